@@ -1,5 +1,7 @@
 #include "service/UnitFunction.h"
 
+#include "platform/GridGeometry.h"
+
 #include <QStringDecoder>
 
 TFormFunction* FormFunction = nullptr;
@@ -19,10 +21,17 @@ bool isPlain(char16_t u)
     if ((u >= 'A' && u <= 'Z') || (u >= 'a' && u <= 'z') || (u >= '0' && u <= '9'))
         return true;
     switch (u) {
-    case '!': case '$': case '\'': case '(': case ')': case '*': case '-': case '.': case '_': case '@':
-        return true;
-    default:
-        return false;
+    case '!':
+    case '$':
+    case '\'':
+    case '(':
+    case ')':
+    case '*':
+    case '-':
+    case '.':
+    case '_':
+    case '@': return true;
+    default: return false;
     }
 }
 
@@ -55,7 +64,7 @@ QString TFormFunction::encodeChineseStr(const QString& s) const
         } else {
             // A valid surrogate pair travels as its 4-byte UTF-8 form; a lone
             // half becomes the replacement character.
-            QString unit{QChar(u)};
+            QString unit { QChar(u) };
             if (QChar::isHighSurrogate(u) && i + 1 < n && s.at(i + 1).isLowSurrogate())
                 unit += s.at(++i);
             else if (QChar::isSurrogate(u))
@@ -106,4 +115,43 @@ QString TFormFunction::decodeChineseStr(const QString& s) const
     if (decoder.hasError())
         return {};
     return text;
+}
+
+int TFormFunction::GetColByCX(const GridGeometry& ASGrid, int AX) const
+{
+    // The first row with a visible cell in column 0 gives the column edges.
+    int refRow = 0;
+    for (int r = 0; r < ASGrid.rowCount(); ++r) {
+        if (ASGrid.cellRect(0, r).width() != 0) {
+            refRow = r;
+            break;
+        }
+    }
+    const int last = ASGrid.colCount() - 1;
+    for (int c = 0; c < last; ++c) {
+        const QRect rect = ASGrid.cellRect(c, refRow);
+        // The right edge is exclusive: a pointer on the grid line belongs to no cell.
+        if (rect.width() != 0 && rect.left() <= AX && AX < rect.left() + rect.width())
+            return c;
+    }
+    return last;
+}
+
+int TFormFunction::GetRowByCY(const GridGeometry& ASGrid, int AY) const
+{
+    int refCol = 0;
+    for (int c = 0; c < ASGrid.colCount(); ++c) {
+        if (ASGrid.cellRect(c, 0).height() != 0) {
+            refCol = c;
+            break;
+        }
+    }
+    const int last = ASGrid.rowCount() - 1;
+    for (int r = 0; r < last; ++r) {
+        const QRect rect = ASGrid.cellRect(refCol, r);
+        // Unlike the column test, the bottom edge belongs to the row.
+        if (rect.height() != 0 && rect.top() <= AY && AY <= rect.top() + rect.height())
+            return r;
+    }
+    return last;
 }
