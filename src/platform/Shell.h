@@ -1,0 +1,36 @@
+#pragma once
+
+#include <QString>
+#include <vector>
+
+// Opens web addresses, folders and files with the desktop's default handler.
+// Tests install a ShellRecorder, which records the requests instead.
+class Shell {
+public:
+    // False when no handler could be started.
+    static bool openUrl(const QString& address);
+    static bool openPath(const QString& path);
+};
+
+class ShellRecorder {
+public:
+    enum class Kind { Url, Path };
+    struct Call {
+        Kind kind;
+        QString target;
+    };
+
+    ShellRecorder();
+    ~ShellRecorder();
+    ShellRecorder(const ShellRecorder&) = delete;
+    ShellRecorder& operator=(const ShellRecorder&) = delete;
+
+    const std::vector<Call>& calls() const { return m_calls; }
+    // What the recorded requests report back.
+    bool result = true;
+
+private:
+    friend class Shell;
+    std::vector<Call> m_calls;
+    ShellRecorder* m_previous = nullptr;
+};

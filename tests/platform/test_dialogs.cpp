@@ -1,0 +1,144 @@
+#include "common/TestSupport.h"
+#include "platform/Dialogs.h"
+
+#include <gtest/gtest.h>
+
+using Kind = Dialogs::Kind;
+
+TEST(Dialogs, RecordsBoxesAndAnswersQuestionsInOrder)
+{
+    ScriptedDialogs script;
+    script.answerYes().answerNo().answerText("5").cancelText().answerText("x").cancelText();
+
+    Dialogs::message(u"生成建库脚本完成！"_qs);
+    EXPECT_TRUE(Dialogs::askYesNo(u"确定要删除吗？"_qs));
+    EXPECT_FALSE(Dialogs::askYesNo(u"确定要发布基线吗？"_qs, "Confirm", Dialogs::Icon::Question));
+    EXPECT_EQ(Dialogs::inputBox(u"生成测试数据"_qs, u"输入要生成的记录数"_qs, "22"), "5");
+    EXPECT_EQ(
+        Dialogs::inputBox(u"生成测试数据"_qs, u"输入要生成的记录数"_qs, "22"), "22"); // cancel: the preset
+    QString value = "old";
+    EXPECT_TRUE(Dialogs::inputQuery("Name", "New name:", value));
+    EXPECT_EQ(value, "x");
+    EXPECT_FALSE(Dialogs::inputQuery("Name", "New name:", value));
+    EXPECT_EQ(value, "x");
+    Dialogs::error("boom");
+    Dialogs::warning("careful", "Title");
+    Dialogs::information("fyi");
+
+    const auto& calls = script.calls();
+    ASSERT_EQ(calls.size(), 10u);
+    struct Expected {
+        Kind kind;
+        Dialogs::Icon icon;
+        const char* caption;
+        QString text;
+        const char* detail;
+    } expected[] = {
+        { Kind::Message, Dialogs::Icon::None, "", u"生成建库脚本完成！"_qs, "" },
+        { Kind::Question, Dialogs::Icon::Warning, "", u"确定要删除吗？"_qs, "" },
+        { Kind::Question, Dialogs::Icon::Question, "Confirm", u"确定要发布基线吗？"_qs, "" },
+        { Kind::Input, Dialogs::Icon::None, "生成测试数据", u"输入要生成的记录数"_qs, "22" },
+        { Kind::Input, Dialogs::Icon::None, "生成测试数据", u"输入要生成的记录数"_qs, "22" },
+        { Kind::Input, Dialogs::Icon::None, "Name", "New name:", "old" },
+        { Kind::Input, Dialogs::Icon::None, "Name", "New name:", "x" },
+        { Kind::Error, Dialogs::Icon::Error, "", "boom", "" },
+        { Kind::Warning, Dialogs::Icon::Warning, "Title", "careful", "" },
+        { Kind::Information, Dialogs::Icon::Information, "", "fyi", "" },
+    };
+    for (std::size_t i = 0; i < calls.size(); ++i) {
+        SCOPED_TRACE(i);
+        EXPECT_EQ(calls[i].kind, expected[i].kind);
+        EXPECT_EQ(calls[i].icon, expected[i].icon);
+        EXPECT_EQ(calls[i].caption, QString::fromUtf8(expected[i].caption));
+        EXPECT_EQ(calls[i].text, expected[i].text);
+        EXPECT_EQ(calls[i].detail, QString::fromUtf8(expected[i].detail));
+        EXPECT_TRUE(calls[i].answered);
+    }
+    EXPECT_TRUE(script.failures().isEmpty());
+    EXPECT_EQ(script.pendingAnswers(), 0u);
+}
+
+TEST(Dialogs, PickersReturnTheQueuedChoiceOrNothing)
+{
+    ScriptedDialogs script;
+    QFont chosenFont("Noto Sans CJK SC", 14);
+    script.answerPath("/tmp/db.sql").cancelPath().answerPath("/tmp/a.png").answerPath("/tmp/out");
+    script.answerColor(Qt::red).cancelColor().answerFont(chosenFont).cancelFont();
+
+    EXPECT_EQ(Dialogs::saveFile("Save", "*.sql|*.sql"), QString("/tmp/db.sql"));
+    EXPECT_EQ(Dialogs::openFile("Open", "All(*.*)|*.*"), std::nullopt);
+    EXPECT_EQ(Dialogs::openFile("Open", "All(*.*)|*.*"), QString("/tmp/a.png"));
+    EXPECT_EQ(Dialogs::chooseFolder("Folder", "/home"), QString("/tmp/out"));
+    EXPECT_EQ(Dialogs::chooseColor(Qt::black), QColor(Qt::red));
+    EXPECT_EQ(Dialogs::chooseColor(Qt::white), std::nullopt);
+    EXPECT_EQ(Dialogs::chooseFont(QFont()), chosenFont);
+    EXPECT_EQ(Dialogs::chooseFont(QFont()), std::nullopt);
+
+    const Kind kinds[] = { Kind::SaveFile, Kind::OpenFile, Kind::OpenFile, Kind::Folder, Kind::Color,
+        Kind::Color, Kind::Font, Kind::Font };
+    ASSERT_EQ(script.calls().size(), std::size(kinds));
+    for (std::size_t i = 0; i < std::size(kinds); ++i)
+        EXPECT_EQ(script.calls()[i].kind, kinds[i]) << i;
+    EXPECT_EQ(script.calls()[0].detail, "*.sql|*.sql");
+    EXPECT_EQ(script.calls()[3].detail, "/home");
+    EXPECT_EQ(script.calls()[5].detail, "#ffffff");
+    EXPECT_TRUE(script.failures().isEmpty());
+}
+
+TEST(Dialogs, AMissingOrMismatchedAnswerFailsLoudlyAndCancels)
+{
+    ScriptedDialogs script;
+    QStringList reported;
+    script.onFailure = [&](const QString& what) { reported << what; };
+
+    EXPECT_FALSE(Dialogs::askYesNo("Delete?")); // nothing queued
+    script.answerPath("/tmp/x");
+    EXPECT_EQ(Dialogs::inputBox("Count", "How many", "22"), "22"); // a path is no input
+    EXPECT_EQ(script.pendingAnswers(), 1u); // the path is still there
+    EXPECT_EQ(Dialogs::chooseFolder("Folder"), QString("/tmp/x"));
+    script.answerYes();
+    EXPECT_EQ(Dialogs::saveFile("Save", "*.sql|*.sql"), std::nullopt);
+
+    ASSERT_EQ(reported.size(), 3);
+    EXPECT_EQ(script.failures(), reported);
+    EXPECT_TRUE(reported[0].contains("Delete?"));
+    EXPECT_TRUE(reported[1].contains("How many"));
+    EXPECT_TRUE(reported[2].contains("save-file"));
+    ASSERT_EQ(script.calls().size(), 4u);
+    EXPECT_FALSE(script.calls()[0].answered);
+    EXPECT_FALSE(script.calls()[1].answered);
+    EXPECT_TRUE(script.calls()[2].answered);
+    EXPECT_FALSE(script.calls()[3].answered);
+}
+
+TEST(Dialogs, InnerScriptTakesOverAndTheOuterComesBack)
+{
+    ScriptedDialogs outer;
+    outer.answerYes();
+    {
+        ScriptedDialogs inner;
+        inner.answerNo();
+        EXPECT_FALSE(Dialogs::askYesNo("inner"));
+        EXPECT_EQ(inner.texts(), QStringList { "inner" });
+    }
+    EXPECT_TRUE(Dialogs::askYesNo("outer"));
+    EXPECT_EQ(outer.texts(), QStringList { "outer" });
+}
+
+TEST(Dialogs, FiltersBecomeQtFilters)
+{
+    struct Case {
+        QString in;
+        QString out;
+    } cases[] = {
+        { "*.sql|*.sql", "*.sql (*.sql)" },
+        { u"图像(*.jpg;*.png)|*.jpg;*.png|All(*.*)|*.*"_qs,
+            u"图像(*.jpg;*.png) (*.jpg *.png);;All(*.*) (*.*)"_qs },
+        { "Text| *.txt ; *.log ;", "Text (*.txt *.log)" },
+        { "|*.ini", "*.ini (*.ini)" },
+        { "Everything", "Everything (*)" },
+        { "", "" },
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(Dialogs::qtFilter(c.in), c.out) << c.in.toStdString();
+}
