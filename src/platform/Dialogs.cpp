@@ -58,10 +58,26 @@ const char* kindName(Dialogs::Kind kind)
 
 // ---- scripted mode ----
 
+namespace {
+std::function<void(const QString&)> g_reporter;
+}
+
+void ScriptedDialogs::setFailureReporter(std::function<void(const QString&)> reporter)
+{
+    g_reporter = std::move(reporter);
+}
+
+std::function<void(const QString&)> ScriptedDialogs::failureReporter()
+{
+    if (g_reporter)
+        return g_reporter;
+    return [](const QString& what) { qCritical("%s", qPrintable(what)); };
+}
+
 ScriptedDialogs::ScriptedDialogs()
     : m_previous(g_scripted)
 {
-    onFailure = [](const QString& what) { qCritical("%s", qPrintable(what)); };
+    onFailure = failureReporter();
     g_scripted = this;
 }
 

@@ -102,9 +102,14 @@ public:
     std::size_t pendingAnswers() const { return m_answers.size(); }
     void clear();
 
-    // Called with a description of each failure; by default a critical log
-    // line. Test programs point it at their test framework.
+    // Called with a description of each failure; starts as the reporter
+    // below.
     std::function<void(const QString&)> onFailure;
+
+    // The reporter that scripted dialogs and modal runs start with: a critical
+    // log line unless a test program points it at its test framework.
+    static void setFailureReporter(std::function<void(const QString&)> reporter);
+    static std::function<void(const QString&)> failureReporter();
 
     struct Answer {
         enum class Sort { YesNo, Text, Path, Color, Font };

@@ -1,5 +1,7 @@
 #include "platform/ModalRunner.h"
 
+#include "platform/Dialogs.h"
+
 #include <QDialog>
 #include <QPointer>
 
@@ -33,7 +35,7 @@ ModalRunner::Hook ModalRunner::setHook(Hook hook)
 
 ScriptedModal::ScriptedModal()
 {
-    onFailure = [](const QString& what) { qCritical("%s", qPrintable(what)); };
+    onFailure = ScriptedDialogs::failureReporter();
     m_previous = ModalRunner::setHook([this](QDialog& dialog) {
         QString name = dialog.windowTitle();
         if (name.isEmpty())

@@ -41,6 +41,7 @@ public:
     const QStringList& failures() const { return m_failures; }
     std::size_t pendingDrivers() const { return m_drivers.size(); }
 
+    // Starts as ScriptedDialogs::failureReporter().
     std::function<void(const QString&)> onFailure;
 
 private:

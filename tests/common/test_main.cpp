@@ -1,5 +1,7 @@
 // One main for every test program: a QApplication on the offscreen platform,
 // then GoogleTest.
+#include "platform/Dialogs.h"
+
 #include <QApplication>
 #include <gtest/gtest.h>
 
@@ -9,5 +11,7 @@ int main(int argc, char** argv)
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
     ::testing::InitGoogleTest(&argc, argv);
+    // A dialog that a test left unanswered fails that test.
+    ScriptedDialogs::setFailureReporter([](const QString& what) { ADD_FAILURE() << what.toStdString(); });
     return RUN_ALL_TESTS();
 }

@@ -138,3 +138,22 @@ TEST(Shell, RecordsRequestsInsteadOfOpening)
     EXPECT_EQ(shell.calls()[1].kind, ShellRecorder::Kind::Path);
     EXPECT_EQ(shell.calls()[1].target, "/tmp/configproject.ini");
 }
+
+TEST(ScriptFailures, BothScriptsStartWithTheInstalledReporter)
+{
+    const auto saved = ScriptedDialogs::failureReporter();
+    QStringList reported;
+    ScriptedDialogs::setFailureReporter([&](const QString& what) { reported << what; });
+    {
+        ScriptedDialogs dialogs;
+        ScriptedModal modal;
+        EXPECT_FALSE(Dialogs::askYesNo("Overwrite?"));
+        QDialog d;
+        d.setWindowTitle("Lonely");
+        EXPECT_EQ(ModalRunner::exec(d), QDialog::Rejected);
+    }
+    ScriptedDialogs::setFailureReporter(saved);
+    ASSERT_EQ(reported.size(), 2);
+    EXPECT_TRUE(reported[0].contains("Overwrite?"));
+    EXPECT_TRUE(reported[1].contains("Lonely"));
+}
