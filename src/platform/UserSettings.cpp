@@ -10,14 +10,30 @@
 namespace {
 QString g_root;
 
+// Key and value names are case-insensitive, as in the registry, so a key is
+// stored under its lower-case path. Empty, "." and ".." parts would name a
+// folder outside the key's place and are not keys.
 QString keyFolder(const QString& key)
 {
-    QString rel = key;
-    rel.replace('\\', '/');
-    return QDir(UserSettings::root()).filePath(rel);
+    const QStringList parts = key.toLower().split('\\');
+    for (const QString& part : parts)
+        if (part.isEmpty() || part == "." || part == ".." || part.contains('/'))
+            return QString();
+    return QDir(UserSettings::root()).filePath(parts.join('/'));
 }
 
-QString valuesFile(const QString& key) { return QDir(keyFolder(key)).filePath("values.json"); }
+QString findName(const QJsonObject& values, const QString& name)
+{
+    for (auto it = values.begin(); it != values.end(); ++it)
+        if (it.key().compare(name, Qt::CaseInsensitive) == 0)
+            return it.key();
+    return QString();
+}
+
+QString valuesFile(const QString& key)
+{
+    return QDir(keyFolder(key)).filePath("values.json");
+}
 
 QJsonObject readValues(const QString& key)
 {
@@ -36,21 +52,29 @@ QString UserSettings::root()
         .filePath("pellmora-user");
 }
 
-void UserSettings::setRoot(const QString& folder) { g_root = folder; }
+void UserSettings::setRoot(const QString& folder)
+{
+    g_root = folder;
+}
 
 std::optional<QString> UserSettings::read(const QString& key, const QString& name)
 {
-    if (!QFileInfo(keyFolder(key)).isDir())
+    const QString folder = keyFolder(key);
+    if (folder.isEmpty() || !QFileInfo(folder).isDir())
         return std::nullopt;
-    return readValues(key).value(name).toString();
+    const QJsonObject values = readValues(key);
+    const QString stored = findName(values, name);
+    return stored.isEmpty() ? QString() : values.value(stored).toString();
 }
 
 bool UserSettings::write(const QString& key, const QString& name, const QString& value)
 {
-    if (!QDir().mkpath(keyFolder(key)))
+    const QString folder = keyFolder(key);
+    if (folder.isEmpty() || name.isEmpty() || !QDir().mkpath(folder))
         return false;
     QJsonObject values = readValues(key);
-    values.insert(name, value);
+    const QString stored = findName(values, name);
+    values.insert(stored.isEmpty() ? name : stored, value);
     QSaveFile f(valuesFile(key));
     if (!f.open(QIODevice::WriteOnly))
         return false;

@@ -5,7 +5,8 @@
 
 // The per-user store that stands in for the current user's registry keys.
 // A key ("SOFTWARE\\qelvon\\pellmora") is a folder under the store's root and
-// its string values live in one JSON file there.
+// its string values live in one JSON file there. Key and value names are
+// compared without regard to case, as in the registry.
 class UserSettings {
 public:
     // Reads value `name` of `key` without creating the key. nullopt when the
