@@ -1,8 +1,23 @@
 #include "service/UnitFunction.h"
 
+#include "platform/Clock.h"
 #include "platform/GridGeometry.h"
+#include "platform/Random.h"
 
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QIODevice>
+#include <QRegularExpression>
 #include <QStringDecoder>
+#include <QTextBrowser>
+#include <cerrno>
+#include <cmath>
+#include <iconv.h>
+#include <limits>
+#include <optional>
+#include <stdexcept>
+#include <unistd.h>
 
 TFormFunction* FormFunction = nullptr;
 
@@ -45,6 +60,191 @@ int hexValue(QChar c)
     if (u >= 'a' && u <= 'f')
         return u - 'a' + 10;
     return -1;
+}
+
+// Trimming as the service texts expect it: only blanks and control characters.
+QString trimLow(const QString& s)
+{
+    qsizetype b = 0;
+    qsizetype e = s.size();
+    while (b < e && s.at(b).unicode() <= 0x20)
+        ++b;
+    while (e > b && s.at(e - 1).unicode() <= 0x20)
+        --e;
+    return s.mid(b, e - b);
+}
+
+// Lines of a text as a string list takes them: breaks at CR, LF or CR LF, and
+// a break at the very end opens no further line.
+QStringList splitLines(const QString& s)
+{
+    QStringList lines;
+    const qsizetype n = s.size();
+    qsizetype i = 0;
+    while (i < n) {
+        const qsizetype start = i;
+        while (i < n && s.at(i) != QLatin1Char('\r') && s.at(i) != QLatin1Char('\n'))
+            ++i;
+        lines.append(s.mid(start, i - start));
+        if (i < n && s.at(i) == QLatin1Char('\r'))
+            ++i;
+        if (i < n && s.at(i) == QLatin1Char('\n'))
+            ++i;
+    }
+    return lines;
+}
+
+// A decoder that keeps a leading byte-order mark as U+FEFF instead of eating it.
+QString decodeKeepingBom(const QByteArray& bytes, QStringConverter::Encoding encoding)
+{
+    QStringDecoder decoder(encoding, QStringConverter::Flag::ConvertInitialBom);
+    return decoder.decode(bytes);
+}
+
+// One character in code page 936: its bytes, or nothing when the code page
+// has no form for it.
+class Cp936Encoder {
+public:
+    Cp936Encoder()
+        : m_cd(iconv_open("CP936", "UTF-8"))
+    {
+    }
+    ~Cp936Encoder()
+    {
+        if (m_cd != reinterpret_cast<iconv_t>(-1))
+            iconv_close(m_cd);
+    }
+    Cp936Encoder(const Cp936Encoder&) = delete;
+    Cp936Encoder& operator=(const Cp936Encoder&) = delete;
+
+    bool encode(const QString& ch, QByteArray& out)
+    {
+        out.clear();
+        if (m_cd == reinterpret_cast<iconv_t>(-1))
+            return false;
+        QByteArray in = ch.toUtf8();
+        char buf[16];
+        char* inPtr = in.data();
+        size_t inLeft = size_t(in.size());
+        char* outPtr = buf;
+        size_t outLeft = sizeof buf;
+        iconv(m_cd, nullptr, nullptr, nullptr, nullptr);
+        if (iconv(m_cd, &inPtr, &inLeft, &outPtr, &outLeft) == size_t(-1) || inLeft != 0)
+            return false;
+        iconv(m_cd, nullptr, nullptr, &outPtr, &outLeft);
+        out = QByteArray(buf, int(outPtr - buf));
+        return !out.isEmpty();
+    }
+
+private:
+    iconv_t m_cd;
+};
+
+// A member of a reply object as text: a string, or a number's decimal text;
+// missing, null and other kinds read as the empty text.
+QString memberText(const nlohmann::ordered_json& obj, const char* key)
+{
+    if (!obj.is_object())
+        return {};
+    const auto it = obj.find(key);
+    if (it == obj.end())
+        return {};
+    if (it->is_string())
+        return QString::fromStdString(it->get<std::string>());
+    if (it->is_number())
+        return QString::fromStdString(it->dump());
+    return {};
+}
+
+// A file the user may not write, judged by its permission bits alone: a
+// process run by root could otherwise write (and so delete) every file.
+bool isReadOnly(const QFileInfo& info)
+{
+    const QFile::Permissions p = info.permissions();
+    if (info.ownerId() == uint(geteuid()))
+        return !(p & QFile::WriteOwner);
+    if (info.groupId() == uint(getegid()))
+        return !(p & QFile::WriteGroup);
+    return !(p & QFile::WriteOther);
+}
+
+const struct {
+    int from;
+    int to;
+    char letter;
+} kPyRows[] = {
+    { 0xB0A1, 0xB0C4, 'A' },
+    { 0xB0C5, 0xB2C0, 'B' },
+    { 0xB2C1, 0xB4ED, 'C' },
+    { 0xB4EE, 0xB6E9, 'D' },
+    { 0xB6EA, 0xB7A1, 'E' },
+    { 0xB7A2, 0xB8C0, 'F' },
+    { 0xB8C1, 0xB9FD, 'G' },
+    { 0xB9FE, 0xBBF6, 'H' },
+    { 0xBBF7, 0xBFA5, 'J' },
+    { 0xBFA6, 0xC0AB, 'K' },
+    { 0xC0AC, 0xC2E7, 'L' },
+    { 0xC2E8, 0xC4C2, 'M' },
+    { 0xC4C3, 0xC5B5, 'N' },
+    { 0xC5B6, 0xC5BD, 'O' },
+    { 0xC5BE, 0xC6D9, 'P' },
+    { 0xC6DA, 0xC8BA, 'Q' },
+    { 0xC8BB, 0xC8F5, 'R' },
+    { 0xC8F6, 0xCBF9, 'S' },
+    { 0xCBFA, 0xCDD9, 'T' },
+    { 0xCDDA, 0xCEF3, 'W' },
+    { 0xCEF4, 0xD188, 'X' },
+    { 0xD1B9, 0xD4D0, 'Y' },
+    { 0xD4D1, 0xD7F9, 'Z' },
+};
+
+// Bytes in a charset Qt does not know, through iconv; a byte that does not
+// convert becomes U+FFFD. Nullopt when iconv does not know the charset either.
+std::optional<QString> iconvDecode(const QByteArray& bytes, const QByteArray& charset)
+{
+    iconv_t cd = iconv_open("UTF-8", charset.constData());
+    if (cd == reinterpret_cast<iconv_t>(-1))
+        return std::nullopt;
+    QByteArray in = bytes;
+    QByteArray utf8;
+    char* inPtr = in.data();
+    size_t inLeft = size_t(in.size());
+    char buf[4096];
+    while (inLeft > 0) {
+        char* outPtr = buf;
+        size_t outLeft = sizeof buf;
+        const size_t rc = iconv(cd, &inPtr, &inLeft, &outPtr, &outLeft);
+        utf8.append(buf, outPtr - buf);
+        if (rc == size_t(-1) && errno != E2BIG) {
+            utf8.append("\xEF\xBF\xBD");
+            ++inPtr;
+            --inLeft;
+            iconv(cd, nullptr, nullptr, nullptr, nullptr);
+        }
+    }
+    iconv_close(cd);
+    return QString::fromUtf8(utf8);
+}
+
+// An HTML page's text: the charset from a byte-order mark or a meta charset
+// near the top, else UTF-8, as a browser guesses it.
+QString htmlText(const QByteArray& bytes)
+{
+    if (const auto bom = QStringConverter::encodingForData(bytes))
+        return QStringDecoder(*bom).decode(bytes);
+    static const QRegularExpression meta(
+        QStringLiteral(R"(<meta[^>]*charset\s*=\s*["']?\s*([A-Za-z0-9_.:\-]+))"),
+        QRegularExpression::CaseInsensitiveOption);
+    const QRegularExpressionMatch m = meta.match(QString::fromLatin1(bytes.left(4096)));
+    if (m.hasMatch()) {
+        const QByteArray name = m.captured(1).toLatin1();
+        QStringDecoder decoder(name.constData());
+        if (decoder.isValid())
+            return decoder.decode(bytes);
+        if (const auto text = iconvDecode(bytes, name))
+            return *text;
+    }
+    return QString::fromUtf8(bytes);
 }
 } // namespace
 
@@ -110,7 +310,9 @@ QString TFormFunction::decodeChineseStr(const QString& s) const
             bytes += unit.toUtf8();
         }
     }
-    QStringDecoder decoder(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
+    // A byte-order mark that was encoded is text like any other and comes back.
+    QStringDecoder decoder(
+        QStringDecoder::Utf8, QStringDecoder::Flag::Stateless | QStringDecoder::Flag::ConvertInitialBom);
     const QString text = decoder.decode(bytes);
     if (decoder.hasError())
         return {};
@@ -154,4 +356,357 @@ int TFormFunction::GetRowByCY(const GridGeometry& ASGrid, int AY) const
             return r;
     }
     return last;
+}
+
+QString TFormFunction::filterStrSql(const QString& s) const
+{
+    QString r = s;
+    r.replace(QChar(u'<'), QChar(u'\u300A'));
+    r.replace(QChar(u'>'), QChar(u'\u300B'));
+    r.replace(QChar(u'\''), QChar(u'\u201C'));
+    r.replace(QChar(u'"'), QChar(u'\u201C'));
+    r.replace(QChar(u'\\'), QChar(u' '));
+    r.replace(QChar(u','), QChar(u'\uFF0C'));
+    return r;
+}
+
+QString TFormFunction::filterEnterTab(const QString& s) const
+{
+    return filterStrSql(s);
+}
+
+QString TFormFunction::filterStr_Json(const QString& s) const
+{
+    QString r = s;
+    r.replace(QChar(u'"'), QChar(u'\u201C'));
+    return r;
+}
+
+int TFormFunction::getSubStrNum(const QString& s, const QString& c) const
+{
+    if (c.size() != 1)
+        return 1;
+    return int(s.count(c.at(0))) + 1;
+}
+
+QString TFormFunction::getStr(const QString& s, const QString& c, int n) const
+{
+    if (n == 0)
+        return {};
+    // An empty separator is found nowhere.
+    auto find = [&c](const QString& text) { return c.isEmpty() ? qsizetype(-1) : text.indexOf(c); };
+    QString rest = s;
+    for (int i = 1; i < n; ++i) {
+        const qsizetype pos = find(rest);
+        if (pos < 0)
+            return {};
+        rest = rest.mid(pos + c.size());
+    }
+    const qsizetype pos = find(rest);
+    return trimLow(pos < 0 ? rest : rest.left(pos));
+}
+
+QString TFormFunction::getRandomStr(int n) const
+{
+    Random& random = Random::instance();
+    random.seed(Clock::instance().highResolutionCounter());
+    QString r;
+    for (int i = 0; i < n; ++i)
+        r += QChar(u'0' + random.below(10));
+    return r;
+}
+
+QString TFormFunction::getAreaBegin(const QString& s) const
+{
+    const qsizetype pos = s.indexOf(QLatin1Char('-'), 1);
+    return pos < 0 ? s : s.left(pos);
+}
+
+QString TFormFunction::getAreaEnd(const QString& s) const
+{
+    const qsizetype pos = s.indexOf(QLatin1Char('-'), 1);
+    return pos < 0 ? s : s.mid(pos + 1);
+}
+
+bool TFormFunction::IsNumeric(const QString& Data) const
+{
+    if (trimLow(Data).isEmpty())
+        return false;
+    qsizetype i = 0;
+    if (Data.at(0) == QLatin1Char('-')) {
+        if (Data.size() < 2)
+            return false;
+        i = 1;
+    }
+    for (; i < Data.size(); ++i)
+        if (Data.at(i) < QLatin1Char('0') || Data.at(i) > QLatin1Char('9'))
+            return false;
+    return true;
+}
+
+int TFormFunction::max(int x1, int x2) const
+{
+    return x1 > x2 ? x1 : x2;
+}
+
+int TFormFunction::min(int x1, int x2) const
+{
+    return x1 < x2 ? x1 : x2;
+}
+
+int TFormFunction::intoOne(double f) const
+{
+    // Out-of-range and NaN inputs are clamped rather than converted undefined.
+    if (std::isnan(f))
+        return 0;
+    const double t = std::trunc(f);
+    const double r = t != f ? t + 1 : t;
+    if (r >= double(std::numeric_limits<int>::max()))
+        return std::numeric_limits<int>::max();
+    if (r <= double(std::numeric_limits<int>::min()))
+        return std::numeric_limits<int>::min();
+    return int(r);
+}
+
+QString TFormFunction::getTabStr(int n) const
+{
+    return n > 0 ? QString(n, QLatin1Char('\t')) : QString();
+}
+
+QString TFormFunction::addTabStr(const QString& s, int n) const
+{
+    QString text = s;
+    text.replace(QLatin1String("$#9$"), QLatin1String("\t"));
+    text.replace(QLatin1String("$#13$"), QLatin1String("\r"));
+    const QString tabs = getTabStr(n);
+    QString r;
+    for (const QString& line : splitLines(text))
+        r += tabs + line + QLatin1String("\r\n");
+    r.chop(2);
+    return r;
+}
+
+QString TFormFunction::emptyToZero(const QString& s) const
+{
+    return trimLow(s).isEmpty() ? QStringLiteral("0") : s;
+}
+
+QString TFormFunction::zeroToEmpty(const QString& s) const
+{
+    return trimLow(s) == QLatin1String("0") ? QString() : s;
+}
+
+QString TFormFunction::NToEmpty(const QString& s) const
+{
+    return trimLow(s) == QLatin1String("N") ? QString() : s;
+}
+
+QString TFormFunction::emptyToN(const QString& s) const
+{
+    return trimLow(s).isEmpty() ? QStringLiteral("N") : s;
+}
+
+QString TFormFunction::BooleanToString(bool b) const
+{
+    return b ? QStringLiteral("Y") : QStringLiteral("N");
+}
+
+bool TFormFunction::getBoolean(const QString& s) const
+{
+    return s == QLatin1String("Y");
+}
+
+bool TFormFunction::inType(const QString& sType, const QString& sAllTypes) const
+{
+    const QString comma = QStringLiteral(",");
+    const int count = getSubStrNum(sAllTypes, comma);
+    for (int i = 1; i <= count; ++i)
+        if (getStr(sAllTypes, comma, i) == sType)
+            return true;
+    return false;
+}
+
+bool TFormFunction::inStrList(const QString& s, const QStringList& strList) const
+{
+    if (trimLow(s).isEmpty())
+        return false;
+    return strList.contains(s, Qt::CaseSensitive);
+}
+
+bool TFormFunction::isNoLength(const QString& sDbType, const QString& sDataType) const
+{
+    return sDbType == QLatin1String("mysql")
+        && inType(sDataType, QStringLiteral("int,datetime,date,bit,longint,bigint"));
+}
+
+QString TFormFunction::getPathFileNameStr(const QString& s) const
+{
+    // Both separators count, so a dot in a folder name never cuts the path.
+    const qsizetype sep = std::max(s.lastIndexOf(QLatin1Char('\\')), s.lastIndexOf(QLatin1Char('/')));
+    const qsizetype dot = s.lastIndexOf(QLatin1Char('.'));
+    if (dot > sep)
+        return trimLow(s.left(dot));
+    return s;
+}
+
+QString TFormFunction::Getpy(const QString& hz) const
+{
+    Cp936Encoder encoder;
+    QString r;
+    QByteArray bytes;
+    const qsizetype n = hz.size();
+    for (qsizetype i = 0; i < n; ++i) {
+        QString ch(hz.at(i));
+        if (hz.at(i).isHighSurrogate() && i + 1 < n && hz.at(i + 1).isLowSurrogate())
+            ch += hz.at(++i);
+        if (!encoder.encode(ch, bytes)) {
+            // What the code page cannot write becomes its default character.
+            r += QLatin1Char('?');
+        } else if (bytes.size() == 1 && uchar(bytes.at(0)) < 0x80) {
+            r += QLatin1Char(bytes.at(0));
+        } else if (bytes.size() == 2) {
+            r += GetPYIndexChar(QString(QChar(uchar(bytes.at(0)))) + QChar(uchar(bytes.at(1))));
+        } else {
+            // A lone high byte (the euro sign) has no letter and must not swallow
+            // the next character.
+            r += QLatin1Char(' ');
+        }
+    }
+    return r;
+}
+
+QChar TFormFunction::GetPYIndexChar(const QString& hzchar) const
+{
+    if (hzchar.size() < 2)
+        return QLatin1Char(' ');
+    const int code = hzchar.at(0).unicode() * 256 + hzchar.at(1).unicode();
+    for (const auto& row : kPyRows)
+        if (code >= row.from && code <= row.to)
+            return QLatin1Char(row.letter);
+    return QLatin1Char(' ');
+}
+
+void TFormFunction::asignValue(const nlohmann::ordered_json& superObject, FField& ff) const
+{
+    const auto& o = superObject;
+    ff.sCode = memberText(o, "code");
+    ff.sName = decodeChineseStr(memberText(o, "name"));
+    ff.sDatatype = memberText(o, "datatype");
+    ff.sLength = memberText(o, "length");
+    ff.sPrecisions = memberText(o, "precisions");
+    ff.isPrimarykey = getBoolean(memberText(o, "primarykey"));
+    ff.isNotnull = getBoolean(memberText(o, "notnull"));
+    ff.sDefaultvalue = memberText(o, "defaultvalue");
+    ff.sComment = decodeChineseStr(memberText(o, "comment"));
+    ff.isnew = getBoolean(memberText(o, "isnew"));
+    ff.isupdate = getBoolean(memberText(o, "isupdate"));
+    ff.isdelete = getBoolean(memberText(o, "isdelete"));
+    ff.islist = getBoolean(memberText(o, "islist"));
+    ff.isinfo = getBoolean(memberText(o, "isinfo"));
+    ff.ismutiselect = getBoolean(memberText(o, "ismutiselect"));
+    ff.isrealkey = getBoolean(memberText(o, "isrealkey"));
+    ff.isaddone = getBoolean(memberText(o, "isaddone"));
+    ff.iscreatetime = getBoolean(memberText(o, "iscreatetime"));
+    ff.isupdatetime = getBoolean(memberText(o, "isupdatetime"));
+    ff.checkduplication = getBoolean(memberText(o, "checkduplication"));
+    ff.checkbykey = getBoolean(memberText(o, "checkbykey"));
+    ff.isstatus = getBoolean(memberText(o, "isstatus"));
+    ff.ischinese = getBoolean(memberText(o, "ischinese"));
+    ff.isfilter = getBoolean(memberText(o, "isfilter"));
+    ff.isorder = getBoolean(memberText(o, "isorder"));
+    ff.iscreateuser = getBoolean(memberText(o, "iscreateuser"));
+    ff.isupdateuser = getBoolean(memberText(o, "isupdateuser"));
+    ff.sMutiselectcondition = memberText(o, "mutiselectcondition");
+    ff.sFiltercondition = memberText(o, "filtercondition");
+    ff.sDictionarycode = decodeChineseStr(memberText(o, "dictionarycode"));
+    ff.isnew2 = getBoolean(memberText(o, "isnew2"));
+    ff.isupdate2 = getBoolean(memberText(o, "isupdate2"));
+    ff.islist2 = getBoolean(memberText(o, "islist2"));
+}
+
+void TFormFunction::readFileToList(QStringList& strList, const QString& sFile) const
+{
+    strList.clear();
+    QFile file(sFile);
+    if (QFileInfo(sFile).isDir() || !file.open(QIODevice::ReadOnly))
+        throw std::runtime_error("cannot open file " + sFile.toStdString());
+    const QByteArray bytes = file.readAll();
+    const bool failed = file.error() != QFileDevice::NoError;
+    const QString text = decodeKeepingBom(bytes, QStringConverter::Utf8);
+    // Lines end at LF; a CR right before it belongs to the line end.
+    qsizetype start = 0;
+    while (start < text.size()) {
+        qsizetype end = text.indexOf(QLatin1Char('\n'), start);
+        const qsizetype next = end < 0 ? text.size() : end + 1;
+        if (end < 0)
+            end = text.size();
+        else if (end > start && text.at(end - 1) == QLatin1Char('\r'))
+            --end;
+        strList.append(text.mid(start, end - start));
+        start = next;
+    }
+    if (failed)
+        throw std::runtime_error("cannot read file " + sFile.toStdString());
+}
+
+QString TFormFunction::getStrFromFile(const QString& sFile) const
+{
+    QStringList lines;
+    try {
+        readFileToList(lines, sFile);
+    } catch (const std::exception&) {
+        return {};
+    }
+    QString r;
+    for (const QString& line : lines)
+        r += line + QLatin1String("\r\n");
+    return r;
+}
+
+void TFormFunction::DeleteDirFile(const QString& sDirectory) const
+{
+    const QDir dir(sDirectory);
+    if (!dir.exists())
+        return;
+    const QFileInfoList entries
+        = dir.entryInfoList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
+    for (const QFileInfo& entry : entries) {
+        const QString name = trimLow(entry.fileName());
+        if (name == QLatin1String(".") || name == QLatin1String(".."))
+            continue;
+        const QString path = dir.filePath(entry.fileName());
+        if (entry.isSymLink()) {
+            // The link goes; whatever it points to stays.
+            QFile::remove(path);
+        } else if (entry.isDir()) {
+            DeleteDir(path);
+        } else if (!isReadOnly(entry)) {
+            QFile::remove(path);
+        }
+    }
+}
+
+void TFormFunction::DeleteDir(const QString& sDirectory) const
+{
+    DeleteDirFile(sDirectory);
+    QDir().rmdir(sDirectory);
+}
+
+QString TFormFunction::StreamToString(QIODevice& Stream, QStringConverter::Encoding Encoding) const
+{
+    Stream.seek(0);
+    return decodeKeepingBom(Stream.readAll(), Encoding);
+}
+
+void TFormFunction::LoadStream(QTextBrowser* WebBrowser, QIODevice& Stream) const
+{
+    if (!WebBrowser)
+        return;
+    // Start from a blank page, so a stream that cannot be read shows nothing.
+    WebBrowser->clear();
+    if (!Stream.isReadable())
+        return;
+    Stream.seek(0);
+    const QByteArray bytes = Stream.readAll();
+    WebBrowser->setHtml(htmlText(bytes));
 }
