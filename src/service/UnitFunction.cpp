@@ -15,6 +15,7 @@
 #include <cmath>
 #include <iconv.h>
 #include <limits>
+#include <nlohmann/json.hpp>
 #include <optional>
 #include <stdexcept>
 #include <unistd.h>
@@ -222,6 +223,11 @@ std::optional<QString> iconvDecode(const QByteArray& bytes, const QByteArray& ch
             iconv(cd, nullptr, nullptr, nullptr, nullptr);
         }
     }
+    // Charsets with shift states may still owe their closing bytes.
+    char* outPtr = buf;
+    size_t outLeft = sizeof buf;
+    iconv(cd, nullptr, nullptr, &outPtr, &outLeft);
+    utf8.append(buf, outPtr - buf);
     iconv_close(cd);
     return QString::fromUtf8(utf8);
 }

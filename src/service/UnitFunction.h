@@ -6,7 +6,7 @@
 #include <QString>
 #include <QStringConverter>
 #include <QStringList>
-#include <nlohmann/json.hpp>
+#include <nlohmann/json_fwd.hpp>
 
 class GridGeometry;
 class QIODevice;

@@ -2,6 +2,7 @@
 #include "service/UnitFunction.h"
 
 #include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
 
 namespace {
 TFormFunction fn;
