@@ -1,0 +1,92 @@
+#include "controls/GridClipboard.h"
+
+namespace GridClipboard {
+
+namespace {
+const QString kTab = QStringLiteral("\t");
+const QString kCr = QStringLiteral("\r");
+const QString kCrLf = QStringLiteral("\r\n");
+
+QString rowText(const CellRange& range, const CellText& cell, int row)
+{
+    QString line;
+    for (int c = range.left; c <= range.right; ++c) {
+        if (c > range.left)
+            line += kTab;
+        line += cell(c, row);
+    }
+    return line;
+}
+} // namespace
+
+QString trimBlanks(const QString& s)
+{
+    qsizetype begin = 0;
+    qsizetype end = s.size();
+    while (begin < end && s.at(begin).unicode() <= 32)
+        ++begin;
+    while (end > begin && s.at(end - 1).unicode() <= 32)
+        --end;
+    return s.mid(begin, end - begin);
+}
+
+QString tabLinesEditing(const CellRange& range, const CellText& cell)
+{
+    QString text;
+    for (int r = range.top; r <= range.bottom; ++r)
+        text += rowText(range, cell, r) + kCr;
+    return text;
+}
+
+QString tabLinesReadOnly(const CellRange& range, const CellText& cell)
+{
+    QString text;
+    if (range.left == range.right) {
+        for (int r = range.top; r <= range.bottom; ++r) {
+            if (text.isEmpty())
+                text = cell(range.left, r);
+            else
+                text += kCrLf + cell(range.left, r);
+        }
+        return text;
+    }
+    for (int r = range.top; r <= range.bottom; ++r)
+        text += rowText(range, cell, r) + kCrLf;
+    return text;
+}
+
+QString jsonPairLines(const CellRange& range, const CellText& cell)
+{
+    const int width = range.right - range.left + 1;
+    QStringList lines;
+    for (int r = range.top; r <= range.bottom; ++r) {
+        const QString second = width >= 2 ? cell(range.left + 1, r) : QString();
+        QString line = QStringLiteral("\"") + cell(range.left, r) + QStringLiteral("\":\"") + second
+            + QStringLiteral("\"");
+        if (r < range.bottom)
+            line += QLatin1Char(',');
+        if (width >= 3)
+            line += QStringLiteral("//") + cell(range.left + 2, r);
+        lines.append(line);
+    }
+    return lines.join(kCrLf);
+}
+
+QList<QStringList> pasteLines(const QString& text)
+{
+    QString body = text;
+    if (body.endsWith(kCr))
+        body.chop(1);
+    else if (body.endsWith(kCrLf))
+        body.chop(2);
+    QList<QStringList> lines;
+    for (const QString& line : body.split(kCr)) {
+        QStringList pieces = trimBlanks(line).split(kTab);
+        for (QString& piece : pieces)
+            piece = trimBlanks(piece);
+        lines.append(pieces);
+    }
+    return lines;
+}
+
+} // namespace GridClipboard

@@ -1,0 +1,202 @@
+#pragma once
+
+#include "platform/GridGeometry.h"
+
+#include <QAbstractScrollArea>
+#include <QPoint>
+#include <QString>
+#include <QVector>
+#include <functional>
+
+class QLineEdit;
+class QPainter;
+
+// A rectangle of cells by column and row numbers, both sides included.
+struct TGridRect {
+    int Left = 0;
+    int Top = 0;
+    int Right = 0;
+    int Bottom = 0;
+    bool operator==(const TGridRect&) const = default;
+};
+
+enum TGridOption : unsigned {
+    goFixedVertLine = 0x01,
+    goFixedHorzLine = 0x02,
+    goVertLine = 0x04,
+    goHorzLine = 0x08,
+    goRangeSelect = 0x10,
+    goRowSizing = 0x20,
+    goColSizing = 0x40,
+    goEditing = 0x80,
+};
+using TGridOptions = unsigned;
+
+// What the cell painter is told about the cell it draws.
+enum TGridDrawStateFlag : unsigned {
+    gdSelected = 0x1,
+    gdFocused = 0x2,
+    gdFixed = 0x4,
+};
+using TGridDrawState = unsigned;
+
+// A self-drawn grid of text cells addressed by column and row from 0. Fixed
+// rows and columns stay in place while the rest scrolls by whole rows and
+// columns, and they remain ordinary addressable cells. The cells live in one
+// flat row-major array and only the visible cells are painted, so grids of
+// many thousands of rows stay fast.
+//
+// The selection is the rectangle between an anchor cell and the current cell.
+// Moving the current cell asks OnSelectCell first, which may refuse the move;
+// setting the selection directly does not ask.
+class TStringGrid : public QAbstractScrollArea, public GridGeometry {
+    Q_OBJECT
+public:
+    explicit TStringGrid(QWidget* parent = nullptr);
+    ~TStringGrid() override;
+
+    // Events. Handlers run after the grid's own processing of the same input
+    // (a left press on a non-fixed cell has already moved the current cell).
+    std::function<void(int col, int row, bool& canSelect)> OnSelectCell;
+    std::function<void(QPainter& painter, int col, int row, const QRect& rect, TGridDrawState state)>
+        OnDrawCell;
+    // May set `key` to 0 to stop the grid's own handling of the key.
+    std::function<void(int& key, Qt::KeyboardModifiers modifiers)> OnKeyDown;
+    std::function<void(Qt::MouseButton button, Qt::KeyboardModifiers modifiers, int x, int y)> OnMouseDown;
+    std::function<void(Qt::KeyboardModifiers modifiers, int x, int y)> OnMouseMove;
+    std::function<void(Qt::MouseButton button, Qt::KeyboardModifiers modifiers, int x, int y)> OnMouseUp;
+
+    // Size and layout.
+    int ColCount() const { return m_colCount; }
+    void setColCount(int value);
+    int RowCount() const { return m_rowCount; }
+    void setRowCount(int value);
+    int FixedCols() const { return m_fixedCols; }
+    void setFixedCols(int value);
+    int FixedRows() const { return m_fixedRows; }
+    void setFixedRows(int value);
+    int DefaultColWidth() const { return m_defaultColWidth; }
+    void setDefaultColWidth(int value);
+    // Also gives every existing row this height.
+    int DefaultRowHeight() const { return m_defaultRowHeight; }
+    void setDefaultRowHeight(int value);
+    int ColWidths(int col) const;
+    void setColWidths(int col, int width);
+    int RowHeights(int row) const;
+    void setRowHeights(int row, int height);
+    int GridLineWidth() const { return 1; }
+
+    // Cells; a cell outside the grid reads as empty text and ignores writes.
+    QString Cells(int col, int row) const;
+    void setCells(int col, int row, const QString& text);
+
+    // Current cell, selection and scrolling.
+    int Col() const { return m_current.x(); }
+    void setCol(int value);
+    int Row() const { return m_current.y(); }
+    void setRow(int value);
+    // Normalised: Left <= Right and Top <= Bottom.
+    TGridRect Selection() const;
+    // (Left, Top) becomes the anchor and (Right, Bottom) the current cell, in
+    // that orientation. A rectangle with a corner outside the grid leaves only
+    // the current cell selected.
+    void setSelection(const TGridRect& rect);
+    int TopRow() const { return m_topRow; }
+    void setTopRow(int value);
+    int LeftCol() const { return m_leftCol; }
+    void setLeftCol(int value);
+    int VisibleRowCount() const;
+    int VisibleColCount() const;
+
+    TGridOptions Options() const { return m_options; }
+    void setOptions(TGridOptions value);
+
+    bool EditorMode() const;
+    void setEditorMode(bool value);
+    QLineEdit* InplaceEditor() const { return m_editor; }
+
+    // Client rectangle of a cell, clipped to the visible area; empty when the
+    // cell is scrolled out of view or lies outside the grid.
+    QRect CellRect(int col, int row) const;
+    // The cell under a client point, (-1, -1) when there is none.
+    QPoint MouseCoord(int x, int y) const;
+
+    int colCount() const override { return m_colCount; }
+    int rowCount() const override { return m_rowCount; }
+    QRect cellRect(int col, int row) const override { return CellRect(col, row); }
+
+signals:
+    void clicked();
+    void doubleClicked();
+
+protected:
+    // Called after the current cell has moved, however it moved.
+    virtual void currentCellMoved() { }
+    // Moves the current cell after asking OnSelectCell; false when refused.
+    bool MoveCurrent(int col, int row, bool moveAnchor);
+    // Unchecked access for bulk operations; call cellsChanged() afterwards.
+    QString& cellRef(int col, int row) { return m_cells[index(col, row)]; }
+    void cellsChanged();
+
+    void paintEvent(QPaintEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+    void mousePressEvent(QMouseEvent* event) override;
+    void mouseMoveEvent(QMouseEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
+    void mouseDoubleClickEvent(QMouseEvent* event) override;
+    void wheelEvent(QWheelEvent* event) override;
+    void scrollContentsBy(int dx, int dy) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    enum class GridState { Normal, Selecting, RowSizing, ColSizing };
+
+    int index(int col, int row) const { return row * m_colCount + col; }
+    bool inGrid(int col, int row) const;
+    // Unclipped left edge of a column and top edge of a row; -1 when hidden.
+    int colLeft(int col) const;
+    int rowTop(int row) const;
+    QRect unclippedCellRect(int col, int row) const;
+    int maxTopRow() const;
+    int maxLeftCol() const;
+    void clampCurrent();
+    void setCurrentDirect(QPoint cell, QPoint anchor);
+    bool extendSelection(int col, int row);
+    void scrollIntoView(int col, int row);
+    void updateScrollBars();
+    void invalidate();
+    void drawCell(QPainter& painter, int col, int row, const QRect& rect);
+    // The grid's own key handling after OnKeyDown.
+    void platformKeyDown(int key, Qt::KeyboardModifiers modifiers, const QString& text);
+    void showEditor(const QString* replaceText = nullptr);
+    void hideEditor();
+    void placeEditor();
+    void editorKey(QKeyEvent* event);
+    int sizingBorder(int x, int y, GridState& state) const;
+
+    int m_colCount = 5;
+    int m_rowCount = 5;
+    int m_fixedCols = 1;
+    int m_fixedRows = 1;
+    int m_defaultColWidth = 64;
+    int m_defaultRowHeight = 24;
+    QVector<int> m_colWidths;
+    QVector<int> m_rowHeights;
+    QVector<QString> m_cells;
+    QPoint m_current { 1, 1 };
+    QPoint m_anchor { 1, 1 };
+    int m_topRow = 1;
+    int m_leftCol = 1;
+    TGridOptions m_options = goFixedVertLine | goFixedHorzLine | goVertLine | goHorzLine | goRangeSelect;
+    GridState m_state = GridState::Normal;
+    int m_sizingIndex = -1;
+    int m_sizingOrigin = 0;
+    QPoint m_pressCell { -1, -1 };
+    QLineEdit* m_editor = nullptr;
+    QString m_editorOriginal;
+    bool m_syncingScrollBars = false;
+    // Last scrolled row and column at least partly on screen.
+    int m_lastShownRow = 0;
+    int m_lastShownCol = 0;
+};

@@ -1,0 +1,642 @@
+#include "controls/UnitDataGrid.h"
+
+#include "controls/GridClipboard.h"
+#include "service/UnitFunction.h"
+
+#include <QApplication>
+#include <QClipboard>
+#include <QMimeData>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QStyle>
+#include <QStyleOptionButton>
+#include <algorithm>
+#include <pugixml.hpp>
+
+namespace {
+const QColor kHighlight(221, 244, 255);
+const QString kChecked = QStringLiteral("Y");
+const QString kUnchecked = QStringLiteral("N");
+// A press becomes a drag once the pointer is this far away on either axis.
+constexpr int kDragThreshold = 5;
+
+// Counts the callers that own the mouse range while they run.
+class RangeOwner {
+public:
+    explicit RangeOwner(int& owners)
+        : m_owners(owners)
+    {
+        ++m_owners;
+    }
+    ~RangeOwner() { --m_owners; }
+
+private:
+    int& m_owners;
+};
+
+void setClipboardText(const QString& text)
+{
+    QApplication::clipboard()->setText(text);
+}
+} // namespace
+
+TJStringDataGrid::TJStringDataGrid(QWidget* AOwner)
+    : TStringGrid(AOwner)
+{
+    FEditing = false;
+    canRowSelect = true;
+    setOptions(Options() | goRowSizing | goColSizing);
+    OnKeyDown = [this](int& key, Qt::KeyboardModifiers shift) { gridKeyDown(key, shift); };
+    OnDrawCell = [this](QPainter& painter, int col, int row, const QRect& rect, TGridDrawState state) {
+        gridDrawCell(painter, col, row, rect, state);
+    };
+    OnSelectCell = [this](int col, int row, bool& canSelect) { gridSelectCell(col, row, canSelect); };
+    initCheck();
+}
+
+void TJStringDataGrid::setEditing(bool value)
+{
+    FEditing = value;
+    if (!value)
+        return;
+    setOptions(Options() | goEditing);
+    OnMouseDown = [this](Qt::MouseButton button, Qt::KeyboardModifiers shift, int x, int y) {
+        gridMouseDown(button, shift, x, y);
+    };
+    OnMouseMove = [this](Qt::KeyboardModifiers shift, int x, int y) { gridMouseMove(shift, x, y); };
+    OnMouseUp = [this](Qt::MouseButton button, Qt::KeyboardModifiers shift, int x, int y) {
+        gridMouseUp(button, shift, x, y);
+    };
+}
+
+void TJStringDataGrid::setCheckedCell(const QString& value)
+{
+    FCheckedCell = value;
+    viewport()->update();
+}
+
+bool TJStringDataGrid::isCheckedCol(int col) const
+{
+    const QString number = QString::number(col);
+    const QStringList items = FCheckedCell.split(QLatin1Char(','));
+    return std::any_of(items.begin(), items.end(),
+        [&number](const QString& item) { return GridClipboard::trimBlanks(item) == number; });
+}
+
+// The style's own empty and ticked check boxes stand in for the system's
+// check-box bitmap tiles.
+void TJStringDataGrid::initCheck()
+{
+    const int w = style()->pixelMetric(QStyle::PM_IndicatorWidth, nullptr, this);
+    const int h = style()->pixelMetric(QStyle::PM_IndicatorHeight, nullptr, this);
+    auto render = [this, w, h](QStyle::State state) {
+        QPixmap pixmap(w, h);
+        pixmap.fill(Qt::transparent);
+        QPainter painter(&pixmap);
+        QStyleOptionButton option;
+        option.initFrom(this);
+        option.rect = QRect(0, 0, w, h);
+        option.state = QStyle::State_Enabled | state;
+        style()->drawPrimitive(QStyle::PE_IndicatorCheckBox, &option, &painter, this);
+        return pixmap;
+    };
+    FNoCheck = render(QStyle::State_Off);
+    FCheck = render(QStyle::State_On);
+}
+
+void TJStringDataGrid::setRowColCount(int Row, int Col)
+{
+    // A header row and a data row, a fixed column and a data column at least.
+    setRowCount(std::max(2, Row));
+    setColCount(std::max(2, Col));
+    setFixedRows(1);
+    setFixedCols(1);
+    setDefaultRowHeight(21);
+}
+
+// ---- cell store commands ----
+
+void TJStringDataGrid::copyRows(int to, int from)
+{
+    for (int c = 0; c < ColCount(); ++c)
+        cellRef(c, to) = cellRef(c, from);
+}
+
+void TJStringDataGrid::emptyRow(int row)
+{
+    for (int c = 0; c < ColCount(); ++c)
+        cellRef(c, row).clear();
+}
+
+void TJStringDataGrid::ClearData()
+{
+    for (int r = 1; r < RowCount(); ++r)
+        emptyRow(r);
+    cellsChanged();
+}
+
+void TJStringDataGrid::insertRow()
+{
+    setRowCount(RowCount() + 1);
+    const int row = Row();
+    for (int r = RowCount() - 1; r > row; --r)
+        copyRows(r, r - 1);
+    emptyRow(row);
+    cellsChanged();
+}
+
+void TJStringDataGrid::insertCol()
+{
+    setColCount(ColCount() + 1);
+    const int col = Col();
+    for (int r = 0; r < RowCount(); ++r) {
+        for (int c = ColCount() - 1; c > col; --c)
+            cellRef(c, r) = cellRef(c - 1, r);
+        cellRef(col, r).clear();
+    }
+    cellsChanged();
+}
+
+void TJStringDataGrid::addRow()
+{
+    setRowCount(RowCount() + 1);
+    setRow(RowCount() - 1);
+    setFocus();
+}
+
+void TJStringDataGrid::addCol()
+{
+    setColCount(ColCount() + 1);
+}
+
+bool TJStringDataGrid::mouseRange(int& left, int& top, int& right, int& bottom) const
+{
+    if (CurrentCol1 < 0 || CurrentCol2 < 0 || CurrentRow1 < 0 || CurrentRow2 < 0)
+        return false;
+    left = std::min(CurrentCol1, CurrentCol2);
+    right = std::max(CurrentCol1, CurrentCol2);
+    top = std::min(CurrentRow1, CurrentRow2);
+    bottom = std::max(CurrentRow1, CurrentRow2);
+    return true;
+}
+
+void TJStringDataGrid::deleteRow()
+{
+    int first = 0;
+    int last = 0;
+    const TGridRect sel = Selection();
+    if (sel.Top == sel.Bottom) {
+        first = last = sel.Top;
+    } else {
+        int left, right;
+        if (!mouseRange(left, first, right, last))
+            return;
+    }
+    // The header rows are never deleted.
+    first = std::max(first, FixedRows());
+    last = std::min(last, RowCount() - 1);
+    const int n = last - first + 1;
+    if (n <= 0)
+        return;
+    for (int r = first; r + n < RowCount(); ++r)
+        copyRows(r, r + n);
+    for (int r = RowCount() - n; r < RowCount(); ++r)
+        emptyRow(r);
+    // One (emptied) data row stays when every data row went.
+    setRowCount(std::max(RowCount() - n, FixedRows() + 1));
+    cellsChanged();
+}
+
+void TJStringDataGrid::deleteCol()
+{
+    int first, top, last, bottom;
+    if (!mouseRange(first, top, last, bottom))
+        return;
+    // The fixed id columns are never deleted.
+    first = std::max(first, FixedCols());
+    last = std::min(last, ColCount() - 1);
+    const int n = last - first + 1;
+    if (n <= 0)
+        return;
+    for (int r = 0; r < RowCount(); ++r) {
+        for (int c = first; c + n < ColCount(); ++c)
+            cellRef(c, r) = cellRef(c + n, r);
+        for (int c = ColCount() - n; c < ColCount(); ++c)
+            cellRef(c, r).clear();
+    }
+    setColCount(std::max(ColCount() - n, FixedCols() + 1));
+    cellsChanged();
+}
+
+void TJStringDataGrid::moveUp()
+{
+    const int row = Row();
+    if (row <= 1)
+        return;
+    for (int c = 0; c < ColCount(); ++c)
+        std::swap(cellRef(c, row), cellRef(c, row - 1));
+    cellsChanged();
+    setRow(row - 1);
+    setFocus();
+}
+
+void TJStringDataGrid::moveDown()
+{
+    const int row = Row();
+    if (row >= RowCount() - 1)
+        return;
+    for (int c = 0; c < ColCount(); ++c)
+        std::swap(cellRef(c, row), cellRef(c, row + 1));
+    cellsChanged();
+    setRow(row + 1);
+    setFocus();
+}
+
+void TJStringDataGrid::setCheckColumn(int col, const QString& value)
+{
+    for (int r = 1; r < RowCount(); ++r)
+        cellRef(col, r) = value;
+    cellsChanged();
+}
+
+void TJStringDataGrid::reverseCheckColumn(int col)
+{
+    for (int r = 1; r < RowCount(); ++r) {
+        QString& cell = cellRef(col, r);
+        cell = cell == kChecked ? kUnchecked : kChecked;
+    }
+    cellsChanged();
+}
+
+void TJStringDataGrid::colChecked()
+{
+    if (isCheckedCol(Col()))
+        setCheckColumn(Col(), kChecked);
+}
+
+void TJStringDataGrid::colNoChecked()
+{
+    if (isCheckedCol(Col()))
+        setCheckColumn(Col(), kUnchecked);
+}
+
+void TJStringDataGrid::colReverseChecked()
+{
+    if (isCheckedCol(Col()))
+        reverseCheckColumn(Col());
+}
+
+void TJStringDataGrid::allChecked()
+{
+    for (int c = 0; c < ColCount(); ++c)
+        if (isCheckedCol(c))
+            setCheckColumn(c, kChecked);
+}
+
+void TJStringDataGrid::allNoChecked()
+{
+    for (int c = 0; c < ColCount(); ++c)
+        if (isCheckedCol(c))
+            setCheckColumn(c, kUnchecked);
+}
+
+void TJStringDataGrid::selectAll()
+{
+    RangeOwner owner(m_rangeOwners);
+    CurrentCol1 = 1;
+    CurrentRow1 = 1;
+    CurrentCol2 = ColCount() - 1;
+    CurrentRow2 = RowCount() - 1;
+    CurrentRect = TGridRect { CurrentCol1, CurrentRow1, CurrentCol2, CurrentRow2 };
+    setSelection(CurrentRect);
+}
+
+void TJStringDataGrid::selectFree()
+{
+    RangeOwner owner(m_rangeOwners);
+    CurrentCol1 = CurrentRow1 = CurrentCol2 = CurrentRow2 = -1;
+    CurrentRect = TGridRect { -1, -1, -1, -1 };
+    setSelection(CurrentRect);
+}
+
+void TJStringDataGrid::RowSelect(int, int iRow)
+{
+    m_highlightRow = iRow;
+    viewport()->update();
+}
+
+void TJStringDataGrid::changeColWidth()
+{
+    if (FixedRows() > 0) {
+        setFixedRows(0);
+        for (int r = 0; r + 1 < RowCount(); ++r) {
+            copyRows(r, r + 1);
+            setRowHeights(r, RowHeights(r + 1));
+        }
+        setRowCount(RowCount() - 1);
+    } else {
+        setRowCount(RowCount() + 1);
+        setFixedRows(1);
+        for (int r = RowCount() - 1; r >= 1; --r) {
+            copyRows(r, r - 1);
+            setRowHeights(r, RowHeights(r - 1));
+        }
+        emptyRow(0);
+        setRowHeights(0, 5);
+    }
+    cellsChanged();
+}
+
+void TJStringDataGrid::loadXmlDataTable(const pugi::xml_node& node)
+{
+    setFrameShape(QFrame::NoFrame);
+    setFixedRows(0);
+    setFixedCols(0);
+    // Missing elements read as empty cells; a missing or non-numeric size
+    // leaves the row or column as it is.
+    auto sizeOf = [](const pugi::xml_node& element, const char* name, int& value) {
+        bool ok = false;
+        const int parsed = QString::fromUtf8(element.attribute(name).value()).trimmed().toInt(&ok);
+        if (ok)
+            value = parsed;
+        return ok;
+    };
+    pugi::xml_node rowElement = node.first_child();
+    while (rowElement && rowElement.type() != pugi::node_element)
+        rowElement = rowElement.next_sibling();
+    for (int r = 0; r < RowCount(); ++r) {
+        pugi::xml_node cellElement = rowElement ? rowElement.first_child() : pugi::xml_node();
+        while (cellElement && cellElement.type() != pugi::node_element)
+            cellElement = cellElement.next_sibling();
+        int height = 0;
+        if (rowElement && sizeOf(rowElement, "height", height))
+            setRowHeights(r, height);
+        for (int c = 0; c < ColCount(); ++c) {
+            cellRef(c, r) = cellElement ? QString::fromUtf8(cellElement.text().get()) : QString();
+            if (r == 0 && cellElement) {
+                int width = 0;
+                if (sizeOf(cellElement, "width", width))
+                    setColWidths(c, width);
+            }
+            if (cellElement)
+                cellElement = cellElement.next_sibling();
+            while (cellElement && cellElement.type() != pugi::node_element)
+                cellElement = cellElement.next_sibling();
+        }
+        if (rowElement)
+            rowElement = rowElement.next_sibling();
+        while (rowElement && rowElement.type() != pugi::node_element)
+            rowElement = rowElement.next_sibling();
+    }
+    cellsChanged();
+}
+
+// ---- clipboard and range operations ----
+
+void TJStringDataGrid::copyCellEditing()
+{
+    GridClipboard::CellRange range;
+    if (!mouseRange(range.left, range.top, range.right, range.bottom))
+        return;
+    setClipboardText(GridClipboard::tabLinesEditing(range, [this](int c, int r) { return Cells(c, r); }));
+}
+
+void TJStringDataGrid::copyCellReadOnly()
+{
+    const TGridRect sel = Selection();
+    const GridClipboard::CellRange range { sel.Left, sel.Top, sel.Right, sel.Bottom };
+    setClipboardText(GridClipboard::tabLinesReadOnly(range, [this](int c, int r) { return Cells(c, r); }));
+}
+
+void TJStringDataGrid::copyCellAsJsonEditing()
+{
+    GridClipboard::CellRange range;
+    if (!mouseRange(range.left, range.top, range.right, range.bottom))
+        return;
+    setClipboardText(GridClipboard::jsonPairLines(range, [this](int c, int r) { return Cells(c, r); }));
+}
+
+void TJStringDataGrid::copyCellAsJsonReadOnly()
+{
+    const TGridRect sel = Selection();
+    const GridClipboard::CellRange range { sel.Left, sel.Top, sel.Right, sel.Bottom };
+    setClipboardText(GridClipboard::jsonPairLines(range, [this](int c, int r) { return Cells(c, r); }));
+}
+
+void TJStringDataGrid::cutCell()
+{
+    copyCellEditing();
+    deleteCellContent();
+}
+
+void TJStringDataGrid::deleteCellContent()
+{
+    int left, top, right, bottom;
+    if (!mouseRange(left, top, right, bottom))
+        return;
+    for (int r = top; r <= std::min(bottom, RowCount() - 1); ++r)
+        for (int c = left; c <= std::min(right, ColCount() - 1); ++c)
+            cellRef(c, r).clear();
+    cellsChanged();
+}
+
+void TJStringDataGrid::pasteCell()
+{
+    const QMimeData* data = QApplication::clipboard()->mimeData();
+    if (!data || !data->hasText())
+        return;
+    const QList<QStringList> lines = GridClipboard::pasteLines(data->text());
+    const int col = Col();
+    const int row = Row();
+    if (RowCount() < row + lines.size())
+        setRowCount(row + static_cast<int>(lines.size()));
+    for (int i = 0; i < lines.size(); ++i)
+        for (int j = 0; j < lines[i].size() && col + j < ColCount(); ++j)
+            cellRef(col + j, row + i) = lines[i][j];
+    cellsChanged();
+}
+
+void TJStringDataGrid::deleteCell()
+{
+    int left, top, right, bottom;
+    const TGridRect sel = Selection();
+    if (sel.Top == sel.Bottom) {
+        top = bottom = sel.Top;
+        left = sel.Left;
+        right = sel.Right;
+    } else if (!mouseRange(left, top, right, bottom)) {
+        return;
+    }
+    left = std::max(left, 0);
+    right = std::min(right, ColCount() - 1);
+    top = std::max(top, 0);
+    bottom = std::min(bottom, RowCount() - 1);
+    const int n = bottom - top + 1;
+    if (n <= 0 || left > right)
+        return;
+    for (int c = left; c <= right; ++c) {
+        for (int r = top; r + n < RowCount(); ++r)
+            cellRef(c, r) = cellRef(c, r + n);
+        for (int r = RowCount() - n; r < RowCount(); ++r)
+            cellRef(c, r).clear();
+    }
+    cellsChanged();
+}
+
+// ---- event handlers ----
+
+void TJStringDataGrid::gridSelectCell(int ACol, int ARow, bool&)
+{
+    // A check-box cell never gets a text editor.
+    if (isCheckedCol(ACol))
+        setOptions(Options() & ~goEditing);
+    else if (FEditing)
+        setOptions(Options() | goEditing);
+    if (!FEditing)
+        RowSelect(ACol, ARow);
+}
+
+void TJStringDataGrid::gridDrawCell(
+    QPainter& painter, int ACol, int ARow, const QRect& Rect, TGridDrawState State)
+{
+    const int right = Rect.left() + Rect.width();
+    const int bottom = Rect.top() + Rect.height();
+    auto highlight = [&] {
+        painter.fillRect(Rect, kHighlight);
+        painter.setPen(Qt::black);
+        painter.drawText(Rect, Qt::AlignLeft | Qt::AlignTop | Qt::TextSingleLine, Cells(ACol, ARow));
+    };
+    if (isCheckedCol(ACol)) {
+        if (ARow >= FixedRows()) {
+            painter.fillRect(Rect, palette().base());
+            const QPixmap& picture = Cells(ACol, ARow) == kChecked ? FCheck : FNoCheck;
+            painter.drawPixmap((Rect.left() + right - picture.width()) / 2,
+                (Rect.top() + bottom - picture.height()) / 2, picture);
+        }
+        return;
+    }
+    if (ACol == Col() && ARow == Row() && ARow > 0) {
+        highlight();
+        return;
+    }
+    if (ARow == m_highlightRow && ARow >= 1 && !(State & gdSelected))
+        highlight();
+}
+
+void TJStringDataGrid::gridKeyDown(int& Key, Qt::KeyboardModifiers Shift)
+{
+    const bool ctrl = Shift & Qt::ControlModifier;
+    if (ctrl && Key == Qt::Key_A) {
+        selectAll();
+        return;
+    }
+    if (EditorMode())
+        return;
+    if (ctrl && Key == Qt::Key_X)
+        cutCell();
+    else if (ctrl && Key == Qt::Key_C) {
+        if (FEditing)
+            copyCellEditing();
+        else
+            copyCellReadOnly();
+    } else if (ctrl && Key == Qt::Key_V)
+        pasteCell();
+    else if (Key == Qt::Key_Delete)
+        deleteCellContent();
+}
+
+void TJStringDataGrid::giveRangeToSelection()
+{
+    if (FixedRows() == 1 && CurrentRow2 == 0)
+        CurrentRow2 = 1;
+    CurrentRect = TGridRect { CurrentCol1, CurrentRow1, CurrentCol2, CurrentRow2 };
+    setSelection(CurrentRect);
+}
+
+void TJStringDataGrid::gridMouseDown(Qt::MouseButton Button, Qt::KeyboardModifiers Shift, int X, int Y)
+{
+    if (Button != Qt::LeftButton)
+        return;
+    // Only a press on the current data cell toggles it: a press on the header
+    // (sorting, resizing) leaves the current cell's value alone.
+    const QPoint pressed = MouseCoord(X, Y);
+    if (pressed == QPoint(Col(), Row()) && Col() >= FixedCols() && Row() >= FixedRows()
+        && isCheckedCol(Col())) {
+        const QString text = Cells(Col(), Row());
+        setCells(Col(), Row(), text == kChecked ? kUnchecked : kChecked);
+    }
+    if (Shift & Qt::ShiftModifier) {
+        CurrentCol2 = Col();
+        CurrentRow2 = Row();
+        giveRangeToSelection();
+        return;
+    }
+    mouseDownState = true;
+    xStartMove = X;
+    yStartMove = Y;
+    CurrentCol1 = Col();
+    CurrentRow1 = Row();
+    if (canRowSelect)
+        RowSelect(CurrentCol1, CurrentRow1);
+}
+
+void TJStringDataGrid::gridMouseMove(Qt::KeyboardModifiers, int X, int Y)
+{
+    if (mouseDownState && !startDragMove
+        && (std::abs(X - xStartMove) >= kDragThreshold || std::abs(Y - yStartMove) >= kDragThreshold))
+        startDragMove = true;
+    if (!startDragMove || !FormFunction)
+        return;
+    CurrentRect = TGridRect { -1, -1, -1, -1 };
+    CurrentCol2 = FormFunction->GetColByCX(*this, X);
+    CurrentRow2 = FormFunction->GetRowByCY(*this, Y);
+    if (mouseDownState)
+        giveRangeToSelection();
+}
+
+void TJStringDataGrid::gridMouseUp(Qt::MouseButton Button, Qt::KeyboardModifiers, int, int)
+{
+    if (Button == Qt::LeftButton) {
+        CurrentRect = TGridRect { -1, -1, -1, -1 };
+        CurrentCol2 = Col();
+        CurrentRow2 = Row();
+        if ((CurrentCol2 != CurrentCol1 || CurrentRow2 != CurrentRow1) && startDragMove)
+            giveRangeToSelection();
+        startDragMove = false;
+    }
+    mouseDownState = false;
+}
+
+// In an edit-mode grid the mouse range follows every other move of the current
+// cell, so Delete and cut never empty cells the user has left.
+void TJStringDataGrid::currentCellMoved()
+{
+    if (!FEditing || m_rangeOwners > 0)
+        return;
+    CurrentCol1 = CurrentCol2 = Col();
+    CurrentRow1 = CurrentRow2 = Row();
+}
+
+void TJStringDataGrid::mousePressEvent(QMouseEvent* event)
+{
+    RangeOwner owner(m_rangeOwners);
+    TStringGrid::mousePressEvent(event);
+}
+
+void TJStringDataGrid::mouseMoveEvent(QMouseEvent* event)
+{
+    RangeOwner owner(m_rangeOwners);
+    TStringGrid::mouseMoveEvent(event);
+}
+
+void TJStringDataGrid::mouseReleaseEvent(QMouseEvent* event)
+{
+    RangeOwner owner(m_rangeOwners);
+    TStringGrid::mouseReleaseEvent(event);
+}
+
+void TJStringDataGrid::mouseDoubleClickEvent(QMouseEvent* event)
+{
+    RangeOwner owner(m_rangeOwners);
+    TStringGrid::mouseDoubleClickEvent(event);
+}

@@ -1,0 +1,104 @@
+#pragma once
+
+#include "controls/StringGrid.h"
+
+#include <QPixmap>
+
+namespace pugi {
+class xml_node;
+}
+
+// The one grid control of the program: a string grid with check-box columns
+// ("Y" or "N"), an edit mode with a mouse range of its own, a light-blue
+// current cell and row, clipboard keys and row, column and check commands.
+// Row 0 is the header and column 0 the hidden id column by convention.
+class TJStringDataGrid : public TStringGrid {
+    Q_OBJECT
+public:
+    explicit TJStringDataGrid(QWidget* AOwner = nullptr);
+
+    QPixmap FCheck;
+    QPixmap FNoCheck;
+    bool canRowSelect = true;
+    // The mouse range: anchor cell (1) and end cell (2).
+    int CurrentRow1 = 0;
+    int CurrentCol1 = 0;
+    int CurrentRow2 = 0;
+    int CurrentCol2 = 0;
+    TGridRect CurrentRect { 0, 0, 0, 0 };
+    bool mouseDownState = false;
+    bool startDragMove = false;
+    int xStartMove = 0;
+    int yStartMove = 0;
+
+    bool Editing() const { return FEditing; }
+    void setEditing(bool value);
+    QString CheckedCell() const { return FCheckedCell; }
+    void setCheckedCell(const QString& value);
+
+    void setRowColCount(int Row, int Col);
+    void initCheck();
+    void ClearData();
+    void insertRow();
+    void insertCol();
+    void addRow();
+    void addCol();
+    void deleteRow();
+    void deleteCol();
+    void moveUp();
+    void moveDown();
+    void colChecked();
+    void colNoChecked();
+    void colReverseChecked();
+    void allChecked();
+    void allNoChecked();
+    void selectAll();
+    void selectFree();
+    void RowSelect(int iCol, int iRow);
+    void changeColWidth();
+    void loadXmlDataTable(const pugi::xml_node& node);
+
+    void cutCell();
+    void pasteCell();
+    void copyCellEditing();
+    void copyCellReadOnly();
+    void copyCellAsJsonEditing();
+    void copyCellAsJsonReadOnly();
+    void deleteCell();
+    void deleteCellContent();
+
+    bool isCheckedCol(int col) const;
+
+    // The grid's own event handlers.
+    void gridSelectCell(int ACol, int ARow, bool& CanSelect);
+    void gridDrawCell(QPainter& painter, int ACol, int ARow, const QRect& Rect, TGridDrawState State);
+    void gridKeyDown(int& Key, Qt::KeyboardModifiers Shift);
+    void gridMouseDown(Qt::MouseButton Button, Qt::KeyboardModifiers Shift, int X, int Y);
+    void gridMouseMove(Qt::KeyboardModifiers Shift, int X, int Y);
+    void gridMouseUp(Qt::MouseButton Button, Qt::KeyboardModifiers Shift, int X, int Y);
+
+protected:
+    void currentCellMoved() override;
+    void mousePressEvent(QMouseEvent* event) override;
+    void mouseMoveEvent(QMouseEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
+    void mouseDoubleClickEvent(QMouseEvent* event) override;
+
+private:
+    // Lower and upper column and row of the mouse range; false when the range
+    // was freed.
+    bool mouseRange(int& left, int& top, int& right, int& bottom) const;
+    void giveRangeToSelection();
+    void setCheckColumn(int col, const QString& value);
+    void reverseCheckColumn(int col);
+    void copyRows(int to, int from);
+    void emptyRow(int row);
+
+    bool FEditing = false;
+    QString FCheckedCell;
+    // Row painted by RowSelect, -1 for none.
+    int m_highlightRow = -1;
+    // Set while the mouse handlers, selectAll or selectFree move the current
+    // cell, which then keeps the mouse range they set.
+    int m_rangeOwners = 0;
+};
