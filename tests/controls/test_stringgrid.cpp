@@ -1,0 +1,185 @@
+#include "GridTestSupport.h"
+#include "common/TestSupport.h"
+#include "service/UnitFunction.h"
+
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QScrollBar>
+#include <QTest>
+#include <gtest/gtest.h>
+
+namespace {
+
+class StringGrid : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        grid.resize(300, 200);
+        grid.setColCount(6);
+        grid.setRowCount(100);
+        grid.setDefaultRowHeight(20);
+        grid.show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&grid));
+    }
+    TStringGrid grid;
+};
+
+TEST_F(StringGrid, SelectionCornersBecomeAnchorAndCurrentCell)
+{
+    struct Case {
+        TGridRect given;
+        int col, row;
+        TGridRect selection;
+    };
+    const Case cases[] = {
+        { { 1, 2, 3, 4 }, 3, 4, { 1, 2, 3, 4 } },
+        // Right to left and bottom to top keep their orientation.
+        { { 4, 5, 2, 1 }, 2, 1, { 2, 1, 4, 5 } },
+        // A corner outside the grid leaves only the current cell selected.
+        { { -1, -1, -1, -1 }, 2, 1, { 2, 1, 2, 1 } },
+    };
+    for (const Case& c : cases) {
+        grid.setSelection(c.given);
+        EXPECT_EQ(grid.Col(), c.col);
+        EXPECT_EQ(grid.Row(), c.row);
+        EXPECT_EQ(grid.Selection(), c.selection);
+    }
+}
+
+TEST_F(StringGrid, SelectCellRunsBeforeTheMoveAndCanRefuse)
+{
+    QList<QPoint> asked;
+    grid.OnSelectCell = [&](int col, int row, bool& canSelect) {
+        asked.append({ col, row });
+        EXPECT_EQ(grid.Col(), 1) << "the current cell has not moved yet";
+        canSelect = col != 3;
+    };
+    grid.setCol(3);
+    EXPECT_EQ(grid.Col(), 1);
+    QTest::mouseClick(grid.viewport(), Qt::LeftButton, Qt::NoModifier, grid.CellRect(3, 2).center());
+    EXPECT_EQ(grid.Col(), 1);
+    EXPECT_EQ(grid.Row(), 1);
+    EXPECT_EQ(asked, QList<QPoint>({ { 3, 1 }, { 3, 2 } }));
+    grid.setCol(2);
+    EXPECT_EQ(grid.Col(), 2);
+}
+
+TEST_F(StringGrid, FixedCellsStayAddressableAndPressesLeaveTheCurrentCell)
+{
+    grid.setCells(0, 0, "corner");
+    grid.setCells(2, 0, "caption");
+    EXPECT_EQ(grid.Cells(2, 0), "caption");
+    EXPECT_EQ(grid.Cells(9, 0), "");
+    grid.setCells(9, 0, "ignored");
+    grid.setRow(3);
+    QTest::mouseClick(grid.viewport(), Qt::LeftButton, Qt::NoModifier, grid.CellRect(2, 0).center());
+    EXPECT_EQ(grid.Col(), 1);
+    EXPECT_EQ(grid.Row(), 3);
+}
+
+TEST_F(StringGrid, CellRectIsEmptyOutOfViewAndMatchesTheHitTests)
+{
+    TFormFunction function;
+    grid.setTopRow(50);
+    EXPECT_EQ(grid.TopRow(), 50);
+    EXPECT_TRUE(grid.CellRect(1, 10).isEmpty());
+    EXPECT_TRUE(grid.CellRect(1, 99).isEmpty());
+    const QRect header = grid.CellRect(1, 0);
+    const QRect first = grid.CellRect(1, 50);
+    EXPECT_EQ(first.top(), header.top() + header.height() + grid.GridLineWidth());
+    EXPECT_EQ(grid.MouseCoord(first.center().x(), first.center().y()), QPoint(1, 50));
+    EXPECT_EQ(function.GetRowByCY(grid, first.center().y()), 50);
+    EXPECT_EQ(function.GetColByCX(grid, grid.CellRect(2, 50).center().x()), 2);
+    // A fixed cell of width 0 has a height but no width.
+    grid.setColWidths(0, 0);
+    EXPECT_EQ(grid.CellRect(0, 50).width(), 0);
+    EXPECT_EQ(grid.CellRect(0, 50).height(), 20);
+}
+
+TEST_F(StringGrid, KeyboardMovesAndScrolls)
+{
+    grid.setFocus();
+    QTest::keyClick(&grid, Qt::Key_End, Qt::ControlModifier);
+    EXPECT_EQ(grid.Col(), 5);
+    EXPECT_EQ(grid.Row(), 99);
+    EXPECT_FALSE(grid.CellRect(5, 99).isEmpty());
+    QTest::keyClick(&grid, Qt::Key_Home, Qt::ControlModifier);
+    EXPECT_EQ(QPoint(grid.Col(), grid.Row()), QPoint(1, 1));
+    EXPECT_EQ(grid.TopRow(), 1);
+    // Shift extends the selection from the anchor.
+    QTest::keyClick(&grid, Qt::Key_Down, Qt::ShiftModifier);
+    QTest::keyClick(&grid, Qt::Key_Right, Qt::ShiftModifier);
+    EXPECT_EQ(grid.Selection(), (TGridRect { 1, 1, 2, 2 }));
+    QTest::keyClick(&grid, Qt::Key_PageDown);
+    EXPECT_GT(grid.Row(), 2);
+    EXPECT_EQ(grid.Selection(), (TGridRect { 2, grid.Row(), 2, grid.Row() }));
+}
+
+TEST_F(StringGrid, WheelAndScrollBarScrollByRows)
+{
+    QWheelEvent wheel(QPointF(50, 50), grid.viewport()->mapToGlobal(QPoint(50, 50)), QPoint(),
+        QPoint(0, -120), Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);
+    QApplication::sendEvent(grid.viewport(), &wheel);
+    EXPECT_EQ(grid.TopRow(), 4);
+    grid.verticalScrollBar()->setValue(40);
+    EXPECT_EQ(grid.TopRow(), 40);
+    EXPECT_EQ(grid.MouseCoord(5, grid.CellRect(1, 40).center().y()).y(), 40);
+}
+
+TEST_F(StringGrid, EditorGivesEveryKeyToTheHandlerFirst)
+{
+    grid.setOptions(grid.Options() | goEditing);
+    QList<int> seen;
+    grid.OnKeyDown = [&](int& key, Qt::KeyboardModifiers) {
+        seen.append(key);
+        if (key == Qt::Key_B)
+            key = 0;
+    };
+    grid.setFocus();
+    QTest::keyClicks(&grid, "a");
+    ASSERT_TRUE(grid.EditorMode());
+    QTest::keyClicks(grid.InplaceEditor(), "bc");
+    EXPECT_EQ(grid.Cells(1, 1), "ac");
+    EXPECT_EQ(seen, QList<int>({ Qt::Key_A, Qt::Key_B, Qt::Key_C }));
+    QTest::keyClick(grid.InplaceEditor(), Qt::Key_Escape);
+    EXPECT_FALSE(grid.EditorMode());
+    EXPECT_EQ(grid.Cells(1, 1), "");
+}
+
+TEST_F(StringGrid, ColumnSizingByDraggingTheHeaderBorder)
+{
+    grid.setOptions(grid.Options() | goColSizing);
+    const QRect cell = grid.CellRect(1, 0);
+    const QPoint border(cell.left() + cell.width(), cell.center().y());
+    QTest::mousePress(grid.viewport(), Qt::LeftButton, Qt::NoModifier, border);
+    QMouseEvent move(QEvent::MouseMove, border + QPoint(30, 0), grid.viewport()->mapToGlobal(border),
+        Qt::NoButton, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(grid.viewport(), &move);
+    QTest::mouseRelease(grid.viewport(), Qt::LeftButton, Qt::NoModifier, border + QPoint(30, 0));
+    EXPECT_EQ(grid.ColWidths(1), 94);
+    EXPECT_EQ(grid.Col(), 1);
+}
+
+// Many rows: filling, painting and scrolling do not depend on the row count.
+TEST(StringGridLarge, FillPaintAndScroll)
+{
+    TJStringDataGrid grid;
+    grid.resize(800, 600);
+    grid.setRowColCount(50001, 30);
+    for (int r = 1; r < grid.RowCount(); ++r)
+        for (int c = 0; c < grid.ColCount(); ++c)
+            grid.setCells(c, r, QString::number(r));
+    grid.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&grid));
+    EXPECT_FALSE(grid.viewport()->grab().isNull());
+    grid.verticalScrollBar()->setValue(grid.verticalScrollBar()->maximum());
+    EXPECT_FALSE(grid.CellRect(1, 50000).isEmpty());
+    EXPECT_FALSE(grid.viewport()->grab().isNull());
+    grid.setRowCount(20001);
+    EXPECT_FALSE(grid.CellRect(1, 20000).isEmpty());
+    EXPECT_EQ(grid.Cells(29, 20000), "20000");
+    QTest::keyClick(&grid, Qt::Key_Home, Qt::ControlModifier);
+    EXPECT_EQ(grid.TopRow(), 1);
+}
+
+} // namespace
