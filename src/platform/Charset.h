@@ -1,0 +1,19 @@
+#pragma once
+
+#include <QByteArray>
+#include <QString>
+
+namespace Charset {
+
+// The charset named by a Content-Type header ("text/html; charset=GBK" gives
+// "GBK"), without quotes; empty when none is named.
+QByteArray fromContentType(const QByteArray& contentType);
+
+// `body` decoded by the charset that `contentType` names; UTF-8 when it names
+// none or one that is not known.
+QString decodeBody(const QByteArray& body, const QByteArray& contentType);
+
+// True when `contentType` names UTF-8 or no charset at all.
+bool isUtf8(const QByteArray& contentType);
+
+} // namespace Charset
