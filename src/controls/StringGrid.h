@@ -126,6 +126,8 @@ public:
     QRect cellRect(int col, int row) const override { return CellRect(col, row); }
 
 signals:
+    // User actions only: a left click that began on a data cell, or a
+    // keyboard move of the current cell.
     void clicked();
     void doubleClicked();
 
