@@ -72,8 +72,11 @@ HttpResponse CurlTransport::send(const HttpRequest& request)
     curl_easy_setopt(curl, CURLOPT_HEADERDATA, &received);
 
     curl_slist* headers = curl_slist_append(nullptr, "Expect:");
-    for (const auto& h : request.headers)
-        headers = curl_slist_append(headers, (h.first + ": " + h.second).constData());
+    for (const auto& h : request.headers) {
+        // Curl drops "Name:" but sends "Name;" as a header with an empty value.
+        const QByteArray line = h.second.isEmpty() ? h.first + ';' : h.first + ": " + h.second;
+        headers = curl_slist_append(headers, line.constData());
+    }
 
     const QByteArray method = request.method.toUpper();
     if (method == "POST") {
