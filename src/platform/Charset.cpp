@@ -21,8 +21,13 @@ QByteArray Charset::fromContentType(const QByteArray& contentType)
 
 bool Charset::isUtf8(const QByteArray& contentType)
 {
-    const QByteArray name = fromContentType(contentType).toLower();
-    return name.isEmpty() || name == "utf-8" || name == "utf8";
+    const QByteArray name = fromContentType(contentType);
+    if (name.isEmpty())
+        return true;
+    const QByteArray lower = name.toLower();
+    if (lower == "utf-8" || lower == "utf8")
+        return true;
+    return !QStringDecoder(name.constData()).isValid();
 }
 
 QString Charset::decodeBody(const QByteArray& body, const QByteArray& contentType)

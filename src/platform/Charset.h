@@ -13,7 +13,8 @@ QByteArray fromContentType(const QByteArray& contentType);
 // none or one that is not known.
 QString decodeBody(const QByteArray& body, const QByteArray& contentType);
 
-// True when `contentType` names UTF-8 or no charset at all.
+// True when a body of this type is read as UTF-8: the type names UTF-8, no
+// charset, or one that is not known.
 bool isUtf8(const QByteArray& contentType);
 
 } // namespace Charset

@@ -185,14 +185,24 @@ TFormHttp::Outcome TFormHttp::run(const Endpoint& e, const QStringList& args, Si
         const HttpResponse response = HttpTransport::instance().send(request);
         if (!response.success())
             return out;
-        const QString text = Charset::decodeBody(response.body, response.header("Content-Type"));
+        const QByteArray contentType = response.header("Content-Type");
         if (e.rule == Rule::RawBody) {
-            out.result = text;
+            out.result = Charset::decodeBody(response.body, contentType);
             return out;
         }
 
-        const QByteArray utf8 = text.toUtf8();
-        const JsonRef doc = std::make_shared<Json>(Json::parse(utf8.cbegin(), utf8.cend(), nullptr, false));
+        // A UTF-8 reply is parsed as it came; only a reply in another charset,
+        // or one with bytes that are not UTF-8, is decoded to text first.
+        JsonRef doc = std::make_shared<Json>();
+        bool parsed = false;
+        if (Charset::isUtf8(contentType)) {
+            *doc = Json::parse(response.body.cbegin(), response.body.cend(), nullptr, false);
+            parsed = !doc->is_discarded() || response.body.isValidUtf8();
+        }
+        if (!parsed) {
+            const QByteArray utf8 = Charset::decodeBody(response.body, contentType).toUtf8();
+            *doc = Json::parse(utf8.cbegin(), utf8.cend(), nullptr, false);
+        }
         if (doc->is_discarded() || !doc->is_object())
             return out;
         QString code;

@@ -74,6 +74,15 @@ TEST_F(HttpTest, ReplyInADeclaredCharsetIsReadAsThatCharset)
     EXPECT_EQ((*ws.gJsonPrompt)["data"][0]["name"], "café");
 }
 
+TEST_F(HttpTest, BytesThatAreNotUtf8AreReadAsReplacementCharacters)
+{
+    transport.reply("{\"code\":\"ok\",\"data\":[{\"name\":\"a\xFF\"}]}", "application/json");
+    ASSERT_EQ(http.PromptList(), "ok");
+    EXPECT_EQ(QString::fromStdString((*ws.gJsonPrompt)["data"][0]["name"].get<std::string>()), "a\uFFFD");
+    transport.reply("{\"code\":\"ok\",\"data\":[}", "application/json");
+    EXPECT_EQ(http.PromptList(), "");
+}
+
 TEST_F(HttpTest, DaggerValuesAreEncodedTwiceInAFormAndOnceInAQuery)
 {
     answer(R"({"code":"ok","id":"1"})");
