@@ -92,6 +92,10 @@ public:
     // Shows the HTML held in the stream; the charset comes from a byte-order
     // mark or a meta charset, else UTF-8.
     void LoadStream(QTextBrowser* WebBrowser, QIODevice& Stream) const;
+    // The service's layout of the JSON text `s`, decoded; empty when the
+    // request fails or the reply is not a valid encoding, and the caller then
+    // keeps its own text.
+    QString FormatJson(const QString& s) const;
 };
 
 extern TFormFunction* FormFunction;

@@ -1,5 +1,6 @@
 #include "HttpFixture.h"
 #include "service/OperationCalls.h"
+#include "service/UnitFunction.h"
 
 #include <functional>
 
@@ -261,6 +262,29 @@ TEST_F(HttpTest, RawBodiesComeBackUntrimmedAndUnparsed)
         EXPECT_EQ(c.call(), c.expected) << "case " << i;
         ++i;
     }
+}
+
+TEST_F(HttpTest, FormattedJsonIsDecodedAndAFailureGivesNothingToPutInPlace)
+{
+    FormHttp = &http;
+    TFormFunction routines;
+    const struct {
+        QByteArray body;
+        bool failed;
+        QString expected;
+    } cases[] = {
+        { "%7B%0D%0A++%22a%22%3A+%22%E5%BA%93%22%0D%0A%7D", false, "{\r\n  \"a\": \"库\"\r\n}" },
+        { "100%", false, "" },
+        { "", false, "" },
+        { "%7B%7D", true, "" },
+    };
+    for (const auto& c : cases) {
+        answer(c.body, c.failed);
+        EXPECT_EQ(routines.FormatJson("{\"a\":\"库\"}"), c.expected) << c.body.toStdString();
+    }
+    EXPECT_TRUE(transport.requests.back().body.startsWith("Token=TK&TerminalSource=client&jsonStr=%257B"));
+    FormHttp = nullptr;
+    EXPECT_EQ(routines.FormatJson("{}"), "");
 }
 
 } // namespace
