@@ -74,7 +74,7 @@ Endpoint& Endpoint::raw()
     rule = Rule::RawBody;
     return *this;
 }
-Endpoint& Endpoint::rule_(Rule r, const char* m)
+Endpoint& Endpoint::yields(Rule r, const char* m)
 {
     rule = r;
     member = m;
@@ -137,7 +137,7 @@ std::vector<Endpoint> build()
             .lead(Fixed::TerminalOnly)
             .clientId()
             .succeedsOn("001")
-            .rule_(Rule::Login),
+            .yields(Rule::Login),
         post("openProjectList", 0, { { "LoginName", kUserId } })
             .at(UC)
             .via("GetProjectList")
@@ -156,8 +156,8 @@ std::vector<Endpoint> build()
             .at(MG)
             .lead(noProject)
             .succeedsOn("001")
-            .rule_(Rule::Auth),
-        get("ProjectDevelopInfo", 0, { { "LoginName", kUserId } }).at(MG).rule_(Rule::DevelopInfo),
+            .yields(Rule::Auth),
+        get("ProjectDevelopInfo", 0, { { "LoginName", kUserId } }).at(MG).yields(Rule::DevelopInfo),
 
         // Database design.
         post("DatabaseNew", 3, { { "databasecode", 0 }, { "databasename", 1, D }, { "descs", 2, D } })
@@ -320,11 +320,11 @@ std::vector<Endpoint> build()
         post("InterfacesNewCreateCode", 7,
             { { "folderid", 0 }, { "interfacecode", 1 }, { "interfacename", 2, D }, { "descs", 3, D },
                 { "interfactype", 4 }, { "path", 5 }, { "modelName", 6 } })
-            .rule_(Rule::FirstDataId, "interfaceid"),
+            .yields(Rule::FirstDataId, "interfaceid"),
         post("InterfacesFolderNewForCreateCode", 2, { { "pareantid", 0 }, { "foldername", 1, D } })
-            .rule_(Rule::MemberText, "interfaceFolderId"),
+            .yields(Rule::MemberText, "interfaceFolderId"),
         get("InterfacesFolderGetIdCreateCode", 2, { { "pareantid", 0 }, { "foldername", 1, D } })
-            .rule_(Rule::MemberText, "id"),
+            .yields(Rule::MemberText, "id"),
         post("InterfacesDebugNew", 4,
             { { "interfaceid", 0 }, { "name", 1, D }, { "expressions", 2, D }, { "returnvalue", 3, D } }),
         post("InterfacesDebugUpdate", 5,

@@ -78,7 +78,7 @@ struct Endpoint {
     Endpoint& moves();
     Endpoint& lookup(const char* m);
     Endpoint& raw();
-    Endpoint& rule_(Rule r, const char* m = "");
+    Endpoint& yields(Rule r, const char* m = "");
 };
 
 // All operations, in the order of the service client.

@@ -1,6 +1,6 @@
-#include "HttpFixture.h"
 #include "platform/Charset.h"
 #include "platform/FormEncoder.h"
+#include "test_http_fixture.h"
 
 namespace {
 

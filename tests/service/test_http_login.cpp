@@ -1,7 +1,7 @@
-#include "HttpFixture.h"
 #include "platform/IniFile.h"
 #include "platform/UserSettings.h"
 #include "service/ClientId.h"
+#include "test_http_fixture.h"
 
 #include <QDir>
 

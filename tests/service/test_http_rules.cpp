@@ -1,6 +1,6 @@
-#include "HttpFixture.h"
 #include "service/OperationCalls.h"
 #include "service/UnitFunction.h"
+#include "test_http_fixture.h"
 
 #include <functional>
 
