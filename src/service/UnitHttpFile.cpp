@@ -92,6 +92,8 @@ QDateTime TFormHttpFile::utcToDatetime(const QString& sUtcDatetime)
 
 QString TFormHttpFile::DateTimeToGMT(const QDateTime& ADate)
 {
+    if (!ADate.isValid())
+        return {};
     const QDate date = ADate.date();
     const QTime time = ADate.time();
     return QString::asprintf("%s, %.2d %s %.4d %.2d:%.2d:%.2d GMT", kDays[date.dayOfWeek() - 1], date.day(),

@@ -39,7 +39,8 @@ public:
     QString getRealServerUtcTime() const;
     // An ISO 8601 text as a UTC date-time; invalid when it is none.
     static QDateTime utcToDatetime(const QString& sUtcDatetime);
-    // RFC 1123 text of a date-time taken as UTC, English names in any locale.
+    // RFC 1123 text of a date-time taken as UTC, English names in any locale;
+    // "" for an invalid one.
     static QString DateTimeToGMT(const QDateTime& ADate);
     static QString DatetimeToUtc(const QDateTime& d);
     // The text of <Code> under the root of a storage error body; "" when the

@@ -215,6 +215,7 @@ TEST(CloudDates, GmtTextUsesEnglishNamesInAnyLocale)
     };
     for (const Case& c : cases)
         EXPECT_EQ(TFormHttpFile::DateTimeToGMT(QDateTime(c.date, c.time, Qt::UTC)), c.text);
+    EXPECT_EQ(TFormHttpFile::DateTimeToGMT(QDateTime()), "");
     QLocale::setDefault(saved);
 }
 

@@ -224,7 +224,6 @@ struct CloudServers::Impl {
     mutable std::mutex mutex;
     std::vector<CloudRequest> log;
     QStringList passStrings;
-    std::optional<IssuedCredentials> next;
     QMap<QString, IssuedCredentials> issued; // by access key id
     int issuedCount = 0;
     std::deque<CloudReply> tokenScript;
@@ -257,6 +256,8 @@ CloudReply CloudServers::Impl::serveToken(const CloudRequest& req)
             continue;
         knownUser = true;
         const QString hex = pass.mid(at + 1);
+        if (hex.size() != 44)
+            continue;
         QByteArray value;
         for (const int from : kValueFromHex)
             value += hex.at(from - 1).toLatin1();
@@ -267,16 +268,13 @@ CloudReply CloudServers::Impl::serveToken(const CloudRequest& req)
     if (!accepted)
         return answer("103");
 
+    // Fresh credentials for every reply, valid for an hour.
     IssuedCredentials c;
-    if (next) {
-        c = *next;
-    } else {
-        ++issuedCount;
-        c.expiration = QDateTime::currentDateTimeUtc().addSecs(3600).toString(Qt::ISODate);
-        c.accessKeyId = QStringLiteral("STS.NK%1").arg(issuedCount);
-        c.accessKeySecret = QStringLiteral("secret%1/+=").arg(issuedCount);
-        c.securityToken = QStringLiteral("CAIS%1token==").arg(issuedCount);
-    }
+    ++issuedCount;
+    c.expiration = QDateTime::currentDateTimeUtc().addSecs(3600).toString(Qt::ISODate);
+    c.accessKeyId = QStringLiteral("STS.NK%1").arg(issuedCount);
+    c.accessKeySecret = QStringLiteral("secret%1/+=").arg(issuedCount);
+    c.securityToken = QStringLiteral("CAIS%1token==").arg(issuedCount);
     issued.insert(c.accessKeyId, c);
     // Lines end with LF alone, as the server's platform writes them.
     return CloudReply { 200,
@@ -391,12 +389,6 @@ void CloudServers::setAcceptedPassStrings(const QStringList& passStrings)
 {
     std::lock_guard lock(d->mutex);
     d->passStrings = passStrings;
-}
-
-void CloudServers::setNextCredentials(const IssuedCredentials& credentials)
-{
-    std::lock_guard lock(d->mutex);
-    d->next = credentials;
 }
 
 void CloudServers::revokeCredentials()

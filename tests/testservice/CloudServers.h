@@ -38,7 +38,8 @@ struct CloudReply {
     QByteArray contentType = "text/plain";
 };
 
-// One set of temporary credentials as the token server issues it.
+// One set of temporary credentials as the token server issues it: new ones
+// with every reply, expiring an hour later.
 struct IssuedCredentials {
     QString expiration; // ISO 8601 UTC
     QString accessKeyId;
@@ -61,9 +62,6 @@ public:
     // The pass strings the token server accepts (user id "?" 44 hex digits);
     // by default the client's two.
     void setAcceptedPassStrings(const QStringList& passStrings);
-    // The credentials of the next token replies; by default each reply issues
-    // new ones that expire an hour after the request.
-    void setNextCredentials(const IssuedCredentials& credentials);
     // Forget every issued credential: the store then refuses them.
     void revokeCredentials();
     // The next request to `listener` gets `reply` instead of being served.
