@@ -1,0 +1,124 @@
+// Requests through libcurl to the test service on loopback, as they arrive.
+#include "common/TestSupport.h"
+#include "service/OperationCalls.h"
+#include "service/UnitHttp.h"
+#include "service/Workspace.h"
+#include "testservice/TestService.h"
+
+#include <gtest/gtest.h>
+
+using testservice::Listener;
+using testservice::Reply;
+using testservice::TestService;
+
+namespace {
+
+void pointAt(Workspace& ws, const TestService& service)
+{
+    ws.gQzUcenterServer = service.baseAddress(Listener::UserCentre);
+    ws.gQzmanageServer = service.baseAddress(Listener::Manage);
+    ws.gTarnwickServer = service.baseAddress(Listener::Project);
+    ws.gTarnwickImportServer = service.baseAddress(Listener::Import);
+    ws.gToken = "tok";
+    ws.gProjectId = "pm1";
+    ws.gUserId = "li";
+}
+
+} // namespace
+
+TEST(WireReal, EachServerGetsItsOwnRequests)
+{
+    TestService service;
+    testsupport::ScopedUserSettings settings;
+    Workspace ws;
+    pointAt(ws, service);
+    TFormHttp http(ws);
+    const struct {
+        const char* name;
+        QStringList args;
+        Listener listener;
+        const char* method;
+        const char* path;
+    } cases[] = {
+        { "login", { "li", "pw", "5.3.6" }, Listener::UserCentre, "POST", "/qzucenter/Login" },
+        { "GetAuth", {}, Listener::Manage, "GET", "/qzmanage/GetAuth" },
+        { "DatabaseList", {}, Listener::Project, "GET", "/tarnwick/DatabaseList" },
+        { "DatabaseListImport", { "pm0" }, Listener::Import, "GET", "/tarnwick/DatabaseList" },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        service.clearLog();
+        callOperation(http, QString::fromLatin1(c.name), c.args);
+        const auto log = service.requests();
+        ASSERT_EQ(log.size(), 1u);
+        EXPECT_EQ(log[0].listener, c.listener);
+        EXPECT_EQ(log[0].method.toStdString(), c.method);
+        EXPECT_EQ(log[0].path().toStdString(), c.path);
+    }
+}
+
+TEST(WireReal, PostBodyArrivesByteForByte)
+{
+    TestService service;
+    service.script(Listener::Project, "/tarnwick/TableNew", Reply::json(R"({"code":"ok","id":"42"})"));
+    Workspace ws;
+    pointAt(ws, service);
+    TFormHttp http(ws);
+
+    EXPECT_EQ(callOperation(http, "TableNew", { "7", "a b", "中 %", "", "x&y" }), "ok");
+    const auto log = service.requests();
+    ASSERT_EQ(log.size(), 1u);
+    EXPECT_EQ(log[0].method.toStdString(), "POST");
+    EXPECT_EQ(log[0].target.toStdString(), "/tarnwick/TableNew");
+    EXPECT_EQ(log[0].header("Content-Type").toStdString(), "application/x-www-form-urlencoded");
+    EXPECT_EQ(log[0].body.toStdString(),
+        "Token=tok&TerminalSource=client&projectid=pm1&databaseid=7&tablecode=a+b&"
+        "tablename=%25E4%25B8%25AD%2B%2525&maintable=&descs=x%2526y");
+    EXPECT_EQ(ws.newTableId, 42);
+}
+
+TEST(WireReal, GetTargetArrivesRaw)
+{
+    TestService service;
+    Workspace ws;
+    pointAt(ws, service);
+    TFormHttp http(ws);
+
+    EXPECT_EQ(callOperation(http, "CreateTestFromTable", { "t_user", "a b#c&d%中" }), "ok");
+    callOperation(http, "DatabaseGetIdByName", { "中 %" });
+    const auto log = service.requests();
+    ASSERT_EQ(log.size(), 2u);
+    EXPECT_EQ(log[0].method.toStdString(), "GET");
+    EXPECT_EQ(log[0].target.toStdString(),
+        "/tarnwick/CreateTestFromTable?Token=tok&TerminalSource=client&projectid=pm1&"
+        "tablecode=t_user&fieldname=a%20b%23c%26d%\xE4\xB8\xAD");
+    EXPECT_EQ(log[1].target.toStdString(),
+        "/tarnwick/DatabaseGetIdByName?Token=tok&TerminalSource=client&projectid=pm1&"
+        "databasename=%E4%B8%AD+%25");
+    EXPECT_TRUE(log[0].body.isEmpty());
+}
+
+// The read time-out bounds the wait for data: a server silent for six seconds
+// is waited out by an 8000 ms operation and not by a 5000 ms one.
+TEST(WireReal, ReadTimeOutWaitsForDataAsLongAsTheOperationAllows)
+{
+    TestService service;
+    Reply silent = Reply::json(R"({"code":"ok","data":[{"x":"1"}]})");
+    silent.delayMs = 6000;
+    service.script(Listener::Project, "/tarnwick/DataDictionaryCopy", silent);
+    service.script(Listener::Project, "/tarnwick/DataDictionaryList", silent);
+    Workspace ws;
+    pointAt(ws, service);
+    TFormHttp http(ws);
+
+    EXPECT_EQ(callOperation(http, "DataDictionaryCopy", {}), "ok");
+    ASSERT_TRUE(ws.gJsonDataDictionaryCopy);
+    EXPECT_EQ((*ws.gJsonDataDictionaryCopy)["data"][0]["x"], "1");
+
+    const JsonRef before
+        = std::make_shared<nlohmann::ordered_json>(nlohmann::ordered_json { { "code", "ok" } });
+    ws.gJsonDataDictionary = before;
+    EXPECT_EQ(callOperation(http, "DataDictionaryList", {}), "");
+    EXPECT_EQ(ws.gJsonDataDictionary, before);
+    EXPECT_EQ(*ws.gJsonDataDictionary, (nlohmann::ordered_json { { "code", "ok" } }));
+}
