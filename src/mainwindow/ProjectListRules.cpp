@@ -24,13 +24,17 @@ int compareText(const QString& a, const QString& b)
     return a.size() < b.size() ? -1 : 1;
 }
 
-void sortRows(std::vector<QStringList>& rows, int column, bool ascending)
+std::vector<int> sortOrder(const std::vector<QStringList>& rows, int column, bool ascending)
 {
-    auto cell = [column](const QStringList& row) { return column < row.size() ? row.at(column) : QString(); };
-    std::stable_sort(rows.begin(), rows.end(), [&](const QStringList& x, const QStringList& y) {
+    auto cell = [&](int i) { return column < rows[i].size() ? rows[i].at(column) : QString(); };
+    std::vector<int> order(rows.size());
+    for (std::size_t i = 0; i < order.size(); ++i)
+        order[i] = int(i);
+    std::stable_sort(order.begin(), order.end(), [&](int x, int y) {
         const int c = compareText(cell(x), cell(y));
         return ascending ? c < 0 : c > 0;
     });
+    return order;
 }
 
 } // namespace projectlist

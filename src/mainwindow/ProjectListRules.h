@@ -11,10 +11,11 @@ namespace projectlist {
 // every other character compares by its code. Negative, zero or positive.
 int compareText(const QString& a, const QString& b);
 
-// Orders `rows` (each the cells of one list row: caption first, then the
-// sub-items) by column `column`, ascending or descending. Stable, so rows with
-// equal cells keep their order.
-void sortRows(std::vector<QStringList>& rows, int column, bool ascending);
+// The order of `rows` (each the cells of one list row: caption first, then
+// the sub-items) by column `column`, ascending or descending, as the indexes
+// of the rows in their new order. Stable, so rows with equal cells keep their
+// order.
+std::vector<int> sortOrder(const std::vector<QStringList>& rows, int column, bool ascending);
 
 } // namespace projectlist
 

@@ -95,16 +95,13 @@ TEST(ProjectList, CompareFoldsLatinLettersOnly)
 
 TEST(ProjectList, SortsByColumnBothWays)
 {
-    std::vector<QStringList> rows = { { "beta", "2" }, { "Alpha", "3" }, { "gamma", "1" }, { "alpha", "0" } };
-    projectlist::sortRows(rows, 0, true);
-    EXPECT_EQ(rows[0], QStringList({ "Alpha", "3" }));
-    EXPECT_EQ(rows[1], QStringList({ "alpha", "0" }));
-    EXPECT_EQ(rows[3], QStringList({ "gamma", "1" }));
-    projectlist::sortRows(rows, 1, false);
-    EXPECT_EQ(rows[0], QStringList({ "Alpha", "3" }));
-    EXPECT_EQ(rows[3], QStringList({ "alpha", "0" }));
-    projectlist::sortRows(rows, 5, true); // a column no row has leaves the order
-    EXPECT_EQ(rows[0], QStringList({ "Alpha", "3" }));
+    const std::vector<QStringList> rows
+        = { { "beta", "2" }, { "Alpha", "3" }, { "gamma", "1" }, { "alpha", "0" } };
+    EXPECT_EQ(projectlist::sortOrder(rows, 0, true), (std::vector<int> { 1, 3, 0, 2 }));
+    EXPECT_EQ(projectlist::sortOrder(rows, 0, false), (std::vector<int> { 2, 0, 1, 3 }));
+    EXPECT_EQ(projectlist::sortOrder(rows, 1, false), (std::vector<int> { 1, 0, 2, 3 }));
+    // A column no row has keeps the order.
+    EXPECT_EQ(projectlist::sortOrder(rows, 5, true), (std::vector<int> { 0, 1, 2, 3 }));
 }
 
 TEST(StartSettingsRule, LastTabHoldsOnlyWithANumericPostipindex)

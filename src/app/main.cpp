@@ -1,0 +1,31 @@
+// The program body: the main window and the three objects that live as long
+// as it, then the message loop until the main window closes.
+#include "mainwindow/main.h"
+#include "service/UnitFunction.h"
+#include "service/UnitHttp.h"
+
+#include <QApplication>
+#include <memory>
+
+int main(int argc, char** argv)
+{
+    QApplication app(argc, argv);
+    app.setApplicationName(QStringLiteral("pellmora"));
+
+    auto formMain = std::make_unique<TFormMain>();
+    auto formHttp = std::make_unique<TFormHttp>(*formMain);
+    FormHttp = formHttp.get();
+    auto formFunction = std::make_unique<TFormFunction>();
+    FormFunction = formFunction.get();
+
+    // Closing the main window ends the run, whatever dialog is still on the
+    // way out.
+    QObject::connect(formMain.get(), &TFormMain::closed, &app, &QCoreApplication::quit, Qt::QueuedConnection);
+    formMain->show();
+    const int rc = app.exec();
+
+    formMain.reset();
+    FormFunction = nullptr;
+    FormHttp = nullptr;
+    return rc;
+}

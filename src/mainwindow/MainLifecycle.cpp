@@ -1,0 +1,356 @@
+// Creation, first activation, closing and the project switch of the main
+// window, with the page loading rule.
+#include "mainwindow/AddressRules.h"
+#include "mainwindow/ProjectListRules.h"
+#include "mainwindow/Rights.h"
+#include "mainwindow/UnitAbout.h"
+#include "mainwindow/UnitLogin.h"
+#include "mainwindow/UnitOpenProject.h"
+#include "mainwindow/main.h"
+#include "platform/IniFile.h"
+#include "platform/ModalRunner.h"
+#include "service/UnitFunction.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QCheckBox>
+#include <QCloseEvent>
+#include <QComboBox>
+#include <QDir>
+#include <QLineEdit>
+#include <QMenu>
+#include <QPlainTextEdit>
+#include <QScreen>
+#include <QTabWidget>
+#include <QTextBrowser>
+#include <QTextEdit>
+#include <QTimer>
+#include <QTreeWidget>
+
+TFormMain* FormMain = nullptr;
+
+namespace {
+QString g_systemPathOverride;
+const QString kSystem = QStringLiteral("System");
+} // namespace
+
+void TFormMain::setSystemPath(const QString& folder)
+{
+    g_systemPathOverride = folder;
+}
+
+TFormMain::TFormMain(QWidget* parent)
+    : QMainWindow(parent)
+{
+    // The creation steps and every routine they call reach the window
+    // through the global.
+    FormMain = this;
+    buildLayout();
+    connect(PageControl, &QTabWidget::currentChanged, this, [this] {
+        if (!m_selectingPage)
+            loadCurrentTab();
+    });
+    connect(N2, &QAction::triggered, this, [this] {
+        auto* dialog = new TFormOpenProject(this);
+        FormOpenProject = dialog;
+        ModalRunner::exec(*dialog);
+    });
+    connect(N5, &QAction::triggered, this, &QWidget::close);
+    connect(N28, &QAction::triggered, this, [this] {
+        auto* about = new TFormAbout(this);
+        ModalRunner::exec(*about);
+    });
+    const char* viewItems[] = { "N18", "N13", "N14", "N15", "N16", "N17", "N19" };
+    for (int i = 0; i < 7; ++i)
+        connect(findChild<QAction*>(QString::fromLatin1(viewItems[i])), &QAction::triggered, this,
+            [this, i] { selectPage(i); });
+    FormCreate();
+}
+
+TFormMain::~TFormMain()
+{
+    FormDestroy();
+    if (FormMain == this)
+        FormMain = nullptr;
+}
+
+void TFormMain::FormCreate()
+{
+    gVersion = QStringLiteral("5.3.6");
+    gLogin = QStringLiteral("1");
+    gProjectOpened = false;
+    gToken.clear();
+
+    QString folder
+        = g_systemPathOverride.isEmpty() ? QCoreApplication::applicationDirPath() : g_systemPathOverride;
+    gSystemPath = QDir::cleanPath(folder) + QLatin1Char('/');
+    gConfigIni = gSystemPath + QStringLiteral("configproject.ini");
+    gTempPath = gSystemPath + QStringLiteral("temp/");
+
+    gSystemName = QStringLiteral("tarnwick");
+    setWindowTitle(gSystemName);
+    gAuthor.clear();
+    pageFormSize = 6000;
+
+    gTreeDbShowSign = gTreeInterfacesShowSign = gTreeDictionaryShowSign = QStringLiteral("codename");
+    gAllFieldTypes
+        = QStringLiteral(" varchar, int, bigint, decimal, float, date, datetime, time, text, geometr, "
+                         "point, linestring, polygon, multipoint, multilinestring, multipolygon, "
+                         "geometrycollection");
+
+    hasLoadDb = hasLoadInterface = hasLoadDictionary = hasLoadErrorCode = hasLoadPrompt = false;
+    hasLoadRequirement = hasLoadNotes = hasLoadView = hasLoadInterfacesDebugGrid = false;
+    autoChangeParamTabindex = true;
+    bShrinked = bLoadFormFieldValue = false;
+    gShowCheck = false;
+
+    strListSelectName.clear();
+    strListMultiSelectNameTop.clear();
+    strListMultiSelectNameLeft.clear();
+
+    IniFile ini(gConfigIni);
+    gUserId = ini.readString(kSystem, QStringLiteral("user"), QString());
+    gAppTerminal = ini.readString(kSystem, QStringLiteral("appterminal"), QStringLiteral("0"));
+
+    const StartSettings start
+        = readStartSettings(ini.readString(kSystem, QStringLiteral("lasttab"), QStringLiteral("0")),
+            ini.readString(kSystem, QStringLiteral("postip"), QString()),
+            ini.readString(kSystem, QStringLiteral("postipindex"), QString()));
+    gLastTabIndex = start.lastTabIndex;
+    gLocalPostip = start.localPostip;
+    gPostipindex = start.postipindex;
+
+    CheckBoxApp->setChecked(gAppTerminal == QLatin1String("1"));
+
+    gUcenterIP = ini.readString(kSystem, QStringLiteral("ip"), QString()).trimmed();
+    gUcenterPort = ini.readString(kSystem, QStringLiteral("port"), QString()).trimmed();
+    gQzUcenterServer = addressrules::baseAddress(gUcenterIP, gUcenterPort, QStringLiteral("/qzucenter/"));
+    gQzmanageIP = ini.readString(kSystem, QStringLiteral("ip2"), QString()).trimmed();
+    gQzmanagePort = ini.readString(kSystem, QStringLiteral("port2"), QString()).trimmed();
+    gQzmanageServer = addressrules::baseAddress(gQzmanageIP, gQzmanagePort, QStringLiteral("/qzmanage/"));
+
+    ini.writeString(kSystem, QStringLiteral("version"), gVersion);
+
+    createGrids();
+
+    selectPage(gLastTabIndex);
+    PageControlParam->setCurrentIndex(0);
+    PageControlTable->setCurrentIndex(0);
+
+    // The diagram's key catcher takes the focus but shows nothing.
+    EditPageKeyDown->setGeometry(0, 0, 0, 0);
+}
+
+void TFormMain::FormShow()
+{
+    PanelWebBrowser->setVisible(false);
+    RichEditSel->setVisible(true);
+    FormSizeChange();
+    PageControlParam->setCurrentIndex(0);
+}
+
+void TFormMain::FormSizeChange()
+{
+    if (const QScreen* screen = this->screen()) {
+        const QRect area = screen->availableGeometry();
+        resize(area.width(), area.height());
+    }
+}
+
+void TFormMain::FormActivate()
+{
+    m_activated = m_activationRan = true;
+    auto* login = new TFormLogin(this);
+    FormLogin = login;
+    ModalRunner::exec(*login);
+    if (gLogin == QLatin1String("0")) {
+        auto* open = new TFormOpenProject(this);
+        FormOpenProject = open;
+        ModalRunner::exec(*open);
+    }
+}
+
+void TFormMain::FormClose()
+{
+    IniFile(gConfigIni)
+        .writeString(kSystem, QStringLiteral("lasttab"), QString::number(PageControl->currentIndex()));
+    if (FormFunction)
+        FormFunction->DeleteDirFile(gTempPath);
+    else
+        TFormFunction().DeleteDirFile(gTempPath);
+}
+
+void TFormMain::FormDestroy()
+{
+    strListSelectName.clear();
+    strListMultiSelectNameTop.clear();
+    strListMultiSelectNameLeft.clear();
+}
+
+bool TFormMain::event(QEvent* e)
+{
+    // Qt activates the window again after every modal dialog; the login and
+    // the project choice belong to the first activation only.
+    if (e->type() == QEvent::WindowActivate && !m_activated) {
+        m_activated = true;
+        QTimer::singleShot(0, this, [this] {
+            if (!m_activationRan)
+                FormActivate();
+        });
+    }
+    return QMainWindow::event(e);
+}
+
+void TFormMain::showEvent(QShowEvent* e)
+{
+    QMainWindow::showEvent(e);
+    if (!m_shown) {
+        m_shown = true;
+        FormShow();
+    }
+}
+
+void TFormMain::closeEvent(QCloseEvent* e)
+{
+    FormClose();
+    QMainWindow::closeEvent(e);
+    emit closed();
+}
+
+QString TFormMain::currentTab() const
+{
+    static const char* const names[]
+        = { "Requirement", "Db", "Interface", "Dictionary", "ErrorCode", "Prompt", "Notes" };
+    const int index = PageControl ? PageControl->currentIndex() : -1;
+    if (index < 1 || index > 6)
+        return QStringLiteral("Requirement");
+    return QString::fromLatin1(names[index]);
+}
+
+void TFormMain::selectPage(int index)
+{
+    m_selectingPage = true;
+    PageControl->setCurrentIndex(index);
+    m_selectingPage = false;
+}
+
+void TFormMain::loadCurrentTab()
+{
+    const QString tab = currentTab();
+    if (tab == QLatin1String("Requirement")) {
+        if (!hasLoadRequirement)
+            initRequirement();
+    } else if (tab == QLatin1String("Db")) {
+        if (!hasLoadDb)
+            initDb();
+    } else if (tab == QLatin1String("Interface")) {
+        if (!hasLoadInterface)
+            initInterfaces();
+    } else if (tab == QLatin1String("Dictionary")) {
+        if (!hasLoadDictionary)
+            initDataDictionary();
+    } else if (tab == QLatin1String("ErrorCode")) {
+        if (!hasLoadErrorCode)
+            loadGridErrorCode();
+    } else if (tab == QLatin1String("Prompt")) {
+        if (!hasLoadPrompt)
+            loadGridPrompt();
+    } else if (tab == QLatin1String("Notes")) {
+        if (!hasLoadNotes)
+            initNotes();
+    }
+}
+
+void TFormMain::closeProject()
+{
+    gProjectOpened = false;
+    gProjectId.clear();
+    gProjectName.clear();
+    setWindowTitle(gSystemName);
+
+    NCreate->menuAction()->setVisible(false);
+    NCreateCodeByDb->setVisible(false);
+
+    hasLoadDb = hasLoadInterface = hasLoadDictionary = hasLoadErrorCode = hasLoadPrompt = false;
+    hasLoadRequirement = hasLoadNotes = hasLoadView = hasLoadInterfacesDebugGrid = false;
+
+    for (MainGrid* grid : { gridDb, gridDataDictionary, gridErrorCode, gridPrompt, gridParamPost,
+             gridParamGet, gridHeaders, gridInterfacesTestData })
+        clearGridData(grid);
+
+    for (QTreeWidget* tree :
+        { TreeViewDb, TreeViewInterface, TreeViewDictionary, TreeViewRequirement, TreeViewNotes })
+        tree->clear();
+
+    MemoTableInfo->clear();
+    Memodesc->clear();
+    MemoComment->clear();
+    RichViewEditRequirement->clear();
+    RichViewEditNotes->clear();
+
+    if (jForm) {
+        delete jForm;
+        jForm = nullptr;
+    }
+
+    // A rights fetch that fails for the next project must leave the user
+    // read-only, not holding this project's rights and addresses.
+    gFuncs.clear();
+    gIp.clear();
+    gSvn.clear();
+    gGit.clear();
+}
+
+QString TFormMain::getImportServer(const QString& sCode) const
+{
+    if (!gJsonProjectParent || !gJsonProjectParent->is_object())
+        return QString();
+    const auto it = gJsonProjectParent->find("data");
+    if (it == gJsonProjectParent->end() || !it->is_array())
+        return QString();
+    auto text = [](const nlohmann::ordered_json& row, const char* key) {
+        const auto m = row.find(key);
+        if (m == row.end())
+            return QString();
+        if (m->is_string())
+            return QString::fromStdString(m->get<std::string>());
+        if (m->is_number())
+            return QString::fromStdString(m->dump());
+        return QString();
+    };
+    for (const auto& row : *it) {
+        if (!row.is_object() || text(row, "projectparentid") != sCode)
+            continue;
+        return addressrules::importServer(gQzmanageIP, text(row, "IP"), text(row, "Port"));
+    }
+    return QString();
+}
+
+bool TFormMain::isReadonly(const QString& funcName, const QString& funcSign) const
+{
+    return rights::isReadonly(gFuncs, funcName, funcSign);
+}
+
+QString TFormMain::getFuncStr(const QString& funcName) const
+{
+    return rights::funcStr(gFuncs, funcName);
+}
+
+bool TFormMain::hasAuthor(const QString& funcName, const QString& funcSign) const
+{
+    return rights::hasAuthor(gAuthor, funcName, funcSign);
+}
+
+void TFormMain::loadIp()
+{
+    ComboBoxIp->clear();
+    const QStringList entries = (gIp + QLatin1Char(',') + gLocalPostip).split(QLatin1Char(','));
+    for (const QString& entry : entries) {
+        const QString address = entry.trimmed();
+        if (!address.isEmpty())
+            ComboBoxIp->addItem(address);
+    }
+    ComboBoxIp->setCurrentIndex(gPostipindex >= 0 && gPostipindex < ComboBoxIp->count() ? gPostipindex : -1);
+    if (ComboBoxIp->currentIndex() < 0)
+        ComboBoxIp->setEditText(QString());
+}

@@ -1,0 +1,60 @@
+// Page loaders: each asks the service for its page's list, which the service
+// client keeps in the workspace, and marks the page loaded on success so that
+// showing it again asks nothing until the next project switch.
+#include "mainwindow/main.h"
+#include "service/UnitHttp.h"
+
+#include <QTreeWidget>
+
+namespace {
+const QString kOk = QStringLiteral("ok");
+}
+
+void TFormMain::initRequirement()
+{
+    TreeViewRequirement->clear();
+    if (FormHttp->RequirementFolderList() == kOk)
+        hasLoadRequirement = true;
+}
+
+void TFormMain::initDb()
+{
+    TreeViewDb->clear();
+    if (FormHttp->DatabaseList() == kOk)
+        hasLoadDb = true;
+}
+
+void TFormMain::initInterfaces()
+{
+    TreeViewInterface->clear();
+    if (FormHttp->InterfacesFolderList() == kOk)
+        hasLoadInterface = true;
+}
+
+void TFormMain::initDataDictionary()
+{
+    TreeViewDictionary->clear();
+    if (FormHttp->DataDictionaryList() == kOk)
+        hasLoadDictionary = true;
+}
+
+void TFormMain::loadGridErrorCode()
+{
+    clearGridData(gridErrorCode);
+    if (FormHttp->ErrorCodeList() == kOk)
+        hasLoadErrorCode = true;
+}
+
+void TFormMain::loadGridPrompt()
+{
+    clearGridData(gridPrompt);
+    if (FormHttp->PromptList() == kOk)
+        hasLoadPrompt = true;
+}
+
+void TFormMain::initNotes()
+{
+    TreeViewNotes->clear();
+    if (FormHttp->NotesFolderList(gProjectId) == kOk)
+        hasLoadNotes = true;
+}

@@ -1,0 +1,190 @@
+#pragma once
+
+#include "service/Workspace.h"
+
+#include "controls/UnitDataGrid.h"
+
+#include <QMainWindow>
+
+class QAction;
+class QCheckBox;
+class QComboBox;
+class QLineEdit;
+class QMenu;
+class QMenuBar;
+class QPlainTextEdit;
+class QSplitter;
+class QTabWidget;
+class QTextBrowser;
+class QTextEdit;
+class QToolBar;
+class QToolButton;
+class QTreeWidget;
+class QPushButton;
+
+// The class of the main window's ten grids.
+using MainGrid = TJStringDataGrid;
+
+// The main window and the workspace every window shares. Closing it ends the
+// program. Its methods are split over files by area: layout, lifecycle and
+// project switch, page loading.
+class TFormMain : public QMainWindow, public Workspace {
+    Q_OBJECT
+public:
+    // Builds the window and runs the creation steps; the global FormMain
+    // points at the new window before they run.
+    explicit TFormMain(QWidget* parent = nullptr);
+    ~TFormMain() override;
+
+    // The folder that stands for the executable's folder (configuration file,
+    // temp folder, resources). Empty: the application's own folder. Tests
+    // point it at a temporary folder before creating the window.
+    static void setSystemPath(const QString& folder);
+
+    // Lifecycle.
+    void FormCreate();
+    void FormShow();
+    void FormSizeChange();
+    // The login, then the project choice; runs on the first activation only.
+    void FormActivate();
+    // Stores the page shown and empties the temporary folder.
+    void FormClose();
+    void FormDestroy();
+
+    // "Requirement", "Db", "Interface", "Dictionary", "ErrorCode", "Prompt"
+    // or "Notes", by the active page; "Requirement" for anything else.
+    QString currentTab() const;
+    // Loads the active page unless it was loaded since the project opened.
+    void loadCurrentTab();
+    // Makes `index` the active page without loading it, as the window's own
+    // page choices do; a click on a page tab loads it.
+    void selectPage(int index);
+
+    // Project switch.
+    void closeProject();
+    QString getImportServer(const QString& sCode) const;
+
+    // Rights of the open project.
+    bool isReadonly(const QString& funcName, const QString& funcSign) const;
+    QString getFuncStr(const QString& funcName) const;
+    bool hasAuthor(const QString& funcName, const QString& funcSign) const;
+
+    // The request sender's address list.
+    void loadIp();
+
+    // Page loaders: each fetches its page's list and sets its load flag on
+    // success.
+    void initRequirement();
+    void initDb();
+    void initInterfaces();
+    void initDataDictionary();
+    void loadGridErrorCode();
+    void loadGridPrompt();
+    void initNotes();
+
+    // Menu bar and tool bars.
+    QMenuBar* MainMenu1 = nullptr;
+    QMenu* NCreate = nullptr;
+    QAction* NCreateCodeByDb = nullptr;
+    QAction* NCreateCodeByInterface = nullptr;
+    QAction* NNultiSetup = nullptr;
+    QMenu* NBusiness = nullptr;
+    QAction* NBussnisManager = nullptr;
+    QAction* NCreatePage = nullptr;
+    QAction* N2 = nullptr;
+    QAction* N5 = nullptr;
+    QAction* N28 = nullptr;
+    QToolBar* ToolBar = nullptr;
+
+    // Pages.
+    QTabWidget* PageControl = nullptr;
+    QTabWidget* PageControlTable = nullptr;
+    QTabWidget* PageControlParam = nullptr;
+    QWidget* PanelRequirementLeft = nullptr;
+    QWidget* PanelDbLeft = nullptr;
+    QWidget* PanelInterfaceLeft = nullptr;
+    QWidget* PanelDictionaryLeft = nullptr;
+    QWidget* PanelNotesLeft = nullptr;
+    QWidget* PanelInterfaceTop = nullptr;
+    QWidget* PanelWebBrowser = nullptr;
+    QWidget* PanelPage = nullptr;
+
+    // Trees.
+    QTreeWidget* TreeViewRequirement = nullptr;
+    QTreeWidget* TreeViewDb = nullptr;
+    QTreeWidget* TreeViewInterface = nullptr;
+    QTreeWidget* TreeViewDictionary = nullptr;
+    QTreeWidget* TreeViewNotes = nullptr;
+
+    // Grids.
+    MainGrid* gridDb = nullptr;
+    MainGrid* gridDbTestData = nullptr;
+    MainGrid* gridDataDictionary = nullptr;
+    MainGrid* gridErrorCode = nullptr;
+    MainGrid* gridPrompt = nullptr;
+    MainGrid* gridParamPost = nullptr;
+    MainGrid* gridParamGet = nullptr;
+    MainGrid* gridHeaders = nullptr;
+    MainGrid* gridInterfacesTestData = nullptr;
+    MainGrid* gridInterfacesMoni = nullptr;
+
+    // Viewers and memos.
+    QTextBrowser* RichViewEditRequirement = nullptr;
+    QTextBrowser* RichViewEditNotes = nullptr;
+    QTextEdit* RichEditDescs = nullptr;
+    QTextEdit* RichEditSel = nullptr;
+    QTextBrowser* WebBrowser = nullptr;
+    QPlainTextEdit* MemoTableInfo = nullptr;
+    QPlainTextEdit* Memodesc = nullptr;
+    QPlainTextEdit* MemoComment = nullptr;
+
+    // The interface page's top bar.
+    QComboBox* ComboBoxInterfactype = nullptr;
+    QComboBox* ComboBoxIp = nullptr;
+    QToolButton* SpeedButton2 = nullptr;
+    QLineEdit* EditUrl = nullptr;
+    QPushButton* ButtonSend = nullptr;
+    QCheckBox* CheckBoxApp = nullptr;
+    QComboBox* ComboBoxSelType = nullptr;
+
+    // The relation diagram.
+    QLineEdit* EditPageKeyDown = nullptr;
+    QWidget* jForm = nullptr;
+
+signals:
+    // The window closed; the program body ends the run on it.
+    void closed();
+
+protected:
+    bool event(QEvent* e) override;
+    void showEvent(QShowEvent* e) override;
+    void closeEvent(QCloseEvent* e) override;
+    bool eventFilter(QObject* watched, QEvent* e) override;
+
+private:
+    void buildLayout();
+    void buildMenus();
+    void buildToolBar();
+    QWidget* buildRequirementPage();
+    QWidget* buildDbPage();
+    QWidget* buildInterfacePage();
+    QWidget* buildDictionaryPage();
+    QWidget* buildErrorCodePage();
+    QWidget* buildPromptPage();
+    QWidget* buildNotesPage();
+    void buildPopupMenus();
+    // The ten grids, created in one place.
+    void createGrids();
+    void placeInterfaceTopBar();
+    void placeTableInfoMemos();
+
+    bool m_shown = false;
+    bool m_activated = false;
+    bool m_activationRan = false;
+    bool m_selectingPage = false;
+};
+
+extern TFormMain* FormMain;
+
+// Empties a grid's data rows; the caption row stays.
+void clearGridData(MainGrid* grid);

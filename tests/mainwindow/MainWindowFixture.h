@@ -1,0 +1,137 @@
+#pragma once
+
+// A main window on a temporary folder, talking to the test service with the
+// demo project, with every dialog, modal window and shell call scripted.
+#include "common/TestSupport.h"
+#include "mainwindow/UnitLogin.h"
+#include "mainwindow/UnitOpenProject.h"
+#include "mainwindow/main.h"
+#include "platform/Dialogs.h"
+#include "platform/IniFile.h"
+#include "platform/ModalRunner.h"
+#include "platform/Shell.h"
+#include "service/UnitFunction.h"
+#include "service/UnitHttp.h"
+#include "testservice/DemoProject.h"
+#include "testservice/Store.h"
+#include "testservice/TestService.h"
+
+#include <QAction>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTemporaryDir>
+#include <QTreeWidget>
+#include <gtest/gtest.h>
+#include <map>
+#include <memory>
+
+class MainWindowTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        testservice::demo::seed(store);
+        store.attach(service);
+        TFormMain::setSystemPath(dir.path());
+        FormFunction = &functions;
+    }
+
+    void TearDown() override
+    {
+        window.reset();
+        http.reset();
+        FormHttp = nullptr;
+        FormFunction = nullptr;
+        TFormMain::setSystemPath(QString());
+    }
+
+    QString configPath() const { return dir.path() + QStringLiteral("/configproject.ini"); }
+    QString config(const QString& key) const
+    {
+        return IniFile(configPath()).readString(QStringLiteral("System"), key, QStringLiteral("<none>"));
+    }
+
+    // The service's addresses, then `extra` keys, in the configuration file.
+    void writeConfig(const std::map<QString, QString>& extra = {})
+    {
+        IniFile ini(configPath());
+        const QString s = QStringLiteral("System");
+        ini.writeString(s, QStringLiteral("ip"), testservice::TestService::host());
+        ini.writeString(
+            s, QStringLiteral("port"), QString::number(service.port(testservice::Listener::UserCentre)));
+        ini.writeString(s, QStringLiteral("ip2"), testservice::TestService::host());
+        ini.writeString(
+            s, QStringLiteral("port2"), QString::number(service.port(testservice::Listener::Manage)));
+        for (const auto& [key, value] : extra)
+            ini.writeString(s, key, value);
+    }
+
+    TFormMain& start()
+    {
+        window = std::make_unique<TFormMain>();
+        http = std::make_unique<TFormHttp>(*window);
+        FormHttp = http.get();
+        return *window;
+    }
+
+    // Starts with the service configured and logs in as the demo user.
+    TFormMain& startLoggedIn(const QString& user = testservice::demo::kUser,
+        const QString& password = testservice::demo::kPassword)
+    {
+        writeConfig();
+        TFormMain& w = start();
+        EXPECT_EQ(FormHttp->login(user, password, w.gVersion), QStringLiteral("001"));
+        return w;
+    }
+
+    static ModalRunner::Hook loginWith(const QString& user, const QString& password)
+    {
+        return [user, password](QDialog& d) {
+            auto& login = static_cast<TFormLogin&>(d);
+            login.EditUser->setText(user);
+            login.EditPassword->setText(password);
+            login.ButtonLogin->click();
+            return d.result();
+        };
+    }
+
+    // Selects the row whose caption is `name` and presses 打开.
+    static ModalRunner::Hook openProject(const QString& name)
+    {
+        return [name](QDialog& d) {
+            auto& open = static_cast<TFormOpenProject&>(d);
+            select(open, name);
+            open.ButtonOk->click();
+            return d.result();
+        };
+    }
+
+    static void select(TFormOpenProject& open, const QString& name)
+    {
+        open.ListView->clearSelection();
+        const auto found = open.ListView->findItems(name, Qt::MatchExactly, 0);
+        ASSERT_EQ(found.size(), 1) << name.toStdString();
+        found.front()->setSelected(true);
+    }
+
+    static ModalRunner::Hook rejectIt()
+    {
+        return [](QDialog& d) {
+            d.reject();
+            return int(QDialog::Rejected);
+        };
+    }
+
+    int hits(const char* path) const { return store.hits(QByteArray(path)); }
+    QString projectServer() const { return service.baseAddress(testservice::Listener::Project); }
+
+    testsupport::ScopedUserSettings settings;
+    QTemporaryDir dir;
+    testservice::TestService service;
+    testservice::Store store;
+    ScriptedDialogs dialogs;
+    ScriptedModal modal;
+    ShellRecorder shell;
+    TFormFunction functions;
+    std::unique_ptr<TFormMain> window;
+    std::unique_ptr<TFormHttp> http;
+};

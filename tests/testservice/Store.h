@@ -1,0 +1,96 @@
+#pragma once
+
+#include "testservice/TestService.h"
+
+#include <QString>
+#include <QStringList>
+#include <map>
+#include <mutex>
+#include <nlohmann/json.hpp>
+#include <optional>
+#include <vector>
+
+// A stateful in-memory service behind the test service's listeners: users,
+// the projects they may open, rights, develop addresses and the design lists
+// of each project, answered with the reply shapes the client reads.
+namespace testservice {
+
+struct StoreUser {
+    QString loginName;
+    QString password;
+    QString userName;
+    // What a login with the right password answers: "001", or the refusals
+    // "006" (disabled) and "022" (no rights assigned yet).
+    QString loginCode = QStringLiteral("001");
+    // Global rights ("1" grants).
+    QString createPage;
+    QString qzBussiness;
+    QString notesPublic;
+};
+
+struct StoreProject {
+    QString code;
+    QString name; // plain; sent percent-encoded
+    QString createTime;
+    QString developIps; // comma-separated; sent URL-encoded
+    QString developSvn;
+    QString developGit;
+    QStringList parentCodes; // projects this one imports from
+    std::map<QString, QString> members; // login name -> rights text
+    std::map<QString, QString> openTimes; // login name -> last opening time
+    // The design lists by operation path ("DatabaseList", ...): each the
+    // "data" array of its reply.
+    std::map<QString, nlohmann::ordered_json> lists;
+};
+
+class Store {
+public:
+    Store();
+
+    // The host and port that the project rows name as the projects' server.
+    void setProjectServer(const QString& host, int port);
+    // Versions the login accepts; another gets "995".
+    void setAcceptedVersions(const QStringList& versions);
+
+    void addUser(const StoreUser& user);
+    void addProject(const StoreProject& project);
+    // The "data" array of one of the project's design lists.
+    void setList(const QString& projectCode, const QString& path, const nlohmann::ordered_json& data);
+
+    // Answers a request it knows; nullopt for any other path.
+    std::optional<Reply> handle(const LoggedRequest& request);
+    // Plugs the store in behind `service`'s scripts and names the service's
+    // project listener as every project's server.
+    void attach(TestService& service);
+
+    // How many times a path was answered (e.g. "/tarnwick/DatabaseList").
+    int hits(const QByteArray& path) const;
+
+    // Percent-encoding of UTF-8 text as the client sends names.
+    static QString encode(const QString& text);
+
+private:
+    using Params = std::map<QString, QString>;
+    Reply login(const Params& p);
+    Reply projectList(const Params& p);
+    Reply updateOpenTime(const Params& p);
+    Reply parentList(const Params& p);
+    Reply auth(const Params& p);
+    Reply developInfo(const Params& p);
+    Reply list(const QString& path, const Params& p);
+    nlohmann::ordered_json projectRows(const QString& user) const;
+    const StoreUser* userOfToken(const QString& token) const;
+    QString now();
+
+    mutable std::mutex m_mutex;
+    QString m_projectHost = QStringLiteral("localhost");
+    int m_projectPort = 8080;
+    QStringList m_versions { QStringLiteral("5.3.6") };
+    std::vector<StoreUser> m_users;
+    std::vector<StoreProject> m_projects;
+    std::map<QString, QString> m_tokens; // token -> login name
+    std::map<QByteArray, int> m_hits;
+    int m_clock = 0;
+};
+
+} // namespace testservice
