@@ -3,6 +3,7 @@
 #include "mainwindow/main.h"
 #include "service/UnitFunction.h"
 #include "service/UnitHttp.h"
+#include "service/UnitHttpFile.h"
 
 #include <QApplication>
 #include <memory>
@@ -17,6 +18,8 @@ int main(int argc, char** argv)
     FormHttp = formHttp.get();
     auto formFunction = std::make_unique<TFormFunction>();
     FormFunction = formFunction.get();
+    auto formHttpFile = std::make_unique<TFormHttpFile>(*formMain);
+    FormHttpFile = formHttpFile.get();
 
     // Closing the main window ends the run, whatever dialog is still on the
     // way out.
@@ -25,6 +28,7 @@ int main(int argc, char** argv)
     const int rc = app.exec();
 
     formMain.reset();
+    FormHttpFile = nullptr;
     FormFunction = nullptr;
     FormHttp = nullptr;
     return rc;
