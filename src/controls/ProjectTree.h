@@ -1,0 +1,103 @@
+#pragma once
+
+#include <QIcon>
+#include <QTreeWidget>
+#include <functional>
+#include <vector>
+
+// The tree of the project pages. Every node carries its item's integer id as
+// its data and its picture index, which is also its kind: 0 a container
+// (database, folder, fixed root), 1 table, 2 interface, 3 dictionary,
+// 4 requirement, 5 note, 6 a published table, 7 a published interface or
+// requirement, 8 a published dictionary.
+//
+// The tree reports the user's own actions only (Click, DblClick, KeyUp,
+// MouseDownRight); selecting a node from code reports nothing. Dragging a node
+// is a press-move-release gesture on the viewport that asks `onDragOver`
+// whether the node under the mouse takes the drop and calls `onDragDrop` on
+// release over an accepting node.
+class TProjectTree : public QTreeWidget {
+    Q_OBJECT
+public:
+    explicit TProjectTree(QWidget* parent = nullptr);
+
+    enum { ImageCount = 9 };
+    // The shared pictures (ImageListTree), by index; an empty icon outside 0-8.
+    static QIcon treeImage(int index);
+
+    // Adds a node as the last child of `parent`, or at the top level when
+    // `parent` is null.
+    QTreeWidgetItem* addNode(QTreeWidgetItem* parent, const QString& text, int imageIndex, int id);
+    // A node as the last child of `parent`, or a free node when `parent` is
+    // null (to be added to a tree later, which is faster for large trees).
+    static QTreeWidgetItem* newNode(QTreeWidgetItem* parent, const QString& text, int imageIndex, int id);
+    static int nodeData(const QTreeWidgetItem* node);
+    static int nodeImage(const QTreeWidgetItem* node);
+    static void setNodeImage(QTreeWidgetItem* node, int imageIndex);
+    static int nodeLevel(const QTreeWidgetItem* node);
+    static bool isContainer(const QTreeWidgetItem* node) { return node && nodeImage(node) == 0; }
+
+    // The selected node, or null.
+    QTreeWidgetItem* Selected() const;
+    // Selects `node` (null clears the selection) without reporting a click.
+    void setSelected(QTreeWidgetItem* node);
+
+    // The rectangle of the node's text alone, in viewport coordinates.
+    QRect labelRect(QTreeWidgetItem* node) const;
+
+    // Every node in display order, collapsed ones included.
+    std::vector<QTreeWidgetItem*> allNodes() const;
+
+    // Whether the node under the mouse (maybe null) takes the dragged node at
+    // `pos`; the hook sets the cursor shape to show while it accepts.
+    std::function<bool(QTreeWidgetItem* target, const QPoint& pos, Qt::CursorShape& cursor)> onDragOver;
+    std::function<void(QTreeWidgetItem* target, const QPoint& pos)> onDragDrop;
+    bool isDragging() const { return m_gesture == Gesture::Dragging; }
+
+signals:
+    void Click();
+    void DblClick();
+    // The released key (Qt::Key); auto-repeats are not reported.
+    void KeyUp(int key);
+    // The right button pressed at `pos` (viewport coordinates); the tree
+    // itself leaves the selection alone.
+    void MouseDownRight(const QPoint& pos);
+
+protected:
+    void mousePressEvent(QMouseEvent* event) override;
+    void mouseMoveEvent(QMouseEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
+    void mouseDoubleClickEvent(QMouseEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+    void keyReleaseEvent(QKeyEvent* event) override;
+
+private:
+    enum class Gesture { None, Pressed, Dragging };
+    bool dragOverAt(const QPoint& pos);
+    void endGesture();
+
+    Gesture m_gesture = Gesture::None;
+    QPoint m_pressPos;
+    bool m_accepted = false;
+};
+
+// The node that a search for `sSearch` selects: the first match after the
+// selected node in display order, wrapping round, the selected node itself
+// last. A node matches when `sSearch` occurs in " " + its text, exactly or with
+// the Latin letters of both upper-cased. Null when nothing matches or
+// `sSearch` is empty.
+QTreeWidgetItem* findTreeNode(QTreeWidget& tree, const QString& sSearch);
+
+// Searches as above; on a match expands the node's ancestors, selects it and
+// gives the tree the focus. Returns the node found.
+QTreeWidgetItem* findTreeSelect(QTreeWidget& tree, const QString& sSearch);
+
+// The tree's outline: each node's text led by one tab per level, every line
+// ended by CR LF; empty for an empty tree.
+QString treeOutline(QTreeWidget& tree);
+
+// The selected node of any tree, or null.
+QTreeWidgetItem* treeSelectedNode(const QTreeWidget& tree);
+
+// Only a to z are upper-cased; every other character stays as it is.
+QString upperLatin(const QString& s);

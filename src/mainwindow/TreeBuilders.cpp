@@ -1,0 +1,326 @@
+#include "mainwindow/TreeBuilders.h"
+
+#include "mainwindow/TreeRules.h"
+#include "service/UnitFunction.h"
+
+#include <QHash>
+#include <QTreeWidgetItemIterator>
+#include <unordered_map>
+#include <vector>
+
+namespace treebuild {
+
+namespace {
+
+const TFormFunction& fn()
+{
+    static const TFormFunction f;
+    return f;
+}
+
+QString decoded(const Json& object, const char* member)
+{
+    return fn().decodeChineseStr(jsonText(object, member));
+}
+
+const Json& array(const Json& object, const char* member)
+{
+    static const Json empty = Json::array();
+    if (!object.is_object())
+        return empty;
+    const auto it = object.find(member);
+    return it != object.end() && it->is_array() ? *it : empty;
+}
+
+// The folders of a reply grouped by their parent id, each group in reply
+// order, with a mark per folder once it has been placed.
+class FolderIndex {
+public:
+    FolderIndex(const Json& data, const char* parentMember)
+        : m_data(data)
+        , m_placed(data.size(), false)
+    {
+        for (std::size_t i = 0; i < data.size(); ++i)
+            if (data[i].is_object())
+                m_children[jsonId(data[i], parentMember)].push_back(i);
+    }
+    // The unplaced folders under `parentId`, marked placed as they are handed out.
+    template <typename F> void forEachChild(int parentId, F&& f)
+    {
+        const auto it = m_children.find(parentId);
+        if (it == m_children.end())
+            return;
+        const std::vector<std::size_t> list = it->second;
+        for (std::size_t i : list) {
+            if (m_placed[i])
+                continue;
+            m_placed[i] = true;
+            f(m_data[i]);
+        }
+    }
+
+private:
+    const Json& m_data;
+    std::vector<bool> m_placed;
+    std::unordered_map<int, std::vector<std::size_t>> m_children;
+};
+
+void addInterfaces(QTreeWidgetItem* folder, const Json& f, const QString& mode)
+{
+    for (const Json& i : array(f, "interfaces")) {
+        if (!i.is_object())
+            continue;
+        const int image = jsonText(i, "base") == QLatin1String("1") ? 7 : 2;
+        TProjectTree::newNode(folder,
+            treerules::itemLabel(mode, jsonText(i, "interfacecode"), decoded(i, "interfacename")), image,
+            jsonId(i, "interfaceid"));
+    }
+}
+
+void addRequirements(QTreeWidgetItem* folder, const Json& f, const QString& mode)
+{
+    for (const Json& r : array(f, "requirements")) {
+        if (!r.is_object())
+            continue;
+        const int image = jsonText(r, "base") == QLatin1String("1") ? 7 : 4;
+        TProjectTree::newNode(folder,
+            treerules::requirementLabel(mode, jsonText(r, "requirementcode"), decoded(r, "requirementname")),
+            image, jsonId(r, "requirementid"));
+    }
+}
+
+void requirementSub(FolderIndex& index, int parentId, QTreeWidgetItem* parent, const QString& mode)
+{
+    index.forEachChild(parentId, [&](const Json& f) {
+        const int id = jsonId(f, "requirementfolderid");
+        QTreeWidgetItem* node = TProjectTree::newNode(parent, decoded(f, "requirementfoldername"), 0, id);
+        addRequirements(node, f, mode);
+        requirementSub(index, id, node, mode);
+    });
+}
+
+void notesSub(FolderIndex& index, int parentId, QTreeWidgetItem* parent)
+{
+    index.forEachChild(parentId, [&](const Json& f) {
+        const int id = jsonId(f, "notesfolderid");
+        QTreeWidgetItem* node = TProjectTree::newNode(parent, decoded(f, "notesfoldername"), 0, id);
+        notesSub(index, id, node);
+        for (const Json& n : array(f, "notess"))
+            if (n.is_object())
+                TProjectTree::newNode(node, decoded(n, "notesname"), 5, jsonId(n, "notesid"));
+    });
+}
+
+} // namespace
+
+QString jsonText(const Json& object, const char* member)
+{
+    if (!object.is_object())
+        return {};
+    const auto it = object.find(member);
+    if (it == object.end())
+        return {};
+    if (it->is_string())
+        return QString::fromStdString(it->get_ref<const std::string&>());
+    if (it->is_number_integer())
+        return QString::number(it->get<long long>());
+    if (it->is_number())
+        return QString::fromStdString(it->dump());
+    return {};
+}
+
+int jsonId(const Json& object, const char* member)
+{
+    bool ok = false;
+    const int v = jsonText(object, member).toInt(&ok);
+    return ok ? v : 0;
+}
+
+void buildDbTree(TProjectTree& tree, const Json& reply, const QString& mode)
+{
+    QList<QTreeWidgetItem*> tops;
+    for (const Json& db : array(reply, "data")) {
+        if (!db.is_object())
+            continue;
+        QTreeWidgetItem* node
+            = TProjectTree::newNode(nullptr, decoded(db, "databasename"), 0, jsonId(db, "databaseid"));
+        for (const Json& t : array(db, "tables")) {
+            if (!t.is_object())
+                continue;
+            const int image = treerules::tableImage(
+                jsonText(t, "base"), jsonText(t, "updatetime"), jsonText(t, "basetime"));
+            TProjectTree::newNode(node,
+                treerules::itemLabel(mode, jsonText(t, "tablecode"), decoded(t, "tablename")), image,
+                jsonId(t, "tableid"));
+        }
+        tops.append(node);
+    }
+    tree.addTopLevelItems(tops);
+}
+
+void buildInterfaceTree(TProjectTree& tree, const Json& reply, const QString& mode)
+{
+    const Json& data = array(reply, "data");
+    FolderIndex index(data, "pareantid");
+    QList<QTreeWidgetItem*> tops;
+    index.forEachChild(0, [&](const Json& f) {
+        const int id = jsonId(f, "folderid");
+        QTreeWidgetItem* top = TProjectTree::newNode(nullptr, decoded(f, "foldername"), 0, id);
+        index.forEachChild(id, [&](const Json& sub) {
+            QTreeWidgetItem* node
+                = TProjectTree::newNode(top, decoded(sub, "foldername"), 0, jsonId(sub, "folderid"));
+            addInterfaces(node, sub, mode);
+        });
+        addInterfaces(top, f, mode);
+        tops.append(top);
+    });
+    tree.addTopLevelItems(tops);
+}
+
+void addDictionaryRoots(TProjectTree& tree)
+{
+    tree.addNode(nullptr, QStringLiteral("字典"), 0, treerules::DictionaryStaticRoot);
+    tree.addNode(nullptr, QStringLiteral("动态字典"), 0, treerules::DictionaryDynamicRoot);
+}
+
+void buildDictionaryTree(TProjectTree& tree, const Json& reply, const QString& mode)
+{
+    QTreeWidgetItem* fixed = topNode(tree, treerules::DictionaryStaticRoot);
+    QTreeWidgetItem* dynamic = topNode(tree, treerules::DictionaryDynamicRoot);
+    if (!fixed || !dynamic)
+        return;
+    QList<QTreeWidgetItem*> fixedItems, dynamicItems;
+    for (const Json& d : array(reply, "data")) {
+        if (!d.is_object())
+            continue;
+        const int image = jsonText(d, "base") == QLatin1String("1") ? 8 : 3;
+        QTreeWidgetItem* node = TProjectTree::newNode(nullptr,
+            treerules::itemLabel(mode, jsonText(d, "code"), decoded(d, "name")), image,
+            jsonId(d, "datadictionaryid"));
+        (jsonText(d, "type") == QLatin1String("1") ? dynamicItems : fixedItems).append(node);
+    }
+    fixed->addChildren(fixedItems);
+    dynamic->addChildren(dynamicItems);
+}
+
+void buildRequirementTree(TProjectTree& tree, const Json& reply, const QString& mode)
+{
+    const Json& data = array(reply, "data");
+    FolderIndex index(data, "pareantid");
+    QList<QTreeWidgetItem*> tops;
+    index.forEachChild(0, [&](const Json& f) {
+        const int id = jsonId(f, "requirementfolderid");
+        QTreeWidgetItem* top = TProjectTree::newNode(nullptr, decoded(f, "requirementfoldername"), 0, id);
+        addRequirements(top, f, mode);
+        requirementSub(index, id, top, mode);
+        tops.append(top);
+    });
+    tree.addTopLevelItems(tops);
+}
+
+void addNotesRoots(TProjectTree& tree)
+{
+    tree.addNode(nullptr, QStringLiteral("通用教学（双击加载）"), 0, treerules::NotesPublicRoot);
+    tree.addNode(nullptr, QStringLiteral("个人笔记（双击加载）"), 0, treerules::NotesPrivateRoot);
+    tree.addNode(nullptr, QStringLiteral("项目笔记"), 0, treerules::NotesProjectRoot);
+}
+
+QTreeWidgetItem* topNode(QTreeWidget& tree, int rootId)
+{
+    for (int i = 0; i < tree.topLevelItemCount(); ++i)
+        if (TProjectTree::nodeData(tree.topLevelItem(i)) == rootId)
+            return tree.topLevelItem(i);
+    return nullptr;
+}
+
+void fillNotesRoot(QTreeWidgetItem* root, const Json& reply, int rootId)
+{
+    if (!root)
+        return;
+    qDeleteAll(root->takeChildren());
+    FolderIndex index(array(reply, "data"), "pareantid");
+    notesSub(index, rootId, root);
+}
+
+void changeTreeName(QTreeWidget& tree, int id, const QString& sName)
+{
+    for (QTreeWidgetItemIterator it(&tree); *it; ++it)
+        if (TProjectTree::nodeData(*it) == id) {
+            (*it)->setText(0, sName);
+            return;
+        }
+}
+
+void changeTreeName2(QTreeWidget& tree, int pareantId, int id, const QString& sName)
+{
+    for (QTreeWidgetItemIterator it(&tree); *it; ++it) {
+        QTreeWidgetItem* node = *it;
+        if (!TProjectTree::isContainer(node) && node->parent()
+            && TProjectTree::nodeData(node->parent()) == pareantId && TProjectTree::nodeData(node) == id) {
+            node->setText(0, sName);
+            return;
+        }
+    }
+}
+
+namespace {
+
+template <typename Label>
+void relabelNested(QTreeWidget& tree, const Json& reply, const char* folderId, const char* items,
+    const char* itemId, Label&& label)
+{
+    // One index for the whole pass; nodes are looked up by their parent's id and their own.
+    QHash<QPair<int, int>, QTreeWidgetItem*> first;
+    for (QTreeWidgetItemIterator it(&tree); *it; ++it) {
+        QTreeWidgetItem* node = *it;
+        if (TProjectTree::isContainer(node) || !node->parent())
+            continue;
+        const auto key = qMakePair(TProjectTree::nodeData(node->parent()), TProjectTree::nodeData(node));
+        if (!first.contains(key))
+            first.insert(key, node);
+    }
+    for (const Json& f : array(reply, "data")) {
+        const int parentId = jsonId(f, folderId);
+        for (const Json& i : array(f, items)) {
+            if (QTreeWidgetItem* node = first.value(qMakePair(parentId, jsonId(i, itemId))))
+                node->setText(0, label(i));
+        }
+    }
+}
+
+} // namespace
+
+void relabelDbTree(QTreeWidget& tree, const Json& reply, const QString& mode)
+{
+    relabelNested(tree, reply, "databaseid", "tables", "tableid", [&](const Json& t) {
+        return treerules::itemLabel(mode, jsonText(t, "tablecode"), decoded(t, "tablename"));
+    });
+}
+
+void relabelInterfaceTree(QTreeWidget& tree, const Json& reply, const QString& mode)
+{
+    relabelNested(tree, reply, "folderid", "interfaces", "interfaceid", [&](const Json& i) {
+        return treerules::itemLabel(mode, jsonText(i, "interfacecode"), decoded(i, "interfacename"));
+    });
+}
+
+void relabelDictionaryTree(QTreeWidget& tree, const Json& reply, const QString& mode)
+{
+    QHash<int, QTreeWidgetItem*> first;
+    for (QTreeWidgetItemIterator it(&tree); *it; ++it)
+        if (!first.contains(TProjectTree::nodeData(*it)))
+            first.insert(TProjectTree::nodeData(*it), *it);
+    for (const Json& d : array(reply, "data"))
+        if (QTreeWidgetItem* node = first.value(jsonId(d, "datadictionaryid")))
+            node->setText(0, treerules::itemLabel(mode, jsonText(d, "code"), decoded(d, "name")));
+}
+
+void relabelRequirementTree(QTreeWidget& tree, const Json& reply, const QString& mode)
+{
+    relabelNested(tree, reply, "requirementfolderid", "requirements", "requirementid", [&](const Json& r) {
+        return treerules::requirementLabel(
+            mode, jsonText(r, "requirementcode"), decoded(r, "requirementname"));
+    });
+}
+
+} // namespace treebuild

@@ -1,0 +1,55 @@
+#pragma once
+
+#include "controls/ProjectTree.h"
+
+#include <QString>
+#include <nlohmann/json.hpp>
+
+// Fill the project trees from the cached list replies. Every builder adds to
+// the tree as it is; the callers clear it first. Malformed elements (not an
+// object) are passed over; a missing member reads as an empty text, a missing
+// or non-numeric id as 0. Folders are placed at most once each, so a reply
+// whose folders repeat an id or name themselves as parent cannot loop.
+namespace treebuild {
+
+using Json = nlohmann::ordered_json;
+
+// A member as text: a string as it is, a number as its decimal text, else "".
+QString jsonText(const Json& object, const char* member);
+// A member read as text and converted to an integer; 0 when it is not one.
+int jsonId(const Json& object, const char* member);
+
+// Databases at the top, their tables below.
+void buildDbTree(TProjectTree& tree, const Json& reply, const QString& mode);
+// Top folders, below each its sub-folders (each with its interfaces), then its
+// own interfaces. Deeper folders are not shown.
+void buildInterfaceTree(TProjectTree& tree, const Json& reply, const QString& mode);
+// The two roots "字典" and "动态字典".
+void addDictionaryRoots(TProjectTree& tree);
+// Dictionaries under the roots added before ("type" "1" under the dynamic root).
+void buildDictionaryTree(TProjectTree& tree, const Json& reply, const QString& mode);
+// Folders nested to any depth; within a folder its requirements, then its
+// sub-folders.
+void buildRequirementTree(TProjectTree& tree, const Json& reply, const QString& mode);
+
+// The three notes roots, in their order.
+void addNotesRoots(TProjectTree& tree);
+// The first top-level node whose data is `id`, or null.
+QTreeWidgetItem* topNode(QTreeWidget& tree, int id);
+// Replaces the content of `root` with the folders whose "pareantid" is
+// `rootId` and everything below them: sub-folders first, then the notes.
+void fillNotesRoot(QTreeWidgetItem* root, const Json& reply, int rootId);
+
+// Gives the first node whose data is `id` the label `sName`.
+void changeTreeName(QTreeWidget& tree, int id, const QString& sName);
+// Gives the label to the first item (not a container) whose parent's data is
+// `pareantId` and whose own data is `id`.
+void changeTreeName2(QTreeWidget& tree, int pareantId, int id, const QString& sName);
+
+// Relabels every item of the tree from the cache by the mode; nothing moves.
+void relabelDbTree(QTreeWidget& tree, const Json& reply, const QString& mode);
+void relabelInterfaceTree(QTreeWidget& tree, const Json& reply, const QString& mode);
+void relabelDictionaryTree(QTreeWidget& tree, const Json& reply, const QString& mode);
+void relabelRequirementTree(QTreeWidget& tree, const Json& reply, const QString& mode);
+
+} // namespace treebuild

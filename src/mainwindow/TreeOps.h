@@ -1,0 +1,70 @@
+#pragma once
+
+#include "controls/ProjectTree.h"
+#include "mainwindow/TreeRules.h"
+#include "service/Workspace.h"
+
+#include <functional>
+
+class TFormHttp;
+
+// What the main window does with its project trees: loading them from the
+// service, dragging nodes to a new place, deleting and publishing items. Each
+// works on the workspace, the service client and the tree it is given.
+namespace treeops {
+
+using Json = nlohmann::ordered_json;
+using treerules::DeleteOp;
+using treerules::DropPos;
+using treerules::TreeKind;
+
+// Rebuild one tree from the service; true when the list answered "ok" (the
+// page's load flag is then set).
+bool initDb(Workspace& ws, TFormHttp& http, TProjectTree& tree);
+bool initInterfaces(Workspace& ws, TFormHttp& http, TProjectTree& tree);
+bool initDataDictionary(Workspace& ws, TFormHttp& http, TProjectTree& tree);
+bool initRequirement(Workspace& ws, TFormHttp& http, TProjectTree& tree);
+// The three notes roots, then the project root's content.
+bool initNotes(Workspace& ws, TFormHttp& http, TProjectTree& tree);
+// Reloads one notes root (0, 999999999 or 999999998) and expands it.
+bool loadNotesRoot(Workspace& ws, TFormHttp& http, TProjectTree& tree, int rootId);
+
+// The cache that holds the tree's list; for the notes tree the cache of the
+// root that `node` lies under.
+JsonRef& treeCache(Workspace& ws, TreeKind kind, QTreeWidgetItem* node = nullptr);
+
+// Drag-over: the position (also left in `dropType`) and whether the selected
+// node may be dropped there; `cursor` gets the shape to show.
+bool dragOver(TreeKind kind, TProjectTree& tree, QTreeWidgetItem* target, const QPoint& pos,
+    QString& dropType, Qt::CursorShape& cursor);
+// Drop of the selected node on `target` at the position of the last drag-over:
+// the move request, then on "ok" the cache patch and the node's move; any
+// other reply shows "移动节点失败" and changes nothing. True when moved.
+bool dragDrop(TreeKind kind, Workspace& ws, TFormHttp& http, TProjectTree& tree, QTreeWidgetItem* target,
+    const QString& dropType);
+
+// Cache patches after a move; false (and nothing changed) when an entry is
+// missing or lacks a member.
+bool patchMovedContainer(Json& cache, TreeKind kind, int sourceId, int newParentId);
+bool patchMovedItem(Json& cache, TreeKind kind, int sourceId, int oldParentId, int newParentId);
+// Moves the dragged node beside or into the target as the drop position says.
+void moveNode(
+    TreeKind kind, TProjectTree& tree, QTreeWidgetItem* dragged, QTreeWidgetItem* target, DropPos pos);
+
+// Removes the first element of "data" whose `idMember` is `id`.
+bool removeFlat(Json& cache, const char* idMember, int id);
+// In every element of "data" whose `containerMember` is `parentId`, removes the
+// first element of `items` whose `itemMember` is `id`.
+void removeNested(Json& cache, const char* containerMember, int parentId, const char* items,
+    const char* itemMember, int id);
+
+// Deletes the selected item after the question "确定要删除吗？". On "ok": the
+// cache patch, `beforeRemove`, the node's removal, then `refresh` (the page's
+// loader). Otherwise the failure message. True when deleted.
+bool runDelete(DeleteOp op, Workspace& ws, TFormHttp& http, TProjectTree& tree,
+    const std::function<void()>& beforeRemove, const std::function<void()>& refresh);
+// Publishes the selected table, interface or dictionary after the question
+// "确定要发布基线吗？" and marks its node; any other selection does nothing.
+bool runBase(TreeKind kind, TFormHttp& http, TProjectTree& tree);
+
+} // namespace treeops

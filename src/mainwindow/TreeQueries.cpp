@@ -1,0 +1,73 @@
+#include "mainwindow/TreeQueries.h"
+
+#include "controls/ProjectTree.h"
+#include "mainwindow/TreeBuilders.h"
+#include "mainwindow/TreeRules.h"
+
+namespace treequery {
+
+int getSelectId(const QTreeWidget& tree)
+{
+    const QTreeWidgetItem* node = treeSelectedNode(tree);
+    return node ? TProjectTree::nodeData(node) : NoSelection;
+}
+
+int getSelectParentId(const QTreeWidget& tree)
+{
+    const QTreeWidgetItem* node = treeSelectedNode(tree);
+    if (!node)
+        return NoSelection;
+    return node->parent() ? TProjectTree::nodeData(node->parent()) : 0;
+}
+
+int getCurrentContainerId(const QTreeWidget& tree)
+{
+    const QTreeWidgetItem* node = treeSelectedNode(tree);
+    if (!node)
+        return NoSelection;
+    if (TProjectTree::isContainer(node))
+        return TProjectTree::nodeData(node);
+    return node->parent() ? TProjectTree::nodeData(node->parent()) : 0;
+}
+
+QTreeWidgetItem* topAncestor(QTreeWidgetItem* node)
+{
+    while (node && node->parent())
+        node = node->parent();
+    return node;
+}
+
+int getCurrentNotesRootId(const QTreeWidget& notes)
+{
+    QTreeWidgetItem* node = treeSelectedNode(notes);
+    return node ? TProjectTree::nodeData(topAncestor(node)) : NoSelection;
+}
+
+QString getCurrentNotesProjectId(const QTreeWidget& notes, const QString& gProjectId)
+{
+    switch (getCurrentNotesRootId(notes)) {
+    case treerules::NotesPublicRoot: return QStringLiteral("pm000000000000000001");
+    case treerules::NotesPrivateRoot: return QStringLiteral("pm000000000000000000");
+    default: return gProjectId;
+    }
+}
+
+QString getCurrentTablecode(const QTreeWidget& db, const JsonRef& gJsonDb)
+{
+    if (!gJsonDb || !gJsonDb->is_object() || !treeSelectedNode(db))
+        return {};
+    const int id = getSelectId(db);
+    const auto data = gJsonDb->find("data");
+    if (data == gJsonDb->end() || !data->is_array())
+        return {};
+    for (const auto& database : *data) {
+        if (!database.is_object() || !database.contains("tables") || !database["tables"].is_array())
+            continue;
+        for (const auto& table : database["tables"])
+            if (treebuild::jsonId(table, "tableid") == id)
+                return treebuild::jsonText(table, "tablecode");
+    }
+    return {};
+}
+
+} // namespace treequery

@@ -1,0 +1,32 @@
+#pragma once
+
+#include "service/Workspace.h"
+
+#include <QString>
+
+class QTreeWidget;
+class QTreeWidgetItem;
+
+// Which item of a tree the user is working on. The integer queries answer -1
+// when nothing is selected (0 is a real id: the project notes root) and treat
+// the parent of a top-level node as 0, the "pareantid" of top folders.
+namespace treequery {
+
+constexpr int NoSelection = -1;
+
+int getSelectId(const QTreeWidget& tree);
+int getSelectParentId(const QTreeWidget& tree);
+// The selected container's own id, or the parent's id of a selected item
+// (getCurrentDatabaseId, getCurrentFolderId, getCurrentRequirementFolderId,
+// getCurrentNotesFolderId).
+int getCurrentContainerId(const QTreeWidget& tree);
+// The data of the selected node's top-level ancestor (the node itself at the top).
+int getCurrentNotesRootId(const QTreeWidget& notes);
+// The project code of the notes root above the selection, or `gProjectId`.
+QString getCurrentNotesProjectId(const QTreeWidget& notes, const QString& gProjectId);
+// The "tablecode" of the table of `gJsonDb` whose id is the selected node's data.
+QString getCurrentTablecode(const QTreeWidget& db, const JsonRef& gJsonDb);
+
+QTreeWidgetItem* topAncestor(QTreeWidgetItem* node);
+
+} // namespace treequery
