@@ -56,15 +56,7 @@ QToolButton* toolButton(QWidget* parent, const char* name, const QString& text, 
     return b;
 }
 
-QTreeWidget* tree(const char* name)
-{
-    auto* t = named(new QTreeWidget, name);
-    t->setHeaderHidden(true);
-    t->setIndentation(19);
-    t->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    t->setDragDropMode(QAbstractItemView::InternalMove);
-    return t;
-}
+TProjectTree* tree(const char* name) { return named(new TProjectTree, name); }
 
 QPlainTextEdit* memo(const char* name)
 {

@@ -46,6 +46,7 @@ TFormMain::TFormMain(QWidget* parent)
     // through the global.
     FormMain = this;
     buildLayout();
+    wireTrees();
     connect(PageControl, &QTabWidget::currentChanged, this, [this] {
         if (!m_selectingPage)
             loadCurrentTab();

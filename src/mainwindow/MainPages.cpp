@@ -10,34 +10,6 @@ namespace {
 const QString kOk = QStringLiteral("ok");
 }
 
-void TFormMain::initRequirement()
-{
-    TreeViewRequirement->clear();
-    if (FormHttp->RequirementFolderList() == kOk)
-        hasLoadRequirement = true;
-}
-
-void TFormMain::initDb()
-{
-    TreeViewDb->clear();
-    if (FormHttp->DatabaseList() == kOk)
-        hasLoadDb = true;
-}
-
-void TFormMain::initInterfaces()
-{
-    TreeViewInterface->clear();
-    if (FormHttp->InterfacesFolderList() == kOk)
-        hasLoadInterface = true;
-}
-
-void TFormMain::initDataDictionary()
-{
-    TreeViewDictionary->clear();
-    if (FormHttp->DataDictionaryList() == kOk)
-        hasLoadDictionary = true;
-}
-
 void TFormMain::loadGridErrorCode()
 {
     clearGridData(gridErrorCode);
@@ -52,9 +24,3 @@ void TFormMain::loadGridPrompt()
         hasLoadPrompt = true;
 }
 
-void TFormMain::initNotes()
-{
-    TreeViewNotes->clear();
-    if (FormHttp->NotesFolderList(gProjectId) == kOk)
-        hasLoadNotes = true;
-}

@@ -2,6 +2,7 @@
 
 #include "service/Workspace.h"
 
+#include "controls/ProjectTree.h"
 #include "controls/UnitDataGrid.h"
 
 #include <QMainWindow>
@@ -82,6 +83,49 @@ public:
     void loadGridPrompt();
     void initNotes();
 
+    // Project trees: building, labels, selection, search, deletes, baselines.
+    void inittree();
+    void loadNotesTreeProject();
+    void loadNotesTreePublic();
+    void loadNotesTreePrivate();
+    void showTreeTypeDb(const QString& sSign);
+    void showTreeTypeInterface(const QString& sSign);
+    void showTreeTypeDictionary(const QString& sSign);
+    void showTreeTypeRequirement(const QString& sSign);
+    void refreshTreeNameDb();
+    void refreshTreeNameInterface();
+    void refreshTreeNameDictionary();
+    void refreshTreeNameRequirement();
+    void changeTreeName(QTreeWidget* TreeView, int id, const QString& sName);
+    void changeTreeName2(QTreeWidget* TreeView, int pareantId, int id, const QString& sName);
+    // Nothing selected answers -1; the parent of a top-level node is 0.
+    int getSelectId(QTreeWidget* treeView) const;
+    int getSelectParentId(QTreeWidget* treeView) const;
+    int getCurrentDatabaseId() const;
+    int getCurrentFolderId() const;
+    int getCurrentRequirementFolderId() const;
+    int getCurrentNotesFolderId() const;
+    int getCurrentNotesRootId() const;
+    QString getCurrentNotesProjectId() const;
+    QString getCurrentTablecode() const;
+    bool hasNotesPublicAuthor() const;
+    void findTree(const QString& sSearch, QTreeWidget* treeViewSearch);
+    void copyTreeName(QTreeWidget* TreeViewcc);
+    void deleteDb();
+    void deleteTable();
+    void deleteInterfaceFolder();
+    void deleteInterface();
+    void deleteDictionary();
+    void deleteRequirementFolder();
+    void deleteRequirement();
+    void deleteNotesFolder();
+    void deleteNotes();
+    void deleteTreeDb();
+    void deleteTreeInterface();
+    void baseDb();
+    void baseInterface();
+    void baseDictionary();
+
     // Menu bar and tool bars.
     QMenuBar* MainMenu1 = nullptr;
     QMenu* NCreate = nullptr;
@@ -110,11 +154,11 @@ public:
     QWidget* PanelPage = nullptr;
 
     // Trees.
-    QTreeWidget* TreeViewRequirement = nullptr;
-    QTreeWidget* TreeViewDb = nullptr;
-    QTreeWidget* TreeViewInterface = nullptr;
-    QTreeWidget* TreeViewDictionary = nullptr;
-    QTreeWidget* TreeViewNotes = nullptr;
+    TProjectTree* TreeViewRequirement = nullptr;
+    TProjectTree* TreeViewDb = nullptr;
+    TProjectTree* TreeViewInterface = nullptr;
+    TProjectTree* TreeViewDictionary = nullptr;
+    TProjectTree* TreeViewNotes = nullptr;
 
     // Grids.
     MainGrid* gridDb = nullptr;
@@ -173,6 +217,9 @@ private:
     QWidget* buildPromptPage();
     QWidget* buildNotesPage();
     void buildPopupMenus();
+    // Connects the trees' events, search boxes and tree menu commands.
+    void wireTrees();
+    void treeKeyDelete(TProjectTree* tree);
     // The ten grids, created in one place.
     void createGrids();
     void placeInterfaceTopBar();
