@@ -19,16 +19,6 @@ QString rowText(const CellRange& range, const CellText& cell, int row)
 }
 } // namespace
 
-QString trimBlanks(const QString& s)
-{
-    qsizetype begin = 0;
-    qsizetype end = s.size();
-    while (begin < end && s.at(begin).unicode() <= 32)
-        ++begin;
-    while (end > begin && s.at(end - 1).unicode() <= 32)
-        --end;
-    return s.mid(begin, end - begin);
-}
 
 QString tabLinesEditing(const CellRange& range, const CellText& cell)
 {
@@ -81,9 +71,9 @@ QList<QStringList> pasteLines(const QString& text)
         body.chop(2);
     QList<QStringList> lines;
     for (const QString& line : body.split(kCr)) {
-        QStringList pieces = trimBlanks(line).split(kTab);
+        QStringList pieces = Trim(line).split(kTab);
         for (QString& piece : pieces)
-            piece = trimBlanks(piece);
+            piece = Trim(piece);
         lines.append(pieces);
     }
     return lines;

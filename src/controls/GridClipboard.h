@@ -5,6 +5,8 @@
 #include <QStringList>
 #include <functional>
 
+#include "platform/Trim.h"
+
 // The texts that the data grid exchanges with the clipboard, built from and
 // read into cells without touching any widget. Ranges are given by their
 // first and last column and row, both included, in ascending order.
@@ -18,9 +20,6 @@ struct CellRange {
     int right = 0;
     int bottom = 0;
 };
-
-// `s` without the blanks and control characters (codes up to 32) at its ends.
-QString trimBlanks(const QString& s);
 
 // Each row's cells joined by TAB, every row ended by CR.
 QString tabLinesEditing(const CellRange& range, const CellText& cell);

@@ -80,7 +80,7 @@ bool TJStringDataGrid::isCheckedCol(int col) const
     const QString number = QString::number(col);
     const QStringList items = FCheckedCell.split(QLatin1Char(','));
     return std::any_of(items.begin(), items.end(),
-        [&number](const QString& item) { return GridClipboard::trimBlanks(item) == number; });
+        [&number](const QString& item) { return Trim(item) == number; });
 }
 
 // The style's own empty and ticked check boxes stand in for the system's

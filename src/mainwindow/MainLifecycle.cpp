@@ -8,6 +8,7 @@
 #include "mainwindow/UnitOpenProject.h"
 #include "mainwindow/main.h"
 #include "platform/IniFile.h"
+#include "platform/Trim.h"
 #include "platform/ModalRunner.h"
 #include "service/UnitFunction.h"
 
@@ -123,11 +124,11 @@ void TFormMain::FormCreate()
 
     CheckBoxApp->setChecked(gAppTerminal == QLatin1String("1"));
 
-    gUcenterIP = ini.readString(kSystem, QStringLiteral("ip"), QString()).trimmed();
-    gUcenterPort = ini.readString(kSystem, QStringLiteral("port"), QString()).trimmed();
+    gUcenterIP = Trim(ini.readString(kSystem, QStringLiteral("ip"), QString()));
+    gUcenterPort = Trim(ini.readString(kSystem, QStringLiteral("port"), QString()));
     gQzUcenterServer = addressrules::baseAddress(gUcenterIP, gUcenterPort, QStringLiteral("/qzucenter/"));
-    gQzmanageIP = ini.readString(kSystem, QStringLiteral("ip2"), QString()).trimmed();
-    gQzmanagePort = ini.readString(kSystem, QStringLiteral("port2"), QString()).trimmed();
+    gQzmanageIP = Trim(ini.readString(kSystem, QStringLiteral("ip2"), QString()));
+    gQzmanagePort = Trim(ini.readString(kSystem, QStringLiteral("port2"), QString()));
     gQzmanageServer = addressrules::baseAddress(gQzmanageIP, gQzmanagePort, QStringLiteral("/qzmanage/"));
 
     ini.writeString(kSystem, QStringLiteral("version"), gVersion);

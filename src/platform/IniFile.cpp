@@ -107,7 +107,8 @@ std::optional<QString> find(const QString& path, const QString& section, const Q
     if (p.keyLine < 0)
         return std::nullopt;
     const QString& line = file.lines[p.keyLine];
-    return line.mid(line.indexOf('=') + 1).trimmed();
+    // The value is read raw: a user name typed with blanks around it comes back with them.
+    return line.mid(line.indexOf('=') + 1);
 }
 
 } // namespace

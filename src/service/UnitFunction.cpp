@@ -1,5 +1,7 @@
 #include "service/UnitFunction.h"
 
+#include "platform/Trim.h"
+
 #include "platform/Clock.h"
 #include "platform/GridGeometry.h"
 #include "platform/Random.h"
@@ -63,17 +65,6 @@ int hexValue(QChar c)
     return -1;
 }
 
-// Trimming as the service texts expect it: only blanks and control characters.
-QString trimLow(const QString& s)
-{
-    qsizetype b = 0;
-    qsizetype e = s.size();
-    while (b < e && s.at(b).unicode() <= 0x20)
-        ++b;
-    while (e > b && s.at(e - 1).unicode() <= 0x20)
-        --e;
-    return s.mid(b, e - b);
-}
 
 // Lines of a text as a string list takes them: breaks at CR, LF or CR LF, and
 // a break at the very end opens no further line.
@@ -409,7 +400,7 @@ QString TFormFunction::getStr(const QString& s, const QString& c, int n) const
         rest = rest.mid(pos + c.size());
     }
     const qsizetype pos = find(rest);
-    return trimLow(pos < 0 ? rest : rest.left(pos));
+    return Trim(pos < 0 ? rest : rest.left(pos));
 }
 
 QString TFormFunction::getRandomStr(int n) const
@@ -436,7 +427,7 @@ QString TFormFunction::getAreaEnd(const QString& s) const
 
 bool TFormFunction::IsNumeric(const QString& Data) const
 {
-    if (trimLow(Data).isEmpty())
+    if (Trim(Data).isEmpty())
         return false;
     qsizetype i = 0;
     if (Data.at(0) == QLatin1Char('-')) {
@@ -494,22 +485,22 @@ QString TFormFunction::addTabStr(const QString& s, int n) const
 
 QString TFormFunction::emptyToZero(const QString& s) const
 {
-    return trimLow(s).isEmpty() ? QStringLiteral("0") : s;
+    return Trim(s).isEmpty() ? QStringLiteral("0") : s;
 }
 
 QString TFormFunction::zeroToEmpty(const QString& s) const
 {
-    return trimLow(s) == QLatin1String("0") ? QString() : s;
+    return Trim(s) == QLatin1String("0") ? QString() : s;
 }
 
 QString TFormFunction::NToEmpty(const QString& s) const
 {
-    return trimLow(s) == QLatin1String("N") ? QString() : s;
+    return Trim(s) == QLatin1String("N") ? QString() : s;
 }
 
 QString TFormFunction::emptyToN(const QString& s) const
 {
-    return trimLow(s).isEmpty() ? QStringLiteral("N") : s;
+    return Trim(s).isEmpty() ? QStringLiteral("N") : s;
 }
 
 QString TFormFunction::BooleanToString(bool b) const
@@ -534,7 +525,7 @@ bool TFormFunction::inType(const QString& sType, const QString& sAllTypes) const
 
 bool TFormFunction::inStrList(const QString& s, const QStringList& strList) const
 {
-    if (trimLow(s).isEmpty())
+    if (Trim(s).isEmpty())
         return false;
     return strList.contains(s, Qt::CaseSensitive);
 }
@@ -551,7 +542,7 @@ QString TFormFunction::getPathFileNameStr(const QString& s) const
     const qsizetype sep = std::max(s.lastIndexOf(QLatin1Char('\\')), s.lastIndexOf(QLatin1Char('/')));
     const qsizetype dot = s.lastIndexOf(QLatin1Char('.'));
     if (dot > sep)
-        return trimLow(s.left(dot));
+        return Trim(s.left(dot));
     return s;
 }
 
@@ -677,7 +668,7 @@ void TFormFunction::DeleteDirFile(const QString& sDirectory) const
     const QFileInfoList entries
         = dir.entryInfoList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
     for (const QFileInfo& entry : entries) {
-        const QString name = trimLow(entry.fileName());
+        const QString name = Trim(entry.fileName());
         if (name == QLatin1String(".") || name == QLatin1String(".."))
             continue;
         const QString path = dir.filePath(entry.fileName());

@@ -74,8 +74,8 @@ TEST(GridClipboard, PasteLines)
 
 TEST(GridClipboard, TrimBlanksRemovesControlCharactersOnly)
 {
-    EXPECT_EQ(trimBlanks(QString("\x01\t a b\r\n")), "a b");
-    EXPECT_EQ(trimBlanks(QString(" \t ")), "");
+    EXPECT_EQ(Trim(QString("\x01\t a b\r\n")), "a b");
+    EXPECT_EQ(Trim(QString(" \t ")), "");
     // A no-break space is text, not a blank.
-    EXPECT_EQ(trimBlanks(QString(QChar(0xA0)) + "x"), QString(QChar(0xA0)) + "x");
+    EXPECT_EQ(Trim(QString(QChar(0xA0)) + "x"), QString(QChar(0xA0)) + "x");
 }

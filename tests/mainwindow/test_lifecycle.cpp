@@ -60,7 +60,7 @@ TEST_F(MainWindowTest, StartPageFollowsLastTabOnlyWithAPostipIndexAndLoadsNothin
 TEST_F(MainWindowTest, AppTerminalTicksTheBoxOnlyForOne)
 {
     const std::pair<const char*, bool> cases[]
-        = { { "1", true }, { "true", false }, { "0", false }, { " 1", true } };
+        = { { "1", true }, { "true", false }, { "0", false }, { " 1", false } };
     for (const auto& [value, ticked] : cases) {
         writeConfig({ { "appterminal", value } });
         EXPECT_EQ(start().CheckBoxApp->isChecked(), ticked) << value;

@@ -88,11 +88,12 @@ TEST_F(MainWindowTest, LoginRepliesAsATable)
 
 TEST_F(MainWindowTest, StoredUserIsShownWithTheCursorInThePassword)
 {
-    writeConfig({ { "user", "demo" } });
+    // Blanks typed around the name come back with it.
+    writeConfig({ { "user", " demo " } });
     TFormMain& w = start();
     modal.then([](QDialog& d) {
         auto& login = static_cast<TFormLogin&>(d);
-        EXPECT_EQ(login.EditUser->text(), "demo");
+        EXPECT_EQ(login.EditUser->text(), " demo ");
         EXPECT_EQ(d.focusWidget(), login.EditPassword);
         d.reject();
         return d.result();

@@ -53,7 +53,7 @@ TEST_F(IniFileTest, ReadsValuesAsWritten)
         const char* key;
         QString expected;
     } cases[] = {
-        { "System", "ip", "10.0.0.1" }, // blanks around names and value removed
+        { "System", "ip", "  10.0.0.1  " }, // blanks around names removed, the value raw
         { "SYSTEM", "port", "8080" }, // names compared without case
         { "System", "postip", "a,b, c" }, // commas stay in one text
         { "System", "user", u"张三"_qs }, // UTF-8

@@ -35,7 +35,7 @@ TEST_P(Login, WritesTheLoginFieldsOnlyFromACompleteReply)
 INSTANTIATE_TEST_SUITE_P(Replies, Login,
     ::testing::Values(
         LoginCase { "accepted", R"({"code":"001","data":{"Token":"T9","UserName":"安"}})", false, "001", "0",
-            " ann", "T9", "安", "ann" }, // the file reads values back trimmed
+            " ann", "T9", "安", " ann" }, // stored with its blank, as typed
         LoginCase { "refused", R"({"code":"002"})", false, "002", "1", "before", "T0", "", "" },
         LoginCase { "no user name", R"({"code":"001","data":{"Token":"T9"}})", false, "", "1", "before", "T0",
             "", "" },
