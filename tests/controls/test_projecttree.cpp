@@ -1,0 +1,173 @@
+#include "common/TestSupport.h"
+#include "controls/ProjectTree.h"
+
+#include <QSignalSpy>
+#include <QTest>
+#include <gtest/gtest.h>
+
+namespace {
+
+// db1
+//   user_table 用户
+//   Role
+// db2
+//   log
+//     deep
+class ProjectTreeTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        tree.resize(300, 300);
+        db1 = tree.addNode(nullptr, "db1", 0, 1);
+        user = tree.addNode(db1, "user_table 用户", 1, 11);
+        role = tree.addNode(db1, "Role", 6, 12);
+        db2 = tree.addNode(nullptr, "db2", 0, 2);
+        log = tree.addNode(db2, "log", 0, 21);
+        deep = tree.addNode(log, "deep", 5, 22);
+    }
+    void show()
+    {
+        tree.expandAll();
+        tree.show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&tree));
+    }
+    QPoint labelPoint(QTreeWidgetItem* node) { return tree.labelRect(node).center(); }
+
+    TProjectTree tree;
+    QTreeWidgetItem *db1, *user, *role, *db2, *log, *deep;
+};
+
+} // namespace
+
+TEST_F(ProjectTreeTest, NodesCarryIdAndPicture)
+{
+    EXPECT_EQ(TProjectTree::nodeData(role), 12);
+    EXPECT_EQ(TProjectTree::nodeImage(role), 6);
+    EXPECT_FALSE(role->icon(0).isNull());
+    EXPECT_TRUE(TProjectTree::isContainer(log));
+    EXPECT_EQ(TProjectTree::nodeLevel(deep), 2);
+    for (int i = 0; i < TProjectTree::ImageCount; ++i)
+        EXPECT_EQ(TProjectTree::treeImage(i).pixmap(16, 16).size(), QSize(16, 16)) << i;
+    EXPECT_TRUE(TProjectTree::treeImage(9).isNull());
+    TProjectTree::setNodeImage(user, 6);
+    EXPECT_EQ(TProjectTree::nodeImage(user), 6);
+    const QPalette p = tree.palette();
+    EXPECT_EQ(
+        p.color(QPalette::Inactive, QPalette::Highlight), p.color(QPalette::Active, QPalette::Highlight));
+}
+
+TEST_F(ProjectTreeTest, SearchFindsTheNextMatchAndWraps)
+{
+    struct Case {
+        QTreeWidgetItem* selected;
+        const char* search;
+        QTreeWidgetItem* found;
+    } cases[] = {
+        { nullptr, "db", db1 }, // nothing selected: from the first node
+        { db1, "db", db2 },
+        { db2, "db", db1 }, // wraps round
+        { deep, "DB", db1 },
+        { nullptr, "USER", user }, // Latin letters compare without case
+        { nullptr, "role", role },
+        { nullptr, "用户", user },
+        { nullptr, "户用", nullptr },
+        { nullptr, " Role", role }, // one blank leads every text
+        { role, "Role", role }, // the only match is the selected node itself
+        { nullptr, "", nullptr },
+        { nullptr, "none", nullptr },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.search);
+        tree.setSelected(c.selected);
+        EXPECT_EQ(findTreeNode(tree, QString::fromUtf8(c.search)), c.found);
+    }
+    EXPECT_EQ(upperLatin("aZ用ä"), "AZ用ä");
+}
+
+TEST_F(ProjectTreeTest, SearchSelectsCollapsedNodesAndOpensTheirAncestors)
+{
+    show();
+    tree.collapseAll();
+    tree.setSelected(nullptr);
+    QSignalSpy clicks(&tree, &TProjectTree::Click);
+    EXPECT_EQ(findTreeSelect(tree, "deep"), deep);
+    EXPECT_EQ(tree.Selected(), deep);
+    EXPECT_TRUE(log->isExpanded());
+    EXPECT_TRUE(db2->isExpanded());
+    EXPECT_FALSE(db1->isExpanded());
+    EXPECT_EQ(clicks.count(), 0); // selecting from code reports no click
+
+    EXPECT_EQ(findTreeSelect(tree, "nothing"), nullptr);
+    EXPECT_EQ(tree.Selected(), deep);
+}
+
+TEST_F(ProjectTreeTest, OutlineOfAllNodes)
+{
+    tree.collapseAll();
+    EXPECT_EQ(treeOutline(tree), "db1\r\n\tuser_table 用户\r\n\tRole\r\ndb2\r\n\tlog\r\n\t\tdeep\r\n");
+    tree.clear();
+    EXPECT_EQ(treeOutline(tree), "");
+}
+
+TEST_F(ProjectTreeTest, MouseReportsUserActionsOnly)
+{
+    show();
+    QSignalSpy clicks(&tree, &TProjectTree::Click);
+    QSignalSpy rights(&tree, &TProjectTree::MouseDownRight);
+    QSignalSpy keys(&tree, &TProjectTree::KeyUp);
+
+    QTest::mouseClick(tree.viewport(), Qt::LeftButton, {}, labelPoint(role));
+    EXPECT_EQ(tree.Selected(), role);
+    EXPECT_EQ(clicks.count(), 1);
+
+    // The right button leaves the selection to the handler.
+    QTest::mousePress(tree.viewport(), Qt::RightButton, {}, labelPoint(user));
+    QTest::mouseRelease(tree.viewport(), Qt::RightButton, {}, labelPoint(user));
+    EXPECT_EQ(rights.count(), 1);
+    EXPECT_EQ(tree.Selected(), role);
+
+    // A press beside the nodes keeps the selection.
+    QTest::mouseClick(tree.viewport(), Qt::LeftButton, {}, QPoint(150, 290));
+    EXPECT_EQ(tree.Selected(), role);
+
+    tree.setFocus();
+    QTest::keyClick(&tree, Qt::Key_Up);
+    EXPECT_EQ(tree.Selected(), user);
+    ASSERT_GE(keys.count(), 1);
+    EXPECT_EQ(keys.last().at(0).toInt(), int(Qt::Key_Up));
+}
+
+TEST_F(ProjectTreeTest, DragGestureAsksAndDrops)
+{
+    show();
+    std::vector<QTreeWidgetItem*> asked;
+    std::vector<QTreeWidgetItem*> dropped;
+    tree.onDragOver = [&](QTreeWidgetItem* target, const QPoint&, Qt::CursorShape& cursor) {
+        asked.push_back(target);
+        cursor = Qt::SplitVCursor;
+        return target == db2;
+    };
+    tree.onDragDrop = [&](QTreeWidgetItem* target, const QPoint&) { dropped.push_back(target); };
+    QSignalSpy clicks(&tree, &TProjectTree::Click);
+
+    // Onto a refusing node: asked, not dropped, and the forbidden cursor shows.
+    QTest::mousePress(tree.viewport(), Qt::LeftButton, {}, labelPoint(user));
+    QTest::mouseMove(tree.viewport(), labelPoint(log));
+    EXPECT_TRUE(tree.isDragging());
+    EXPECT_EQ(tree.viewport()->cursor().shape(), Qt::ForbiddenCursor);
+    QTest::mouseRelease(tree.viewport(), Qt::LeftButton, {}, labelPoint(log));
+    EXPECT_TRUE(dropped.empty());
+    EXPECT_FALSE(tree.isDragging());
+    EXPECT_EQ(tree.Selected(), user);
+
+    // Onto an accepting node: its cursor, then the drop on release, and no click.
+    QTest::mousePress(tree.viewport(), Qt::LeftButton, {}, labelPoint(user));
+    QTest::mouseMove(tree.viewport(), labelPoint(db2));
+    EXPECT_EQ(tree.viewport()->cursor().shape(), Qt::SplitVCursor);
+    QTest::mouseRelease(tree.viewport(), Qt::LeftButton, {}, labelPoint(db2));
+    ASSERT_EQ(dropped.size(), 1u);
+    EXPECT_EQ(dropped[0], db2);
+    EXPECT_EQ(tree.Selected(), user);
+    EXPECT_EQ(clicks.count(), 0);
+    EXPECT_NE(std::find(asked.begin(), asked.end(), log), asked.end());
+}
