@@ -142,7 +142,7 @@ std::optional<Reply> Store::handle(const LoggedRequest& request)
             return developInfo(p);
         if (op == QLatin1String("NotesFolderList"))
             return list(op, p);
-        break;
+        return treeRequest(op, p);
     case Listener::Project:
     case Listener::Import: {
         static const QStringList lists { QStringLiteral("DatabaseList"),
@@ -150,7 +150,7 @@ std::optional<Reply> Store::handle(const LoggedRequest& request)
             QStringLiteral("ErrorCodeList"), QStringLiteral("PromptList"),
             QStringLiteral("RequirementFolderList") };
         if (!lists.contains(op))
-            break;
+            return treeRequest(op, p);
         if (!userOfToken(get(p, "Token")))
             return code("403");
         return list(op, p);

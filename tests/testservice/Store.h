@@ -78,6 +78,8 @@ private:
     Reply auth(const Params& p);
     Reply developInfo(const Params& p);
     Reply list(const QString& path, const Params& p);
+    // Moves, deletes and baselines of the tree items (StoreTrees.cpp).
+    std::optional<Reply> treeRequest(const QString& op, const Params& p);
     nlohmann::ordered_json projectRows(const QString& user) const;
     const StoreUser* userOfToken(const QString& token) const;
     QString now();

@@ -1,0 +1,130 @@
+#include "MainWindowFixture.h"
+
+#include <QTest>
+#include <QToolButton>
+
+namespace {
+
+class TreeWindowTest : public MainWindowTest {
+protected:
+    TFormMain& openDemo(const QString& user, const QString& password)
+    {
+        writeConfig();
+        TFormMain& w = start();
+        modal.then(loginWith(user, password)).then(openProject(testservice::demo::kProjectName));
+        QEvent activate(QEvent::WindowActivate);
+        QCoreApplication::sendEvent(&w, &activate);
+        QCoreApplication::processEvents();
+        return w;
+    }
+    static QTreeWidgetItem* byText(QTreeWidget* tree, const QString& text)
+    {
+        const auto found = tree->findItems(text, Qt::MatchExactly | Qt::MatchRecursive);
+        return found.isEmpty() ? nullptr : found.first();
+    }
+    std::vector<testservice::LoggedRequest> requestsTo(const QByteArray& path) const
+    {
+        std::vector<testservice::LoggedRequest> out;
+        for (const auto& r : service.requests())
+            if (r.path() == path)
+                out.push_back(r);
+        return out;
+    }
+};
+
+} // namespace
+
+TEST_F(TreeWindowTest, TheDemoProjectsTreesShow)
+{
+    TFormMain& w = openDemo(testservice::demo::kUser, testservice::demo::kPassword);
+    w.initDb();
+    w.initInterfaces();
+    w.initDataDictionary();
+    w.initRequirement();
+    w.initNotes();
+    EXPECT_EQ(treeOutline(*w.TreeViewDb),
+        "业务库\r\n\tt_user 用户\r\n\tt_order 订单\r\n\tt_order_item 订单明细\r\n日志库\r\n\tt_log "
+        "操作日志\r\n");
+    EXPECT_EQ(treeOutline(*w.TreeViewInterface),
+        "用户\r\n\t权限\r\n\t\troleList 角色列表\r\n\tlogin 登录\r\n\tgetUser 用户详情\r\n订单\r\n");
+    EXPECT_EQ(treeOutline(*w.TreeViewDictionary),
+        "字典\r\n\tsex 性别\r\n\torderstate 订单状态\r\n动态字典\r\n\tuserlist 用户列表\r\n");
+    EXPECT_EQ(TProjectTree::nodeImage(byText(w.TreeViewDictionary, "orderstate 订单状态")), 8);
+    EXPECT_EQ(treeOutline(*w.TreeViewRequirement),
+        "总体需求\r\n\t项目概述\r\n\t用户角色\r\n\t订单模块\r\n\t\t下单流程\r\n");
+    EXPECT_EQ(treeOutline(*w.TreeViewNotes),
+        "通用教学（双击加载）\r\n个人笔记（双击加载）\r\n项目笔记\r\n\t会议纪要\r\n\t\t启动会\r\n");
+    EXPECT_TRUE(
+        w.hasLoadDb && w.hasLoadInterface && w.hasLoadDictionary && w.hasLoadRequirement && w.hasLoadNotes);
+
+    // Label modes relabel items from the cache; the search box finds and selects.
+    w.findChild<QAction*>("NShowNameCode")->trigger();
+    EXPECT_NE(byText(w.TreeViewDb, "用户 t_user"), nullptr);
+    w.findChild<QLineEdit*>("EditDbSearch")->setText("  T_LOG ");
+    w.findChild<QToolButton*>("SpeedButtonDbSearch")->click();
+    EXPECT_EQ(w.getSelectId(w.TreeViewDb), 104);
+    EXPECT_EQ(w.getCurrentDatabaseId(), 12);
+    EXPECT_EQ(w.getCurrentTablecode(), "t_log");
+}
+
+TEST_F(TreeWindowTest, DraggingATableMovesItOnTheServiceAndInTheTree)
+{
+    TFormMain& w = openDemo(testservice::demo::kUser, testservice::demo::kPassword);
+    w.selectPage(1);
+    w.initDb();
+    w.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&w));
+    TProjectTree* tree = w.TreeViewDb;
+    tree->expandAll();
+    QTreeWidgetItem* log = byText(tree, "t_log 操作日志");
+    QTreeWidgetItem* business = byText(tree, "业务库");
+    const QPoint from = tree->labelRect(log).center();
+    const QPoint onto = tree->labelRect(business).center();
+    QTest::mousePress(tree->viewport(), Qt::LeftButton, {}, from);
+    QTest::mouseMove(tree->viewport(), onto);
+    QTest::mouseRelease(tree->viewport(), Qt::LeftButton, {}, onto);
+
+    const auto moves = requestsTo("/tarnwick/TableChangeParent");
+    ASSERT_EQ(moves.size(), 1u);
+    EXPECT_TRUE(moves[0].body.endsWith("sourceId=104&newPareantId=11&targetId=11&orderSign=max"));
+    EXPECT_EQ(w.dropType, "child");
+    EXPECT_EQ(log->parent(), business);
+    EXPECT_EQ(business->indexOfChild(log), 3);
+    EXPECT_EQ((*w.gJsonDb)["data"][0]["tables"].size(), 4u);
+    EXPECT_TRUE(dialogs.texts().isEmpty());
+
+    // The service kept the move: a rebuild shows the same tree.
+    const QString before = treeOutline(*tree);
+    w.initDb();
+    EXPECT_EQ(treeOutline(*tree), before);
+}
+
+TEST_F(TreeWindowTest, DeleteKeyFollowsTheRights)
+{
+    struct Case {
+        QString user, password;
+        bool deleted;
+    } cases[] = {
+        { testservice::demo::kTrialUser, testservice::demo::kTrialUser, false },
+        { testservice::demo::kUser, testservice::demo::kPassword, true },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.user.toStdString());
+        TFormMain& w = openDemo(c.user, c.password);
+        w.initDb();
+        TProjectTree* tree = w.TreeViewDb;
+        tree->setSelected(byText(tree, "t_user 用户"));
+        if (c.deleted)
+            dialogs.answerYes();
+        const std::size_t asked = dialogs.calls().size();
+        QTest::keyClick(tree, Qt::Key_Delete);
+        EXPECT_EQ(requestsTo("/tarnwick/TableDelete").size(), c.deleted ? 1u : 0u);
+        EXPECT_EQ(dialogs.calls().size(), asked + (c.deleted ? 1 : 0));
+        EXPECT_EQ(byText(tree, "t_user 用户") == nullptr, c.deleted);
+        w.initDb();
+        EXPECT_EQ(byText(tree, "t_user 用户") == nullptr, c.deleted);
+        window.reset();
+        service.clearLog();
+    }
+    EXPECT_TRUE(dialogs.failures().isEmpty());
+}
