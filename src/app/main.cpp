@@ -25,6 +25,9 @@ int main(int argc, char** argv)
     // way out.
     QObject::connect(formMain.get(), &TFormMain::closed, &app, &QCoreApplication::quit, Qt::QueuedConnection);
     formMain->show();
+    // Ask for the focus: the first activation brings the login, and a desktop
+    // without a window manager never activates a window by itself.
+    formMain->activateWindow();
     const int rc = app.exec();
 
     formMain.reset();
