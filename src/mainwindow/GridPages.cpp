@@ -296,11 +296,6 @@ bool documentEditVisible(bool hasU, bool nodeSelected, int nodeImage)
     return nodeSelected && nodeImage != 0 && hasU;
 }
 
-bool notesPublicAuthor(bool nodeSelected, int branchRootId, const QString& notesPublic)
-{
-    return !(nodeSelected && branchRootId == kPublicNotesRootId && notesPublic != QLatin1String("1"));
-}
-
 QString requestUrl(const QString& address, const QString& method, const QString& path, const QString& code,
     const std::vector<std::pair<QString, QString>>& getRows)
 {

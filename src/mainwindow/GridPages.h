@@ -128,8 +128,6 @@ bool dbTestEditVisible(bool hasU, int tableSubPage);
 bool tableViewEditVisible(bool hasU, int tableSubPage);
 bool dictionaryItemsVisible(bool hasU, bool nodeSelected, int nodeImage);
 bool documentEditVisible(bool hasU, bool nodeSelected, int nodeImage);
-constexpr int kPublicNotesRootId = 999999999;
-bool notesPublicAuthor(bool nodeSelected, int branchRootId, const QString& notesPublic);
 
 // The request address of the interface page: the address, the interface's
 // path and code and the query, which is "qztest=1" for a mock address, the

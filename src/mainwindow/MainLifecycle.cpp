@@ -133,7 +133,7 @@ void TFormMain::FormCreate()
 
     ini.writeString(kSystem, QStringLiteral("version"), gVersion);
 
-    createGrids();
+    initDatagrid();
 
     selectPage(gLastTabIndex);
     PageControlParam->setCurrentIndex(0);
@@ -148,6 +148,7 @@ void TFormMain::FormShow()
     PanelWebBrowser->setVisible(false);
     RichEditSel->setVisible(true);
     FormSizeChange();
+    changeGridWidth();
     PageControlParam->setCurrentIndex(0);
 }
 

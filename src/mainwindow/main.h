@@ -126,6 +126,35 @@ public:
     void baseInterface();
     void baseDictionary();
 
+    // Grid pages: the ten grids' layouts, menus and actions, and what fills
+    // the database, interface, dictionary, error-code and prompt grids.
+    void initDatagrid();
+    void changeGridWidth();
+    void shrink();
+    void gridClick_db();
+    void TreeViewDbClick();
+    void loadGridDb();
+    void NCheckClick();
+    void CheckDb();
+    void LoadDbTestData();
+    void LoadDbTestData_data();
+    void loadGridInterfaces();
+    void loadInterfacesTestData();
+    void initInterfacesDebug();
+    void changeGridDataDictionary(const QString& sign);
+    void loadGridDataDictionary();
+    void loadGridDataDictionaryOther();
+    QString changeUrl() const;
+    void enableMenuDb();
+    void enableMenuDbTestTest();
+    void enableMenuInterface();
+    void enableMenuDictionary();
+    void enableMenuErrorCode();
+    void enableMenuPrompt();
+    void enableMenuTableView();
+    void enableMenuEditRequirement();
+    void enableMenuEditNotes();
+
     // Menu bar and tool bars.
     QMenuBar* MainMenu1 = nullptr;
     QMenu* NCreate = nullptr;
@@ -229,6 +258,9 @@ private:
     bool m_activated = false;
     bool m_activationRan = false;
     bool m_selectingPage = false;
+    // Set while a loader switches a sub-page itself; only the user's switch
+    // loads the sub-page.
+    bool m_switchingSubPage = false;
 };
 
 extern TFormMain* FormMain;

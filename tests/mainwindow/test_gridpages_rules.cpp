@@ -293,11 +293,6 @@ TEST(MenuRules, ByRightsAndSelection)
         EXPECT_EQ(documentEditVisible(c.hasU, c.selected, c.image), c.document)
             << c.hasU << c.selected << c.image;
     }
-    EXPECT_FALSE(notesPublicAuthor(true, kPublicNotesRootId, QStringLiteral("0")));
-    EXPECT_FALSE(notesPublicAuthor(true, kPublicNotesRootId, QString()));
-    EXPECT_TRUE(notesPublicAuthor(true, kPublicNotesRootId, QStringLiteral("1")));
-    EXPECT_TRUE(notesPublicAuthor(true, 71, QStringLiteral("0")));
-    EXPECT_TRUE(notesPublicAuthor(false, kPublicNotesRootId, QStringLiteral("0")));
 }
 
 TEST(RequestUrl, AddressPathCodeAndQuery)

@@ -298,11 +298,16 @@ TEST_F(MainWindowTest, ProjectSwitchClearsTheOldProjectAndLoadsOnlyTheShownPage)
     for (QTreeWidget* t :
         { w.TreeViewDb, w.TreeViewInterface, w.TreeViewDictionary, w.TreeViewRequirement, w.TreeViewNotes })
         EXPECT_EQ(t->topLevelItemCount(), 0) << t->objectName().toStdString();
-    for (MainGrid* g : { w.gridDb, w.gridErrorCode, w.gridPrompt, w.gridParamGet }) {
+    for (MainGrid* g : { w.gridDb, w.gridPrompt, w.gridParamGet }) {
         EXPECT_EQ(g->Cells(1, 2), "") << g->objectName().toStdString();
         EXPECT_EQ(g->Cells(0, 0), "id") << "the caption row stays";
         EXPECT_EQ(g->RowCount(), 3);
     }
+    // The shown page holds the new project's error codes, none of the old.
+    EXPECT_EQ(w.gridErrorCode->Cells(0, 0), "id");
+    EXPECT_EQ(w.gridErrorCode->RowCount(), 4);
+    EXPECT_EQ(w.gridErrorCode->Cells(1, 1), "ok");
+    EXPECT_EQ(w.gridErrorCode->Cells(1, 2), "210");
     EXPECT_TRUE(w.MemoTableInfo->toPlainText().isEmpty());
     EXPECT_TRUE(w.RichViewEditNotes->toPlainText().isEmpty());
     EXPECT_TRUE(w.gFuncs.isEmpty());

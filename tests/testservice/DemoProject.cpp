@@ -1,4 +1,5 @@
 #include "testservice/DemoProject.h"
+#include "testservice/StoreGridPages.h"
 
 namespace testservice::demo {
 namespace {
@@ -165,6 +166,7 @@ void seed(Store& store)
     store.addProject(base);
 
     seedLists(store, kProjectCode, "t");
+    seedGridPages(store, kProjectCode);
     seedLists(store, kShopCode, "shop");
     seedLists(store, kBaseCode, "base");
 }

@@ -1,4 +1,5 @@
 #include "testservice/Store.h"
+#include "testservice/StoreGridPages.h"
 
 #include <QByteArray>
 #include <QUrl>
@@ -145,6 +146,11 @@ std::optional<Reply> Store::handle(const LoggedRequest& request)
         return treeRequest(op, p);
     case Listener::Project:
     case Listener::Import: {
+        if (const auto keyed = gridPagesListPath(op, p)) {
+            if (!userOfToken(get(p, "Token")))
+                return code("403");
+            return list(*keyed, p);
+        }
         static const QStringList lists { QStringLiteral("DatabaseList"),
             QStringLiteral("InterfacesFolderList"), QStringLiteral("DataDictionaryList"),
             QStringLiteral("ErrorCodeList"), QStringLiteral("PromptList"),

@@ -1,0 +1,548 @@
+// The main window's grid pages: the ten grids' layouts, popup menus and click
+// actions, the field grid with its memos and check layout, the database and
+// interface test-data sheets, the interface parameters and mock replies, the
+// dictionary, error-code and prompt lists, and the menu rules by rights.
+#include "controls/ProjectTree.h"
+#include "mainwindow/GridPages.h"
+#include "mainwindow/main.h"
+#include "service/UnitFunction.h"
+#include "service/UnitHttp.h"
+
+#include <QAction>
+#include <QComboBox>
+#include <QEvent>
+#include <QLineEdit>
+#include <QMenu>
+#include <QPlainTextEdit>
+#include <QScrollBar>
+#include <QTabWidget>
+#include <QTextEdit>
+#include <QToolButton>
+#include <QTreeWidget>
+#include <functional>
+
+using namespace gridpages;
+
+namespace {
+
+const QString kOk = QStringLiteral("ok");
+const QString kU = QStringLiteral("u");
+constexpr int kDbTestSubPage = 2;
+constexpr int kParamTestSubPage = 4;
+constexpr int kParamMockSubPage = 6;
+constexpr int kMockRowHeight = 120;
+
+// Runs `onResize` whenever the watched widget changes size.
+class ResizeWatcher : public QObject {
+public:
+    ResizeWatcher(QObject* parent, std::function<void()> onResize)
+        : QObject(parent)
+        , m_onResize(std::move(onResize))
+    {
+    }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* e) override
+    {
+        if (e->type() == QEvent::Resize)
+            m_onResize();
+        return QObject::eventFilter(watched, e);
+    }
+
+private:
+    std::function<void()> m_onResize;
+};
+
+void fillRows(MainGrid* grid, const Json& rows, QStringList (*rowOf)(const Json&))
+{
+    grid->setRowCount(std::max<int>(2, int(rows.size()) + 1));
+    grid->setFixedRows(1);
+    int r = 1;
+    for (const Json& row : rows) {
+        const QStringList cells = rowOf(row);
+        for (int c = 0; c < cells.size() && c < grid->ColCount(); ++c)
+            grid->setCells(c, r, cells[c]);
+        ++r;
+    }
+}
+
+QTreeWidgetItem* selectedNode(const QTreeWidget* tree)
+{
+    return tree ? treeSelectedNode(*tree) : nullptr;
+}
+
+QString nodeIdText(const QTreeWidgetItem* node)
+{
+    return QString::number(TProjectTree::nodeData(node));
+}
+
+void showItems(QObject* window, std::initializer_list<const char*> names, bool visible)
+{
+    for (const char* name : names)
+        if (auto* a = window->findChild<QAction*>(QString::fromLatin1(name)))
+            a->setVisible(visible);
+}
+
+} // namespace
+
+// ---- the ten grids ----
+
+void TFormMain::initDatagrid()
+{
+    createGrids();
+    for (const GridLayout& layout : mainGridLayouts()) {
+        auto* grid = findChild<MainGrid*>(QString::fromLatin1(layout.grid));
+        applyColumns(*grid, layout.columns);
+        if (!*layout.popup)
+            continue;
+        auto* menu = findChild<QMenu*>(QString::fromLatin1(layout.popup));
+        grid->setContextMenuPolicy(Qt::CustomContextMenu);
+        connect(grid, &QWidget::customContextMenuRequested, this, [this, grid, menu](const QPoint& pos) {
+            const QString name = menu->objectName();
+            if (name == QLatin1String("PopupMenuGridDb"))
+                enableMenuDb();
+            else if (name == QLatin1String("PopupMenuGridDbTest"))
+                enableMenuDbTestTest();
+            else if (name == QLatin1String("PopupMenuGridDictionary"))
+                enableMenuDictionary();
+            else if (name == QLatin1String("PopupMenuGridErrorCode"))
+                enableMenuErrorCode();
+            else if (name == QLatin1String("PopupMenuGridPrompt"))
+                enableMenuPrompt();
+            else
+                enableMenuInterface();
+            menu->popup(grid->viewport()->mapToGlobal(pos));
+        });
+    }
+    currentGridDataDictionary = QStringLiteral("dict");
+
+    connect(TreeViewDb, &TProjectTree::Click, this, &TFormMain::TreeViewDbClick);
+    connect(gridDb, &MainGrid::clicked, this, &TFormMain::gridClick_db);
+    if (auto* check = findChild<QAction*>(QStringLiteral("NCheck")))
+        connect(check, &QAction::triggered, this, &TFormMain::NCheckClick);
+    if (auto* refresh = findChild<QToolButton*>(QStringLiteral("ToolButton8")))
+        connect(refresh, &QToolButton::clicked, this, &TFormMain::LoadDbTestData);
+    if (auto* narrow = findChild<QToolButton*>(QStringLiteral("ToolButton10")))
+        connect(narrow, &QToolButton::clicked, this, &TFormMain::shrink);
+
+    connect(PageControlTable, &QTabWidget::currentChanged, this, [this](int index) {
+        if (!m_switchingSubPage && index == kDbTestSubPage)
+            LoadDbTestData();
+    });
+    connect(PageControlParam, &QTabWidget::currentChanged, this, [this](int index) {
+        if (m_switchingSubPage)
+            return;
+        if (index == kParamTestSubPage)
+            loadInterfacesTestData();
+        else if (index == kParamMockSubPage && !hasLoadInterfacesDebugGrid)
+            initInterfacesDebug();
+    });
+
+    auto* watcher = new ResizeWatcher(this, [this] { changeGridWidth(); });
+    for (const char* name : { "PanelErrorCode", "PanelPrompt", "PanelInterfacesDebug", "PanelDbTestData",
+             "PanelDb", "PanelPage" })
+        if (auto* p = findChild<QWidget*>(QString::fromLatin1(name)))
+            p->installEventFilter(watcher);
+}
+
+void TFormMain::changeGridWidth()
+{
+    auto width = [](MainGrid* g, int col) { return g->ColWidths(col); };
+    auto panelWidth = [this](const char* name) {
+        const auto* p = findChild<QWidget*>(QString::fromLatin1(name));
+        return p ? p->width() : 0;
+    };
+    gridErrorCode->setColWidths(2,
+        fittedWidth(panelWidth("PanelErrorCode"), { width(gridErrorCode, 0), width(gridErrorCode, 1) }, 84));
+    gridPrompt->setColWidths(3,
+        fittedWidth(panelWidth("PanelPrompt"),
+            { width(gridPrompt, 0), width(gridPrompt, 1), width(gridPrompt, 2) }, 76));
+    gridInterfacesMoni->setColWidths(3,
+        fittedWidth(panelWidth("PanelInterfacesDebug"),
+            { width(gridInterfacesMoni, 0), width(gridInterfacesMoni, 1), width(gridInterfacesMoni, 2) },
+            26));
+}
+
+void TFormMain::shrink()
+{
+    if (gridDbTestData->ColCount() <= 3)
+        return;
+    for (int c = 3; c < gridDbTestData->ColCount(); ++c)
+        gridDbTestData->setColWidths(c, shrinkWidth(gridDbTestData->ColWidths(c), bShrinked));
+    bShrinked = !bShrinked;
+}
+
+void TFormMain::gridClick_db()
+{
+    MemoComment->clear();
+    const int row = gridDb->Row();
+    const QString source = gridDb->Cells(gShowCheck ? 2 : 10, row).trimmed();
+    if (!valueSourceIsDictionary(source)) {
+        MemoComment->setPlainText(gridDb->Cells(9, row));
+        return;
+    }
+    if (FormHttp->DataDictionaryValueListByCode(source) == kOk)
+        MemoComment->setPlainText(dictionaryValuesText(gJsonDataDictionaryValueByCode.get()));
+}
+
+// ---- the database page ----
+
+void TFormMain::TreeViewDbClick()
+{
+    loadGridDb();
+    LoadDbTestData();
+}
+
+void TFormMain::loadGridDb()
+{
+    const TFormFunction& f = *FormFunction;
+    Memodesc->clear();
+    MemoTableInfo->clear();
+    MemoComment->clear();
+
+    if (QTreeWidgetItem* node = selectedNode(TreeViewDb)) {
+        const int level = TProjectTree::nodeLevel(node);
+        const int id = TProjectTree::nodeData(node);
+        if (const Json* databases = dataArray(gJsonDb.get())) {
+            for (const Json& database : *databases) {
+                const QString databaseId = text(database, "databaseid");
+                if (level == 0 && databaseId == QString::number(id)) {
+                    MemoTableInfo->setPlainText(f.decodeChineseStr(text(database, "descs")));
+                    break;
+                }
+                if (level != 1 || databaseId != nodeIdText(node->parent()))
+                    continue;
+                const auto tables = database.find("tables");
+                if (tables == database.end() || !tables->is_array())
+                    continue;
+                for (const Json& table : *tables) {
+                    if (text(table, "tableid") != QString::number(id))
+                        continue;
+                    Memodesc->setPlainText(f.decodeChineseStr(text(table, "descs")));
+                    MemoTableInfo->appendPlainText(f.decodeChineseStr(text(table, "tablename"))
+                        + QLatin1Char(' ') + text(table, "tablecode"));
+                    break;
+                }
+            }
+        }
+
+        gridDb->ClearData();
+        if (level == 1 && FormHttp->FieldsList(QString::number(id)) == kOk && gJsonFields) {
+            const Json* fields = dataArray(gJsonFields.get());
+            const Json none = Json::array();
+            const Json& rows = fields ? *fields : none;
+            gridDb->setRowCount(std::max<int>(2, int(rows.size()) + 1));
+            gridDb->setFixedRows(1);
+            int r = 1;
+            for (const Json& field : rows) {
+                const QStringList cells = dbFieldRow(field, gShowCheck);
+                for (int c = 0; c < cells.size() && c < gridDb->ColCount(); ++c)
+                    gridDb->setCells(c, r, cells[c]);
+                ++r;
+            }
+            MemoTableInfo->appendPlainText(fieldListLine(rows));
+        }
+
+        for (QPlainTextEdit* m : { MemoTableInfo, Memodesc, MemoComment })
+            m->verticalScrollBar()->setValue(0);
+        RichEditSel->clear();
+    }
+    if (PageControlTable->currentIndex() == kDbTestSubPage)
+        LoadDbTestData();
+}
+
+void TFormMain::NCheckClick()
+{
+    gShowCheck = !gShowCheck;
+    CheckDb();
+    loadGridDb();
+    LoadDbTestData();
+}
+
+void TFormMain::CheckDb()
+{
+    // The grid keeps its popup menu and click action across layouts.
+    gridDb->ClearData();
+    applyColumns(*gridDb, gShowCheck ? dbCheckColumns() : dbNormalColumns());
+}
+
+void TFormMain::LoadDbTestData()
+{
+    QTreeWidgetItem* node = selectedNode(TreeViewDb);
+    if (!node || !node->parent() || TProjectTree::nodeData(node->parent()) <= 0
+        || PageControlTable->currentIndex() != kDbTestSubPage)
+        return;
+
+    gridDbTestData->ClearData();
+    QStringList codes;
+    QStringList names;
+    if (const Json* fields = dataArray(gJsonFields.get()))
+        for (const Json& field : *fields) {
+            codes << text(field, "code");
+            names << FormFunction->decodeChineseStr(text(field, "name"));
+        }
+    gridDbTestData->setRowColCount(3, std::max<int>(1, int(codes.size())) + 1);
+    gridDbTestData->setRowHeights(0, kHeaderHeight);
+    gridDbTestData->setRowHeights(1, kHeaderHeight);
+    gridDbTestData->setColWidths(0, 0);
+    gridDbTestData->setCells(0, 0, QStringLiteral("id"));
+    gridDbTestData->setCells(0, 1, QString());
+    for (int c = 1; c < gridDbTestData->ColCount(); ++c) {
+        gridDbTestData->setColWidths(c, 80);
+        gridDbTestData->setCells(c, 0, c <= names.size() ? names[c - 1] : QString());
+        gridDbTestData->setCells(c, 1, c <= codes.size() ? codes[c - 1] : QString());
+    }
+    LoadDbTestData_data();
+}
+
+void TFormMain::LoadDbTestData_data()
+{
+    QTreeWidgetItem* node = selectedNode(TreeViewDb);
+    if (!node || FormHttp->DbTestDataList(nodeIdText(node)) != kOk || !gDbTestData)
+        return;
+    std::vector<TestDataItem> items;
+    if (const Json* data = dataArray(gDbTestData.get()))
+        for (const Json& item : *data)
+            items.push_back(
+                { text(item, "fieldname"), FormFunction->decodeChineseStr(text(item, "fieldvalue")) });
+    QStringList codes;
+    for (int c = 1; c < gridDbTestData->ColCount(); ++c)
+        codes << gridDbTestData->Cells(c, 1);
+    const TestDataSheet sheet = placeTestData(codes, items);
+    gridDbTestData->setRowCount(sheet.rowCount);
+    for (const TestDataCell& cell : sheet.cells)
+        gridDbTestData->setCells(cell.col, cell.row, cell.value);
+}
+
+// ---- the interface page ----
+
+void TFormMain::loadGridInterfaces()
+{
+    if (QTreeWidgetItem* node = selectedNode(TreeViewInterface)) {
+        for (MainGrid* g : { gridParamPost, gridParamGet, gridHeaders })
+            g->ClearData();
+        RichEditDescs->clear();
+        if (TProjectTree::nodeImage(node) == 0) {
+            gridInterfacesMoni->ClearData();
+            EditUrl->clear();
+        } else if (FormHttp->InterfacesList(nodeIdText(node)) == kOk && gJsonInterfaces) {
+            const Json* data = dataArray(gJsonInterfaces.get());
+            if (data && !data->empty()) {
+                const Json& item = data->front();
+                const TFormFunction& f = *FormFunction;
+                current_Interfacecode = text(item, "interfacecode");
+                current_InterfacePath = text(item, "path");
+                ComboBoxInterfactype->setCurrentIndex(0);
+                const int type = ComboBoxInterfactype->findText(text(item, "interfactype"), Qt::MatchExactly);
+                if (type >= 0)
+                    ComboBoxInterfactype->setCurrentIndex(type);
+                RichEditDescs->setPlainText(f.decodeChineseStr(text(item, "descs")));
+                PanelWebBrowser->setVisible(false);
+                RichEditSel->setVisible(true);
+
+                const QString post = f.decodeChineseStr(text(item, "parameterpost"));
+                const QString get = f.decodeChineseStr(text(item, "parameterget"));
+                const QString headers = f.decodeChineseStr(text(item, "headers"));
+                const std::pair<MainGrid*, const QString*> targets[]
+                    = { { gridParamPost, &post }, { gridParamGet, &get }, { gridHeaders, &headers } };
+                for (const auto& [grid, source] : targets) {
+                    const std::vector<QStringList> rows = parameterRows(*source);
+                    grid->setRowCount(int(rows.size()) + 1);
+                    grid->setFixedRows(1);
+                    for (int r = 0; r < int(rows.size()); ++r)
+                        for (int c = 0; c < rows[r].size() && c < grid->ColCount(); ++c)
+                            grid->setCells(c, r + 1, rows[r][c]);
+                }
+                EditUrl->setText(changeUrl());
+
+                const int page
+                    = parameterSubPage(PageControlParam->currentIndex(), post, get, autoChangeParamTabindex);
+                m_switchingSubPage = true;
+                PageControlParam->setCurrentIndex(page);
+                m_switchingSubPage = false;
+                autoChangeParamTabindex = true;
+            }
+        }
+    }
+    if (PageControlParam->currentIndex() == kParamMockSubPage)
+        initInterfacesDebug();
+}
+
+void TFormMain::loadInterfacesTestData()
+{
+    if (PageControlParam->currentIndex() != kParamTestSubPage)
+        return;
+    gridInterfacesTestData->ClearData();
+    QStringList names;
+    QStringList descriptions;
+    for (MainGrid* g : { gridHeaders, gridParamGet, gridParamPost })
+        for (int r = 1; r < g->RowCount(); ++r)
+            if (!g->Cells(1, r).trimmed().isEmpty()) {
+                names << g->Cells(1, r);
+                descriptions << g->Cells(3, r);
+            }
+    gridInterfacesTestData->setRowColCount(3, std::max<int>(1, int(names.size())) + 1);
+    gridInterfacesTestData->setRowHeights(0, kHeaderHeight);
+    gridInterfacesTestData->setColWidths(0, 0);
+    gridInterfacesTestData->setCells(0, 0, QStringLiteral("id"));
+    for (int c = 1; c < gridInterfacesTestData->ColCount(); ++c) {
+        gridInterfacesTestData->setColWidths(c, 80);
+        gridInterfacesTestData->setCells(c, 0, c <= names.size() ? names[c - 1] : QString());
+        gridInterfacesTestData->setCells(c, 1, c <= descriptions.size() ? descriptions[c - 1] : QString());
+    }
+}
+
+void TFormMain::initInterfacesDebug()
+{
+    hasLoadInterfacesDebugGrid = true;
+    QTreeWidgetItem* node = selectedNode(TreeViewInterface);
+    if (!node)
+        return;
+    gridInterfacesMoni->ClearData();
+    if (TProjectTree::nodeImage(node) == 0 || FormHttp->InterfacesDebugList(nodeIdText(node)) != kOk
+        || !gJsonInterfacesDebug)
+        return;
+    const Json* data = dataArray(gJsonInterfacesDebug.get());
+    const Json none = Json::array();
+    fillRows(gridInterfacesMoni, data ? *data : none, mockReplyRow);
+    for (int r = 1; r < gridInterfacesMoni->RowCount(); ++r)
+        gridInterfacesMoni->setRowHeights(r, kMockRowHeight);
+}
+
+QString TFormMain::changeUrl() const
+{
+    std::vector<std::pair<QString, QString>> rows;
+    for (int r = 1; r < gridParamGet->RowCount(); ++r)
+        rows.emplace_back(gridParamGet->Cells(1, r), gridParamGet->Cells(2, r));
+    return requestUrl(ComboBoxIp->currentText(), ComboBoxInterfactype->currentText(), current_InterfacePath,
+        current_Interfacecode, rows);
+}
+
+// ---- the dictionary, error-code and prompt pages ----
+
+void TFormMain::changeGridDataDictionary(const QString& sign)
+{
+    if (currentGridDataDictionary == sign)
+        return;
+    const bool dict = sign == QLatin1String("dict");
+    gridDataDictionary->ClearData();
+    applyColumns(*gridDataDictionary, dict ? dictColumns() : dictOtherColumns());
+    currentGridDataDictionary = dict ? QStringLiteral("dict") : QStringLiteral("other");
+}
+
+void TFormMain::loadGridDataDictionary()
+{
+    changeGridDataDictionary(QStringLiteral("dict"));
+    QTreeWidgetItem* node = selectedNode(TreeViewDictionary);
+    if (!node)
+        return;
+    gridDataDictionary->ClearData();
+    if (FormHttp->DataDictionaryValueList(nodeIdText(node)) != kOk || !gJsonDataDictionaryValue)
+        return;
+    const Json* data = dataArray(gJsonDataDictionaryValue.get());
+    const Json none = Json::array();
+    fillRows(gridDataDictionary, data ? *data : none, dictionaryValueRow);
+}
+
+void TFormMain::loadGridDataDictionaryOther()
+{
+    changeGridDataDictionary(QStringLiteral("other"));
+    QTreeWidgetItem* node = selectedNode(TreeViewDictionary);
+    if (!node)
+        return;
+    gridDataDictionary->ClearData();
+    if (FormHttp->DataDictionaryValueListOther(nodeIdText(node)) != kOk || !gJsonDataDictionaryValueOther)
+        return;
+    const Json* data = dataArray(gJsonDataDictionaryValueOther.get());
+    const Json none = Json::array();
+    fillRows(gridDataDictionary, data ? *data : none, dictionaryOtherRow);
+}
+
+void TFormMain::loadGridErrorCode()
+{
+    gridErrorCode->ClearData();
+    if (FormHttp->ErrorCodeList() != kOk || !gJsonErrorCode)
+        return;
+    const Json* data = dataArray(gJsonErrorCode.get());
+    const Json none = Json::array();
+    fillRows(gridErrorCode, data ? *data : none, errorCodeRow);
+    hasLoadErrorCode = true;
+}
+
+void TFormMain::loadGridPrompt()
+{
+    gridPrompt->ClearData();
+    if (FormHttp->PromptList() != kOk || !gJsonPrompt)
+        return;
+    const Json* data = dataArray(gJsonPrompt.get());
+    const Json none = Json::array();
+    fillRows(gridPrompt, data ? *data : none, promptRow);
+    hasLoadPrompt = true;
+}
+
+// ---- menus by rights ----
+
+void TFormMain::enableMenuDb()
+{
+    showItems(this, { "NNewGridDb", "NDeleteGridDb", "NEditGridDb", "NPropertyGridDb" },
+        !isReadonly(QStringLiteral("db"), kU));
+}
+
+void TFormMain::enableMenuDbTestTest()
+{
+    showItems(this, { "NEditGridDbTest" },
+        dbTestEditVisible(!isReadonly(QStringLiteral("test"), kU), PageControlTable->currentIndex()));
+}
+
+void TFormMain::enableMenuInterface()
+{
+    const bool hasU = !isReadonly(QStringLiteral("interface"), kU);
+    showItems(this, { "NNewIteface", "NEditIteface" }, hasU);
+    if (hasU)
+        showItems(this, { "NEditValueIteface" }, true);
+}
+
+void TFormMain::enableMenuDictionary()
+{
+    QTreeWidgetItem* node = selectedNode(TreeViewDictionary);
+    showItems(this,
+        { "NNewGridDictionary", "NDeleteGridDictionary", "NEditGridDictionary", "NPropertyGridDictionary" },
+        dictionaryItemsVisible(
+            !isReadonly(QStringLiteral("dictionary"), kU), node != nullptr, TProjectTree::nodeImage(node)));
+}
+
+void TFormMain::enableMenuErrorCode()
+{
+    showItems(this,
+        { "NNewGridErrorCode", "NDeleteGridErrorCode", "NEditGridErrorCode", "NPropertyGridErrorCode" },
+        !isReadonly(QStringLiteral("errorcode"), kU));
+}
+
+void TFormMain::enableMenuPrompt()
+{
+    showItems(this, { "NNewGridPrompt", "NDeleteGridPrompt", "NEditGridPrompt", "NPropertyGridPrompt" },
+        !isReadonly(QStringLiteral("prompt"), kU));
+}
+
+void TFormMain::enableMenuTableView()
+{
+    showItems(this, { "NViewEdit" },
+        tableViewEditVisible(!isReadonly(QStringLiteral("db"), kU), PageControlTable->currentIndex()));
+}
+
+void TFormMain::enableMenuEditRequirement()
+{
+    QTreeWidgetItem* node = selectedNode(TreeViewRequirement);
+    showItems(this, { "NPopPopupMenuRichViewEditRequirementEdit" },
+        documentEditVisible(
+            !isReadonly(QStringLiteral("requirement"), kU), node != nullptr, TProjectTree::nodeImage(node)));
+}
+
+void TFormMain::enableMenuEditNotes()
+{
+    QTreeWidgetItem* node = selectedNode(TreeViewNotes);
+    showItems(this, { "NpopRichViewEditNotesEdit" },
+        documentEditVisible(
+            !isReadonly(QStringLiteral("notes"), kU), node != nullptr, TProjectTree::nodeImage(node))
+            && hasNotesPublicAuthor());
+}
