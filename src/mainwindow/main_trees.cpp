@@ -362,10 +362,21 @@ void TFormMain::wireTrees()
             treeops::dragDrop(kind, *this, *FormHttp, *tree, target, dropType);
         };
     }
-    connect(TreeViewInterface, &TProjectTree::Click, this, [this] { hasLoadInterfacesDebugGrid = false; });
+    connect(TreeViewInterface, &TProjectTree::Click, this, [this] {
+        hasLoadInterfacesDebugGrid = false;
+        if (TreeViewInterface->Selected()) {
+            loadGridInterfaces();
+            loadInterfacesTestData();
+        }
+    });
     connect(TreeViewInterface, &TProjectTree::KeyUp, this, [this](int key) {
-        if (key != Qt::Key_Delete)
-            hasLoadInterfacesDebugGrid = false;
+        if (key == Qt::Key_Delete)
+            return;
+        hasLoadInterfacesDebugGrid = false;
+        if ((key >= Qt::Key_Left && key <= Qt::Key_Down) || key == Qt::Key_Return || key == Qt::Key_Enter) {
+            loadGridInterfaces();
+            loadInterfacesTestData();
+        }
     });
     connect(TreeViewNotes, &TProjectTree::DblClick, this, [this] {
         QTreeWidgetItem* node = TreeViewNotes->Selected();

@@ -172,7 +172,8 @@ TEST_F(GridPagesTest, DatabaseTestDataSheet)
     TFormMain& w = openDemo();
     dbTree(w);
     select(w.TreeViewDb, users);
-    w.TreeViewDbClick();
+    emit w.TreeViewDb->Click();
+    EXPECT_EQ(w.gridDb->Cells(1, 4), "dept_id");
     EXPECT_EQ(hits("/tarnwick/DbTestDataList"), 0) << "only while its sub-page shows";
 
     w.PageControlTable->setCurrentIndex(2);
@@ -230,7 +231,7 @@ TEST_F(GridPagesTest, InterfaceParametersSubPagesAndMockReplies)
     EXPECT_EQ(w.EditUrl->text(), "http://localhost:9090/demo/user/login");
 
     select(w.TreeViewInterface, getUser);
-    w.loadGridInterfaces();
+    emit w.TreeViewInterface->Click();
     EXPECT_EQ(w.PageControlParam->currentIndex(), 0) << "GET parameters switch back";
     EXPECT_EQ(w.EditUrl->text(), "http://localhost:9090/demo/user/getUser?userid=1");
 
