@@ -70,4 +70,14 @@ QString getCurrentTablecode(const QTreeWidget& db, const JsonRef& gJsonDb)
     return {};
 }
 
+int getDictionaryType(const QTreeWidget& dictionary)
+{
+    const QTreeWidgetItem* node = treeSelectedNode(dictionary);
+    if (!node)
+        return -1;
+    if (TProjectTree::isContainer(node))
+        return TProjectTree::nodeData(node) == treerules::DictionaryStaticRoot ? 0 : 1;
+    return TProjectTree::nodeData(node->parent()) == treerules::DictionaryStaticRoot ? 2 : 3;
+}
+
 } // namespace treequery

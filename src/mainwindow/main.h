@@ -4,6 +4,7 @@
 
 #include "controls/ProjectTree.h"
 #include "controls/UnitDataGrid.h"
+#include "mainwindow/TreeRules.h"
 
 #include <QMainWindow>
 
@@ -133,6 +134,8 @@ public:
     void shrink();
     void gridClick_db();
     void TreeViewDbClick();
+    void TreeViewDictionaryClick();
+    int getDictionaryType() const;
     void loadGridDb();
     void NCheckClick();
     void CheckDb();
@@ -249,6 +252,7 @@ private:
     // Connects the trees' events, search boxes and tree menu commands.
     void wireTrees();
     void treeKeyDelete(TProjectTree* tree);
+    void showTreeSelection(treerules::TreeKind kind);
     // The ten grids, created in one place.
     void createGrids();
     void placeInterfaceTopBar();

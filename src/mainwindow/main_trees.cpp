@@ -5,6 +5,7 @@
 #include "mainwindow/TreeOps.h"
 #include "mainwindow/TreeQueries.h"
 #include "mainwindow/main.h"
+#include "platform/Trim.h"
 #include "service/UnitHttp.h"
 
 #include <QAction>
@@ -204,6 +205,38 @@ void TFormMain::copyTreeName(QTreeWidget* TreeViewcc)
         QGuiApplication::clipboard()->setText(treeOutline(*TreeViewcc));
 }
 
+int TFormMain::getDictionaryType() const
+{
+    return treequery::getDictionaryType(*TreeViewDictionary);
+}
+
+void TFormMain::TreeViewDictionaryClick()
+{
+    switch (getDictionaryType()) {
+    case 2: loadGridDataDictionary(); break;
+    case 3: loadGridDataDictionaryOther(); break;
+    default: clearGridData(gridDataDictionary); break;
+    }
+}
+
+// What a key move or a right press onto a node shows, as a click would.
+void TFormMain::showTreeSelection(treerules::TreeKind kind)
+{
+    switch (kind) {
+    case TreeKind::Db: TreeViewDbClick(); break;
+    case TreeKind::Interface:
+        hasLoadInterfacesDebugGrid = false;
+        loadGridInterfaces();
+        loadInterfacesTestData();
+        break;
+    case TreeKind::Dictionary: TreeViewDictionaryClick(); break;
+    // The requirement and note viewers show their documents with the
+    // rich-content pages.
+    case TreeKind::Requirement:
+    case TreeKind::Notes: break;
+    }
+}
+
 void TFormMain::deleteDb()
 {
     treeops::runDelete(
@@ -213,27 +246,34 @@ void TFormMain::deleteDb()
             Memodesc->clear();
             MemoComment->clear();
         },
-        nullptr);
+        [this] { loadGridDb(); });
 }
 
 void TFormMain::deleteTable()
 {
-    treeops::runDelete(DeleteOp::Table, *this, *FormHttp, *TreeViewDb, nullptr, nullptr);
+    treeops::runDelete(DeleteOp::Table, *this, *FormHttp, *TreeViewDb, nullptr, [this] { loadGridDb(); });
 }
 
 void TFormMain::deleteInterfaceFolder()
 {
-    treeops::runDelete(DeleteOp::InterfaceFolder, *this, *FormHttp, *TreeViewInterface, nullptr, nullptr);
+    treeops::runDelete(DeleteOp::InterfaceFolder, *this, *FormHttp, *TreeViewInterface, nullptr, [this] {
+        loadGridInterfaces();
+        loadInterfacesTestData();
+    });
 }
 
 void TFormMain::deleteInterface()
 {
-    treeops::runDelete(DeleteOp::Interface, *this, *FormHttp, *TreeViewInterface, nullptr, nullptr);
+    treeops::runDelete(DeleteOp::Interface, *this, *FormHttp, *TreeViewInterface, nullptr, [this] {
+        loadGridInterfaces();
+        loadInterfacesTestData();
+    });
 }
 
 void TFormMain::deleteDictionary()
 {
-    treeops::runDelete(DeleteOp::Dictionary, *this, *FormHttp, *TreeViewDictionary, nullptr, nullptr);
+    treeops::runDelete(DeleteOp::Dictionary, *this, *FormHttp, *TreeViewDictionary, nullptr,
+        [this] { loadGridDataDictionary(); });
 }
 
 void TFormMain::deleteRequirementFolder()
@@ -340,19 +380,23 @@ void TFormMain::wireTrees()
         TProjectTree* tree = s.tree;
         const TreeKind kind = s.kind;
         auto* edit = findChild<QLineEdit*>(QString::fromLatin1(s.edit));
-        auto search = [this, tree, edit] { findTree(edit->text().trimmed(), tree); };
+        auto search = [this, tree, edit] { findTree(Trim(edit->text()), tree); };
         connect(edit, &QLineEdit::returnPressed, this, search);
         connect(findChild<QToolButton*>(QString::fromLatin1(s.button)), &QToolButton::clicked, this, search);
 
-        connect(tree, &TProjectTree::KeyUp, this, [this, tree](int key) {
+        connect(tree, &TProjectTree::KeyUp, this, [this, tree, kind](int key) {
             if (key == Qt::Key_Delete)
                 treeKeyDelete(tree);
+            else if ((key >= Qt::Key_Left && key <= Qt::Key_Down) || key == Qt::Key_Return
+                || key == Qt::Key_Enter)
+                showTreeSelection(kind);
         });
-        connect(tree, &TProjectTree::MouseDownRight, this, [tree, kind](const QPoint& pos) {
+        connect(tree, &TProjectTree::MouseDownRight, this, [this, tree, kind](const QPoint& pos) {
             QTreeWidgetItem* node = tree->itemAt(pos);
             if (!node || (kind == TreeKind::Notes && !tree->Selected()))
                 return;
             tree->setSelected(node);
+            showTreeSelection(kind);
         });
         tree->onDragOver
             = [this, tree, kind](QTreeWidgetItem* target, const QPoint& pos, Qt::CursorShape& cursor) {
@@ -369,15 +413,7 @@ void TFormMain::wireTrees()
             loadInterfacesTestData();
         }
     });
-    connect(TreeViewInterface, &TProjectTree::KeyUp, this, [this](int key) {
-        if (key == Qt::Key_Delete)
-            return;
-        hasLoadInterfacesDebugGrid = false;
-        if ((key >= Qt::Key_Left && key <= Qt::Key_Down) || key == Qt::Key_Return || key == Qt::Key_Enter) {
-            loadGridInterfaces();
-            loadInterfacesTestData();
-        }
-    });
+    connect(TreeViewDictionary, &TProjectTree::Click, this, &TFormMain::TreeViewDictionaryClick);
     connect(TreeViewNotes, &TProjectTree::DblClick, this, [this] {
         QTreeWidgetItem* node = TreeViewNotes->Selected();
         if (!node || node->parent())

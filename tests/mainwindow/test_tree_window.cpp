@@ -128,3 +128,47 @@ TEST_F(TreeWindowTest, DeleteKeyFollowsTheRights)
     }
     EXPECT_TRUE(dialogs.failures().isEmpty());
 }
+
+TEST_F(TreeWindowTest, KeysAndRightPressShowTheNodeAsAClickDoes)
+{
+    TFormMain& w = openDemo(testservice::demo::kUser, testservice::demo::kPassword);
+    w.initDataDictionary();
+    w.initDb();
+    w.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&w));
+
+    // Walking down the dictionary tree: values of a static dictionary, an
+    // emptied grid on a root, the definition of a dynamic dictionary.
+    TProjectTree* dict = w.TreeViewDictionary;
+    dict->expandAll();
+    dict->setFocus();
+    dict->setCurrentItem(byText(dict, "字典"));
+    struct Step {
+        const char* node;
+        int type;
+        const char* layout;
+        bool filled;
+    } steps[] = {
+        { "sex 性别", 2, "dict", true },
+        { "orderstate 订单状态", 2, "dict", true },
+        { "动态字典", 1, "dict", false },
+        { "userlist 用户列表", 3, "other", true },
+    };
+    for (const Step& s : steps) {
+        SCOPED_TRACE(s.node);
+        QTest::keyClick(dict, Qt::Key_Down);
+        ASSERT_EQ(dict->currentItem(), byText(dict, s.node));
+        EXPECT_EQ(w.getDictionaryType(), s.type);
+        EXPECT_EQ(w.currentGridDataDictionary, s.layout);
+        EXPECT_EQ(!w.gridDataDictionary->Cells(1, 1).isEmpty(), s.filled);
+    }
+
+    // A right press selects the table under the mouse and shows its fields.
+    TProjectTree* db = w.TreeViewDb;
+    db->expandAll();
+    QTreeWidgetItem* users = byText(db, "t_user 用户");
+    QTest::mousePress(db->viewport(), Qt::RightButton, {}, db->labelRect(users).center());
+    EXPECT_EQ(w.getSelectId(db), TProjectTree::nodeData(users));
+    EXPECT_FALSE(w.gridDb->Cells(1, 1).isEmpty());
+    EXPECT_TRUE(dialogs.failures().isEmpty());
+}
