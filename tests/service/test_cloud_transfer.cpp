@@ -145,6 +145,32 @@ TEST_F(CloudTransferTest, WrongSignatureGivesTwo)
     EXPECT_NE(cloud.expectedSignature(get).value_or(""), auth.mid(auth.lastIndexOf(':') + 1));
 }
 
+TEST_F(CloudTransferTest, StaleCredentialsAndMisdatedRequestsGiveTwo)
+{
+    cloud.putObject(kObject, "doc");
+    ws.gPassStr = CloudTransfer::kDownloadPassStr;
+    ASSERT_EQ(transfer.getTempUser(), "0");
+    const QDateTime received = clock.local;
+    struct Case {
+        int clientMinutes; // the client's clock since the credentials arrived
+        int storeMinutes; // the store's clock since it issued them
+        const char* code;
+    } cases[] = {
+        { 10, 0, "0" }, // dated ahead, within the storage's tolerance
+        { 0, 14, "0" }, { 20, 0, "2" }, // too far ahead of the storage's time
+        { 0, 20, "2" }, // too far behind it
+        { 61, 61, "2" }, // correctly dated, but past the credentials' hour
+    };
+    for (const Case& c : cases) {
+        clock.local = received.addSecs(60 * c.clientMinutes);
+        cloud.setClockOffset(60 * c.storeMinutes);
+        const QString local = dir.filePath(QStringLiteral("down"));
+        QFile::remove(local);
+        EXPECT_EQ(http.downLoadCloudFile(kObject, local), c.code) << c.clientMinutes << " " << c.storeMinutes;
+        EXPECT_EQ(QFile::exists(local), c.code == std::string("0"));
+    }
+}
+
 TEST_F(CloudTransferTest, StorageRefusalsOfUploads)
 {
     const QString local = writeFile(QStringLiteral("doc"), "abc");
@@ -178,6 +204,7 @@ TEST_F(CloudTransferTest, CredentialsAreReusedForThirtyMinutes)
     cloud.putObject(kObject, "doc");
     for (const Step& s : steps) {
         clock.local = start.addSecs(s.secondsAfterFirst);
+        cloud.setClockOffset(s.secondsAfterFirst);
         EXPECT_TRUE(transfer.downLoadFile(kObject, dir.filePath(QStringLiteral("d")))) << s.secondsAfterFirst;
         EXPECT_EQ(tokenRequests(), s.tokenRequests) << s.secondsAfterFirst;
     }

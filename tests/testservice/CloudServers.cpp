@@ -11,6 +11,8 @@
 
 #include <algorithm>
 #include <atomic>
+#include <cstdio>
+#include <cstring>
 #include <deque>
 #include <functional>
 #include <mutex>
@@ -35,6 +37,39 @@ const int kValueFromHex[44] = { 20, 34, 30, 5, 19, 41, 15, 25, 28, 4, 44, 16, 18
 
 const char kTokenPath[] = "/pellmoraserver/getTempToken";
 const char kBucket[] = "pellmoraoss";
+// The storage refuses a request dated further than this from its own time.
+constexpr qint64 kMaxSkewSecs = 15 * 60;
+
+// A Date header in the one form the storage accepts, e.g.
+// "Tue, 09 Aug 2022 07:35:12 GMT" (two-digit day, English names, a weekday
+// that fits the date), as UTC; invalid for anything else.
+QDateTime requestDate(const QByteArray& text)
+{
+    static const char* const days[] = { "Mon", "Tue", "Wed", "Thu", "Fri", "Sat", "Sun" };
+    static const char* const months[]
+        = { "Jan", "Feb", "Mar", "Apr", "May", "Jun", "Jul", "Aug", "Sep", "Oct", "Nov", "Dec" };
+    char day[4] = {}, month[4] = {};
+    int d = 0, y = 0, h = 0, m = 0, s = 0, used = 0;
+    if (std::sscanf(text.constData(), "%3[A-Za-z], %2d %3[A-Za-z] %4d %2d:%2d:%2d GMT%n", day, &d, month, &y,
+            &h, &m, &s, &used)
+            != 7
+        || used != text.size())
+        return {};
+    int monthNo = 0;
+    while (monthNo < 12 && std::strcmp(months[monthNo], month) != 0)
+        ++monthNo;
+    if (monthNo == 12)
+        return {};
+    const QDateTime t(QDate(y, monthNo + 1, d), QTime(h, m, s), Qt::UTC);
+    // Written back in the canonical form, it must be the text received.
+    if (!t.isValid()
+        || QString::asprintf("%s, %.2d %s %.4d %.2d:%.2d:%.2d GMT", days[t.date().dayOfWeek() - 1], d,
+               months[monthNo], y, h, m, s)
+                .toLatin1()
+            != text)
+        return {};
+    return t;
+}
 
 QByteArray reason(int status)
 {
@@ -229,9 +264,11 @@ struct CloudServers::Impl {
     std::deque<CloudReply> tokenScript;
     std::deque<CloudReply> storeScript;
     QMap<QString, QByteArray> objects;
+    qint64 clockOffsetSecs = 0;
     std::unique_ptr<RawListener> token;
     std::unique_ptr<RawListener> store;
 
+    QDateTime now() const { return QDateTime::currentDateTimeUtc().addSecs(clockOffsetSecs); }
     CloudReply serveToken(const CloudRequest& req);
     CloudReply serveStore(const CloudRequest& req);
     std::optional<QByteArray> signatureOf(const CloudRequest& req) const;
@@ -271,7 +308,7 @@ CloudReply CloudServers::Impl::serveToken(const CloudRequest& req)
     // Fresh credentials for every reply, valid for an hour.
     IssuedCredentials c;
     ++issuedCount;
-    c.expiration = QDateTime::currentDateTimeUtc().addSecs(3600).toString(Qt::ISODate);
+    c.expiration = now().addSecs(3600).toString(Qt::ISODate);
     c.accessKeyId = QStringLiteral("STS.NK%1").arg(issuedCount);
     c.accessKeySecret = QStringLiteral("secret%1/+=").arg(issuedCount);
     c.securityToken = QStringLiteral("CAIS%1token==").arg(issuedCount);
@@ -330,6 +367,15 @@ CloudReply CloudServers::Impl::serveStore(const CloudRequest& req)
     if (req.header("x-oss-security-token").value_or(QByteArray())
         != issued.value(keyId).securityToken.toUtf8())
         return ossError(403, "InvalidSecurityToken", "The security token you provided is invalid.");
+    const QDateTime serverTime = now();
+    if (QDateTime::fromString(issued.value(keyId).expiration, Qt::ISODate) <= serverTime)
+        return ossError(403, "SecurityTokenExpired", "The security token you provided has expired.");
+    const QDateTime date = requestDate(req.header("Date").value_or(QByteArray()));
+    if (!date.isValid())
+        return ossError(403, "AccessDenied", "OSS authentication requires a valid Date.");
+    if (qAbs(date.secsTo(serverTime)) > kMaxSkewSecs)
+        return ossError(403, "RequestTimeTooSkewed",
+            "The difference between the request time and the current time is too large.");
     if (signatureOf(req).value_or(QByteArray()) != auth.mid(colon + 1))
         return ossError(403, "SignatureDoesNotMatch",
             "The request signature we calculated does not match the signature you provided.");
@@ -395,6 +441,12 @@ void CloudServers::revokeCredentials()
 {
     std::lock_guard lock(d->mutex);
     d->issued.clear();
+}
+
+void CloudServers::setClockOffset(qint64 seconds)
+{
+    std::lock_guard lock(d->mutex);
+    d->clockOffsetSecs = seconds;
 }
 
 void CloudServers::scriptOnce(CloudListener listener, const CloudReply& reply)

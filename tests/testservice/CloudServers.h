@@ -13,10 +13,11 @@
 
 // The token server and the object store of the cloud transfer, on 127.0.0.1.
 // They check what the real ones do: the token request's form and pass value,
-// and every storage request's signature, recomputed from the headers as they
-// arrived. They read requests off the socket themselves, because an empty
-// header ("x-oss-meta-last-modified:") counts in the signature and a general
-// HTTP library drops it.
+// and every storage request's credentials, their expiry, its date and its
+// signature, recomputed from the headers as they arrived. They read requests
+// off the socket themselves, because an empty header
+// ("x-oss-meta-last-modified:") counts in the signature and a general HTTP
+// library drops it.
 namespace testservice {
 
 enum class CloudListener { Token, Store };
@@ -64,6 +65,10 @@ public:
     void setAcceptedPassStrings(const QStringList& passStrings);
     // Forget every issued credential: the store then refuses them.
     void revokeCredentials();
+    // Runs the servers' clock this many seconds ahead of the real one, for
+    // tests that move the client's clock: credentials are issued and requests
+    // dated by it.
+    void setClockOffset(qint64 seconds);
     // The next request to `listener` gets `reply` instead of being served.
     void scriptOnce(CloudListener listener, const CloudReply& reply);
 
