@@ -231,7 +231,10 @@ TEST_F(CloudTransferTest, TokenRefusalsLeaveTheCredentials)
         EXPECT_EQ(ws.gAccessKeySecret, "old-secret");
         cloud.scriptOnce(CloudListener::Token, c.reply);
         EXPECT_FALSE(transfer.upLoadFile(writeFile(QStringLiteral("u"), "u"), kObject));
+        cloud.scriptOnce(CloudListener::Token, c.reply);
+        EXPECT_FALSE(transfer.downLoadFile(kObject, dir.filePath(QStringLiteral("d"))));
     }
+    EXPECT_EQ(tokenRequests(), 12u);
     EXPECT_EQ(storeRequests(), 0u);
     EXPECT_TRUE(dialogs.calls().empty());
 }
