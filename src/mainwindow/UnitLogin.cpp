@@ -58,9 +58,8 @@ TFormLogin::TFormLogin(QWidget* parent)
     connect(ButtonLogin, &QPushButton::clicked, this, &TFormLogin::ButtonLoginClick);
     connect(Button1, &QPushButton::clicked, this, &TFormLogin::Button1Click);
     connect(ButtonCancel, &QPushButton::clicked, this, &TFormLogin::ButtonCancelClick);
-    // Enter in either box logs in.
-    connect(EditUser, &QLineEdit::returnPressed, this, &TFormLogin::ButtonLoginClick);
-    connect(EditPassword, &QLineEdit::returnPressed, this, &TFormLogin::ButtonLoginClick);
+    // Enter in either box reaches the dialog, which presses the default
+    // button 登录; a second path from the boxes would log in twice.
 }
 
 void TFormLogin::showEvent(QShowEvent* e)

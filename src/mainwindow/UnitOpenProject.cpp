@@ -119,6 +119,10 @@ void TFormOpenProject::loadData()
 
 void TFormOpenProject::ListViewColumnClick(int column)
 {
+    // Taking the rows out drops their selection; the chosen rows stay chosen
+    // wherever the sort puts them.
+    const QList<QTreeWidgetItem*> chosen = ListView->selectedItems();
+    QTreeWidgetItem* const current = ListView->currentItem();
     std::vector<QStringList> rows;
     QList<QTreeWidgetItem*> items;
     while (ListView->topLevelItemCount() > 0) {
@@ -131,6 +135,10 @@ void TFormOpenProject::ListViewColumnClick(int column)
     }
     for (int i : projectlist::sortOrder(rows, column, bOrder))
         ListView->addTopLevelItem(items.at(i));
+    if (current)
+        ListView->setCurrentItem(current, 0, QItemSelectionModel::NoUpdate);
+    for (QTreeWidgetItem* item : chosen)
+        item->setSelected(true);
     bOrder = !bOrder;
 }
 

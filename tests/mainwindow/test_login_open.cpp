@@ -86,6 +86,34 @@ TEST_F(MainWindowTest, LoginRepliesAsATable)
     }
 }
 
+TEST_F(MainWindowTest, EnterInEitherBoxLogsInOnce)
+{
+    writeConfig();
+    TFormMain& w = start();
+    w.show();
+    modal.then([&](QDialog& d) {
+        auto& login = static_cast<TFormLogin&>(d);
+        login.EditUser->setText(demo::kUser);
+        login.EditPassword->setText("wrong");
+        for (QLineEdit* box : { login.EditUser, login.EditPassword }) {
+            SCOPED_TRACE(box->objectName().toStdString());
+            dialogs.clear();
+            const int before = hits("/qzucenter/Login");
+            box->setFocus();
+            QTest::keyClick(box, Qt::Key_Return);
+            EXPECT_EQ(hits("/qzucenter/Login") - before, 1);
+            EXPECT_EQ(dialogs.texts(), QStringList({ "用户名或密码错误！" }));
+        }
+        login.EditPassword->setText(demo::kPassword);
+        QTest::keyClick(login.EditPassword, Qt::Key_Enter, Qt::KeypadModifier);
+        return d.result();
+    });
+    modal.then(rejectIt());
+    w.FormActivate();
+    EXPECT_EQ(w.gLogin, "0");
+    EXPECT_EQ(hits("/qzucenter/Login"), 3);
+}
+
 TEST_F(MainWindowTest, StoredUserIsShownWithTheCursorInThePassword)
 {
     // Blanks typed around the name come back with it.
@@ -255,8 +283,14 @@ TEST_F(MainWindowTest, SortingAlternatesAndStartsDescending)
     modal.then([](QDialog& d) {
         auto& open = static_cast<TFormOpenProject&>(d);
         auto firstCode = [&] { return open.ListView->topLevelItem(0)->text(2); };
+        const QString selected = firstCode();
         open.ListViewColumnClick(2);
         EXPECT_EQ(firstCode(), demo::kBaseCode);
+        // The chosen row stays chosen wherever the sort puts it.
+        const auto chosen = open.ListView->selectedItems();
+        EXPECT_EQ(chosen.size(), 1);
+        EXPECT_EQ(chosen.value(0) ? chosen.value(0)->text(2) : QString(), selected);
+        EXPECT_TRUE(open.ButtonOk->isEnabled());
         open.ListViewColumnClick(1); // ascending by creation time
         EXPECT_EQ(firstCode(), demo::kBaseCode);
         open.ListViewColumnClick(1); // descending
