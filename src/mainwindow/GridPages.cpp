@@ -179,9 +179,14 @@ bool valueSourceIsDictionary(const QString& valueSource)
 QString dictionaryValuesText(const Json* reply)
 {
     QStringList lines { QStringLiteral("对应的字典值：") };
-    if (const Json* data = dataArray(reply))
+    if (reply) {
+        // A reply without values shows nothing, not even the heading.
+        const Json* data = dataArray(reply);
+        if (!data || data->empty())
+            return {};
         for (const Json& row : *data)
             lines << text(row, "code") + QLatin1Char(' ') + decoded(row, "name");
+    }
     return lines.join(QLatin1Char('\n'));
 }
 

@@ -80,7 +80,8 @@ QString fieldListLine(const Json& fields);
 // field's own comment column is shown.
 bool valueSourceIsDictionary(const QString& valueSource);
 // The memo text of a dictionary's values: "对应的字典值：" and one line per
-// value, code and decoded name; the heading alone without a reply.
+// value, code and decoded name; the heading alone without a reply, nothing
+// for a reply without values.
 QString dictionaryValuesText(const Json* reply);
 
 QStringList dictionaryValueRow(const Json& value);

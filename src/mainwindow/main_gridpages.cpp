@@ -404,8 +404,9 @@ void TFormMain::initInterfacesDebug()
         return;
     const Json* data = dataArray(gJsonInterfacesDebug.get());
     const Json none = Json::array();
-    fillRows(gridInterfacesMoni, data ? *data : none, mockReplyRow);
-    for (int r = 1; r < gridInterfacesMoni->RowCount(); ++r)
+    const Json& replies = data ? *data : none;
+    fillRows(gridInterfacesMoni, replies, mockReplyRow);
+    for (int r = 1; r <= int(replies.size()); ++r)
         gridInterfacesMoni->setRowHeights(r, kMockRowHeight);
 }
 

@@ -159,8 +159,11 @@ TEST(FieldRows, CommentOrDictionaryValues)
             Json::array({ { { "code", "1" }, { "name", enc("男") } },
                 { { "code", "2" }, { "name", enc("女") } } }) } };
     EXPECT_EQ(dictionaryValuesText(&reply), QStringLiteral("对应的字典值：\n1 男\n2 女"));
+    // An empty value list adds nothing; only a missing reply shows the heading alone.
     const Json empty { { "code", "ok" }, { "data", Json::array() } };
-    EXPECT_EQ(dictionaryValuesText(&empty), QStringLiteral("对应的字典值："));
+    EXPECT_EQ(dictionaryValuesText(&empty), QString());
+    const Json noData { { "code", "ok" } };
+    EXPECT_EQ(dictionaryValuesText(&noData), QString());
     EXPECT_EQ(dictionaryValuesText(nullptr), QStringLiteral("对应的字典值："));
 }
 

@@ -257,6 +257,13 @@ TEST_F(GridPagesTest, InterfaceParametersSubPagesAndMockReplies)
     EXPECT_EQ(row(w.gridInterfacesMoni, 1),
         QStringList({ "2011", "登录成功", "username=demo", R"({"code":"001","token":"t1"})" }));
     EXPECT_EQ(w.gridInterfacesMoni->RowHeights(2), 120);
+    // Only mock-reply rows are made high; the empty row of an interface
+    // without mock replies keeps its height.
+    w.gridInterfacesMoni->setRowHeights(1, 30);
+    select(w.TreeViewInterface, getUser);
+    w.loadGridInterfaces();
+    EXPECT_EQ(w.gridInterfacesMoni->RowCount(), 2);
+    EXPECT_EQ(w.gridInterfacesMoni->RowHeights(1), 30);
 
     // A folder empties the grids and the address.
     select(w.TreeViewInterface, folder);
