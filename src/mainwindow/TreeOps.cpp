@@ -354,16 +354,18 @@ bool dragDrop(TreeKind kind, Workspace& ws, TFormHttp& http, TProjectTree& tree,
         return false;
     }
 
+    // A cache that cannot take the move ends the drop quietly: the node stays
+    // where the unchanged cache has it.
     if (JsonRef& cache = treeCache(ws, kind, dragged)) {
         if (kind == TreeKind::Dictionary) {
             if (Json* data = dataOf(*cache))
                 if (Json* entry = findEntry(*data, "datadictionaryid", sourceId))
                     (*entry)["ordernumber"] = QString::number(ws.newOrderNumber).toStdString();
         } else if (container) {
-            if (kind != TreeKind::Db)
-                patchMovedContainer(*cache, kind, sourceId, newParentId);
-        } else {
-            patchMovedItem(*cache, kind, sourceId, oldParentId, newParentId);
+            if (kind != TreeKind::Db && !patchMovedContainer(*cache, kind, sourceId, newParentId))
+                return false;
+        } else if (!patchMovedItem(*cache, kind, sourceId, oldParentId, newParentId)) {
+            return false;
         }
     }
 

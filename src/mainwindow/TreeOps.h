@@ -39,7 +39,9 @@ bool dragOver(TreeKind kind, TProjectTree& tree, QTreeWidgetItem* target, const 
     QString& dropType, Qt::CursorShape& cursor);
 // Drop of the selected node on `target` at the position of the last drag-over:
 // the move request, then on "ok" the cache patch and the node's move; any
-// other reply shows "移动节点失败" and changes nothing. True when moved.
+// other reply shows "移动节点失败" and changes nothing. A cache that cannot
+// be patched (an entry missing or lacking a member) ends the drop without a
+// message and without moving the node. True when moved.
 bool dragDrop(TreeKind kind, Workspace& ws, TFormHttp& http, TProjectTree& tree, QTreeWidgetItem* target,
     const QString& dropType);
 

@@ -126,6 +126,45 @@ public:
     void baseDb();
     void baseInterface();
     void baseDictionary();
+    // Tree menu commands: label modes, deletes and baselines.
+    void NShowCodeClick();
+    void NShowNameClick();
+    void NShowCodeNameClick();
+    void NShowNameCodeClick();
+    void NShowCodeInterfaceClick();
+    void NShowNameInterfaceClick();
+    void NShowCodeNameInterfaceClick();
+    void NShowNameCodeInterfaceClick();
+    void NShowCodeDictionaryClick();
+    void NShowNameDictionaryClick();
+    void NShowCodeNameDictionaryClick();
+    void NShowNameCodeDictionaryClick();
+    void NShowNameRequirementClick();
+    void NShowNameCodeRequirementClick();
+    void NDeleteDatabaseClick();
+    void NDeleteTabelClick();
+    void NDeleteInterfaceFolderClick();
+    void NDeleteInterfaceClick();
+    void NDeleteDictionaryClick();
+    void NDeleteRequirementFolderClick();
+    void NDeleteRequirementClick();
+    void NDeleteNotesFolderClick();
+    void NDeleteNotesClick();
+    void NBaseNodeClick();
+    void NBaseInterfaceClick();
+    void NBaseDictionaryClick();
+    // Drag and drop in the trees: whether the selected node may be dropped on
+    // `target` at `pos` (the cursor to show while it may), and the drop.
+    bool TreeViewNotesDragOver(QTreeWidgetItem* target, const QPoint& pos, Qt::CursorShape& cursor);
+    void TreeViewNotesDragDrop(QTreeWidgetItem* target, const QPoint& pos);
+    bool TreeViewDbDragOver(QTreeWidgetItem* target, const QPoint& pos, Qt::CursorShape& cursor);
+    void TreeViewDbDragDrop(QTreeWidgetItem* target, const QPoint& pos);
+    bool TreeViewRequirementDragOver(QTreeWidgetItem* target, const QPoint& pos, Qt::CursorShape& cursor);
+    void TreeViewRequirementDragDrop(QTreeWidgetItem* target, const QPoint& pos);
+    bool TreeViewInterfaceDragOver(QTreeWidgetItem* target, const QPoint& pos, Qt::CursorShape& cursor);
+    void TreeViewInterfaceDragDrop(QTreeWidgetItem* target, const QPoint& pos);
+    bool TreeViewDictionaryDragOver(QTreeWidgetItem* target, const QPoint& pos, Qt::CursorShape& cursor);
+    void TreeViewDictionaryDragDrop(QTreeWidgetItem* target, const QPoint& pos);
 
     // Grid pages: the ten grids' layouts, menus and actions, and what fills
     // the database, interface, dictionary, error-code and prompt grids.

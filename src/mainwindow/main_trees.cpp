@@ -333,6 +333,57 @@ void TFormMain::baseDictionary()
     treeops::runBase(TreeKind::Dictionary, *FormHttp, *TreeViewDictionary);
 }
 
+// clang-format off
+void TFormMain::NShowCodeClick() { showTreeTypeDb(QStringLiteral("code")); }
+void TFormMain::NShowNameClick() { showTreeTypeDb(QStringLiteral("name")); }
+void TFormMain::NShowCodeNameClick() { showTreeTypeDb(QStringLiteral("codename")); }
+void TFormMain::NShowNameCodeClick() { showTreeTypeDb(QStringLiteral("namecode")); }
+void TFormMain::NShowCodeInterfaceClick() { showTreeTypeInterface(QStringLiteral("code")); }
+void TFormMain::NShowNameInterfaceClick() { showTreeTypeInterface(QStringLiteral("name")); }
+void TFormMain::NShowCodeNameInterfaceClick() { showTreeTypeInterface(QStringLiteral("codename")); }
+void TFormMain::NShowNameCodeInterfaceClick() { showTreeTypeInterface(QStringLiteral("namecode")); }
+void TFormMain::NShowCodeDictionaryClick() { showTreeTypeDictionary(QStringLiteral("code")); }
+void TFormMain::NShowNameDictionaryClick() { showTreeTypeDictionary(QStringLiteral("name")); }
+void TFormMain::NShowCodeNameDictionaryClick() { showTreeTypeDictionary(QStringLiteral("codename")); }
+void TFormMain::NShowNameCodeDictionaryClick() { showTreeTypeDictionary(QStringLiteral("namecode")); }
+void TFormMain::NShowNameRequirementClick() { showTreeTypeRequirement(QStringLiteral("name")); }
+void TFormMain::NShowNameCodeRequirementClick() { showTreeTypeRequirement(QStringLiteral("namecode")); }
+
+void TFormMain::NDeleteDatabaseClick() { deleteDb(); }
+void TFormMain::NDeleteTabelClick() { deleteTable(); }
+void TFormMain::NDeleteInterfaceFolderClick() { deleteInterfaceFolder(); }
+void TFormMain::NDeleteInterfaceClick() { deleteInterface(); }
+void TFormMain::NDeleteDictionaryClick() { deleteDictionary(); }
+void TFormMain::NDeleteRequirementFolderClick() { deleteRequirementFolder(); }
+void TFormMain::NDeleteRequirementClick() { deleteRequirement(); }
+void TFormMain::NDeleteNotesFolderClick() { deleteNotesFolder(); }
+void TFormMain::NDeleteNotesClick() { deleteNotes(); }
+void TFormMain::NBaseNodeClick() { baseDb(); }
+void TFormMain::NBaseInterfaceClick() { baseInterface(); }
+void TFormMain::NBaseDictionaryClick() { baseDictionary(); }
+
+bool TFormMain::TreeViewNotesDragOver(QTreeWidgetItem* target, const QPoint& pos, Qt::CursorShape& cursor)
+{ return treeops::dragOver(TreeKind::Notes, *TreeViewNotes, target, pos, dropType, cursor); }
+void TFormMain::TreeViewNotesDragDrop(QTreeWidgetItem* target, const QPoint&)
+{ treeops::dragDrop(TreeKind::Notes, *this, *FormHttp, *TreeViewNotes, target, dropType); }
+bool TFormMain::TreeViewDbDragOver(QTreeWidgetItem* target, const QPoint& pos, Qt::CursorShape& cursor)
+{ return treeops::dragOver(TreeKind::Db, *TreeViewDb, target, pos, dropType, cursor); }
+void TFormMain::TreeViewDbDragDrop(QTreeWidgetItem* target, const QPoint&)
+{ treeops::dragDrop(TreeKind::Db, *this, *FormHttp, *TreeViewDb, target, dropType); }
+bool TFormMain::TreeViewRequirementDragOver(QTreeWidgetItem* target, const QPoint& pos, Qt::CursorShape& cursor)
+{ return treeops::dragOver(TreeKind::Requirement, *TreeViewRequirement, target, pos, dropType, cursor); }
+void TFormMain::TreeViewRequirementDragDrop(QTreeWidgetItem* target, const QPoint&)
+{ treeops::dragDrop(TreeKind::Requirement, *this, *FormHttp, *TreeViewRequirement, target, dropType); }
+bool TFormMain::TreeViewInterfaceDragOver(QTreeWidgetItem* target, const QPoint& pos, Qt::CursorShape& cursor)
+{ return treeops::dragOver(TreeKind::Interface, *TreeViewInterface, target, pos, dropType, cursor); }
+void TFormMain::TreeViewInterfaceDragDrop(QTreeWidgetItem* target, const QPoint&)
+{ treeops::dragDrop(TreeKind::Interface, *this, *FormHttp, *TreeViewInterface, target, dropType); }
+bool TFormMain::TreeViewDictionaryDragOver(QTreeWidgetItem* target, const QPoint& pos, Qt::CursorShape& cursor)
+{ return treeops::dragOver(TreeKind::Dictionary, *TreeViewDictionary, target, pos, dropType, cursor); }
+void TFormMain::TreeViewDictionaryDragDrop(QTreeWidgetItem* target, const QPoint&)
+{ treeops::dragDrop(TreeKind::Dictionary, *this, *FormHttp, *TreeViewDictionary, target, dropType); }
+// clang-format on
+
 // The Delete key deletes only where the tree's menu would offer the delete.
 void TFormMain::treeKeyDelete(TProjectTree* tree)
 {
@@ -363,18 +414,27 @@ void TFormMain::treeKeyDelete(TProjectTree* tree)
 
 void TFormMain::wireTrees()
 {
+    using DragOver = bool (TFormMain::*)(QTreeWidgetItem*, const QPoint&, Qt::CursorShape&);
+    using DragDrop = void (TFormMain::*)(QTreeWidgetItem*, const QPoint&);
     struct TreeSpec {
         TProjectTree* tree;
         TreeKind kind;
         const char* edit;
         const char* button;
+        DragOver dragOver;
+        DragDrop dragDrop;
     };
     const TreeSpec trees[] = {
-        { TreeViewRequirement, TreeKind::Requirement, "EditRequirementSearch", "SpeedButtonRequirement" },
-        { TreeViewDb, TreeKind::Db, "EditDbSearch", "SpeedButtonDbSearch" },
-        { TreeViewInterface, TreeKind::Interface, "EditInterfaceSearch", "SpeedButtonInterfaceSearch" },
-        { TreeViewDictionary, TreeKind::Dictionary, "EditInterface", "SpeedButton4" },
-        { TreeViewNotes, TreeKind::Notes, "EditNotesSearch", "SpeedButtonNote" },
+        { TreeViewRequirement, TreeKind::Requirement, "EditRequirementSearch", "SpeedButtonRequirement",
+            &TFormMain::TreeViewRequirementDragOver, &TFormMain::TreeViewRequirementDragDrop },
+        { TreeViewDb, TreeKind::Db, "EditDbSearch", "SpeedButtonDbSearch", &TFormMain::TreeViewDbDragOver,
+            &TFormMain::TreeViewDbDragDrop },
+        { TreeViewInterface, TreeKind::Interface, "EditInterfaceSearch", "SpeedButtonInterfaceSearch",
+            &TFormMain::TreeViewInterfaceDragOver, &TFormMain::TreeViewInterfaceDragDrop },
+        { TreeViewDictionary, TreeKind::Dictionary, "EditInterface", "SpeedButton4",
+            &TFormMain::TreeViewDictionaryDragOver, &TFormMain::TreeViewDictionaryDragDrop },
+        { TreeViewNotes, TreeKind::Notes, "EditNotesSearch", "SpeedButtonNote",
+            &TFormMain::TreeViewNotesDragOver, &TFormMain::TreeViewNotesDragDrop },
     };
     for (const TreeSpec& s : trees) {
         TProjectTree* tree = s.tree;
@@ -398,13 +458,10 @@ void TFormMain::wireTrees()
             tree->setSelected(node);
             showTreeSelection(kind);
         });
-        tree->onDragOver
-            = [this, tree, kind](QTreeWidgetItem* target, const QPoint& pos, Qt::CursorShape& cursor) {
-                  return treeops::dragOver(kind, *tree, target, pos, dropType, cursor);
-              };
-        tree->onDragDrop = [this, tree, kind](QTreeWidgetItem* target, const QPoint&) {
-            treeops::dragDrop(kind, *this, *FormHttp, *tree, target, dropType);
-        };
+        tree->onDragOver = [this, over = s.dragOver](QTreeWidgetItem* target, const QPoint& pos,
+                               Qt::CursorShape& cursor) { return (this->*over)(target, pos, cursor); };
+        tree->onDragDrop = [this, drop = s.dragDrop](
+                               QTreeWidgetItem* target, const QPoint& pos) { (this->*drop)(target, pos); };
     }
     connect(TreeViewInterface, &TProjectTree::Click, this, [this] {
         hasLoadInterfacesDebugGrid = false;
@@ -430,32 +487,36 @@ void TFormMain::wireTrees()
         if (auto* a = findChild<QAction*>(QString::fromLatin1(action)))
             connect(a, &QAction::triggered, this, handler);
     };
-    struct ModeSpec {
-        const char* action;
-        void (TFormMain::*show)(const QString&);
-        const char* mode;
+    const std::pair<const char*, void (TFormMain::*)()> commands[] = {
+        { "NShowCode", &TFormMain::NShowCodeClick },
+        { "NShowName", &TFormMain::NShowNameClick },
+        { "NShowCodeName", &TFormMain::NShowCodeNameClick },
+        { "NShowNameCode", &TFormMain::NShowNameCodeClick },
+        { "NShowCodeInterface", &TFormMain::NShowCodeInterfaceClick },
+        { "NShowNameInterface", &TFormMain::NShowNameInterfaceClick },
+        { "NShowCodeNameInterface", &TFormMain::NShowCodeNameInterfaceClick },
+        { "NShowNameCodeInterface", &TFormMain::NShowNameCodeInterfaceClick },
+        { "NShowCodeDictionary", &TFormMain::NShowCodeDictionaryClick },
+        { "NShowNameDictionary", &TFormMain::NShowNameDictionaryClick },
+        { "NShowCodeNameDictionary", &TFormMain::NShowCodeNameDictionaryClick },
+        { "NShowNameCodeDictionary", &TFormMain::NShowNameCodeDictionaryClick },
+        { "NShowNameRequirement", &TFormMain::NShowNameRequirementClick },
+        { "NShowNameCodeRequirement", &TFormMain::NShowNameCodeRequirementClick },
+        { "NDeleteDatabase", &TFormMain::NDeleteDatabaseClick },
+        { "NDeleteTabel", &TFormMain::NDeleteTabelClick },
+        { "NDeleteInterfaceFolder", &TFormMain::NDeleteInterfaceFolderClick },
+        { "NDeleteInterface", &TFormMain::NDeleteInterfaceClick },
+        { "NDeleteDictionary", &TFormMain::NDeleteDictionaryClick },
+        { "NDeleteRequirementFolder", &TFormMain::NDeleteRequirementFolderClick },
+        { "NDeleteRequirement", &TFormMain::NDeleteRequirementClick },
+        { "NDeleteNotesFolder", &TFormMain::NDeleteNotesFolderClick },
+        { "NDeleteNotes", &TFormMain::NDeleteNotesClick },
+        { "NBaseNode", &TFormMain::NBaseNodeClick },
+        { "NBaseInterface", &TFormMain::NBaseInterfaceClick },
+        { "NBaseDictionary", &TFormMain::NBaseDictionaryClick },
     };
-    const ModeSpec modes[] = {
-        { "NShowCode", &TFormMain::showTreeTypeDb, "code" },
-        { "NShowName", &TFormMain::showTreeTypeDb, "name" },
-        { "NShowCodeName", &TFormMain::showTreeTypeDb, "codename" },
-        { "NShowNameCode", &TFormMain::showTreeTypeDb, "namecode" },
-        { "NShowCodeInterface", &TFormMain::showTreeTypeInterface, "code" },
-        { "NShowNameInterface", &TFormMain::showTreeTypeInterface, "name" },
-        { "NShowCodeNameInterface", &TFormMain::showTreeTypeInterface, "codename" },
-        { "NShowNameCodeInterface", &TFormMain::showTreeTypeInterface, "namecode" },
-        { "NShowCodeDictionary", &TFormMain::showTreeTypeDictionary, "code" },
-        { "NShowNameDictionary", &TFormMain::showTreeTypeDictionary, "name" },
-        { "NShowCodeNameDictionary", &TFormMain::showTreeTypeDictionary, "codename" },
-        { "NShowNameCodeDictionary", &TFormMain::showTreeTypeDictionary, "namecode" },
-        { "NShowNameRequirement", &TFormMain::showTreeTypeRequirement, "name" },
-        { "NShowNameCodeRequirement", &TFormMain::showTreeTypeRequirement, "namecode" },
-    };
-    for (const ModeSpec& m : modes) {
-        const auto show = m.show;
-        const QString mode = QString::fromLatin1(m.mode);
-        on(m.action, [this, show, mode] { (this->*show)(mode); });
-    }
+    for (const auto& [action, command] : commands)
+        on(action, [this, command = command] { (this->*command)(); });
     const std::pair<const char*, QTreeWidget*> copies[] = {
         { "NPopCopyTreeName", TreeViewDb },
         { "NPopCopyTreeNameInterface", TreeViewInterface },
@@ -465,20 +526,4 @@ void TFormMain::wireTrees()
     };
     for (const auto& [action, tree] : copies)
         on(action, [this, tree = tree] { copyTreeName(tree); });
-    const std::pair<const char*, void (TFormMain::*)()> commands[] = {
-        { "NDeleteDatabase", &TFormMain::deleteDb },
-        { "NDeleteTabel", &TFormMain::deleteTable },
-        { "NDeleteInterfaceFolder", &TFormMain::deleteInterfaceFolder },
-        { "NDeleteInterface", &TFormMain::deleteInterface },
-        { "NDeleteDictionary", &TFormMain::deleteDictionary },
-        { "NDeleteRequirementFolder", &TFormMain::deleteRequirementFolder },
-        { "NDeleteRequirement", &TFormMain::deleteRequirement },
-        { "NDeleteNotesFolder", &TFormMain::deleteNotesFolder },
-        { "NDeleteNotes", &TFormMain::deleteNotes },
-        { "NBaseNode", &TFormMain::baseDb },
-        { "NBaseInterface", &TFormMain::baseInterface },
-        { "NBaseDictionary", &TFormMain::baseDictionary },
-    };
-    for (const auto& [action, command] : commands)
-        on(action, [this, command = command] { (this->*command)(); });
 }

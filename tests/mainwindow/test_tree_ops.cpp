@@ -228,6 +228,21 @@ TEST_F(TreeOpsTest, DropTableIntoAnotherDatabase)
     EXPECT_EQ((*ws.gJsonDb)["data"][0]["tables"].size(), 1u);
 }
 
+TEST_F(TreeOpsTest, DropEndsQuietlyWhenTheCacheCannotTakeIt)
+{
+    loadDb();
+    (*ws.gJsonDb)["data"][0]["tables"][1].erase("position");
+    const Json cacheBefore = *ws.gJsonDb;
+    QTreeWidgetItem* b = byText(tree, "b");
+    tree.setSelected(b);
+    answer(R"({"code":"ok","newOrderNumber":4})");
+    EXPECT_FALSE(dragDrop(TreeKind::Db, ws, http, tree, byText(tree, "log"), "child"));
+    EXPECT_TRUE(lastTarget().endsWith("TableChangeParent"));
+    EXPECT_TRUE(dialogs.calls().empty());
+    EXPECT_EQ(shape(tree), "main, a, b,log, c");
+    EXPECT_EQ(*ws.gJsonDb, cacheBefore);
+}
+
 TEST_F(TreeOpsTest, NoteLandsAboveSubFoldersAndFolderMovesPatchParent)
 {
     treebuild::addNotesRoots(tree);
