@@ -6,6 +6,7 @@
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QStyleOptionViewItem>
+#include <utility>
 
 static void initTreeImages()
 {
@@ -182,6 +183,7 @@ void TProjectTree::mousePressEvent(QMouseEvent* event)
             return; // a press beside the nodes keeps the selection
         m_gesture = Gesture::Pressed;
         m_pressPos = event->position().toPoint();
+        m_doubleClicked = false;
     }
     QTreeWidget::mousePressEvent(event);
 }
@@ -214,7 +216,8 @@ void TProjectTree::mouseReleaseEvent(QMouseEvent* event)
     }
     m_gesture = Gesture::None;
     QTreeWidget::mouseReleaseEvent(event);
-    if (event->button() == Qt::LeftButton)
+    // The release that ends a double-click is not a further click.
+    if (event->button() == Qt::LeftButton && !std::exchange(m_doubleClicked, false))
         emit Click();
 }
 
@@ -223,6 +226,7 @@ void TProjectTree::mouseDoubleClickEvent(QMouseEvent* event)
     if (event->button() != Qt::LeftButton)
         return;
     QTreeWidget::mouseDoubleClickEvent(event);
+    m_doubleClicked = true;
     emit DblClick();
 }
 

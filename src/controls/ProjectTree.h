@@ -79,6 +79,7 @@ private:
     Gesture m_gesture = Gesture::None;
     QPoint m_pressPos;
     bool m_accepted = false;
+    bool m_doubleClicked = false;
 };
 
 // The node that a search for `sSearch` selects: the first match after the

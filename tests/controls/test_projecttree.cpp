@@ -130,6 +130,18 @@ TEST_F(ProjectTreeTest, MouseReportsUserActionsOnly)
     QTest::mouseClick(tree.viewport(), Qt::LeftButton, {}, QPoint(150, 290));
     EXPECT_EQ(tree.Selected(), role);
 
+    // A double-click is one click and one double-click, as the user sees it.
+    QSignalSpy doubles(&tree, &TProjectTree::DblClick);
+    const qsizetype before = clicks.count();
+    QTest::mouseClick(tree.viewport(), Qt::LeftButton, {}, labelPoint(role));
+    QTest::mousePress(tree.viewport(), Qt::LeftButton, {}, labelPoint(role));
+    QTest::mouseDClick(tree.viewport(), Qt::LeftButton, {}, labelPoint(role));
+    QTest::mouseRelease(tree.viewport(), Qt::LeftButton, {}, labelPoint(role));
+    EXPECT_EQ(doubles.count(), 1);
+    EXPECT_EQ(clicks.count(), before + 1);
+    QTest::mouseClick(tree.viewport(), Qt::LeftButton, {}, labelPoint(role));
+    EXPECT_EQ(clicks.count(), before + 2);
+
     tree.setFocus();
     QTest::keyClick(&tree, Qt::Key_Up);
     EXPECT_EQ(tree.Selected(), user);
