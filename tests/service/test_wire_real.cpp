@@ -122,3 +122,61 @@ TEST(WireReal, ReadTimeOutWaitsForDataAsLongAsTheOperationAllows)
     EXPECT_EQ(ws.gJsonDataDictionary, before);
     EXPECT_EQ(*ws.gJsonDataDictionary, (nlohmann::ordered_json { { "code", "ok" } }));
 }
+
+// A redirect is not followed, and an error status or a dropped connection is a
+// failure, whatever the body says: the cache stays as it was.
+TEST(WireReal, RedirectsErrorStatusesAndDroppedConnectionsFail)
+{
+    TestService service;
+    Reply moved = Reply::json(R"({"code":"ok","data":[]})", 302);
+    moved.headers.append(qMakePair(QByteArray("Location"), QByteArray("/tarnwick/DataDictionaryCopy")));
+    Reply refused = Reply::json(R"({"code":"ok","data":[]})", 500);
+    Reply dropped;
+    dropped.closeWithoutReply = true;
+    Workspace ws;
+    pointAt(ws, service);
+    TFormHttp http(ws);
+    const JsonRef before = std::make_shared<nlohmann::ordered_json>(nlohmann::ordered_json { { "old", 1 } });
+
+    for (const Reply& reply : { moved, refused, dropped }) {
+        SCOPED_TRACE(reply.status);
+        service.clearLog();
+        service.script(Listener::Project, "/tarnwick/DatabaseList", reply);
+        ws.gJsonDb = before;
+        EXPECT_EQ(callOperation(http, "DatabaseList", {}), "");
+        EXPECT_EQ(ws.gJsonDb, before);
+        ASSERT_EQ(service.requests().size(), 1u);
+        EXPECT_EQ(service.requests()[0].path().toStdString(), "/tarnwick/DatabaseList");
+    }
+}
+
+TEST(WireReal, ReplyIsReadInItsDeclaredCharset)
+{
+    TestService service;
+    Reply gbk = Reply::json("{\"code\":\"ok\",\"data\":[{\"databasename\":\"\xBF\xE2\"}]}");
+    gbk.contentType = "application/json;charset=GBK";
+    service.script(Listener::Project, "/tarnwick/DatabaseList", gbk);
+    Reply raw = Reply::json("\xBF\xE2 ok");
+    raw.contentType = "text/plain; charset=GBK";
+    service.script(Listener::Project, "/tarnwick/CheckJson", raw);
+    Workspace ws;
+    pointAt(ws, service);
+    TFormHttp http(ws);
+
+    EXPECT_EQ(callOperation(http, "DatabaseList", {}), "ok");
+    ASSERT_TRUE(ws.gJsonDb);
+    EXPECT_EQ((*ws.gJsonDb)["data"][0]["databasename"], "库");
+    EXPECT_EQ(http.CheckJson("{}"), "库 ok");
+}
+
+// An empty configuration file leaves the user-centre address without a host.
+TEST(WireReal, LoginWithoutAHostFailsWithTheEmptyCode)
+{
+    testsupport::ScopedUserSettings settings;
+    Workspace ws;
+    ws.gQzUcenterServer = "http://:/qzucenter/";
+    TFormHttp http(ws);
+    EXPECT_EQ(http.login("li", "pw", "5.3.6"), "");
+    EXPECT_EQ(ws.gLogin, "1");
+    EXPECT_EQ(ws.gToken, "");
+}
