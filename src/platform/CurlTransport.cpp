@@ -59,6 +59,9 @@ HttpResponse CurlTransport::send(const HttpRequest& request)
     curl_easy_setopt(curl, CURLOPT_FORBID_REUSE, 1L);
     curl_easy_setopt(curl, CURLOPT_FRESH_CONNECT, 1L);
     curl_easy_setopt(curl, CURLOPT_NOSIGNAL, 1L);
+    // Straight to the server: a proxy from the environment would change the
+    // request line and route loopback traffic away.
+    curl_easy_setopt(curl, CURLOPT_PROXY, "");
     curl_easy_setopt(curl, CURLOPT_CONNECTTIMEOUT_MS, static_cast<long>(request.connectTimeoutMs));
     // A bound on each wait for data, not on the whole transfer: fewer than one
     // byte a second for the whole period ends the call.

@@ -180,3 +180,25 @@ TEST(WireReal, LoginWithoutAHostFailsWithTheEmptyCode)
     EXPECT_EQ(ws.gLogin, "1");
     EXPECT_EQ(ws.gToken, "");
 }
+
+// The client talks to the service directly: a proxy named in the environment
+// would change the request line the service receives.
+TEST(WireReal, ProxiesOfTheEnvironmentAreNotUsed)
+{
+    TestService service;
+    Workspace ws;
+    pointAt(ws, service);
+    TFormHttp http(ws);
+    const QByteArray saved = qgetenv("http_proxy");
+    const bool had = qEnvironmentVariableIsSet("http_proxy");
+    qputenv("http_proxy", "http://127.0.0.1:9");
+    const QString result = callOperation(http, "DatabaseList", {});
+    if (had)
+        qputenv("http_proxy", saved);
+    else
+        qunsetenv("http_proxy");
+    EXPECT_EQ(result, "ok");
+    const auto log = service.requests();
+    ASSERT_EQ(log.size(), 1u);
+    EXPECT_TRUE(log[0].target.startsWith("/tarnwick/DatabaseList?"));
+}
