@@ -65,7 +65,6 @@ int hexValue(QChar c)
     return -1;
 }
 
-
 // Lines of a text as a string list takes them: breaks at CR, LF or CR LF, and
 // a break at the very end opens no further line.
 QStringList splitLines(const QString& s)
@@ -87,9 +86,12 @@ QStringList splitLines(const QString& s)
 }
 
 // A decoder that keeps a leading byte-order mark as U+FEFF instead of eating it.
+// Stateless, so a sequence cut off at the very end becomes U+FFFD instead of
+// being held back and lost.
 QString decodeKeepingBom(const QByteArray& bytes, QStringConverter::Encoding encoding)
 {
-    QStringDecoder decoder(encoding, QStringConverter::Flag::ConvertInitialBom);
+    QStringDecoder decoder(
+        encoding, QStringConverter::Flag::ConvertInitialBom | QStringConverter::Flag::Stateless);
     return decoder.decode(bytes);
 }
 

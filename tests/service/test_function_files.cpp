@@ -44,6 +44,7 @@ TEST(FunctionFiles, ReadsUtf8LinesWithoutLineEnds)
         QString text;
     };
     const QString bom(QChar(0xFEFF));
+    const QString bad(QChar(QChar::ReplacementCharacter));
     const Case cases[] = {
         { "a\nb", { "a", "b" }, "a\r\nb\r\n" },
         { "a\r\nb\r\n", { "a", "b" }, "a\r\nb\r\n" },
@@ -52,6 +53,8 @@ TEST(FunctionFiles, ReadsUtf8LinesWithoutLineEnds)
         { "a\rb\n", { "a\rb" }, "a\rb\r\n" }, // a lone CR is no line end
         { "\xEF\xBB\xBFx\ny", { bom + "x", "y" }, bom + "x\r\ny\r\n" },
         { "\xE4\xB8\xAD\xE6\x96\x87\n", { QString::fromUtf8("中文") }, QString::fromUtf8("中文\r\n") },
+        // A character cut off at the end of the file is marked, not dropped.
+        { "x\n\xE4\xB8", { "x", bad + bad }, "x\r\n" + bad + bad + "\r\n" },
     };
     QTemporaryDir tmp;
     const QString path = tmp.filePath("f.txt");
@@ -146,6 +149,8 @@ TEST(FunctionFiles, StreamToStringReadsFromTheStart)
         { "a\xFF"
           "b",
             QStringConverter::Utf8, QString("a") + QChar(QChar::ReplacementCharacter) + "b" },
+        { "a\xE4\xB8", QStringConverter::Utf8,
+            QString("a") + QChar(QChar::ReplacementCharacter) + QChar(QChar::ReplacementCharacter) },
         { QByteArray("a\0b\0", 4), QStringConverter::Utf16LE, "ab" },
         { "", QStringConverter::Utf8, "" },
     };
