@@ -4,11 +4,12 @@
 
 // A configuration file in the classic INI layout ("[Section]" headers and
 // "key=value" lines). Section and key names are compared without regard to
-// case; a value is the text after the first "=", with the blanks around it
-// removed. Every call opens the file afresh, as the program expects edits made
-// by hand while it runs to be seen. A write keeps every other line (comments,
-// other sections, unknown keys and their order) and replaces the file as a
-// whole, so a failed write never leaves half a file behind.
+// case; a value is the whole text after the first "=", read raw (blanks kept,
+// so a name typed with blanks comes back with them). Every call opens the
+// file afresh, as the program expects edits made by hand while it runs to be
+// seen. A write keeps every other line (comments, other sections, unknown keys
+// and their order) and replaces the file as a whole, so a failed write never
+// leaves half a file behind.
 class IniFile {
 public:
     explicit IniFile(const QString& path);
