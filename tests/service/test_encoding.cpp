@@ -39,6 +39,9 @@ TEST(Encoding, DecodesServiceTexts)
         { u"%F0%9F%98%80", u"\U0001F600" },
         { u"a%2Bb%3D", u"a+b=" },
         { u"%ED%A0%80", u"" },
+        // A character cut off at the end, and an over-long form.
+        { u"a%E4%B8", u"" },
+        { u"%C0%80", u"" },
     };
     for (const Case& c : cases)
         EXPECT_EQ(fn.decodeChineseStr(QString::fromUtf16(c.in)), QString::fromUtf16(c.out));
