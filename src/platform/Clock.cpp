@@ -8,7 +8,10 @@ Clock g_systemClock;
 Clock* g_clock = nullptr;
 } // namespace
 
-QDateTime Clock::localNow() const { return QDateTime::currentDateTime(); }
+QDateTime Clock::localNow() const
+{
+    return QDateTime::currentDateTime();
+}
 
 int Clock::standardBiasMinutes() const
 {
@@ -21,6 +24,12 @@ quint64 Clock::highResolutionCounter() const
     return static_cast<quint64>(std::chrono::steady_clock::now().time_since_epoch().count());
 }
 
-Clock& Clock::instance() { return g_clock ? *g_clock : g_systemClock; }
+Clock& Clock::instance()
+{
+    return g_clock ? *g_clock : g_systemClock;
+}
 
-void Clock::setInstance(Clock* clock) { g_clock = clock; }
+void Clock::setInstance(Clock* clock)
+{
+    g_clock = clock;
+}

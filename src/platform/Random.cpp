@@ -5,7 +5,10 @@ Random g_processRandom;
 Random* g_random = nullptr;
 } // namespace
 
-void Random::seed(quint64 value) { m_engine.seed(value); }
+void Random::seed(quint64 value)
+{
+    m_engine.seed(value);
+}
 
 int Random::below(int bound)
 {
@@ -15,6 +18,12 @@ int Random::below(int bound)
     return dist(m_engine);
 }
 
-Random& Random::instance() { return g_random ? *g_random : g_processRandom; }
+Random& Random::instance()
+{
+    return g_random ? *g_random : g_processRandom;
+}
 
-void Random::setInstance(Random* random) { g_random = random; }
+void Random::setInstance(Random* random)
+{
+    g_random = random;
+}

@@ -2,6 +2,7 @@
 
 #include <QtGlobal>
 #include <random>
+#include <vector>
 
 // The process's random generator. Tests install a generator of their own to
 // get the same ids, digits and test data at every run.
@@ -18,7 +19,7 @@ public:
     static void setInstance(Random* random);
 
 private:
-    std::mt19937_64 m_engine{5489u};
+    std::mt19937_64 m_engine { 5489u };
 };
 
 // Hands out a fixed sequence of draws (each taken modulo the bound), then

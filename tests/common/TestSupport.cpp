@@ -4,10 +4,19 @@
 
 namespace testsupport {
 
-QString dataDir() { return QStringLiteral(PM_TEST_DATA_DIR); }
+QString dataDir()
+{
+    return QStringLiteral(PM_TEST_DATA_DIR);
+}
 
-ScopedUserSettings::ScopedUserSettings() { UserSettings::setRoot(m_dir.path()); }
+ScopedUserSettings::ScopedUserSettings()
+{
+    UserSettings::setRoot(m_dir.path());
+}
 
-ScopedUserSettings::~ScopedUserSettings() { UserSettings::setRoot(QString()); }
+ScopedUserSettings::~ScopedUserSettings()
+{
+    UserSettings::setRoot(QString());
+}
 
 } // namespace testsupport

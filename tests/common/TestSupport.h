@@ -5,7 +5,10 @@
 #include <ostream>
 
 // Readable QString values in GoogleTest messages.
-inline void PrintTo(const QString& s, std::ostream* os) { *os << '"' << s.toStdString() << '"'; }
+inline void PrintTo(const QString& s, std::ostream* os)
+{
+    *os << '"' << s.toStdString() << '"';
+}
 
 // Helpers shared by the test programs.
 namespace testsupport {
