@@ -77,6 +77,8 @@ void TCheckTreeview::selectChild(QTreeWidgetItem* treeNode, bool checked)
 
 void TCheckTreeview::selectChild_sub(QTreeWidgetItem* node, bool checked)
 {
+    if (!node)
+        return;
     check(node, checked);
     for (int i = 0; i < node->childCount(); ++i)
         selectChild_sub(node->child(i), checked);

@@ -146,6 +146,7 @@ TEST_F(CheckTree, ParentFollowsChildrenWhenUnchecking)
     const QString before = checkedNames();
     tree.check(nullptr, true);
     tree.selectChild(nullptr, true);
+    tree.selectChild_sub(nullptr, true);
     tree.selectParent(nullptr, true);
     EXPECT_EQ(checkedNames(), before);
 }
