@@ -72,15 +72,26 @@ void TJStringDataGrid::setEditing(bool value)
 void TJStringDataGrid::setCheckedCell(const QString& value)
 {
     FCheckedCell = value;
+    syncEditingToColumn();
     viewport()->update();
+}
+
+// A check-box cell never gets a text editor, however the current cell got
+// there (the selection and the column list change it without asking).
+void TJStringDataGrid::syncEditingToColumn()
+{
+    if (isCheckedCol(Col()))
+        setOptions(Options() & ~goEditing);
+    else if (FEditing)
+        setOptions(Options() | goEditing);
 }
 
 bool TJStringDataGrid::isCheckedCol(int col) const
 {
     const QString number = QString::number(col);
     const QStringList items = FCheckedCell.split(QLatin1Char(','));
-    return std::any_of(items.begin(), items.end(),
-        [&number](const QString& item) { return Trim(item) == number; });
+    return std::any_of(
+        items.begin(), items.end(), [&number](const QString& item) { return Trim(item) == number; });
 }
 
 // The style's own empty and ticked check boxes stand in for the system's
@@ -442,8 +453,10 @@ void TJStringDataGrid::deleteCellContent()
 
 void TJStringDataGrid::pasteCell()
 {
+    // Only plain text pastes: a clipboard holding files or pictures alone
+    // would otherwise give their addresses as text.
     const QMimeData* data = QApplication::clipboard()->mimeData();
-    if (!data || !data->hasText())
+    if (!data || !data->hasFormat(QStringLiteral("text/plain")))
         return;
     const QList<QStringList> lines = GridClipboard::pasteLines(data->text());
     const int col = Col();
@@ -611,6 +624,7 @@ void TJStringDataGrid::gridMouseUp(Qt::MouseButton Button, Qt::KeyboardModifiers
 // cell, so Delete and cut never empty cells the user has left.
 void TJStringDataGrid::currentCellMoved()
 {
+    syncEditingToColumn();
     if (!FEditing || m_rangeOwners > 0)
         return;
     CurrentCol1 = CurrentCol2 = Col();

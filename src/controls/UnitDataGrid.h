@@ -89,6 +89,7 @@ private:
     // was freed.
     bool mouseRange(int& left, int& top, int& right, int& bottom) const;
     void giveRangeToSelection();
+    void syncEditingToColumn();
     void setCheckColumn(int col, const QString& value);
     void reverseCheckColumn(int col);
     void copyRows(int to, int from);

@@ -158,6 +158,14 @@ TEST_F(DataGridInput, SelectCellSwitchesTheEditorOffAndOn)
     EXPECT_FALSE(grid.EditorMode());
     EXPECT_EQ(grid.Row(), 2);
     EXPECT_EQ(grid.Cells(1, 1), "zz");
+    // Ctrl+A ends the selection on the last column, a check-box column: the
+    // move asks no select-cell event, yet typing still opens no editor there.
+    QTest::keyClick(&grid, Qt::Key_A, Qt::ControlModifier);
+    ASSERT_EQ(QPoint(grid.Col(), grid.Row()), QPoint(3, 4));
+    QTest::keyClicks(&grid, "x");
+    QTest::keyClick(&grid, Qt::Key_F2);
+    EXPECT_FALSE(grid.EditorMode());
+    EXPECT_EQ(grid.Cells(3, 4), "N");
 }
 
 TEST_F(DataGridInput, EditorPassesKeysToTheGridFirst)

@@ -4,6 +4,7 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QMimeData>
+#include <QUrl>
 #include <gtest/gtest.h>
 #include <pugixml.hpp>
 
@@ -296,12 +297,17 @@ TEST(DataGridStore, PasteFromTheCurrentCell)
 
 TEST(DataGridStore, PasteWithoutTextChangesNothing)
 {
-    StoreGrid g;
-    auto* data = new QMimeData;
-    data->setData("application/octet-stream", "x");
-    QApplication::clipboard()->setMimeData(data);
-    g.grid.pasteCell();
-    EXPECT_EQ(dump(g.grid), kRows);
+    auto* bytes = new QMimeData;
+    bytes->setData("application/octet-stream", "x");
+    // Copied files: addresses, but no text.
+    auto* files = new QMimeData;
+    files->setUrls({ QUrl::fromLocalFile("/tmp/a.txt") });
+    for (QMimeData* data : { bytes, files }) {
+        StoreGrid g;
+        QApplication::clipboard()->setMimeData(data);
+        g.grid.pasteCell();
+        EXPECT_EQ(dump(g.grid), kRows) << data->formats().join(',').toStdString();
+    }
 }
 
 TEST(DataGridStore, CopyFormsUseTheirRanges)
