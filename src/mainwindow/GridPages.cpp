@@ -1,5 +1,7 @@
 #include "mainwindow/GridPages.h"
 
+#include "service/JsonText.h"
+
 #include "controls/UnitDataGrid.h"
 #include "service/UnitFunction.h"
 
@@ -118,19 +120,7 @@ int shrinkWidth(int width, bool shrinked)
     return half - 6;
 }
 
-QString text(const Json& object, const char* key)
-{
-    if (!object.is_object())
-        return {};
-    const auto it = object.find(key);
-    if (it == object.end())
-        return {};
-    if (it->is_string())
-        return QString::fromStdString(it->get<std::string>());
-    if (it->is_number())
-        return QString::fromStdString(it->dump());
-    return {};
-}
+QString text(const Json& object, const char* key) { return jsonText(object, key); }
 
 const Json* dataArray(const Json* reply)
 {

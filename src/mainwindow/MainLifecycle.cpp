@@ -10,6 +10,7 @@
 #include "platform/IniFile.h"
 #include "platform/Trim.h"
 #include "platform/ModalRunner.h"
+#include "service/JsonText.h"
 #include "service/UnitFunction.h"
 
 #include <QAction>
@@ -311,20 +312,10 @@ QString TFormMain::getImportServer(const QString& sCode) const
     const auto it = gJsonProjectParent->find("data");
     if (it == gJsonProjectParent->end() || !it->is_array())
         return QString();
-    auto text = [](const nlohmann::ordered_json& row, const char* key) {
-        const auto m = row.find(key);
-        if (m == row.end())
-            return QString();
-        if (m->is_string())
-            return QString::fromStdString(m->get<std::string>());
-        if (m->is_number())
-            return QString::fromStdString(m->dump());
-        return QString();
-    };
     for (const auto& row : *it) {
-        if (!row.is_object() || text(row, "projectparentid") != sCode)
+        if (!row.is_object() || jsonText(row, "projectparentid") != sCode)
             continue;
-        return addressrules::importServer(gQzmanageIP, text(row, "IP"), text(row, "Port"));
+        return addressrules::importServer(gQzmanageIP, jsonText(row, "IP"), jsonText(row, "Port"));
     }
     return QString();
 }

@@ -113,22 +113,6 @@ void notesSub(FolderIndex& index, int parentId, QTreeWidgetItem* parent)
 
 } // namespace
 
-QString jsonText(const Json& object, const char* member)
-{
-    if (!object.is_object())
-        return {};
-    const auto it = object.find(member);
-    if (it == object.end())
-        return {};
-    if (it->is_string())
-        return QString::fromStdString(it->get_ref<const std::string&>());
-    if (it->is_number_integer())
-        return QString::number(it->get<long long>());
-    if (it->is_number())
-        return QString::fromStdString(it->dump());
-    return {};
-}
-
 int jsonId(const Json& object, const char* member)
 {
     bool ok = false;

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "service/JsonText.h"
+
 #include "controls/ProjectTree.h"
 
 #include <QString>
@@ -15,7 +17,7 @@ namespace treebuild {
 using Json = nlohmann::ordered_json;
 
 // A member as text: a string as it is, a number as its decimal text, else "".
-QString jsonText(const Json& object, const char* member);
+using ::jsonText;
 // A member read as text and converted to an integer; 0 when it is not one.
 int jsonId(const Json& object, const char* member);
 

@@ -3,6 +3,7 @@
 #include "mainwindow/AddressRules.h"
 #include "mainwindow/ProjectListRules.h"
 #include "mainwindow/main.h"
+#include "service/JsonText.h"
 #include "service/UnitFunction.h"
 #include "service/UnitHttp.h"
 
@@ -18,17 +19,6 @@ namespace {
 // Where each row keeps its place in the service's order.
 constexpr int kServiceIndexRole = Qt::UserRole + 1;
 
-QString member(const nlohmann::ordered_json& row, const char* key)
-{
-    const auto m = row.find(key);
-    if (m == row.end())
-        return QString();
-    if (m->is_string())
-        return QString::fromStdString(m->get<std::string>());
-    if (m->is_number())
-        return QString::fromStdString(m->dump());
-    return QString();
-}
 } // namespace
 
 TFormOpenProject::TFormOpenProject(QWidget* parent)
@@ -101,12 +91,12 @@ void TFormOpenProject::loadData()
             int index = 0;
             for (const auto& row : *rows) {
                 auto* item = new QTreeWidgetItem(ListView);
-                item->setText(0, FormFunction->decodeChineseStr(member(row, "ProjectName")));
-                item->setText(1, member(row, "ProjectCreatetime"));
-                item->setText(2, member(row, "ProjectCode"));
-                item->setText(3, member(row, "IP"));
-                item->setText(4, member(row, "Port"));
-                item->setText(5, member(row, "OpenTime"));
+                item->setText(0, FormFunction->decodeChineseStr(jsonText(row, "ProjectName")));
+                item->setText(1, jsonText(row, "ProjectCreatetime"));
+                item->setText(2, jsonText(row, "ProjectCode"));
+                item->setText(3, jsonText(row, "IP"));
+                item->setText(4, jsonText(row, "Port"));
+                item->setText(5, jsonText(row, "OpenTime"));
                 item->setData(0, kServiceIndexRole, index++);
             }
         }

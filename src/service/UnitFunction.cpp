@@ -1,6 +1,7 @@
 #include "service/UnitFunction.h"
 
 #include "platform/Trim.h"
+#include "service/JsonText.h"
 
 #include "platform/Clock.h"
 #include "platform/GridGeometry.h"
@@ -133,22 +134,6 @@ public:
 private:
     iconv_t m_cd;
 };
-
-// A member of a reply object as text: a string, or a number's decimal text;
-// missing, null and other kinds read as the empty text.
-QString memberText(const nlohmann::ordered_json& obj, const char* key)
-{
-    if (!obj.is_object())
-        return {};
-    const auto it = obj.find(key);
-    if (it == obj.end())
-        return {};
-    if (it->is_string())
-        return QString::fromStdString(it->get<std::string>());
-    if (it->is_number())
-        return QString::fromStdString(it->dump());
-    return {};
-}
 
 // A file the user may not write, judged by its permission bits alone: a
 // process run by root could otherwise write (and so delete) every file.
@@ -588,39 +573,39 @@ QChar TFormFunction::GetPYIndexChar(const QString& hzchar) const
 void TFormFunction::asignValue(const nlohmann::ordered_json& superObject, FField& ff) const
 {
     const auto& o = superObject;
-    ff.sCode = memberText(o, "code");
-    ff.sName = decodeChineseStr(memberText(o, "name"));
-    ff.sDatatype = memberText(o, "datatype");
-    ff.sLength = memberText(o, "length");
-    ff.sPrecisions = memberText(o, "precisions");
-    ff.isPrimarykey = getBoolean(memberText(o, "primarykey"));
-    ff.isNotnull = getBoolean(memberText(o, "notnull"));
-    ff.sDefaultvalue = memberText(o, "defaultvalue");
-    ff.sComment = decodeChineseStr(memberText(o, "comment"));
-    ff.isnew = getBoolean(memberText(o, "isnew"));
-    ff.isupdate = getBoolean(memberText(o, "isupdate"));
-    ff.isdelete = getBoolean(memberText(o, "isdelete"));
-    ff.islist = getBoolean(memberText(o, "islist"));
-    ff.isinfo = getBoolean(memberText(o, "isinfo"));
-    ff.ismutiselect = getBoolean(memberText(o, "ismutiselect"));
-    ff.isrealkey = getBoolean(memberText(o, "isrealkey"));
-    ff.isaddone = getBoolean(memberText(o, "isaddone"));
-    ff.iscreatetime = getBoolean(memberText(o, "iscreatetime"));
-    ff.isupdatetime = getBoolean(memberText(o, "isupdatetime"));
-    ff.checkduplication = getBoolean(memberText(o, "checkduplication"));
-    ff.checkbykey = getBoolean(memberText(o, "checkbykey"));
-    ff.isstatus = getBoolean(memberText(o, "isstatus"));
-    ff.ischinese = getBoolean(memberText(o, "ischinese"));
-    ff.isfilter = getBoolean(memberText(o, "isfilter"));
-    ff.isorder = getBoolean(memberText(o, "isorder"));
-    ff.iscreateuser = getBoolean(memberText(o, "iscreateuser"));
-    ff.isupdateuser = getBoolean(memberText(o, "isupdateuser"));
-    ff.sMutiselectcondition = memberText(o, "mutiselectcondition");
-    ff.sFiltercondition = memberText(o, "filtercondition");
-    ff.sDictionarycode = decodeChineseStr(memberText(o, "dictionarycode"));
-    ff.isnew2 = getBoolean(memberText(o, "isnew2"));
-    ff.isupdate2 = getBoolean(memberText(o, "isupdate2"));
-    ff.islist2 = getBoolean(memberText(o, "islist2"));
+    ff.sCode = jsonText(o, "code");
+    ff.sName = decodeChineseStr(jsonText(o, "name"));
+    ff.sDatatype = jsonText(o, "datatype");
+    ff.sLength = jsonText(o, "length");
+    ff.sPrecisions = jsonText(o, "precisions");
+    ff.isPrimarykey = getBoolean(jsonText(o, "primarykey"));
+    ff.isNotnull = getBoolean(jsonText(o, "notnull"));
+    ff.sDefaultvalue = jsonText(o, "defaultvalue");
+    ff.sComment = decodeChineseStr(jsonText(o, "comment"));
+    ff.isnew = getBoolean(jsonText(o, "isnew"));
+    ff.isupdate = getBoolean(jsonText(o, "isupdate"));
+    ff.isdelete = getBoolean(jsonText(o, "isdelete"));
+    ff.islist = getBoolean(jsonText(o, "islist"));
+    ff.isinfo = getBoolean(jsonText(o, "isinfo"));
+    ff.ismutiselect = getBoolean(jsonText(o, "ismutiselect"));
+    ff.isrealkey = getBoolean(jsonText(o, "isrealkey"));
+    ff.isaddone = getBoolean(jsonText(o, "isaddone"));
+    ff.iscreatetime = getBoolean(jsonText(o, "iscreatetime"));
+    ff.isupdatetime = getBoolean(jsonText(o, "isupdatetime"));
+    ff.checkduplication = getBoolean(jsonText(o, "checkduplication"));
+    ff.checkbykey = getBoolean(jsonText(o, "checkbykey"));
+    ff.isstatus = getBoolean(jsonText(o, "isstatus"));
+    ff.ischinese = getBoolean(jsonText(o, "ischinese"));
+    ff.isfilter = getBoolean(jsonText(o, "isfilter"));
+    ff.isorder = getBoolean(jsonText(o, "isorder"));
+    ff.iscreateuser = getBoolean(jsonText(o, "iscreateuser"));
+    ff.isupdateuser = getBoolean(jsonText(o, "isupdateuser"));
+    ff.sMutiselectcondition = jsonText(o, "mutiselectcondition");
+    ff.sFiltercondition = jsonText(o, "filtercondition");
+    ff.sDictionarycode = decodeChineseStr(jsonText(o, "dictionarycode"));
+    ff.isnew2 = getBoolean(jsonText(o, "isnew2"));
+    ff.isupdate2 = getBoolean(jsonText(o, "isupdate2"));
+    ff.islist2 = getBoolean(jsonText(o, "islist2"));
 }
 
 void TFormFunction::readFileToList(QStringList& strList, const QString& sFile) const

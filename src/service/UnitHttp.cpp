@@ -1,5 +1,7 @@
 #include "service/UnitHttp.h"
 
+#include "service/JsonText.h"
+
 #include "platform/Charset.h"
 #include "platform/Clock.h"
 #include "platform/FormEncoder.h"
@@ -27,27 +29,6 @@ const Json* member(const Json* object, const char* name)
         return nullptr;
     const auto it = object->find(name);
     return it == object->end() ? nullptr : &*it;
-}
-
-// A member read as text: a JSON string, or a number's decimal text.
-bool textOf(const Json* value, QString& out)
-{
-    if (!value)
-        return false;
-    if (value->is_string()) {
-        out = QString::fromStdString(value->get_ref<const std::string&>());
-        return true;
-    }
-    if (value->is_number_integer()) {
-        out = value->is_number_unsigned() ? QString::number(value->get<quint64>())
-                                          : QString::number(value->get<qint64>());
-        return true;
-    }
-    if (value->is_number_float()) {
-        out = QString::fromStdString(value->dump());
-        return true;
-    }
-    return false;
 }
 
 // A member read as a 32-bit integer: an integral JSON number, or a text of
@@ -206,7 +187,7 @@ TFormHttp::Outcome TFormHttp::run(const Endpoint& e, const QStringList& args, Si
         if (doc->is_discarded() || !doc->is_object())
             return out;
         QString code;
-        if (!textOf(member(doc.get(), "code"), code))
+        if (!jsonTextOf(member(doc.get(), "code"), code))
             return out;
         out.result = code;
         const bool ok = code == QLatin1String(e.success);
@@ -243,7 +224,7 @@ TFormHttp::Outcome TFormHttp::run(const Endpoint& e, const QStringList& args, Si
                 const Json* data = member(doc.get(), "data");
                 QString token;
                 QString userName;
-                stored = textOf(member(data, "Token"), token) && textOf(member(data, "UserName"), userName);
+                stored = jsonTextOf(member(data, "Token"), token) && jsonTextOf(member(data, "UserName"), userName);
                 if (stored) {
                     m_ws.gLogin = QStringLiteral("0");
                     m_ws.gUserId = args.value(0);
@@ -271,7 +252,7 @@ TFormHttp::Outcome TFormHttp::run(const Endpoint& e, const QStringList& args, Si
                 const Json* first = &(*data)[0];
                 for (int i = 0; i < 3 && stored; ++i) {
                     QString v;
-                    stored = textOf(member(first, names[i]), v);
+                    stored = jsonTextOf(member(first, names[i]), v);
                     if (stored)
                         *fields[i] = v;
                 }
@@ -287,7 +268,7 @@ TFormHttp::Outcome TFormHttp::run(const Endpoint& e, const QStringList& args, Si
                 break;
             }
             QString funcs;
-            stored = textOf(member(doc.get(), "Funcs"), funcs);
+            stored = jsonTextOf(member(doc.get(), "Funcs"), funcs);
             if (!stored)
                 break;
             m_ws.gFuncs = funcs;
@@ -302,7 +283,7 @@ TFormHttp::Outcome TFormHttp::run(const Endpoint& e, const QStringList& args, Si
                 QString v;
                 if (data->empty()) {
                     fields[i]->clear();
-                } else if ((stored = textOf(member(&(*data)[0], names[i]), v))) {
+                } else if ((stored = jsonTextOf(member(&(*data)[0], names[i]), v))) {
                     *fields[i] = urlDecode(v);
                 }
             }
@@ -313,14 +294,14 @@ TFormHttp::Outcome TFormHttp::run(const Endpoint& e, const QStringList& args, Si
                 const Json* data = member(doc.get(), "data");
                 QString v;
                 stored
-                    = data && data->is_array() && !data->empty() && textOf(member(&(*data)[0], e.member), v);
+                    = data && data->is_array() && !data->empty() && jsonTextOf(member(&(*data)[0], e.member), v);
                 if (stored && sink.text)
                     *sink.text = v;
             }
             break;
         case Rule::MemberText: {
             QString v;
-            stored = textOf(member(doc.get(), e.member), v);
+            stored = jsonTextOf(member(doc.get(), e.member), v);
             if (stored && sink.text)
                 *sink.text = v;
             break;
