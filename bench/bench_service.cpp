@@ -68,5 +68,3 @@ void FrameDatabaseList(benchmark::State& state)
 
 BENCHMARK(BareParse)->Unit(benchmark::kMillisecond);
 BENCHMARK(FrameDatabaseList)->Unit(benchmark::kMillisecond);
-
-BENCHMARK_MAIN();
