@@ -3,6 +3,7 @@
 #include "service/UnitFunction.h"
 
 #include <QApplication>
+#include <QHeaderView>
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QStyleOptionViewItem>
@@ -58,6 +59,10 @@ TProjectTree::TProjectTree(QWidget* parent)
     setEditTriggers(QAbstractItemView::NoEditTriggers);
     setDragEnabled(false);
     setExpandsOnDoubleClick(true);
+    // A label longer than the tree is wide scrolls into view instead of being
+    // cut off with an ellipsis.
+    header()->setStretchLastSection(false);
+    header()->setSectionResizeMode(0, QHeaderView::ResizeToContents);
     // The selection stays visible while another control has the focus.
     QPalette p = palette();
     for (auto role : { QPalette::Highlight, QPalette::HighlightedText })

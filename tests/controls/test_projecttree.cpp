@@ -1,6 +1,7 @@
 #include "common/TestSupport.h"
 #include "controls/ProjectTree.h"
 
+#include <QScrollBar>
 #include <QSignalSpy>
 #include <QTest>
 #include <gtest/gtest.h>
@@ -54,6 +55,16 @@ TEST_F(ProjectTreeTest, NodesCarryIdAndPicture)
     const QPalette p = tree.palette();
     EXPECT_EQ(
         p.color(QPalette::Inactive, QPalette::Highlight), p.color(QPalette::Active, QPalette::Highlight));
+}
+
+TEST_F(ProjectTreeTest, LongLabelScrollsInsteadOfBeingCut)
+{
+    const QString name = QString(80, QChar(0x540D));
+    QTreeWidgetItem* wide = tree.addNode(db2, "t_long " + name, 1, 23);
+    show();
+    QCoreApplication::processEvents();
+    EXPECT_GE(tree.visualItemRect(wide).width(), tree.fontMetrics().horizontalAdvance(wide->text(0)));
+    EXPECT_GT(tree.horizontalScrollBar()->maximum(), 0);
 }
 
 TEST_F(ProjectTreeTest, SearchFindsTheNextMatchAndWraps)
