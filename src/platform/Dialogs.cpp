@@ -1,11 +1,13 @@
 #include "platform/Dialogs.h"
 
+#include <QAbstractButton>
 #include <QApplication>
 #include <QColorDialog>
 #include <QFileDialog>
 #include <QFontDialog>
 #include <QInputDialog>
 #include <QMessageBox>
+#include <utility>
 
 namespace {
 
@@ -206,6 +208,20 @@ std::optional<ScriptedDialogs::Answer> ScriptedDialogs::take(const DialogCall& c
 
 namespace {
 
+// The interface is Chinese: the standard buttons say so too, whatever
+// translations Qt has installed.
+void nameButtons(QMessageBox& m)
+{
+    const std::pair<QMessageBox::StandardButton, const char*> names[] = {
+        { QMessageBox::Ok, "确定" },
+        { QMessageBox::Yes, "是" },
+        { QMessageBox::No, "否" },
+    };
+    for (const auto& [which, name] : names)
+        if (QAbstractButton* b = m.button(which))
+            b->setText(QString::fromUtf8(name));
+}
+
 void box(Dialogs::Kind kind, Dialogs::Icon icon, const QString& text, const QString& caption)
 {
     if (g_scripted) {
@@ -213,6 +229,7 @@ void box(Dialogs::Kind kind, Dialogs::Icon icon, const QString& text, const QStr
         return;
     }
     QMessageBox m(boxIcon(icon), captionOr(caption), text, QMessageBox::Ok, dialogParent());
+    nameButtons(m);
     m.exec();
 }
 
@@ -249,6 +266,7 @@ bool Dialogs::askYesNo(const QString& text, const QString& caption, Icon icon)
         boxIcon(icon), captionOr(caption), text, QMessageBox::Yes | QMessageBox::No, dialogParent());
     m.setDefaultButton(QMessageBox::Yes);
     m.setEscapeButton(QMessageBox::No);
+    nameButtons(m);
     return m.exec() == QMessageBox::Yes;
 }
 
@@ -268,12 +286,16 @@ bool Dialogs::inputQuery(const QString& caption, const QString& prompt, QString&
         value = a->text;
         return true;
     }
-    bool ok = false;
-    const QString typed
-        = QInputDialog::getText(dialogParent(), captionOr(caption), prompt, QLineEdit::Normal, value, &ok);
-    if (ok)
-        value = typed;
-    return ok;
+    QInputDialog d(dialogParent());
+    d.setWindowTitle(captionOr(caption));
+    d.setLabelText(prompt);
+    d.setTextValue(value);
+    d.setOkButtonText(QStringLiteral("确定"));
+    d.setCancelButtonText(QStringLiteral("取消"));
+    if (d.exec() != QDialog::Accepted)
+        return false;
+    value = d.textValue();
+    return true;
 }
 
 std::optional<QColor> Dialogs::chooseColor(const QColor& initial, const QString& caption)

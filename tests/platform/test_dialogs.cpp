@@ -1,6 +1,12 @@
 #include "common/TestSupport.h"
 #include "platform/Dialogs.h"
 
+#include <QAbstractButton>
+#include <QApplication>
+#include <QDialog>
+#include <QLineEdit>
+#include <QTimer>
+#include <functional>
 #include <gtest/gtest.h>
 
 using Kind = Dialogs::Kind;
@@ -141,4 +147,68 @@ TEST(Dialogs, FiltersBecomeQtFilters)
     };
     for (const Case& c : cases)
         EXPECT_EQ(Dialogs::qtFilter(c.in), c.out) << c.in.toStdString();
+}
+
+namespace {
+
+// Runs `act` on the first modal window that opens, with the texts of its buttons.
+void onModal(std::function<void(QWidget*, QStringList)> act)
+{
+    auto* timer = new QTimer;
+    QObject::connect(timer, &QTimer::timeout, [timer, act] {
+        QWidget* modal = QApplication::activeModalWidget();
+        if (!modal)
+            return;
+        timer->stop();
+        timer->deleteLater();
+        QStringList texts;
+        for (auto* b : modal->findChildren<QAbstractButton*>())
+            texts << b->text().remove(QLatin1Char('&'));
+        texts.sort();
+        act(modal, texts);
+    });
+    timer->start(10);
+}
+
+// Presses the button with that text, or closes the window when it has none.
+void press(QWidget* w, const QString& text)
+{
+    for (auto* b : w->findChildren<QAbstractButton*>())
+        if (b->text().remove(QLatin1Char('&')) == text)
+            return b->click();
+    ADD_FAILURE() << "no button " << text.toStdString();
+    qobject_cast<QDialog*>(w)->reject();
+}
+
+} // namespace
+
+TEST(Dialogs, RealBoxesNameTheirButtonsInChinese)
+{
+    QStringList seen;
+    onModal([&](QWidget* w, QStringList texts) {
+        seen = texts;
+        press(w, u"否"_qs);
+    });
+    EXPECT_FALSE(Dialogs::askYesNo(u"确定要删除吗？"_qs));
+    EXPECT_EQ(seen, QStringList({ u"否"_qs, u"是"_qs }));
+
+    onModal([&](QWidget* w, QStringList texts) {
+        seen = texts;
+        press(w, u"确定"_qs);
+    });
+    Dialogs::information(u"完成"_qs);
+    EXPECT_EQ(seen, QStringList({ u"确定"_qs }));
+
+    onModal([&](QWidget* w, QStringList texts) {
+        seen = texts;
+        w->findChild<QLineEdit*>()->setText("7");
+        press(w, u"确定"_qs);
+    });
+    QString value = "3";
+    EXPECT_TRUE(Dialogs::inputQuery(u"生成测试数据"_qs, u"输入要生成的记录数"_qs, value));
+    EXPECT_EQ(value, "7");
+    EXPECT_EQ(seen, QStringList({ u"取消"_qs, u"确定"_qs }));
+
+    onModal([&](QWidget* w, QStringList) { press(w, u"取消"_qs); });
+    EXPECT_EQ(Dialogs::inputBox(u"生成测试数据"_qs, u"输入要生成的记录数"_qs, "22"), "22");
 }
