@@ -560,6 +560,16 @@ void TStringGrid::paintEvent(QPaintEvent*)
             drawCell(painter, col, row, QRect(left, top, m_colWidths[col], m_rowHeights[row]));
 }
 
+void TStringGrid::drawCellText(QPainter& painter, const QRect& area, const QString& text)
+{
+    QString line = text;
+    for (QChar& c : line)
+        if (c == QLatin1Char('\n') || c == QLatin1Char('\r') || c == QLatin1Char('\t')
+            || c == QChar::LineSeparator || c == QChar::ParagraphSeparator)
+            c = QLatin1Char(' ');
+    painter.drawText(QPoint(area.left(), area.top() + painter.fontMetrics().ascent()), line);
+}
+
 void TStringGrid::drawCell(QPainter& painter, int col, int row, const QRect& rect)
 {
     const bool fixed = col < m_fixedCols || row < m_fixedRows;
@@ -590,8 +600,7 @@ void TStringGrid::drawCell(QPainter& painter, int col, int row, const QRect& rec
         painter.setPen(text);
         const QString& s = m_cells[index(col, row)];
         if (!s.isEmpty())
-            painter.drawText(rect.adjusted(kTextMargin, kTextMargin, 0, 0),
-                Qt::AlignLeft | Qt::AlignTop | Qt::TextSingleLine, s);
+            drawCellText(painter, rect.adjusted(kTextMargin, kTextMargin, 0, 0), s);
         if (OnDrawCell)
             OnDrawCell(painter, col, row, rect, state);
         painter.restore();

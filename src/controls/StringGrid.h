@@ -86,6 +86,11 @@ public:
     void setRowHeights(int row, int height);
     int GridLineWidth() const { return 1; }
 
+    // Draws a cell's text on one line from the top-left corner of `area`. The
+    // baseline comes from the grid's own font, so a text that needs a fallback
+    // font (Chinese beside Latin) sits on the same line as its neighbours.
+    static void drawCellText(QPainter& painter, const QRect& area, const QString& text);
+
     // Cells; a cell outside the grid reads as empty text and ignores writes.
     QString Cells(int col, int row) const;
     void setCells(int col, int row, const QString& text);

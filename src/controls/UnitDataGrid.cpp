@@ -517,7 +517,7 @@ void TJStringDataGrid::gridDrawCell(
     auto highlight = [&] {
         painter.fillRect(Rect, kHighlight);
         painter.setPen(Qt::black);
-        painter.drawText(Rect, Qt::AlignLeft | Qt::AlignTop | Qt::TextSingleLine, Cells(ACol, ARow));
+        drawCellText(painter, Rect, Cells(ACol, ARow));
     };
     if (isCheckedCol(ACol)) {
         if (ARow >= FixedRows()) {

@@ -2,6 +2,7 @@
 #include "common/TestSupport.h"
 #include "service/UnitFunction.h"
 
+#include <QImage>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QScrollBar>
@@ -183,3 +184,38 @@ TEST(StringGridLarge, FillPaintAndScroll)
 }
 
 } // namespace
+
+namespace {
+
+// The lowest row holding ink within the first `width` pixels of a cell's text.
+int inkBottom(const QImage& image, const QRect& cell, int width)
+{
+    int bottom = -1;
+    for (int y = cell.top(); y <= cell.bottom(); ++y)
+        for (int x = cell.left() + 1; x < cell.left() + width; ++x)
+            if (qGray(image.pixel(x, y)) < 128)
+                bottom = y;
+    return bottom;
+}
+
+} // namespace
+
+TEST_F(StringGrid, CellTextsShareOneBaselineWhateverTheirScript)
+{
+    grid.setColWidths(1, 120);
+    grid.setColWidths(2, 120);
+    for (const QString& s : { QStringLiteral("state"), QStringLiteral("state 状态") }) {
+        grid.setCells(1, 1, QStringLiteral("state"));
+        grid.setCells(2, 1, s);
+        grid.setCells(1, 2, QStringLiteral("line\r\nnext"));
+        QImage image(grid.viewport()->size(), QImage::Format_RGB32);
+        grid.viewport()->render(&image);
+        const int width = grid.fontMetrics().horizontalAdvance(QStringLiteral("stat"));
+        const int plain = inkBottom(image, grid.CellRect(1, 1), width);
+        ASSERT_GE(plain, 0);
+        EXPECT_EQ(inkBottom(image, grid.CellRect(2, 1), width), plain) << s.toStdString();
+        // A line break shows as a blank on the one line, not as a second line.
+        EXPECT_LE(inkBottom(image, grid.CellRect(1, 2), width) - grid.CellRect(1, 2).top(),
+            plain - grid.CellRect(1, 1).top() + 3);
+    }
+}
