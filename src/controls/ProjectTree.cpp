@@ -266,29 +266,72 @@ QString upperLatin(const QString& s)
     return r;
 }
 
+namespace {
+
+char16_t upperLatinChar(char16_t c)
+{
+    return c >= u'a' && c <= u'z' ? char16_t(c - u'a' + u'A') : c;
+}
+
+// Whether `upperNeedle` (Latin letters already upper-cased) occurs in
+// " " + `text` with the Latin letters of the text upper-cased. An exact
+// occurrence is also one after upper-casing, so this one test covers both.
+// Compares in place: the search allocates nothing per node.
+bool occursFolded(const QString& text, const QString& upperNeedle)
+{
+    const qsizetype m = upperNeedle.size();
+    const qsizetype len = text.size() + 1; // the leading blank
+    const char16_t* t = reinterpret_cast<const char16_t*>(text.constData());
+    const char16_t* p = reinterpret_cast<const char16_t*>(upperNeedle.constData());
+    auto at = [t](qsizetype i) { return i == 0 ? u' ' : upperLatinChar(t[i - 1]); };
+    for (qsizetype start = 0; start + m <= len; ++start) {
+        qsizetype k = 0;
+        while (k < m && at(start + k) == p[k])
+            ++k;
+        if (k == m)
+            return true;
+    }
+    return false;
+}
+
+} // namespace
+
 QTreeWidgetItem* findTreeNode(QTreeWidget& tree, const QString& sSearch)
 {
     if (sSearch.isEmpty())
         return nullptr;
-    const std::vector<QTreeWidgetItem*> nodes = nodesOf(tree);
-    const std::size_t n = nodes.size();
-    if (n == 0)
-        return nullptr;
-    std::size_t start = 0;
-    if (QTreeWidgetItem* selected = treeSelectedNode(tree))
-        for (std::size_t i = 0; i < n; ++i)
-            if (nodes[i] == selected) {
-                start = i + 1;
-                break;
-            }
     const QString upperSearch = upperLatin(sSearch);
-    for (std::size_t k = 0; k < n; ++k) {
-        QTreeWidgetItem* node = nodes[(start + k) % n];
-        const QString text = QLatin1Char(' ') + node->text(0);
-        if (text.contains(sSearch) || upperLatin(text).contains(upperSearch))
-            return node;
-    }
-    return nullptr;
+    QTreeWidgetItem* const selected = treeSelectedNode(tree);
+    // One walk in display order: the first match after the selected node
+    // ends it; otherwise the first match before it, then the node itself.
+    bool passed = selected == nullptr;
+    bool selectedMatches = false;
+    QTreeWidgetItem* firstBefore = nullptr;
+    QTreeWidgetItem* found = nullptr;
+    auto visit = [&](auto& self, QTreeWidgetItem* node) -> bool {
+        if (node == selected) {
+            passed = true;
+            selectedMatches = occursFolded(node->text(0), upperSearch);
+        } else if (passed || !firstBefore) {
+            if (occursFolded(node->text(0), upperSearch)) {
+                if (passed) {
+                    found = node;
+                    return true;
+                }
+                firstBefore = node;
+            }
+        }
+        for (int i = 0; i < node->childCount(); ++i)
+            if (self(self, node->child(i)))
+                return true;
+        return false;
+    };
+    for (int i = 0; i < tree.topLevelItemCount(); ++i)
+        if (visit(visit, tree.topLevelItem(i)))
+            return found;
+    if (firstBefore)
+        return firstBefore;
+    return selectedMatches ? selected : nullptr;
 }
 
 QTreeWidgetItem* findTreeSelect(QTreeWidget& tree, const QString& sSearch)

@@ -3,6 +3,7 @@
 #include "service/JsonText.h"
 
 #include "controls/UnitDataGrid.h"
+#include "platform/Trim.h"
 #include "service/UnitFunction.h"
 
 #include <algorithm>
@@ -120,7 +121,10 @@ int shrinkWidth(int width, bool shrinked)
     return half - 6;
 }
 
-QString text(const Json& object, const char* key) { return jsonText(object, key); }
+QString text(const Json& object, const char* key)
+{
+    return jsonText(object, key);
+}
 
 const Json* dataArray(const Json* reply)
 {
@@ -210,17 +214,17 @@ QStringList mockReplyRow(const Json& row)
 
 std::vector<QStringList> parameterRows(const QString& decodedText)
 {
+    // Entries split by "&", each trimmed, then seven fields split by ",",
+    // each trimmed, missing ones empty. Split once: long lists stay linear.
     const TFormFunction& f = fn();
-    const QString amp = QStringLiteral("&");
-    const QString comma = QStringLiteral(",");
-    const int n = f.getSubStrNum(decodedText, amp);
+    const QStringList entries = decodedText.split(QLatin1Char('&'));
     std::vector<QStringList> rows;
-    rows.reserve(n);
-    for (int r = 1; r <= n; ++r) {
-        const QString entry = f.getStr(decodedText, amp, r);
-        QStringList row { QString::number(r) };
-        for (int field = 1; field <= 7; ++field)
-            row << f.getStr(entry, comma, field);
+    rows.reserve(entries.size());
+    for (const QString& entry : entries) {
+        const QStringList fields = Trim(entry).split(QLatin1Char(','));
+        QStringList row { QString::number(rows.size() + 1) };
+        for (int field = 0; field < 7; ++field)
+            row << (field < fields.size() ? Trim(fields[field]) : QString());
         row[6] = f.NToEmpty(row[6]);
         rows.push_back(row);
     }
@@ -263,6 +267,7 @@ TestDataSheet placeTestData(const QStringList& fieldCodes, const std::vector<Tes
     const int s = int(targets.size());
     const int n = int(items.size());
     sheet.rowCount = (n + s - 1) / s + 2;
+    sheet.cells.reserve(items.size());
     for (int i = 0; i < n; ++i)
         if (targets[i % s] > 0)
             sheet.cells.push_back({ targets[i % s], 2 + i / s, items[i].value });

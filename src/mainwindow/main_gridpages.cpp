@@ -301,10 +301,12 @@ void TFormMain::LoadDbTestData_data()
     if (!node || FormHttp->DbTestDataList(nodeIdText(node)) != kOk || !gDbTestData)
         return;
     std::vector<TestDataItem> items;
-    if (const Json* data = dataArray(gDbTestData.get()))
+    if (const Json* data = dataArray(gDbTestData.get())) {
+        items.reserve(data->size());
         for (const Json& item : *data)
             items.push_back(
                 { text(item, "fieldname"), FormFunction->decodeChineseStr(text(item, "fieldvalue")) });
+    }
     QStringList codes;
     for (int c = 1; c < gridDbTestData->ColCount(); ++c)
         codes << gridDbTestData->Cells(c, 1);

@@ -377,17 +377,18 @@ QString TFormFunction::getStr(const QString& s, const QString& c, int n) const
 {
     if (n == 0)
         return {};
-    // An empty separator is found nowhere.
-    auto find = [&c](const QString& text) { return c.isEmpty() ? qsizetype(-1) : text.indexOf(c); };
-    QString rest = s;
+    // An empty separator is found nowhere. The search moves along the text
+    // instead of cutting off copies, so a late field costs one pass.
+    auto find = [&](qsizetype from) { return c.isEmpty() ? qsizetype(-1) : s.indexOf(c, from); };
+    qsizetype from = 0;
     for (int i = 1; i < n; ++i) {
-        const qsizetype pos = find(rest);
+        const qsizetype pos = find(from);
         if (pos < 0)
             return {};
-        rest = rest.mid(pos + c.size());
+        from = pos + c.size();
     }
-    const qsizetype pos = find(rest);
-    return Trim(pos < 0 ? rest : rest.left(pos));
+    const qsizetype pos = find(from);
+    return Trim(s.mid(from, pos < 0 ? qsizetype(-1) : pos - from));
 }
 
 QString TFormFunction::getRandomStr(int n) const
