@@ -7,24 +7,25 @@ const QString kTab = QStringLiteral("\t");
 const QString kCr = QStringLiteral("\r");
 const QString kCrLf = QStringLiteral("\r\n");
 
-QString rowText(const CellRange& range, const CellText& cell, int row)
+// Appends one row's cells, tab-separated, straight onto `text`: no
+// temporary line per row when a whole sheet is copied.
+void appendRow(QString& text, const CellRange& range, const CellText& cell, int row)
 {
-    QString line;
     for (int c = range.left; c <= range.right; ++c) {
         if (c > range.left)
-            line += kTab;
-        line += cell(c, row);
+            text += kTab;
+        text += cell(c, row);
     }
-    return line;
 }
 } // namespace
-
 
 QString tabLinesEditing(const CellRange& range, const CellText& cell)
 {
     QString text;
-    for (int r = range.top; r <= range.bottom; ++r)
-        text += rowText(range, cell, r) + kCr;
+    for (int r = range.top; r <= range.bottom; ++r) {
+        appendRow(text, range, cell, r);
+        text += kCr;
+    }
     return text;
 }
 
@@ -33,15 +34,19 @@ QString tabLinesReadOnly(const CellRange& range, const CellText& cell)
     QString text;
     if (range.left == range.right) {
         for (int r = range.top; r <= range.bottom; ++r) {
-            if (text.isEmpty())
+            if (text.isEmpty()) {
                 text = cell(range.left, r);
-            else
-                text += kCrLf + cell(range.left, r);
+            } else {
+                text += kCrLf;
+                text += cell(range.left, r);
+            }
         }
         return text;
     }
-    for (int r = range.top; r <= range.bottom; ++r)
-        text += rowText(range, cell, r) + kCrLf;
+    for (int r = range.top; r <= range.bottom; ++r) {
+        appendRow(text, range, cell, r);
+        text += kCrLf;
+    }
     return text;
 }
 
