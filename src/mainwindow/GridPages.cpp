@@ -19,10 +19,7 @@ const TFormFunction& fn()
     return f;
 }
 
-QString decoded(const Json& object, const char* key)
-{
-    return fn().decodeChineseStr(text(object, key));
-}
+QString decoded(const Json& object, const char* key) { return jsonDecoded(object, key); }
 
 const GridColumns kParamPostColumns { { "id", 0 }, { "参数", 180 }, { "值", 280 }, { "说明", 280 },
     { "类型", 80 }, { "取值", 120 }, { "编码", 40 }, { "修改时间", 120 } };

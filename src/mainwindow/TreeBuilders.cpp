@@ -1,7 +1,6 @@
 #include "mainwindow/TreeBuilders.h"
 
 #include "mainwindow/TreeRules.h"
-#include "service/UnitFunction.h"
 
 #include <QHash>
 #include <QTreeWidgetItemIterator>
@@ -12,16 +11,7 @@ namespace treebuild {
 
 namespace {
 
-const TFormFunction& fn()
-{
-    static const TFormFunction f;
-    return f;
-}
-
-QString decoded(const Json& object, const char* member)
-{
-    return fn().decodeChineseStr(jsonText(object, member));
-}
+QString decoded(const Json& object, const char* member) { return jsonDecoded(object, member); }
 
 const Json& array(const Json& object, const char* member)
 {

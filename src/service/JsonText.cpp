@@ -1,5 +1,7 @@
 #include "service/JsonText.h"
 
+#include "service/UnitFunction.h"
+
 bool jsonTextOf(const nlohmann::ordered_json* value, QString& out)
 {
     if (!value)
@@ -29,4 +31,9 @@ QString jsonText(const nlohmann::ordered_json& object, const char* key)
     if (it != object.end())
         jsonTextOf(&*it, out);
     return out;
+}
+
+QString jsonDecoded(const nlohmann::ordered_json& object, const char* key)
+{
+    return TFormFunction().decodeChineseStr(jsonText(object, key));
 }

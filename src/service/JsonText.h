@@ -12,3 +12,7 @@ bool jsonTextOf(const nlohmann::ordered_json* value, QString& out);
 // Member `key` of `object` as text; missing, null and other kinds (and an
 // `object` that is no object) read as the empty text.
 QString jsonText(const nlohmann::ordered_json& object, const char* key);
+
+// Member `key` of `object` as text, percent-decoded as the service's user
+// texts are (the empty text when malformed).
+QString jsonDecoded(const nlohmann::ordered_json& object, const char* key);
