@@ -134,12 +134,13 @@ QByteArray percent(uchar c)
     return "%" + QByteArray::number(c, 16).toUpper().rightJustified(2, '0');
 }
 
-// The service's own percent-encoding of user-typed texts.
-QByteArray chineseEncode(const QString& s)
+// Percent-encoding of `bytes`: ASCII letters, digits and `kept` as they are, a
+// blank as "+", every other byte as %XX.
+QByteArray percentEncode(const QByteArray& bytes, const QByteArray& kept)
 {
     QByteArray out;
-    for (const uchar c : s.toUtf8()) {
-        if (c < 0x80 && (isalnum(c) || QByteArray("!$'()*-._@").contains(char(c))))
+    for (const uchar c : bytes) {
+        if (c < 0x80 && (isalnum(c) || kept.contains(char(c))))
             out += char(c);
         else if (c == ' ')
             out += '+';
@@ -149,19 +150,16 @@ QByteArray chineseEncode(const QString& s)
     return out;
 }
 
+// The service's own percent-encoding of user-typed texts.
+QByteArray chineseEncode(const QString& s)
+{
+    return percentEncode(s.toUtf8(), "!$'()*-._@");
+}
+
 // The HTML form encoding of a POST body.
 QByteArray formEncode(const QByteArray& s)
 {
-    QByteArray out;
-    for (const uchar c : s) {
-        if (c < 0x80 && (isalnum(c) || QByteArray("*-._").contains(char(c))))
-            out += char(c);
-        else if (c == ' ')
-            out += '+';
-        else
-            out += percent(c);
-    }
-    return out;
+    return percentEncode(s, "*-._");
 }
 
 // A GET value travels as it is, except the bytes that would break the query.
