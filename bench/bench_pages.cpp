@@ -92,44 +92,53 @@ QByteArray dictionaryReply(int count)
     return okReply(data);
 }
 
-// Folders nested `depth` deep under each top folder, each holding requirements.
-QByteArray requirementReply(int tops, int depth, int perFolder)
+// Folders nested `depth` deep under each top folder, each holding `perFolder`
+// items made by `item`; `folder` makes a folder from its id, parent and items.
+template <typename Item, typename Folder>
+QByteArray nestedFoldersReply(int tops, int depth, int perFolder, Item item, Folder folder)
 {
     Json data = Json::array();
-    int folder = 1;
-    int item = 1;
+    int folderId = 1;
+    int itemId = 1;
     for (int t = 0; t < tops; ++t) {
         int parent = 0;
         for (int d = 0; d < depth; ++d) {
             Json list = Json::array();
-            for (int i = 0; i < perFolder; ++i, ++item)
-                list.push_back({ { "requirementid", n(item) }, { "requirementcode", n("R", item) },
-                    { "requirementname", n("%E9%9C%80%E6%B1%82", item) }, { "base", "0" } });
-            data.push_back({ { "requirementfolderid", n(folder) }, { "pareantid", n(parent) },
-                { "requirementfoldername", n("%E5%88%86%E7%B1%BB", folder) }, { "requirements", list } });
-            parent = folder++;
+            for (int i = 0; i < perFolder; ++i, ++itemId)
+                list.push_back(item(itemId));
+            data.push_back(folder(folderId, parent, std::move(list)));
+            parent = folderId++;
         }
     }
     return okReply(data);
 }
 
+QByteArray requirementReply(int tops, int depth, int perFolder)
+{
+    return nestedFoldersReply(
+        tops, depth, perFolder,
+        [](int id) {
+            return Json { { "requirementid", n(id) }, { "requirementcode", n("R", id) },
+                { "requirementname", n("%E9%9C%80%E6%B1%82", id) }, { "base", "0" } };
+        },
+        [](int id, int parent, Json list) {
+            return Json { { "requirementfolderid", n(id) }, { "pareantid", n(parent) },
+                { "requirementfoldername", n("%E5%88%86%E7%B1%BB", id) },
+                { "requirements", std::move(list) } };
+        });
+}
+
 QByteArray notesReply(int tops, int depth, int perFolder)
 {
-    Json data = Json::array();
-    int folder = 1;
-    int item = 1;
-    for (int t = 0; t < tops; ++t) {
-        int parent = 0;
-        for (int d = 0; d < depth; ++d) {
-            Json list = Json::array();
-            for (int i = 0; i < perFolder; ++i, ++item)
-                list.push_back({ { "notesid", n(item) }, { "notesname", n("%E7%AC%94%E8%AE%B0", item) } });
-            data.push_back({ { "notesfolderid", n(folder) }, { "pareantid", n(parent) },
-                { "notesfoldername", n("%E5%A4%B9", folder) }, { "notess", list } });
-            parent = folder++;
-        }
-    }
-    return okReply(data);
+    return nestedFoldersReply(
+        tops, depth, perFolder,
+        [](int id) {
+            return Json { { "notesid", n(id) }, { "notesname", n("%E7%AC%94%E8%AE%B0", id) } };
+        },
+        [](int id, int parent, Json list) {
+            return Json { { "notesfolderid", n(id) }, { "pareantid", n(parent) },
+                { "notesfoldername", n("%E5%A4%B9", id) }, { "notess", std::move(list) } };
+        });
 }
 
 QByteArray fieldsReply(int count)
