@@ -83,6 +83,16 @@ protected:
         return w;
     }
 
+    // Logs in as the demo user and opens the demo project through 打开项目.
+    TFormMain& openDemoProject()
+    {
+        TFormMain& w = startLoggedIn();
+        modal.then(openProject(testservice::demo::kProjectName));
+        w.findChild<QAction*>("N2")->trigger();
+        EXPECT_EQ(w.gProjectId, testservice::demo::kProjectCode);
+        return w;
+    }
+
     static ModalRunner::Hook loginWith(const QString& user, const QString& password)
     {
         return [user, password](QDialog& d) {

@@ -1,4 +1,5 @@
 #include "testservice/DemoProject.h"
+#include "testservice/StoreArea.h"
 #include "testservice/StoreGridPages.h"
 
 namespace testservice::demo {
@@ -169,6 +170,9 @@ void seed(Store& store)
     seedGridPages(store, kProjectCode);
     seedLists(store, kShopCode, "shop");
     seedLists(store, kBaseCode, "base");
+    for (const StoreArea& area : storeAreas())
+        if (area.seed)
+            area.seed(store);
 }
 
 } // namespace testservice::demo

@@ -1,4 +1,5 @@
 #include "testservice/Store.h"
+#include "testservice/StoreArea.h"
 #include "testservice/StoreGridPages.h"
 
 #include <QByteArray>
@@ -33,20 +34,7 @@ std::map<QString, QString> parse(const QByteArray& text, bool formEncoded)
 
 QString get(const std::map<QString, QString>& p, const char* key)
 {
-    const auto it = p.find(QString::fromLatin1(key));
-    return it == p.end() ? QString() : it->second;
-}
-
-Reply reply(const nlohmann::ordered_json& body)
-{
-    return Reply::json(QByteArray::fromStdString(body.dump()));
-}
-
-Reply code(const char* c)
-{
-    nlohmann::ordered_json body;
-    body["code"] = c;
-    return reply(body);
+    return Store::param(p, key);
 }
 
 std::string s(const QString& text)
@@ -57,6 +45,57 @@ std::string s(const QString& text)
 } // namespace
 
 Store::Store() = default;
+
+QString Store::param(const Params& p, const char* key)
+{
+    const auto it = p.find(QString::fromLatin1(key));
+    return it == p.end() ? QString() : it->second;
+}
+
+QString Store::member(const nlohmann::ordered_json& object, const char* key)
+{
+    if (!object.is_object() || !object.contains(key))
+        return {};
+    const auto& v = object[key];
+    if (v.is_string())
+        return QString::fromStdString(v.get<std::string>());
+    if (v.is_number_integer())
+        return QString::number(v.get<long long>());
+    return {};
+}
+
+Reply Store::reply(const nlohmann::ordered_json& body)
+{
+    return Reply::json(QByteArray::fromStdString(body.dump()));
+}
+
+Reply Store::code(const char* c)
+{
+    nlohmann::ordered_json body;
+    body["code"] = c;
+    return reply(body);
+}
+
+Reply Store::okData(const nlohmann::ordered_json& data)
+{
+    nlohmann::ordered_json body;
+    body["code"] = "ok";
+    body["data"] = data;
+    return reply(body);
+}
+
+StoreProject* Store::project(const QString& code)
+{
+    for (auto& p : m_projects)
+        if (p.code == code)
+            return &p;
+    return nullptr;
+}
+
+QString Store::decode(const QString& text)
+{
+    return QString::fromUtf8(QByteArray::fromPercentEncoding(text.toUtf8()));
+}
 
 QString Store::encode(const QString& text)
 {
@@ -121,6 +160,11 @@ std::optional<Reply> Store::handle(const LoggedRequest& request)
 
     std::lock_guard lock(m_mutex);
     ++m_hits[path];
+    const AreaRequest areaRequest { request.listener, op, p };
+    for (const StoreArea& area : storeAreas())
+        if (area.handle)
+            if (auto answer = area.handle(*this, areaRequest))
+                return answer;
     switch (request.listener) {
     case Listener::UserCentre:
         if (op == QLatin1String("Login"))

@@ -68,9 +68,34 @@ public:
 
     // Percent-encoding of UTF-8 text as the client sends names.
     static QString encode(const QString& text);
+    // The reverse of encode; text that is not percent-encoded comes back as it is.
+    static QString decode(const QString& text);
+
+    // For the areas (StoreArea.h): call from an area's handler, where the lock
+    // is held, or from its seed.
+    using Params = std::map<QString, QString>;
+    static QString param(const Params& p, const char* key);
+    // A member as text: a string, or an integer's decimal text; else empty.
+    static QString member(const nlohmann::ordered_json& object, const char* key);
+    static Reply reply(const nlohmann::ordered_json& body);
+    // {"code": c}
+    static Reply code(const char* c);
+    // {"code": "ok", "data": data}
+    static Reply okData(const nlohmann::ordered_json& data);
+    // The user the request's "Token" names, or null.
+    const StoreUser* userOf(const Params& p) const { return userOfToken(param(p, "Token")); }
+    const StoreUser* userOfToken(const QString& token) const;
+    StoreProject* project(const QString& code);
+    // The project the request's "projectid" names, or null.
+    StoreProject* projectOf(const Params& p) { return project(param(p, "projectid")); }
+    std::vector<StoreProject>& projects() { return m_projects; }
+    std::vector<StoreUser>& users() { return m_users; }
+    // A fresh id for a created item, as decimal text; never one the demo uses.
+    QString newId() { return QString::number(++m_lastId); }
+    // A time stamp later than every earlier one.
+    QString now();
 
 private:
-    using Params = std::map<QString, QString>;
     Reply login(const Params& p);
     Reply projectList(const Params& p);
     Reply updateOpenTime(const Params& p);
@@ -81,8 +106,6 @@ private:
     // Moves, deletes and baselines of the tree items (StoreTrees.cpp).
     std::optional<Reply> treeRequest(const QString& op, const Params& p);
     nlohmann::ordered_json projectRows(const QString& user) const;
-    const StoreUser* userOfToken(const QString& token) const;
-    QString now();
 
     mutable std::mutex m_mutex;
     QString m_projectHost = QStringLiteral("localhost");
@@ -93,6 +116,7 @@ private:
     std::map<QString, QString> m_tokens; // token -> login name
     std::map<QByteArray, int> m_hits;
     int m_clock = 0;
+    int m_lastId = 900000;
 };
 
 } // namespace testservice

@@ -30,12 +30,6 @@ Reply answer(const char* c, int newOrderNumber = -1)
     return Reply::json(QByteArray::fromStdString(body.dump()));
 }
 
-QString param(const std::map<QString, QString>& p, const char* key)
-{
-    const auto it = p.find(QString::fromLatin1(key));
-    return it == p.end() ? QString() : it->second;
-}
-
 struct Shape {
     const char* list;
     const char* containerId;

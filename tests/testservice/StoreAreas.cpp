@@ -1,0 +1,16 @@
+#include "testservice/StoreArea.h"
+
+namespace testservice {
+
+// One line per area; each area's handler and seed live in its own file.
+StoreArea viewArea();
+
+const std::vector<StoreArea>& storeAreas()
+{
+    static const std::vector<StoreArea> areas {
+        viewArea(),
+    };
+    return areas;
+}
+
+} // namespace testservice
