@@ -4,11 +4,13 @@ namespace testservice {
 
 // One line per area; each area's handler and seed live in its own file.
 StoreArea viewArea();
+StoreArea designArea();
 
 const std::vector<StoreArea>& storeAreas()
 {
     static const std::vector<StoreArea> areas {
         viewArea(),
+        designArea(),
     };
     return areas;
 }

@@ -1,0 +1,88 @@
+// The test service's areas as the client sees them: the diagram's field list
+// (every field of every table of one database, each carrying its table's id)
+// and the database dialogs' creates and updates, which the lists then show.
+#include "MainWindowFixture.h"
+
+#include <nlohmann/json.hpp>
+
+namespace {
+
+using testservice::Listener;
+
+class StoreAreasTest : public MainWindowTest { };
+
+TEST_F(StoreAreasTest, ViewListGivesTheFieldsOfEveryTableOfTheDatabaseWithTheirTableIds)
+{
+    TFormMain& w = openDemoProject();
+    ASSERT_EQ(FormHttp->ViewList(QStringLiteral("11")), QStringLiteral("ok"));
+    ASSERT_TRUE(w.gJsonView && (*w.gJsonView)["data"].is_array());
+    QStringList seen;
+    for (const auto& row : (*w.gJsonView)["data"])
+        seen << QString::fromStdString(
+            row["tableid"].get<std::string>() + ":" + row["code"].get<std::string>());
+    // Tables 101 to 103 belong to database 11; 104 to database 12.
+    EXPECT_TRUE(seen.contains(QStringLiteral("101:id"))) << seen.join(QLatin1Char(' ')).toStdString();
+    for (const QString& s : seen)
+        EXPECT_FALSE(s.startsWith(QLatin1String("104:"))) << s.toStdString();
+    EXPECT_EQ((*w.gJsonView)["data"][0].begin().key(), "tableid");
+
+    ASSERT_EQ(FormHttp->ViewList(QStringLiteral("99")), QStringLiteral("ok"));
+    EXPECT_TRUE((*w.gJsonView)["data"].empty());
+}
+
+QString text(const nlohmann::ordered_json& o, const char* key)
+{
+    return QString::fromStdString(o.value(key, std::string()));
+}
+
+TEST_F(StoreAreasTest, DatabaseTableAndFieldWritesShowInTheListsAndRefuseDuplicates)
+{
+    TFormMain& w = openDemoProject();
+    const QString name = QStringLiteral("新库 50% & \"x\"");
+    ASSERT_EQ(FormHttp->DatabaseNew({}, name, QStringLiteral("说明")), QStringLiteral("ok"));
+    const QString db = QString::number(w.newDatabaseId);
+    EXPECT_EQ(FormHttp->DatabaseNew({}, name, {}), QStringLiteral("211"));
+    ASSERT_EQ(FormHttp->TableNew(db, QStringLiteral("t_new"), QStringLiteral("新表"), {}, {}),
+        QStringLiteral("ok"));
+    const QString table = QString::number(w.newTableId);
+    EXPECT_EQ(FormHttp->TableNew(db, QStringLiteral("t_user"), QStringLiteral("重名"), {}, {}),
+        QStringLiteral("210"));
+    EXPECT_EQ(FormHttp->TableUpdate(table, QStringLiteral("t_user"), QStringLiteral("x"), {}, {}),
+        QStringLiteral("210"));
+    EXPECT_EQ(
+        FormHttp->TableUpdate(QStringLiteral("424242"), QStringLiteral("t_z"), QStringLiteral("x"), {}, {}),
+        QStringLiteral("212"));
+    ASSERT_EQ(FormHttp->TableUpdate(
+                  table, QStringLiteral("t_new2"), QStringLiteral("新表2"), QStringLiteral("t_user"), {}),
+        QStringLiteral("ok"));
+
+    ASSERT_EQ(FormHttp->DatabaseList(), QStringLiteral("ok"));
+    const auto& dbs = (*w.gJsonDb)["data"];
+    const auto& created = dbs.back();
+    EXPECT_EQ(functions.decodeChineseStr(text(created, "databasename")), name);
+    ASSERT_EQ(created["tables"].size(), 1u);
+    EXPECT_EQ(text(created["tables"][0], "tablecode"), QStringLiteral("t_new2"));
+    EXPECT_EQ(text(created["tables"][0], "maintable"), QStringLiteral("t_user"));
+
+    const QString y = QStringLiteral("Y");
+    const QString n = QStringLiteral("N");
+    ASSERT_EQ(
+        FormHttp->FieldsNew(table, QStringLiteral("id"), QStringLiteral("编号"), QStringLiteral("bigint"),
+            QStringLiteral("0"), QStringLiteral("0"), y, y, {}, QStringLiteral("主键")),
+        QStringLiteral("ok"));
+    EXPECT_EQ(FormHttp->FieldsNew(table, QStringLiteral("id"), QStringLiteral("again"), QStringLiteral("int"),
+                  {}, {}, n, n, {}, {}),
+        QStringLiteral("210"));
+    ASSERT_EQ(FormHttp->FieldsList(table), QStringLiteral("ok"));
+    const auto& field = (*w.gJsonFields)["data"].at(0);
+    EXPECT_EQ(text(field, "notnull"), y);
+    EXPECT_EQ(text(field, "isnew"), n);
+    ASSERT_EQ(FormHttp->FieldsUpdate(table, text(field, "id"), QStringLiteral("uid"), QStringLiteral("编号"),
+                  QStringLiteral("bigint"), {}, {}, n, n, QStringLiteral("a+b"), {}),
+        QStringLiteral("ok"));
+    ASSERT_EQ(FormHttp->FieldsList(table), QStringLiteral("ok"));
+    EXPECT_EQ(text((*w.gJsonFields)["data"].at(0), "code"), QStringLiteral("uid"));
+    EXPECT_EQ(text((*w.gJsonFields)["data"].at(0), "defaultvalue"), QStringLiteral("a+b"));
+}
+
+} // namespace
