@@ -85,4 +85,54 @@ TEST_F(StoreAreasTest, DatabaseTableAndFieldWritesShowInTheListsAndRefuseDuplica
     EXPECT_EQ(text((*w.gJsonFields)["data"].at(0), "defaultvalue"), QStringLiteral("a+b"));
 }
 
+TEST_F(StoreAreasTest, DictionaryErrorCodeAndPromptWritesShowInTheirLists)
+{
+    TFormMain& w = openDemoProject();
+    ASSERT_EQ(FormHttp->DataDictionaryNew(
+                  QStringLiteral("paytype"), QStringLiteral("支付 方式"), QStringLiteral("0")),
+        QStringLiteral("ok"));
+    const QString dict = QString::number(w.newDictionaryId);
+    EXPECT_EQ(FormHttp->DataDictionaryNew(QStringLiteral("sex"), QStringLiteral("x"), QStringLiteral("0")),
+        QStringLiteral("210"));
+    ASSERT_EQ(FormHttp->DataDictionaryValueNew(dict, QStringLiteral("1"), QStringLiteral("现金"), {}),
+        QStringLiteral("ok"));
+    EXPECT_EQ(FormHttp->DataDictionaryValueNew(dict, QStringLiteral("1"), QStringLiteral("又一个"), {}),
+        QStringLiteral("210"));
+    ASSERT_EQ(FormHttp->DataDictionaryValueListByCode(QStringLiteral("paytype")), QStringLiteral("ok"));
+    ASSERT_EQ((*w.gJsonDataDictionaryValueByCode)["data"].size(), 1u);
+
+    // A batch list replaces the values; names arrive plain inside the list.
+    ASSERT_EQ(
+        FormHttp->DataDictionaryValueNewMuti(dict,
+            QStringLiteral(
+                R"({"data": [{"code":"a","name":"甲 \\ 乙","descs":""},{"code":"b","name":"","descs":"d"}]})")),
+        QStringLiteral("ok"));
+    ASSERT_EQ(FormHttp->DataDictionaryValueList(dict), QStringLiteral("ok"));
+    const auto& values = (*w.gJsonDataDictionaryValue)["data"];
+    ASSERT_EQ(values.size(), 2u);
+    EXPECT_EQ(functions.decodeChineseStr(text(values[0], "name")), QStringLiteral("甲 \\ 乙"));
+    EXPECT_EQ(FormHttp->DataDictionaryValueNewMuti(dict, QStringLiteral("no json")), QStringLiteral("999"));
+
+    ASSERT_EQ(FormHttp->DataDictionaryValueNewOther(QStringLiteral("33"), QStringLiteral("t_user"),
+                  QStringLiteral("id"), QStringLiteral("user_name"), QStringLiteral("a > 1"),
+                  QStringLiteral("用户")),
+        QStringLiteral("ok"));
+    ASSERT_EQ(FormHttp->DataDictionaryValueListOther(QStringLiteral("33")), QStringLiteral("ok"));
+    ASSERT_EQ((*w.gJsonDataDictionaryValueOther)["data"].size(), 1u);
+    EXPECT_EQ(text((*w.gJsonDataDictionaryValueOther)["data"][0], "tablecode"), QStringLiteral("t_user"));
+
+    EXPECT_EQ(FormHttp->ErrorCodeNew(QStringLiteral("ok"), QStringLiteral("again")), QStringLiteral("210"));
+    ASSERT_EQ(FormHttp->ErrorCodeNewMuti(QStringLiteral(R"({"data": [{"code":"E1","descs":"错误"}]})")),
+        QStringLiteral("ok"));
+    ASSERT_EQ(FormHttp->ErrorCodeList(), QStringLiteral("ok"));
+    ASSERT_EQ((*w.gJsonErrorCode)["data"].size(), 1u);
+    EXPECT_EQ(
+        FormHttp->PromptNew(QStringLiteral("P9"), QStringLiteral("t"), QStringLiteral("确定要删除吗？")),
+        QStringLiteral("210"));
+    ASSERT_EQ(FormHttp->PromptNew(QStringLiteral("P9"), QStringLiteral("t"), QStringLiteral("新内容")),
+        QStringLiteral("ok"));
+    ASSERT_EQ(FormHttp->PromptList(), QStringLiteral("ok"));
+    EXPECT_EQ((*w.gJsonPrompt)["data"].size(), 3u);
+}
+
 } // namespace

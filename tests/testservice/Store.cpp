@@ -94,7 +94,9 @@ StoreProject* Store::project(const QString& code)
 
 QString Store::decode(const QString& text)
 {
-    return QString::fromUtf8(QByteArray::fromPercentEncoding(text.toUtf8()));
+    QByteArray bytes = text.toUtf8();
+    bytes.replace('+', ' ');
+    return QString::fromUtf8(QByteArray::fromPercentEncoding(bytes));
 }
 
 QString Store::encode(const QString& text)

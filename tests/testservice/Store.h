@@ -68,7 +68,8 @@ public:
 
     // Percent-encoding of UTF-8 text as the client sends names.
     static QString encode(const QString& text);
-    // The reverse of encode; text that is not percent-encoded comes back as it is.
+    // The reverse of the client's encoding of names ("+" for a blank, %XX);
+    // text that is not percent-encoded comes back as it is.
     static QString decode(const QString& text);
 
     // For the areas (StoreArea.h): call from an area's handler, where the lock

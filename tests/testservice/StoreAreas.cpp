@@ -5,12 +5,14 @@ namespace testservice {
 // One line per area; each area's handler and seed live in its own file.
 StoreArea viewArea();
 StoreArea designArea();
+StoreArea dictionaryArea();
 
 const std::vector<StoreArea>& storeAreas()
 {
     static const std::vector<StoreArea> areas {
         viewArea(),
         designArea(),
+        dictionaryArea(),
     };
     return areas;
 }
