@@ -135,4 +135,54 @@ TEST_F(StoreAreasTest, DictionaryErrorCodeAndPromptWritesShowInTheirLists)
     EXPECT_EQ((*w.gJsonPrompt)["data"].size(), 3u);
 }
 
+TEST_F(StoreAreasTest, InterfaceWritesAndParametersShowInTheFolderListAndTheInterfaceRecord)
+{
+    TFormMain& w = openDemoProject();
+    EXPECT_EQ(
+        FormHttp->InterfacesFolderNew(QStringLiteral("0"), QStringLiteral("订单")), QStringLiteral("211"));
+    ASSERT_EQ(
+        FormHttp->InterfacesFolderNew(QStringLiteral("23"), QStringLiteral("子 目录")), QStringLiteral("ok"));
+    const QString folder = QString::number(w.newFolderId);
+    EXPECT_EQ(FormHttp->InterfacesNew(folder, QStringLiteral("login"), QStringLiteral("x"), {},
+                  QStringLiteral("GET"), QStringLiteral("a/"), {}),
+        QStringLiteral("210"));
+    ASSERT_EQ(FormHttp->InterfacesNew(folder, QStringLiteral("pay"), QStringLiteral("支付"), {},
+                  QStringLiteral("POST"), QStringLiteral("order/"), {}),
+        QStringLiteral("ok"));
+    const QString api = QString::number(w.newInterfaceId);
+    ASSERT_EQ(FormHttp->InterfacesFolderList(), QStringLiteral("ok"));
+    EXPECT_EQ(text((*w.gJsonInterfacesFolder)["data"].back()["interfaces"][0], "interfacecode"),
+        QStringLiteral("pay"));
+
+    ASSERT_EQ(
+        FormHttp->InterfacesDetailNewMuti(api,
+            QStringLiteral(R"({"data": [{"code":"amount","value":"1,5","name":"金额","datatype":"int"}]})"),
+            QStringLiteral("post")),
+        QStringLiteral("ok"));
+    ASSERT_EQ(FormHttp->InterfacesDetailUpdateValue(
+                  api, QStringLiteral("amount"), QStringLiteral("7"), QStringLiteral("post")),
+        QStringLiteral("ok"));
+    ASSERT_EQ(FormHttp->InterfacesUpdateSingle(api, QStringLiteral("descs"), QStringLiteral("说明")),
+        QStringLiteral("ok"));
+    ASSERT_EQ(FormHttp->InterfacesList(api), QStringLiteral("ok"));
+    const auto& record = (*w.gJsonInterfaces)["data"][0];
+    EXPECT_EQ(functions.decodeChineseStr(text(record, "descs")), QStringLiteral("说明"));
+    EXPECT_TRUE(functions.decodeChineseStr(text(record, "parameterpost"))
+                    .startsWith(QStringLiteral("amount,7,金额,int,,N,")));
+    EXPECT_EQ(text(record, "parameterget"), QString());
+    ASSERT_EQ(FormHttp->InterfacesDetailList(api, QStringLiteral("post")), QStringLiteral("ok"));
+    EXPECT_EQ((*w.gJsonInterfacesDetail)["data"].size(), 1u);
+    ASSERT_EQ(FormHttp->InterfacesDetailList(api, QStringLiteral("get")), QStringLiteral("ok"));
+    EXPECT_TRUE((*w.gJsonInterfacesDetail)["data"].empty());
+
+    ASSERT_EQ(FormHttp->InterfacesDebugNew(
+                  api, QStringLiteral("成功"), QStringLiteral("a=1"), QStringLiteral("{}")),
+        QStringLiteral("ok"));
+    EXPECT_EQ(FormHttp->InterfacesDebugNew(api, QStringLiteral("成功"), {}, {}), QStringLiteral("210"));
+    EXPECT_EQ(FormHttp->CheckJson(QStringLiteral("{\"a\": [1, 2]}")), QStringLiteral("ok"));
+    EXPECT_EQ(FormHttp->CheckJson(QStringLiteral("{a")), QStringLiteral("no"));
+    EXPECT_EQ(functions.FormatJson(QStringLiteral("{\"a\":\"中 文\"}")),
+        QStringLiteral("{\n    \"a\": \"中 文\"\n}"));
+}
+
 } // namespace

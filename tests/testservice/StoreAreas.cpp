@@ -6,6 +6,7 @@ namespace testservice {
 StoreArea viewArea();
 StoreArea designArea();
 StoreArea dictionaryArea();
+StoreArea interfaceArea();
 
 const std::vector<StoreArea>& storeAreas()
 {
@@ -13,6 +14,7 @@ const std::vector<StoreArea>& storeAreas()
         viewArea(),
         designArea(),
         dictionaryArea(),
+        interfaceArea(),
     };
     return areas;
 }
