@@ -185,4 +185,38 @@ TEST_F(StoreAreasTest, InterfaceWritesAndParametersShowInTheFolderListAndTheInte
         QStringLiteral("{\n    \"a\": \"中 文\"\n}"));
 }
 
+TEST_F(StoreAreasTest, FieldAndTestDataListsAreReplacedAndValueSourcesAndFlagsSetAcrossTables)
+{
+    TFormMain& w = openDemoProject();
+    ASSERT_EQ(FormHttp->FieldsNewMuti(QStringLiteral("103"),
+                  QStringLiteral(R"({"data": [{"code":"id","name":"编 号","datatype":"bigint","isnew":"N"},)"
+                                 R"({"code":"price","name":"单价","datatype":"decimal","isnew":"N"}]})")),
+        QStringLiteral("ok"));
+    EXPECT_EQ(FormHttp->FieldsNewMuti(QStringLiteral("103"), QStringLiteral("{")), QStringLiteral("999"));
+    ASSERT_EQ(FormHttp->MultiSetupFieldValue({}, QStringLiteral("单"), QStringLiteral("sex")),
+        QStringLiteral("ok"));
+    ASSERT_EQ(
+        FormHttp->TableMultiSetup(QStringLiteral("part"), QStringLiteral("|New|List"), QStringLiteral("103")),
+        QStringLiteral("ok"));
+    ASSERT_EQ(FormHttp->FieldsList(QStringLiteral("103")), QStringLiteral("ok"));
+    const auto& fields = (*w.gJsonFields)["data"];
+    ASSERT_EQ(fields.size(), 2u);
+    EXPECT_EQ(functions.decodeChineseStr(text(fields[0], "name")), QStringLiteral("编 号"));
+    EXPECT_EQ(text(fields[0], "dictionarycode"), QString());
+    EXPECT_EQ(text(fields[1], "dictionarycode"), QStringLiteral("sex"));
+    EXPECT_EQ(text(fields[1], "isnew"), QStringLiteral("Y"));
+    EXPECT_EQ(text(fields[1], "isinfo"), QString());
+
+    ASSERT_EQ(FormHttp->DbTestDataNewMuti(QStringLiteral("103"),
+                  QStringLiteral(R"({"data": [{"id":"1","price":"9.5"},{"id":"2","price":"a b"}]})")),
+        QStringLiteral("ok"));
+    ASSERT_EQ(FormHttp->CreateTestFromTable(QStringLiteral("t_order_item"), QStringLiteral("price")),
+        QStringLiteral("ok"));
+    const auto& pool = (*w.gJsonTestFromTable)["data"];
+    ASSERT_EQ(pool.size(), 2u);
+    EXPECT_EQ(functions.decodeChineseStr(text(pool[1], "fieldvalue")), QStringLiteral("a b"));
+    ASSERT_EQ(FormHttp->CreateTestFromDataDictionary(QStringLiteral("orderstate")), QStringLiteral("ok"));
+    EXPECT_EQ((*w.gJsonTestFromDataDictionary)["data"].size(), 3u);
+}
+
 } // namespace

@@ -7,6 +7,7 @@ StoreArea viewArea();
 StoreArea designArea();
 StoreArea dictionaryArea();
 StoreArea interfaceArea();
+StoreArea fieldBatchArea();
 
 const std::vector<StoreArea>& storeAreas()
 {
@@ -15,6 +16,7 @@ const std::vector<StoreArea>& storeAreas()
         designArea(),
         dictionaryArea(),
         interfaceArea(),
+        fieldBatchArea(),
     };
     return areas;
 }
