@@ -219,4 +219,41 @@ TEST_F(StoreAreasTest, FieldAndTestDataListsAreReplacedAndValueSourcesAndFlagsSe
     EXPECT_EQ((*w.gJsonTestFromDataDictionary)["data"].size(), 3u);
 }
 
+TEST_F(StoreAreasTest, TheCodeGeneratorFindsOrCreatesItsFolderAndRegistersInterfacesWithParameters)
+{
+    TFormMain& w = openDemoProject();
+    CreateCodeTargets targets;
+    ASSERT_EQ(FormHttp->InterfacesFolderListForCreateCode(), QStringLiteral("ok"));
+    EXPECT_EQ((*w.gJsonInterfacesFolderCreateCode)["data"].size(), 3u);
+    ASSERT_EQ(FormHttp->InterfacesFolderGetIdCreateCode(QStringLiteral("0"), QStringLiteral("用户"), targets),
+        QStringLiteral("ok"));
+    EXPECT_EQ(targets.currentInterfacesFolderId, QStringLiteral("21"));
+    ASSERT_EQ(
+        FormHttp->InterfacesFolderGetIdCreateCode(QStringLiteral("0"), QStringLiteral("t_pay"), targets),
+        QStringLiteral("ok"));
+    EXPECT_EQ(targets.currentInterfacesFolderId, QStringLiteral("-1"));
+    ASSERT_EQ(
+        FormHttp->InterfacesFolderNewForCreateCode(QStringLiteral("0"), QStringLiteral("t_pay"), targets),
+        QStringLiteral("ok"));
+    const QString folder = targets.currentInterfacesFolderId;
+    EXPECT_NE(folder, QStringLiteral("-1"));
+    EXPECT_EQ(FormHttp->InterfacesNewCreateCode(folder, QStringLiteral("login"), QStringLiteral("x"), {},
+                  QStringLiteral("POST"), {}, {}, targets),
+        QStringLiteral("210"));
+    ASSERT_EQ(FormHttp->InterfacesNewCreateCode(folder, QStringLiteral("TPayNew"), QStringLiteral("新建"), {},
+                  QStringLiteral("POST"), QStringLiteral("api/"), QStringLiteral("BugNew"), targets),
+        QStringLiteral("ok"));
+    ASSERT_EQ(
+        FormHttp->InterfacesDetailNewMutiCreateCode(targets.InterfacesId,
+            QStringLiteral(
+                R"({"data": [{"paramType":"headers","code":"Token"},{"paramType":"post","code":"a"}]})")),
+        QStringLiteral("ok"));
+    ASSERT_EQ(FormHttp->InterfacesList(targets.InterfacesId), QStringLiteral("ok"));
+    const auto& record = (*w.gJsonInterfaces)["data"][0];
+    EXPECT_TRUE(
+        functions.decodeChineseStr(text(record, "headers")).startsWith(QStringLiteral("Token,,,,,N,")));
+    EXPECT_TRUE(
+        functions.decodeChineseStr(text(record, "parameterpost")).startsWith(QStringLiteral("a,,,,,N,")));
+}
+
 } // namespace

@@ -273,6 +273,45 @@ std::optional<Reply> parameters(Store& store, StoreProject& project, const QStri
     return Store::code("ok");
 }
 
+// The code generator's folder and interface registration: the same store,
+// other reply shapes.
+std::optional<Reply> createCode(Store& store, StoreProject& project, const QString& op, const Params& p)
+{
+    if (op == QLatin1String("InterfacesFolderListForCreateCode")) {
+        Json out = Json::array();
+        for (const Json& f : folders(project))
+            out.push_back({ { "folderid", f.value("folderid", std::string()) },
+                { "foldername", f.value("foldername", std::string()) } });
+        return Store::okData(out);
+    }
+    if (op == QLatin1String("InterfacesFolderGetIdCreateCode")) {
+        QString id = QStringLiteral("-1");
+        for (const Json& f : folders(project))
+            if (Store::member(f, "pareantid") == Store::param(p, "pareantid")
+                && Store::member(f, "foldername") == Store::param(p, "foldername"))
+                id = Store::member(f, "folderid");
+        return Store::reply(Json { { "code", "ok" }, { "id", s(id) } });
+    }
+    if (op == QLatin1String("InterfacesFolderNewForCreateCode")) {
+        const auto answer = folderWrite(store, project, p, true);
+        const Json body = Json::parse(answer->body.toStdString(), nullptr, false);
+        const QString id = body.is_object() && body.value("code", std::string()) == "ok"
+            ? Store::member(body, "id")
+            : QStringLiteral("-1");
+        return Store::reply(
+            Json { { "code", body.value("code", std::string()) }, { "interfaceFolderId", s(id) } });
+    }
+    if (op == QLatin1String("InterfacesNewCreateCode")) {
+        const auto answer = interfaceWrite(store, project, p, true);
+        const Json body = Json::parse(answer->body.toStdString(), nullptr, false);
+        if (!body.is_object() || body.value("code", std::string()) != "ok")
+            return answer;
+        return Store::reply(
+            Json { { "code", "ok" }, { "data", Json::array({ { { "interfaceid", body["id"] } } }) } });
+    }
+    return std::nullopt;
+}
+
 // "ok" for a text that is JSON; anything else otherwise.
 Reply checkJson(const Params& p)
 {
@@ -304,7 +343,11 @@ std::optional<Reply> handle(Store& store, const AreaRequest& r)
         QStringLiteral("InterfacesList"), QStringLiteral("InterfacesDetailList"),
         QStringLiteral("InterfacesDetailListAll"), QStringLiteral("InterfacesDetailNewMuti"),
         QStringLiteral("InterfacesDetailNewMutiAll"), QStringLiteral("InterfacesDetailUpdateValue"),
-        QStringLiteral("CheckJson"), QStringLiteral("FormatJson") };
+        QStringLiteral("InterfacesDetailNewMutiCreateCode"),
+        QStringLiteral("InterfacesFolderListForCreateCode"),
+        QStringLiteral("InterfacesFolderGetIdCreateCode"), QStringLiteral("InterfacesFolderNewForCreateCode"),
+        QStringLiteral("InterfacesNewCreateCode"), QStringLiteral("CheckJson"),
+        QStringLiteral("FormatJson") };
     const QString& op = r.op;
     if (!ops.contains(op))
         return std::nullopt;
@@ -317,6 +360,8 @@ std::optional<Reply> handle(Store& store, const AreaRequest& r)
     StoreProject* project = store.projectOf(r.params);
     if (!project)
         return Store::code("212");
+    if (auto answer = createCode(store, *project, op, r.params))
+        return answer;
     if (op.startsWith(QLatin1String("InterfacesFolder")))
         return folderWrite(store, *project, r.params, op.endsWith(QLatin1String("New")));
     if (op == QLatin1String("InterfacesNew") || op == QLatin1String("InterfacesUpdate"))
