@@ -256,4 +256,57 @@ TEST_F(StoreAreasTest, TheCodeGeneratorFindsOrCreatesItsFolderAndRegistersInterf
         functions.decodeChineseStr(text(record, "parameterpost")).startsWith(QStringLiteral("a,,,,,N,")));
 }
 
+TEST_F(StoreAreasTest, TheBusinessLibraryIsOneTreeWithFieldListsAndValueSources)
+{
+    TFormMain& w = openDemoProject();
+    const QString all = FormHttp->TreeList({});
+    const QStringList lines = all.split(QStringLiteral("\r\n"), Qt::SkipEmptyParts);
+    ASSERT_GE(lines.size(), 12);
+    EXPECT_TRUE(lines[0].endsWith(QStringLiteral(",0")));
+    EXPECT_TRUE(lines[1].endsWith(QStringLiteral(",1")));
+    const QString noSub = FormHttp->TreeList(QStringLiteral("nosub"));
+    EXPECT_EQ(noSub.count(QLatin1Char('\n')), all.count(QLatin1Char('\n')) - 1);
+
+    ASSERT_EQ(
+        FormHttp->IndustryNew(QStringLiteral("edu"), QStringLiteral("教育"), {}, {}), QStringLiteral("ok"));
+    const QString industry = QString::number(w.newSelId);
+    EXPECT_EQ(
+        FormHttp->IndustryNew(QStringLiteral("x"), QStringLiteral("教育"), {}, {}), QStringLiteral("210"));
+    ASSERT_EQ(FormHttp->ApplicationNew(industry, QStringLiteral("school"), QStringLiteral("学校"), {}, {}),
+        QStringLiteral("ok"));
+    const QString app = QString::number(w.newSelId);
+    ASSERT_EQ(FormHttp->ModulesNew(app, QStringLiteral("class"), QStringLiteral("班级"), {}, {}),
+        QStringLiteral("ok"));
+    const QString module = QString::number(w.newSelId);
+    ASSERT_EQ(FormHttp->FunctionNew(module, QStringLiteral("t_class"), QStringLiteral("班级表"), {},
+                  QStringLiteral("main"), QStringLiteral("t_class"), {}, {}),
+        QStringLiteral("ok"));
+    const QString function = QString::number(w.newSelId);
+    ASSERT_EQ(FormHttp->FieldNewMuti(function,
+                  QStringLiteral(R"({"data": [{"code":"id","name":"编 号","dictionarycode":"memo"}]})")),
+        QStringLiteral("ok"));
+    ASSERT_EQ(FormHttp->FieldList(function, {}, w.gJsonField), QStringLiteral("ok"));
+    EXPECT_EQ(text(*w.gJsonField, "type"), QStringLiteral("main"));
+    ASSERT_EQ((*w.gJsonField)["data"].size(), 1u);
+    EXPECT_EQ(functions.decodeChineseStr(text((*w.gJsonField)["data"][0], "name")), QStringLiteral("编 号"));
+    ASSERT_EQ(FormHttp->FunctionInfo(function), QStringLiteral("ok"));
+    EXPECT_EQ(text((*w.gJsonFunction)["data"][0], "main"), QStringLiteral("t_class"));
+
+    ASSERT_EQ(FormHttp->BusinessDirctionNew(app, QStringLiteral("grade"), QStringLiteral("年级"),
+                  QStringLiteral("应用"), QStringLiteral("1"), QStringLiteral("一年级,二年级")),
+        QStringLiteral("ok"));
+    EXPECT_EQ(FormHttp->BusinessDirctionNew(app, QStringLiteral("grade"), QStringLiteral("x"), {}, {}, {}),
+        QStringLiteral("211"));
+    ASSERT_EQ(FormHttp->BusinessDirctionInfo(app, QStringLiteral("grade")), QStringLiteral("ok"));
+    EXPECT_EQ(functions.decodeChineseStr(text((*w.gJsonBusinessDirction)["data"][0], "memoText")),
+        QStringLiteral("一年级,二年级"));
+    ASSERT_EQ(FormHttp->BusinessDirctionInfo(app, QStringLiteral("flowstate")), QStringLiteral("ok"));
+    EXPECT_EQ((*w.gJsonBusinessDirction)["data"].size(), 1u);
+    ASSERT_EQ(FormHttp->BusinessDirctionList(app, QStringLiteral("comm")), QStringLiteral("ok"));
+    EXPECT_EQ((*w.gJsonBusinessDirctionList)["data"].size(), 1u);
+
+    ASSERT_EQ(FormHttp->IndustryDelete(industry), QStringLiteral("ok"));
+    EXPECT_FALSE(FormHttp->TreeList({}).contains(function + QLatin1Char(',')));
+}
+
 } // namespace

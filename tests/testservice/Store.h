@@ -95,6 +95,8 @@ public:
     QString newId() { return QString::number(++m_lastId); }
     // A time stamp later than every earlier one.
     QString now();
+    // Lists that belong to no project (the business library), by name.
+    std::map<QString, nlohmann::ordered_json> sharedLists;
 
 private:
     Reply login(const Params& p);

@@ -8,6 +8,7 @@ StoreArea designArea();
 StoreArea dictionaryArea();
 StoreArea interfaceArea();
 StoreArea fieldBatchArea();
+StoreArea businessArea();
 
 const std::vector<StoreArea>& storeAreas()
 {
@@ -17,6 +18,7 @@ const std::vector<StoreArea>& storeAreas()
         dictionaryArea(),
         interfaceArea(),
         fieldBatchArea(),
+        businessArea(),
     };
     return areas;
 }
