@@ -1,6 +1,7 @@
 // The program body: the main window and the three objects that live as long
 // as it, then the message loop until the main window closes.
 #include "mainwindow/main.h"
+#include "dialogs/RegisterDialogs.h"
 #include "service/UnitFunction.h"
 #include "service/UnitHttp.h"
 #include "service/UnitHttpFile.h"
@@ -12,6 +13,8 @@ int main(int argc, char** argv)
 {
     QApplication app(argc, argv);
     app.setApplicationName(QStringLiteral("pellmora"));
+    // Every library's dialogs, before the main window's launchers need them.
+    registerDialogs();
 
     auto formMain = std::make_unique<TFormMain>();
     auto formHttp = std::make_unique<TFormHttp>(*formMain);
