@@ -9,14 +9,14 @@ namespace treequery {
 int getSelectId(const QTreeWidget& tree)
 {
     const QTreeWidgetItem* node = treeSelectedNode(tree);
-    return node ? TProjectTree::nodeData(node) : NoSelection;
+    return node ? TProjectTree::nodeData(node) : 0;
 }
 
 int getSelectParentId(const QTreeWidget& tree)
 {
     const QTreeWidgetItem* node = treeSelectedNode(tree);
     if (!node)
-        return NoSelection;
+        return 0;
     return node->parent() ? TProjectTree::nodeData(node->parent()) : 0;
 }
 
@@ -24,7 +24,7 @@ int getCurrentContainerId(const QTreeWidget& tree)
 {
     const QTreeWidgetItem* node = treeSelectedNode(tree);
     if (!node)
-        return NoSelection;
+        return 0;
     if (TProjectTree::isContainer(node))
         return TProjectTree::nodeData(node);
     return node->parent() ? TProjectTree::nodeData(node->parent()) : 0;
@@ -40,7 +40,7 @@ QTreeWidgetItem* topAncestor(QTreeWidgetItem* node)
 int getCurrentNotesRootId(const QTreeWidget& notes)
 {
     QTreeWidgetItem* node = treeSelectedNode(notes);
-    return node ? TProjectTree::nodeData(topAncestor(node)) : NoSelection;
+    return node ? TProjectTree::nodeData(topAncestor(node)) : -1;
 }
 
 QString getCurrentNotesProjectId(const QTreeWidget& notes, const QString& gProjectId)

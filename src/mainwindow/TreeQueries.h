@@ -7,12 +7,13 @@
 class QTreeWidget;
 class QTreeWidgetItem;
 
-// Which item of a tree the user is working on. The integer queries answer -1
-// when nothing is selected (0 is a real id: the project notes root) and treat
-// the parent of a top-level node as 0, the "pareantid" of top folders.
+// Which item of a tree the user is working on. The id queries answer 0 when
+// nothing is selected, so that an item made then lands at the top with the
+// "pareantid" 0 of top folders, and no "-1" ever goes out as an id; they treat
+// the parent of a top-level node as 0 too. 0 is also a real id (the project
+// notes root): a caller that must tell "nothing selected" apart asks the tree
+// for its selected node (treeSelectedNode, TProjectTree::Selected).
 namespace treequery {
-
-constexpr int NoSelection = -1;
 
 int getSelectId(const QTreeWidget& tree);
 int getSelectParentId(const QTreeWidget& tree);
@@ -20,7 +21,8 @@ int getSelectParentId(const QTreeWidget& tree);
 // (getCurrentDatabaseId, getCurrentFolderId, getCurrentRequirementFolderId,
 // getCurrentNotesFolderId).
 int getCurrentContainerId(const QTreeWidget& tree);
-// The data of the selected node's top-level ancestor (the node itself at the top).
+// The data of the selected node's top-level ancestor (the node itself at the
+// top); -1 when nothing is selected, as 0 is the project notes root.
 int getCurrentNotesRootId(const QTreeWidget& notes);
 // The project code of the notes root above the selection, or `gProjectId`.
 QString getCurrentNotesProjectId(const QTreeWidget& notes, const QString& gProjectId);

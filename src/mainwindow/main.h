@@ -99,7 +99,8 @@ public:
     void refreshTreeNameRequirement();
     void changeTreeName(QTreeWidget* TreeView, int id, const QString& sName);
     void changeTreeName2(QTreeWidget* TreeView, int pareantId, int id, const QString& sName);
-    // Nothing selected answers -1; the parent of a top-level node is 0.
+    // Nothing selected answers 0, and so does the parent of a top-level node;
+    // the tree's selected node tells "nothing" from an id 0.
     int getSelectId(QTreeWidget* treeView) const;
     int getSelectParentId(QTreeWidget* treeView) const;
     int getCurrentDatabaseId() const;

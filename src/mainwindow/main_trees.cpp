@@ -136,12 +136,12 @@ void TFormMain::changeTreeName2(QTreeWidget* TreeView, int pareantId, int id, co
 
 int TFormMain::getSelectId(QTreeWidget* treeView) const
 {
-    return treeView ? treequery::getSelectId(*treeView) : treequery::NoSelection;
+    return treeView ? treequery::getSelectId(*treeView) : 0;
 }
 
 int TFormMain::getSelectParentId(QTreeWidget* treeView) const
 {
-    return treeView ? treequery::getSelectParentId(*treeView) : treequery::NoSelection;
+    return treeView ? treequery::getSelectParentId(*treeView) : 0;
 }
 
 int TFormMain::getCurrentDatabaseId() const
