@@ -1,0 +1,76 @@
+#include "common/TestSupport.h"
+#include "service/BatchInsertList.h"
+
+#include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
+
+using nlohmann::ordered_json;
+
+namespace {
+
+// What the decided form of a row is: an ordered_json object of the strings,
+// dumped with the replace handler.
+std::string dumped(const BatchRow& row)
+{
+    ordered_json o = ordered_json::object();
+    for (const auto& [key, value] : row)
+        o[std::string(key)] = value.toStdString();
+    return o.dump(-1, ' ', false, ordered_json::error_handler_t::replace);
+}
+
+} // namespace
+
+TEST(BatchInsertList, PlainRowsKeepTheDocumentedBytes)
+{
+    EXPECT_EQ(BatchInsertList::build({}), R"({"data": []})");
+    const QString two = BatchInsertList::build({
+        { { "code", "userid" }, { "name", QString::fromUtf8("用户 id") }, { "isnew", "Y" } },
+        { { "code", "" }, { "name", "" }, { "isnew", "N" } },
+    });
+    EXPECT_EQ(two,
+        QString::fromUtf8(
+            R"({"data": [{"code":"userid","name":"用户 id","isnew":"Y"},{"code":"","name":"","isnew":"N"}]})"));
+
+    BatchInsertList list;
+    list.addRow({ { "code", "a" } });
+    list.addRow({});
+    EXPECT_EQ(list.rowCount(), 2);
+    EXPECT_EQ(list.text(), R"({"data": [{"code":"a"},{}]})");
+}
+
+TEST(BatchInsertList, AwkwardValuesAreEscapedAsOrderedJsonDumpsThemAndReadBack)
+{
+    const QString lone = QString(QChar(0xD800)) + "x";
+    const QString loneLow = "y" + QString(QChar(0xDC00));
+    const QString values[] = {
+        "back\\slash",
+        "tab\there",
+        "line\r\nbreak\n",
+        QString::fromUtf8("“quoted”"),
+        "\"raw quote\"",
+        lone,
+        loneLow,
+        QString(QChar(0x01)) + QChar(0x1F) + QChar(0x7F) + "\b\f",
+        QString::fromUtf8("% + & 中文 😀"),
+    };
+    for (const QString& v : values) {
+        SCOPED_TRACE(v.toStdString());
+        const BatchRow row { { "descs", v }, { "code", "c" } };
+        const std::string text = BatchInsertList::build({ row }).toStdString();
+        const bool broken = v == lone || v == loneLow;
+        if (!broken) {
+            EXPECT_EQ(text, "{\"data\": [" + dumped(row) + "]}");
+        }
+
+        const ordered_json back = ordered_json::parse(text);
+        ASSERT_EQ(back["data"].size(), 1u);
+        const ordered_json& r = back["data"][0];
+        EXPECT_EQ(r.begin().key(), "descs"); // member order kept
+        // A lone surrogate cannot travel; it reads back as the replacement
+        // character, the rest of the value intact.
+        const QString expected = v == lone ? QString(QChar(0xFFFD)) + "x"
+            : v == loneLow                 ? "y" + QString(QChar(0xFFFD))
+                                           : v;
+        EXPECT_EQ(QString::fromStdString(r["descs"].get<std::string>()), expected);
+    }
+}
