@@ -1,0 +1,279 @@
+#include "dialogs/GridBatchEditor.h"
+
+#include "controls/UnitDataGrid.h"
+#include "platform/Dialogs.h"
+
+#include <QAction>
+#include <QHBoxLayout>
+#include <QMenu>
+#include <QPushButton>
+#include <QScreen>
+#include <QToolBar>
+#include <QVBoxLayout>
+
+namespace {
+
+using GridOp = GridBatchEditor::GridOp;
+
+void run(TJStringDataGrid& g, GridOp op)
+{
+    switch (op) {
+    case GridOp::addRow: g.addRow(); break;
+    case GridOp::insertRow: g.insertRow(); break;
+    case GridOp::deleteRow: g.deleteRow(); break;
+    case GridOp::moveUp: g.moveUp(); break;
+    case GridOp::moveDown: g.moveDown(); break;
+    case GridOp::cutCell: g.cutCell(); break;
+    case GridOp::copyCellEditing: g.copyCellEditing(); break;
+    case GridOp::copyCellAsJsonEditing: g.copyCellAsJsonEditing(); break;
+    case GridOp::pasteCell: g.pasteCell(); break;
+    case GridOp::selectAll: g.selectAll(); break;
+    case GridOp::colChecked: g.colChecked(); break;
+    case GridOp::colNoChecked: g.colNoChecked(); break;
+    case GridOp::colReverseChecked: g.colReverseChecked(); break;
+    }
+}
+
+} // namespace
+
+QString GridBatchEditor::caption(GridOp op)
+{
+    switch (op) {
+    case GridOp::addRow: return QStringLiteral("添加");
+    case GridOp::insertRow: return QStringLiteral("插入");
+    case GridOp::deleteRow: return QStringLiteral("删除");
+    case GridOp::moveUp: return QStringLiteral("上移");
+    case GridOp::moveDown: return QStringLiteral("下移");
+    case GridOp::cutCell: return QStringLiteral("剪切");
+    case GridOp::copyCellEditing: return QStringLiteral("复制");
+    case GridOp::copyCellAsJsonEditing: return QStringLiteral("复制为json串");
+    case GridOp::pasteCell: return QStringLiteral("粘贴");
+    case GridOp::selectAll: return QStringLiteral("全选");
+    case GridOp::colChecked: return QStringLiteral("本列选中");
+    case GridOp::colNoChecked: return QStringLiteral("本列不选");
+    case GridOp::colReverseChecked: return QStringLiteral("本列反选");
+    }
+    return {};
+}
+
+GridBatchEditor::GridBatchEditor(QWidget* parent, const QString& caption, const QString& failureText)
+    : QDialog(parent)
+    , m_failureText(failureText)
+{
+    setAttribute(Qt::WA_DeleteOnClose);
+    setWindowTitle(caption);
+    setObjectName(QString::fromLatin1(metaObject()->className()));
+    // Resizable, with a system menu and a maximize box.
+    setWindowFlags(Qt::Dialog | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowMaximizeButtonHint
+        | Qt::WindowCloseButtonHint);
+    setSizeGripEnabled(true);
+    resize(900, 560);
+
+    m_layout = new QVBoxLayout(this);
+    ToolBar = new QToolBar(this);
+    ToolBar->setObjectName(QStringLiteral("ToolBar"));
+    ToolBar->setToolButtonStyle(Qt::ToolButtonTextOnly);
+    m_layout->addWidget(ToolBar);
+
+    PanelGrid = new QWidget(this);
+    PanelGrid->setObjectName(QStringLiteral("PanelGrid"));
+    auto* panel = new QVBoxLayout(PanelGrid);
+    panel->setContentsMargins(0, 0, 0, 0);
+    grid = new TJStringDataGrid(PanelGrid);
+    grid->setObjectName(QStringLiteral("grid"));
+    panel->addWidget(grid);
+    m_layout->addWidget(PanelGrid, 1);
+
+    PopupMenuGrid = new QMenu(this);
+    PopupMenuGrid->setObjectName(QStringLiteral("PopupMenuGrid"));
+    grid->setContextMenuPolicy(Qt::CustomContextMenu);
+    connect(grid, &QWidget::customContextMenuRequested, this, [this](const QPoint& pos) {
+        if (!PopupMenuGrid->isEmpty())
+            PopupMenuGrid->popup(grid->viewport()->mapToGlobal(pos));
+    });
+
+    auto* buttons = new QHBoxLayout;
+    buttons->addStretch();
+    ButtonOk = new QPushButton(QStringLiteral("提交"), this);
+    ButtonOk->setObjectName(QStringLiteral("ButtonOk"));
+    ButtonApplcation = new QPushButton(QStringLiteral("应用"), this);
+    ButtonApplcation->setObjectName(QStringLiteral("ButtonApplcation"));
+    ButtonCancel = new QPushButton(QStringLiteral("取消"), this);
+    ButtonCancel->setObjectName(QStringLiteral("ButtonCancel"));
+    for (QPushButton* b : { ButtonOk, ButtonApplcation, ButtonCancel }) {
+        // Enter in a grid cell ends the cell edit, never saves.
+        b->setAutoDefault(false);
+        buttons->addWidget(b);
+    }
+    m_layout->addLayout(buttons);
+
+    connect(ButtonOk, &QPushButton::clicked, this, [this] { runSave(QStringLiteral("close")); });
+    connect(ButtonApplcation, &QPushButton::clicked, this, [this] { runSave(QString()); });
+    connect(ButtonCancel, &QPushButton::clicked, this, &QDialog::reject);
+}
+
+void GridBatchEditor::initgrid(const QList<Column>& columns, const QString& checkedCells)
+{
+    grid->setCheckedCell(checkedCells);
+    grid->setRowColCount(2, int(columns.size()) + 1);
+    grid->setRowHeights(0, 18);
+    grid->setColWidths(0, 0);
+    grid->setCells(0, 0, QStringLiteral("id"));
+    for (int c = 0; c < columns.size(); ++c) {
+        grid->setColWidths(c + 1, columns[c].width);
+        grid->setCells(c + 1, 0, columns[c].caption);
+    }
+    grid->setEditing(true);
+}
+
+QAction* GridBatchEditor::addToolCommand(GridOp op, const QString& hint)
+{
+    const QString text = hint.isEmpty() ? caption(op) : hint;
+    QAction* a = ToolBar->addAction(text, this, [this, op] { run(*grid, op); });
+    a->setToolTip(text);
+    return a;
+}
+
+void GridBatchEditor::addToolCommands(std::initializer_list<GridOp> ops)
+{
+    for (GridOp op : ops)
+        addToolCommand(op);
+}
+
+QAction* GridBatchEditor::addPopupCommand(GridOp op)
+{
+    return PopupMenuGrid->addAction(caption(op), this, [this, op] { run(*grid, op); });
+}
+
+void GridBatchEditor::addPopupCommands(std::initializer_list<GridOp> ops)
+{
+    for (GridOp op : ops)
+        addPopupCommand(op);
+}
+
+QAction* GridBatchEditor::addToolButton(const QString& hint, std::function<void()> run)
+{
+    QAction* a = ToolBar->addAction(hint, this, std::move(run));
+    a->setToolTip(hint);
+    return a;
+}
+
+QAction* GridBatchEditor::addFreezeButton(
+    int frozenCols, const QList<int>& frozenWidths, const QList<int>& normalWidths)
+{
+    m_frozenCols = frozenCols;
+    m_frozenWidths = frozenWidths;
+    m_normalWidths = normalWidths;
+    return addToolButton(QStringLiteral("冻结"), [this] { freeze(); });
+}
+
+QAction* GridBatchEditor::addFoldButton(int firstCol, int lastCol)
+{
+    m_foldFirst = firstCol;
+    m_foldLast = lastCol;
+    return addToolButton(QStringLiteral("折叠或展开"), [this] { shrink(); });
+}
+
+void GridBatchEditor::freeze()
+{
+    const bool freezing = grid->FixedCols() == 1;
+    const QList<int>& widths = freezing ? m_frozenWidths : m_normalWidths;
+    for (int i = 0; i < widths.size() && i + 1 < grid->ColCount(); ++i)
+        grid->setColWidths(i + 1, widths[i]);
+    grid->setFixedCols(freezing ? std::min(m_frozenCols, grid->ColCount() - 1) : 1);
+}
+
+void GridBatchEditor::shrink()
+{
+    const int last = std::min(m_foldLast, grid->ColCount() - 1);
+    if (!bShrinked) {
+        m_foldedFrom.clear();
+        for (int c = m_foldFirst; c <= last; ++c) {
+            m_foldedFrom[c] = grid->ColWidths(c);
+            grid->setColWidths(c, itemrules::foldedWidth(grid->ColWidths(c)));
+        }
+    } else {
+        // The widths from before folding, not the formula's inverse, which
+        // misses odd widths by one and small ones by more.
+        for (const auto& [c, w] : m_foldedFrom)
+            if (c < grid->ColCount())
+                grid->setColWidths(c, w);
+        m_foldedFrom.clear();
+    }
+    bShrinked = !bShrinked;
+}
+
+bool GridBatchEditor::fillRows(
+    const QString& code, const JsonRef& list, const QString& failureText, const CellsOf& cellsOf)
+{
+    const nlohmann::ordered_json* data = itemrules::dataOf(list);
+    if (code != QLatin1String("ok") || !data) {
+        setLoadFailed(failureText);
+        return false;
+    }
+    grid->ClearData();
+    const int n = int(data->size());
+    grid->setRowCount(std::max(n, 1) + grid->FixedRows());
+    int row = grid->FixedRows();
+    for (const auto& element : *data) {
+        const QStringList cells = element.is_object() ? cellsOf(element) : QStringList();
+        for (int c = 0; c < cells.size() && c < grid->ColCount(); ++c)
+            grid->setCells(c, row, cells[c]);
+        ++row;
+    }
+    return true;
+}
+
+void GridBatchEditor::setLoadFailed(const QString& text)
+{
+    m_loadFailed = true;
+    ButtonOk->setEnabled(false);
+    ButtonApplcation->setEnabled(false);
+    if (!text.isEmpty())
+        Dialogs::message(text);
+}
+
+QString GridBatchEditor::cell(int col, int row) const
+{
+    return grid->Cells(col, row);
+}
+
+bool GridBatchEditor::save(const QString& closeSign)
+{
+    if (m_loadFailed || !check())
+        return false;
+    BatchInsertList list;
+    for (int row = grid->FixedRows(); row < grid->RowCount(); ++row)
+        list.addRow(rowAt(row));
+    const QString code = sendList(list.text());
+    if (code == QLatin1String("ok")) {
+        reloadMain();
+        if (closeSign == QLatin1String("close"))
+            accept();
+        return true;
+    }
+    Dialogs::message(code == QLatin1String("999") ? QStringLiteral("读写数据库错误！") : m_failureText);
+    return false;
+}
+
+void GridBatchEditor::runSave(const QString& closeSign)
+{
+    // Nothing may escape into the event loop: a fault is a failed save.
+    try {
+        save(closeSign);
+    } catch (const std::exception& e) {
+        Dialogs::message(QString::fromUtf8(e.what()));
+    }
+}
+
+void GridBatchEditor::showEvent(QShowEvent* event)
+{
+    QDialog::showEvent(event);
+    if (m_shownOnce)
+        return;
+    m_shownOnce = true;
+    if (QScreen* screen = this->screen())
+        move(screen->availableGeometry().center() - rect().center());
+    loadData();
+    grid->setFocus();
+}

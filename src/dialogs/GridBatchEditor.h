@@ -1,0 +1,156 @@
+#pragma once
+
+#include "dialogs/ItemRules.h"
+#include "service/BatchInsertList.h"
+
+#include <QDialog>
+#include <QList>
+#include <QString>
+#include <QStringList>
+#include <functional>
+#include <initializer_list>
+#include <map>
+
+class QAction;
+class QMenu;
+class QPushButton;
+class QToolBar;
+class QVBoxLayout;
+class TJStringDataGrid;
+
+// The frame of every grid batch editor (TFormFieldEdit, TFormErrorCodeEdit,
+// TFormPromptEdit, ...): a resizable window that edits the whole list of one
+// kind of row in `grid` and sends the complete list in one batch call; it
+// frees itself when it closes.
+//
+// A subclass, in its constructor:
+//  - calls GridBatchEditor(parent, caption, failureText);
+//  - initgrid() with its columns and check-box columns;
+//  - adds its tool buttons and popup items with addToolCommands() /
+//    addPopupCommands() (the grid operations), addFreezeButton(),
+//    addFoldButton() and addToolButton() for its own;
+// and overrides:
+//  - loadData() where it loads from the service: check the main window's
+//    currentTab, call the list operation, then fillRows();
+//  - rowAt() (one data row as its insert-list members, filters applied),
+//    sendList() (the batch operation, returning its code) and reloadMain()
+//    (the main window's loader of the matching grid); check() where the
+//    editor has row checks.
+// Launchers create it through the DialogFactory, write its mode properties
+// by name and show it with ModalRunner::exec.
+class GridBatchEditor : public QDialog {
+    Q_OBJECT
+public:
+    // The grid operations a tool button or popup item can call.
+    enum class GridOp {
+        addRow, // popup "添加", tool hint "添加" (some editors "增加")
+        insertRow, // "插入"
+        deleteRow, // "删除"
+        moveUp, // "上移"
+        moveDown, // "下移"
+        cutCell, // "剪切"
+        copyCellEditing, // "复制"
+        copyCellAsJsonEditing, // "复制为json串"
+        pasteCell, // "粘贴"
+        selectAll, // "全选"
+        colChecked, // "本列选中"
+        colNoChecked, // "本列不选"
+        colReverseChecked, // "本列反选"
+    };
+    static QString caption(GridOp op);
+
+    TJStringDataGrid* grid = nullptr; // fills PanelGrid
+    QWidget* PanelGrid = nullptr;
+    QToolBar* ToolBar = nullptr;
+    QMenu* PopupMenuGrid = nullptr; // the grid's popup menu
+    QPushButton* ButtonOk = nullptr; // "提交": save, close on success
+    QPushButton* ButtonApplcation = nullptr; // "应用": save, stay open
+    QPushButton* ButtonCancel = nullptr; // "取消": close without saving
+
+    // Fold state of "折叠或展开"; false when the editor is made.
+    bool bShrinked = false;
+
+    // "提交" with "close", "应用" with an empty sign: check(), the insert list
+    // of every data row top to bottom, sendList(); "ok" runs reloadMain() and
+    // closes on "close"; "999" shows "读写数据库错误！", any other code the
+    // failure text, and the editor stays open with its rows. False when
+    // nothing was saved.
+    bool save(const QString& closeSign);
+    // "冻结": between one fixed column (the hidden id) and the frozen count.
+    void freeze();
+    // "折叠或展开": folds the columns of the fold range, or gives back the
+    // widths they had before folding.
+    void shrink();
+    // Whether the list failed to load; saving is then refused.
+    bool loadFailed() const { return m_loadFailed; }
+
+protected:
+    GridBatchEditor(QWidget* parent, const QString& caption, const QString& failureText);
+
+    struct Column {
+        QString caption;
+        int width;
+    };
+    // Caption row (height 18) and one empty data row; column 0 "id" of width
+    // 0 goes before `columns`; `checkedCells` names the check-box columns
+    // ("6,7,10"; empty for none). Editing is switched on.
+    void initgrid(const QList<Column>& columns, const QString& checkedCells = QString());
+
+    // Tool buttons (text and hint the caption, or `hint` when given) and popup
+    // items calling one grid operation each.
+    QAction* addToolCommand(GridOp op, const QString& hint = QString());
+    void addToolCommands(std::initializer_list<GridOp> ops);
+    QAction* addPopupCommand(GridOp op);
+    void addPopupCommands(std::initializer_list<GridOp> ops);
+    // A tool button of the editor's own.
+    QAction* addToolButton(const QString& hint, std::function<void()> run);
+    // "冻结": `frozenCols` fixed columns with `frozenWidths` for columns 1,
+    // 2, ...; back to one fixed column with `normalWidths`.
+    QAction* addFreezeButton(int frozenCols, const QList<int>& frozenWidths, const QList<int>& normalWidths);
+    // "折叠或展开" over the columns firstCol..lastCol.
+    QAction* addFoldButton(int firstCol, int lastCol);
+
+    // On show, before the grid takes the focus. Nothing by default.
+    virtual void loadData() { }
+    // The cells of one list element from column 0 (the id) on.
+    using CellsOf = std::function<QStringList(const nlohmann::ordered_json& element)>;
+    // After the list operation: on "ok" with a "data" array, one data row per
+    // element (one empty row for an empty list) filled by `cellsOf`; on any
+    // other reply the grid stays empty, `failureText` is shown and saving is
+    // disabled, as saving the empty grid would wipe the list on the service.
+    bool fillRows(
+        const QString& code, const JsonRef& list, const QString& failureText, const CellsOf& cellsOf);
+    // Saving disabled after a failed load; `text` shown when not empty.
+    void setLoadFailed(const QString& text);
+
+    // Row checks before a save; false stops it (showing its own message).
+    virtual bool check() { return true; }
+    // Data row `row` as its insert-list members, in order, filters applied.
+    virtual BatchRow rowAt(int row) const = 0;
+    // The batch operation with the list; its reply code.
+    virtual QString sendList(const QString& insertList) = 0;
+    // After "ok": the main window's loader of the matching grid.
+    virtual void reloadMain() { }
+
+    // The cell of column `col` in data row `row`.
+    QString cell(int col, int row) const;
+    // The layout the tool bar, PanelGrid and the buttons sit in; an editor
+    // with more (tabs, an info edit) may insert into it.
+    QVBoxLayout* mainLayout() const { return m_layout; }
+
+    void showEvent(QShowEvent* event) override;
+
+private:
+    void runSave(const QString& closeSign);
+
+    QString m_failureText;
+    QVBoxLayout* m_layout = nullptr;
+    bool m_loadFailed = false;
+    bool m_shownOnce = false;
+    int m_foldFirst = 0;
+    int m_foldLast = -1;
+    std::map<int, int> m_foldedFrom; // column -> width before folding
+    int m_frozenCols = 1;
+    QList<int> m_frozenWidths;
+    QList<int> m_normalWidths;
+};

@@ -1,0 +1,92 @@
+#pragma once
+
+#include "dialogs/ItemRules.h"
+
+#include <QDialog>
+#include <QString>
+
+class QFormLayout;
+class QPlainTextEdit;
+class QPushButton;
+
+// The frame of every single-record dialog (TFormNewDatabase, TFormNewTable,
+// TFormNewFields, ...): a small fixed-size dialog, centred on the screen, that
+// creates or edits one item and frees itself when it closes.
+//
+// A subclass:
+//  - calls ItemDialog(parent, caption, rightsArea) and puts its named
+//    controls into form() with addField(), then names its first input with
+//    setFirstInput();
+//  - overrides loadData() (edit mode: fill the controls from the cache or the
+//    main window's grid, record the current id) and save() (checks with
+//    refuse(), the service call, replyOk(), then the tree, cache or grid
+//    update; true when saved);
+//  - overrides setReadonly() only when its Part lists other controls than
+//    "every input".
+// Launchers set the mode properties by name (setProperty("sEditSign", "edit"))
+// and show the dialog with ModalRunner::exec.
+class ItemDialog : public QDialog {
+    Q_OBJECT
+    Q_PROPERTY(QString sEditSign MEMBER sEditSign)
+    Q_PROPERTY(QString sSubSign MEMBER sSubSign)
+public:
+    // "new" creates, "edit" loads on show and updates. A mode other than
+    // these two loads nothing and saves as an update (isNew() is false).
+    QString sEditSign;
+    // Folder dialogs: "sub" makes the new folder a child of the selected one.
+    QString sSubSign;
+
+    // "确定" (default button: runs save(), closes on success) and "取消"
+    // (cancel button: closes without saving).
+    QPushButton* ButtonOk = nullptr;
+    QPushButton* ButtonCancel = nullptr;
+
+    bool isNew() const { return sEditSign == QLatin1String("new"); }
+    bool isEdit() const { return sEditSign == QLatin1String("edit"); }
+
+    // Multi-line memo text as the service stores it: lines joined by CR LF.
+    static QString memoText(const QPlainTextEdit& memo);
+
+protected:
+    // `caption` is the fixed window title ("数据表"); `rightsArea` the area
+    // whose right "u" edit mode needs ("db", "interface", ...).
+    ItemDialog(QWidget* parent, const QString& caption, const QString& rightsArea);
+
+    // The labelled rows above the buttons.
+    QFormLayout* form() const { return m_form; }
+    // Adds `control` as a row with `label` (none when empty) and names it, so
+    // tests find it with findChild; returns the control.
+    template <class W> W* addField(const QString& label, W* control, const char* objectName)
+    {
+        addFieldRow(label, control, objectName);
+        return control;
+    }
+    // The control focused on show.
+    void setFirstInput(QWidget* control) { m_firstInput = control; }
+
+    // Edit mode, on show: fill the controls. Nothing by default.
+    virtual void loadData() { }
+    // "确定": check, send, update the main window; true closes the dialog.
+    // A failed save returns false and keeps every input as typed.
+    virtual bool save() = 0;
+    // Edit mode without the right "u": every edit, memo, combo box, check box
+    // and spin box stops taking input and "确定" is disabled; "取消" works.
+    virtual void setReadonly();
+
+    // For checks: shows `message`, focuses `control`, returns false.
+    bool refuse(QWidget* control, const QString& message);
+    // True for "ok"; otherwise shows the message `texts` give for `code` and
+    // returns false.
+    bool replyOk(const QString& code, const itemrules::ReplyTexts& texts);
+
+    void showEvent(QShowEvent* event) override;
+
+private:
+    void addFieldRow(const QString& label, QWidget* control, const char* objectName);
+    void okClicked();
+
+    QString m_rightsArea;
+    QFormLayout* m_form = nullptr;
+    QWidget* m_firstInput = nullptr;
+    bool m_shownOnce = false;
+};
