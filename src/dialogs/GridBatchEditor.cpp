@@ -1,13 +1,13 @@
 #include "dialogs/GridBatchEditor.h"
 
 #include "controls/UnitDataGrid.h"
+#include "dialogs/FrameSupport.h"
 #include "platform/Dialogs.h"
 
 #include <QAction>
 #include <QHBoxLayout>
 #include <QMenu>
 #include <QPushButton>
-#include <QScreen>
 #include <QToolBar>
 #include <QVBoxLayout>
 
@@ -258,12 +258,7 @@ bool GridBatchEditor::save(const QString& closeSign)
 
 void GridBatchEditor::runSave(const QString& closeSign)
 {
-    // Nothing may escape into the event loop: a fault is a failed save.
-    try {
-        save(closeSign);
-    } catch (const std::exception& e) {
-        Dialogs::message(QString::fromUtf8(e.what()));
-    }
+    framesupport::guarded([this, &closeSign] { return save(closeSign); });
 }
 
 void GridBatchEditor::showEvent(QShowEvent* event)
@@ -272,8 +267,10 @@ void GridBatchEditor::showEvent(QShowEvent* event)
     if (m_shownOnce)
         return;
     m_shownOnce = true;
-    if (QScreen* screen = this->screen())
-        move(screen->availableGeometry().center() - rect().center());
-    loadData();
+    framesupport::centreOnScreen(*this);
+    framesupport::guarded([this] {
+        loadData();
+        return true;
+    });
     grid->setFocus();
 }

@@ -1,5 +1,6 @@
 #include "dialogs/ItemDialog.h"
 
+#include "dialogs/FrameSupport.h"
 #include "mainwindow/main.h"
 #include "platform/Dialogs.h"
 
@@ -12,7 +13,6 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
-#include <QScreen>
 #include <QTextEdit>
 #include <QVBoxLayout>
 
@@ -103,13 +103,15 @@ void ItemDialog::showEvent(QShowEvent* event)
     if (m_shownOnce)
         return;
     m_shownOnce = true;
-    if (QScreen* screen = this->screen())
-        move(screen->availableGeometry().center() - rect().center());
+    framesupport::centreOnScreen(*this);
     if (m_firstInput)
         m_firstInput->setFocus();
     if (!isEdit())
         return;
-    loadData();
+    framesupport::guarded([this] {
+        loadData();
+        return true;
+    });
     // No main window means no rights.
     if (!FormMain || FormMain->isReadonly(m_rightsArea, QStringLiteral("u")))
         setReadonly();
@@ -117,13 +119,6 @@ void ItemDialog::showEvent(QShowEvent* event)
 
 void ItemDialog::okClicked()
 {
-    // Nothing may escape into the event loop: a fault is a failed save.
-    bool saved = false;
-    try {
-        saved = save();
-    } catch (const std::exception& e) {
-        Dialogs::message(QString::fromUtf8(e.what()));
-    }
-    if (saved)
+    if (framesupport::guarded([this] { return save(); }))
         accept();
 }
