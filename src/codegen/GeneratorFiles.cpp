@@ -1,0 +1,123 @@
+#include "codegen/GeneratorFiles.h"
+
+#include "service/UnitFunction.h"
+
+#include <QFile>
+#include <QFileInfo>
+#include <QStringList>
+
+#include <stdexcept>
+
+namespace {
+
+QChar asciiUpperChar(QChar c)
+{
+    return c >= QLatin1Char('a') && c <= QLatin1Char('z') ? QChar(c.unicode() - 'a' + 'A') : c;
+}
+
+QChar asciiLowerChar(QChar c)
+{
+    return c >= QLatin1Char('A') && c <= QLatin1Char('Z') ? QChar(c.unicode() - 'A' + 'a') : c;
+}
+
+void writeFile(const QString& sFile, const QString& s, QIODevice::OpenMode mode, const char* what)
+{
+    QFile file(sFile);
+    if (QFileInfo(sFile).isDir() || !file.open(mode))
+        throw std::runtime_error(std::string("cannot ") + what + " file " + sFile.toStdString());
+    QByteArray bytes = s.toUtf8();
+    bytes += "\r\n";
+    const bool written = file.write(bytes) == bytes.size();
+    file.close();
+    if (!written || file.error() != QFileDevice::NoError)
+        throw std::runtime_error("cannot write file " + sFile.toStdString());
+}
+
+} // namespace
+
+QString addStr(QString s, const QString& sNew, const QString& sSeparator)
+{
+    if (s.isEmpty())
+        return sNew;
+    s += sSeparator;
+    s += sNew;
+    return s;
+}
+
+QString upperFirst(const QString& s)
+{
+    if (s.isEmpty())
+        return s;
+    QString r = s;
+    r[0] = asciiUpperChar(r.at(0));
+    return r;
+}
+
+QString lowerFirst(const QString& s)
+{
+    if (s.isEmpty())
+        return s;
+    QString r = s;
+    r[0] = asciiLowerChar(r.at(0));
+    return r;
+}
+
+QString asciiLower(const QString& s)
+{
+    QString r = s;
+    for (QChar& c : r)
+        c = asciiLowerChar(c);
+    return r;
+}
+
+bool getBoolean(const QString& s)
+{
+    return TFormFunction().getBoolean(s);
+}
+
+QString getPageFile(const QString& sFile)
+{
+    QStringList lines;
+    TFormFunction().readFileToList(lines, sFile);
+    qsizetype size = 0;
+    for (const QString& line : lines)
+        size += line.size() + 2;
+    QString r;
+    r.reserve(size);
+    for (const QString& line : lines) {
+        r += line;
+        r += QLatin1String("\r\n");
+    }
+    return r;
+}
+
+void rewriteFile(const QString& sFile, const QString& s)
+{
+    writeFile(sFile, s, QIODevice::WriteOnly | QIODevice::Truncate, "create");
+}
+
+void appendFile(const QString& sFile, const QString& s)
+{
+    // ExistingOnly keeps a missing file missing.
+    writeFile(sFile, s, QIODevice::WriteOnly | QIODevice::Append | QIODevice::ExistingOnly, "open");
+}
+
+QString fillText(QString text, const std::vector<Replacement>& replacements)
+{
+    for (const auto& [placeholder, value] : replacements)
+        text.replace(placeholder, value, Qt::CaseSensitive);
+    return text;
+}
+
+void fillFile(const QString& sFile, const std::vector<Replacement>& replacements)
+{
+    QString text = fillText(getPageFile(sFile), replacements);
+    text.chop(2);
+    rewriteFile(sFile, text);
+}
+
+bool isSafeTableCode(const QString& tableCode)
+{
+    return !tableCode.contains(QLatin1Char('/')) && !tableCode.contains(QLatin1Char('\\'))
+        && !tableCode.contains(QLatin1String(".."));
+}

@@ -1,0 +1,48 @@
+#pragma once
+
+#include <QString>
+
+#include <utility>
+#include <vector>
+
+// Text and file routines shared by every code generator. Templates and
+// generated files are UTF-8 with CR LF line breaks; a byte-order mark is
+// neither written nor skipped.
+//
+// The file routines throw std::runtime_error naming the file when it cannot
+// be opened, read or written. A generation run lets that end the run, and the
+// dialog's handler catches it and shows it, so it never crosses the event loop.
+
+// `sNew` when `s` is empty, else `s` + `sSeparator` + `sNew`. Takes `s` by
+// value so that `t = addStr(std::move(t), item, sep)` appends in place.
+QString addStr(QString s, const QString& sNew, const QString& sSeparator);
+
+// The first character upper- or lower-cased; only ASCII letters change.
+QString upperFirst(const QString& s);
+QString lowerFirst(const QString& s);
+// The whole text with ASCII letters lower-cased, nothing else touched.
+QString asciiLower(const QString& s);
+
+// True exactly for "Y".
+bool getBoolean(const QString& s);
+
+// The whole file, every line followed by CR LF (an empty file gives "").
+QString getPageFile(const QString& sFile);
+// Creates or empties the file and writes `s` and one CR LF.
+void rewriteFile(const QString& sFile, const QString& s);
+// Writes `s` and one CR LF at the end of an existing file; never creates one.
+void appendFile(const QString& sFile, const QString& s);
+
+// A placeholder name with "@" on both sides, and its replacement text.
+using Replacement = std::pair<QString, QString>;
+
+// Replaces every placeholder, one after the other in the given order, so that
+// later placeholders are also filled inside earlier replacements.
+QString fillText(QString text, const std::vector<Replacement>& replacements);
+// Reads `sFile`, fills it, drops the CR LF that reading put after the last
+// line and writes it back with rewriteFile.
+void fillFile(const QString& sFile, const std::vector<Replacement>& replacements);
+
+// Whether a table code from the service may become a folder or file name:
+// no "/", no "\" and no "..".
+bool isSafeTableCode(const QString& tableCode);
