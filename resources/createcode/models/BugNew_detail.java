@@ -1,0 +1,2 @@
+				// 明细表@tableCode_real@Detail：按 detailList 逐行插入
+				QzNew.insertDetail(con, request, "detailList", "@tableCode_real@Detail", new String[] { "@tableCode_real@ID=" + insertNewId@java_paramsDetailList@ });

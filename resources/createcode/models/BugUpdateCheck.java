@@ -1,0 +1,117 @@
+package com.api@java_classPath@.@tableCode_low@;
+
+import java.io.IOException;
+import java.sql.Connection;
+import java.sql.Date;
+import java.sql.PreparedStatement;
+import java.sql.ResultSet;
+import java.sql.Time;
+import java.sql.Timestamp;
+
+import javax.servlet.ServletException;
+import javax.servlet.annotation.WebServlet;
+import javax.servlet.http.HttpServlet;
+import javax.servlet.http.HttpServletRequest;
+import javax.servlet.http.HttpServletResponse;
+
+import com.common.CommFunc;
+import com.common.DbPool;
+@java_importDeleteWorkflow@import com.common.QzNew;
+import com.common.QzSelect;
+import com.common.QzUpdate;
+
+/**
+ * 修改@tableName@（@tableCode_real@）
+ * 作者：@createuser@，日期：@createdatetime@
+ */
+@WebServlet("/api/@tableCode_low@/@tableCode_big@Update")
+public class @tableCode_big@Update extends HttpServlet {
+	private static final long serialVersionUID = 1L;
+
+	// 修改页面，填入当前值
+	protected void doGet(HttpServletRequest request, HttpServletResponse response) throws ServletException, IOException {
+@java_request_info@
+		String sHtml = CommFunc.getPageHtml(request, "@tableCode_low@/@tableCode_big@Update.html");
+		if (sHtml == null) {
+			CommFunc.writeResult(response, "996", "其它异常!");
+			return;
+		}
+		Connection con = null;
+		PreparedStatement ps = null;
+		ResultSet rs = null;
+		try {
+			con = DbPool.getConnection();
+			ps = con.prepareStatement("select * from @tableCode_real@ where @java_where_update@");
+			if (ps != null) {
+@java_sqlParam_info@
+				rs = ps.executeQuery();
+				if (rs.next()) {
+					synchronized (this) {
+@java_replace_Update@
+					}
+				}
+			}
+		} catch (Exception e) {
+			CommFunc.writeResult(response, "999", "读写数据库异常!");
+			return;
+		} finally {
+			DbPool.close(rs, ps, con);
+		}
+		CommFunc.writeHtml(response, sHtml);
+	}
+
+	// 保存修改；action 为 quick 时只按字段名更新
+	protected void doPost(HttpServletRequest request, HttpServletResponse response) throws ServletException, IOException {
+		if (!CommFunc.checkToken(request, response)) {
+			return;
+		}
+		String logonUserid = CommFunc.getLogonUserid(request);// 当前用户
+		Timestamp systemDatetime = CommFunc.getSystemDatetime();// 系统时间
+@java_request_update@
+		String sError = CommFunc.checkRequest(request, "@java_checkNotNull_update@", "@java_checkType_update@");
+		if (sError.length() > 0) {
+			CommFunc.writeResult(response, "998", sError);
+			return;
+		}
+		Connection con = null;
+		PreparedStatement ps = null;
+		ResultSet rs = null;
+		try {
+			con = DbPool.getConnection();
+			con.setAutoCommit(false);
+			try {
+				// 校验重复：@java_checkRepetName@，不算本行
+				ps = con.prepareStatement("select count(*) from @tableCode_real@" + QzSelect.whereOf("@java_where_checkRepet@") + " and not (@java_where_update@)");
+@java_sqlParam_checkRepet@
+				QzUpdate.bindWhere(ps, request, "@java_runwhere_update@");
+				rs = ps.executeQuery();
+				if (rs.next() && rs.getInt(1) > 0) {
+					con.rollback();
+					CommFunc.writeResult(response, "210", "@java_checkRepetName@重复!");
+					return;
+				}
+				DbPool.close(rs, ps);
+				if ("quick".equals(request.getParameter("action"))) {
+					QzUpdate.runUpdate(con, request, "@tableCode_real@", new String[] { @java_runParam_update@ }, "@java_runwhere_update@");
+				} else {
+					ps = con.prepareStatement("update @tableCode_real@ set @java_sql_updateFields@ where @java_where_update@");
+					if (ps != null) {
+@java_sqlParam_update@
+						QzUpdate.bindWhere(ps, request, "@java_runwhere_update@");
+						ps.executeUpdate();
+					}
+				}
+@java_detail_workflow_update@				con.commit();
+			} catch (Exception e) {
+				con.rollback();
+				throw e;
+			}
+		} catch (Exception e) {
+			CommFunc.writeResult(response, "999", "读写数据库异常!");
+			return;
+		} finally {
+			DbPool.close(rs, ps, con);
+		}
+		CommFunc.writeResult(response, "001", "成功!");
+	}
+}

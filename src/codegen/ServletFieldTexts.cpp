@@ -1,0 +1,394 @@
+#include "codegen/ServletFieldTexts.h"
+
+#include "codegen/GeneratorFiles.h"
+#include "platform/Trim.h"
+#include "service/JsonText.h"
+#include "service/UnitFunction.h"
+
+namespace {
+
+enum class Kind { Int, Bigint, Decimal, Float, Datetime, Time, Date, Text };
+
+Kind kindOf(const QString& type)
+{
+    if (type == QLatin1String("int"))
+        return Kind::Int;
+    if (type == QLatin1String("bigint"))
+        return Kind::Bigint;
+    if (type == QLatin1String("decimal"))
+        return Kind::Decimal;
+    if (type == QLatin1String("float"))
+        return Kind::Float;
+    if (type == QLatin1String("datetime"))
+        return Kind::Datetime;
+    if (type == QLatin1String("time"))
+        return Kind::Time;
+    if (type == QLatin1String("date"))
+        return Kind::Date;
+    return Kind::Text;
+}
+
+bool isNumber(Kind k)
+{
+    return k == Kind::Int || k == Kind::Bigint || k == Kind::Decimal || k == Kind::Float;
+}
+
+// Java type, request reader suffix, reader default, statement setter suffix.
+struct JavaType {
+    const char* java;
+    const char* reader;
+    const char* fallback;
+    const char* setter;
+};
+
+JavaType javaTypeOf(Kind k)
+{
+    switch (k) {
+    case Kind::Int: return { "int", "Int", "-1", "Int" };
+    case Kind::Bigint: return { "long", "Long", "-1", "Long" };
+    case Kind::Decimal: return { "double", "Double", "-1", "Double" };
+    case Kind::Float: return { "float", "Float", "-1", "Float" };
+    case Kind::Datetime: return { "Timestamp", "Timestamp", "null", "Timestamp" };
+    case Kind::Time: return { "Time", "Time", "null", "Time" };
+    case Kind::Date: return { "Date", "Date", "null", "Date" };
+    case Kind::Text: break;
+    }
+    return { "String", "String", "\"\"", "String" };
+}
+
+// The time-range note of datetime and time, the date-range note of date.
+QString rangeNote(Kind k)
+{
+    if (k == Kind::Datetime || k == Kind::Time)
+        return QStringLiteral("（时间段）");
+    if (k == Kind::Date)
+        return QStringLiteral("（日期段）");
+    return {};
+}
+
+QString q(const QString& s)
+{
+    return QLatin1Char('"') + s + QLatin1Char('"');
+}
+
+QString replaceLine(const FField& ff, const QString& value)
+{
+    return QStringLiteral("sHtml = sHtml.replaceAll(\"@") + ff.sCode + QStringLiteral("@\", ") + value
+        + QStringLiteral(");// ") + ff.sName;
+}
+
+QString dropdownLine(const FField& ff, const QStringList& strListDictionary)
+{
+    const QString dict = Trim(ff.sDictionarycode);
+    const QString source = strListDictionary.contains(dict) ? QStringLiteral("dictionary.") + dict : dict;
+    return replaceLine(
+        ff, QStringLiteral("CommFunc.getDropdownList(") + q(source) + QStringLiteral(", 0, 7)"));
+}
+
+QString replaceFromRow(const FField& ff)
+{
+    switch (kindOf(ff.sDatatype)) {
+    case Kind::Datetime:
+        return replaceLine(ff,
+            QStringLiteral("CommFunc.datetimeToString(rs.getTimestamp(") + q(ff.sCode)
+                + QStringLiteral("))"));
+    case Kind::Date:
+        return replaceLine(
+            ff, QStringLiteral("CommFunc.dateToString(rs.getDate(") + q(ff.sCode) + QStringLiteral("))"));
+    default: return replaceLine(ff, QStringLiteral("rs.getString(") + q(ff.sCode) + QStringLiteral(")"));
+    }
+}
+
+// A dictionary code of exactly two dot-separated parts names a dynamic
+// dictionary by its first part.
+bool isDynamicDict(const QString& dict)
+{
+    return dict.count(QLatin1Char('.')) == 1;
+}
+
+QString dynamicDictName(const QString& dict)
+{
+    return Trim(dict.left(dict.indexOf(QLatin1Char('.'))));
+}
+
+QString bool2(bool b)
+{
+    return b ? QStringLiteral("Y") : QStringLiteral("N");
+}
+
+QString zeroWhenBlank(const QString& s)
+{
+    return TFormFunction().emptyToZero(s);
+}
+
+QString paramObject(const FField& ff, const QString& sParamType, const QString& tableCode_real,
+    const QString& name, const QString& datatype)
+{
+    const TFormFunction fn;
+    // Built member by member on a reserved object, so that adding a member
+    // does not search the ones before it.
+    nlohmann::ordered_json j = nlohmann::ordered_json::object();
+    auto& members = j.get_ref<nlohmann::ordered_json::object_t&>();
+    members.reserve(37);
+    auto add = [&](const char* key, const QString& value) { members.emplace_back(key, value.toStdString()); };
+    add("paramType", sParamType);
+    add("code", ff.sCode);
+    add("value", QString());
+    add("name", name);
+    add("datatype", datatype);
+    add("length", zeroWhenBlank(ff.sLength));
+    add("precisions", zeroWhenBlank(ff.sPrecisions));
+    add("primarykey", bool2(ff.isPrimarykey));
+    add("notnull", bool2(ff.isNotnull));
+    add("defaultvalue", fn.filterStrSql(ff.sDefaultvalue));
+    add("comment", fn.filterStrSql(ff.sComment));
+    add("tableCode", tableCode_real);
+    add("isChildTable", QStringLiteral("N"));
+    add("isrealkey", bool2(ff.isrealkey));
+    add("isaddone", bool2(ff.isaddone));
+    add("iscreatetime", bool2(ff.iscreatetime));
+    add("isupdatetime", bool2(ff.isupdatetime));
+    add("checkduplication", bool2(ff.checkduplication));
+    add("checkbykey", bool2(ff.checkbykey));
+    add("isstatus", bool2(ff.isstatus));
+    add("ischinese", bool2(ff.ischinese));
+    add("isfilter", bool2(ff.isfilter));
+    add("isorder", bool2(ff.isorder));
+    add("iscreateuser", bool2(ff.iscreateuser));
+    add("isupdateuser", bool2(ff.isupdateuser));
+    add("isnew", bool2(ff.isnew));
+    add("isupdate", bool2(ff.isupdate));
+    add("isdelete", bool2(ff.isdelete));
+    add("islist", bool2(ff.islist));
+    add("isinfo", bool2(ff.isinfo));
+    add("ismutiselect", bool2(ff.ismutiselect));
+    add("mutiselectcondition", fn.filterStrSql(ff.sMutiselectcondition));
+    add("filtercondition", fn.filterStrSql(ff.sFiltercondition));
+    add("dictionarycode", fn.filterStrSql(ff.sDictionarycode));
+    add("isnew2", bool2(ff.isnew2));
+    add("isupdate2", bool2(ff.isupdate2));
+    add("islist2", bool2(ff.islist2));
+    return QString::fromStdString(j.dump(-1, ' ', false, nlohmann::ordered_json::error_handler_t::replace));
+}
+
+} // namespace
+
+QString javaRequest2(const FField& ff)
+{
+    const JavaType t = javaTypeOf(kindOf(ff.sDatatype));
+    return QLatin1String(t.java) + QLatin1Char(' ') + ff.sCode + QStringLiteral(" = CommFunc.getRequest")
+        + QLatin1String(t.reader) + QStringLiteral("(request, ") + q(ff.sCode) + QStringLiteral(", ")
+        + QLatin1String(t.fallback) + QStringLiteral(");// ") + ff.sName;
+}
+
+QString javaRequestFilter(const FField& ff)
+{
+    const Kind k = kindOf(ff.sDatatype);
+    if (isNumber(k))
+        return javaRequest2(ff);
+    // Ranges and texts arrive as text and are split by the filter helpers.
+    return QStringLiteral("String ") + ff.sCode + QStringLiteral(" = CommFunc.getRequestString(request, ")
+        + q(ff.sCode) + QStringLiteral(", \"\");// ") + ff.sName + rangeNote(k);
+}
+
+QString javaSqlParam2(const FField& ff, int& order)
+{
+    const QString number = QString::number(order++);
+    if (ff.iscreatetime || ff.isupdatetime)
+        return QStringLiteral("ps.setTimestamp(") + number + QStringLiteral(", systemDatetime);// ")
+            + ff.sName;
+    const QString value = ff.iscreateuser || ff.isupdateuser ? QStringLiteral("logonUserid") : ff.sCode;
+    return QStringLiteral("ps.set") + QLatin1String(javaTypeOf(kindOf(ff.sDatatype)).setter)
+        + QLatin1Char('(') + number + QStringLiteral(", ") + value + QStringLiteral(");// ") + ff.sName;
+}
+
+QString javaSqlParamNew2(const FField& ff, int& order)
+{
+    return javaSqlParam2(ff, order);
+}
+
+QString javaInsertInto(const FField& ff, bool isLast)
+{
+    const QString sep = isLast ? QString() : QStringLiteral(",");
+    const QString head = QStringLiteral("sInsert = sInsert + ");
+    if (ff.isaddone)
+        return head + QStringLiteral("String.valueOf(maxId + i) + \"") + sep + QStringLiteral("\";");
+    if (ff.iscreatetime || ff.isupdatetime)
+        return head + QStringLiteral("\"now()\" + \"") + sep + QStringLiteral("\";");
+    if (ff.isorder)
+        return head + QStringLiteral("String.valueOf(i + 1) + \"") + sep + QStringLiteral("\";");
+    if (ff.iscreateuser || ff.isupdateuser)
+        return head + QStringLiteral("\"'\" + logonUserid + \"'") + sep + QStringLiteral("\";");
+    const QString value = QStringLiteral("jsonObject.get(") + q(ff.sCode) + QStringLiteral(").getAsString()");
+    // Numbers go into the statement bare, every other value quoted.
+    if (isNumber(kindOf(ff.sDatatype)))
+        return head + value + QStringLiteral(" + \"") + sep + QStringLiteral("\";");
+    return head + QStringLiteral("\"'\" + ") + value + QStringLiteral(" + \"'") + sep + QStringLiteral("\";");
+}
+
+QString javaReplaceNew2(const FField& ff, const QStringList& strListDictionary)
+{
+    if (isChangeToName(ff))
+        return dropdownLine(ff, strListDictionary);
+    return replaceLine(ff, QStringLiteral("\"\""));
+}
+
+QString javaReplaceUpdate2(const FField& ff, const QStringList& strListDictionary)
+{
+    if (isChangeToName(ff))
+        return dropdownLine(ff, strListDictionary);
+    return replaceFromRow(ff);
+}
+
+QString javaReplaceInfo2(const FField& ff)
+{
+    if (isChangeToName(ff))
+        return replaceLine(ff,
+            QStringLiteral("CommFunc.getNameById(") + q(Trim(ff.sDictionarycode))
+                + QStringLiteral(", rs.getInt(") + q(ff.sCode) + QStringLiteral("))"));
+    return replaceFromRow(ff);
+}
+
+QString javaDataList2(const FField& ff, bool isChangeToName, const QString& sCodeStr, const QString& sData,
+    const QString& sSign)
+{
+    const QString head = sData + QStringLiteral(".put(");
+    const QString tail = QStringLiteral(");// ") + ff.sName;
+    if (isChangeToName) {
+        QString dict = Trim(ff.sDictionarycode);
+        if (isDynamicDict(dict))
+            dict = dynamicDictName(dict);
+        if (asciiLower(ff.sCode) == QLatin1String("flowstatus"))
+            dict = QStringLiteral("WorkflowDefinition");
+        return head + q(ff.sCode + sCodeStr) + QStringLiteral(", CommFunc.getNameById(") + q(dict)
+            + QStringLiteral(", rs.getInt(") + q(ff.sCode) + QStringLiteral("))") + tail
+            + QStringLiteral("_名称");
+    }
+    const QString col = q(ff.sCode);
+    QString value;
+    switch (kindOf(ff.sDatatype)) {
+    case Kind::Int: value = QStringLiteral("rs.getInt(") + col + QLatin1Char(')'); break;
+    case Kind::Bigint: value = QStringLiteral("rs.getLong(") + col + QLatin1Char(')'); break;
+    case Kind::Decimal: value = QStringLiteral("rs.getDouble(") + col + QLatin1Char(')'); break;
+    case Kind::Float: value = QStringLiteral("rs.getFloat(") + col + QLatin1Char(')'); break;
+    case Kind::Datetime:
+        value = QStringLiteral("CommFunc.datetimeToString(rs.getTimestamp(") + col + QStringLiteral("))");
+        break;
+    case Kind::Time:
+        value = QStringLiteral("CommFunc.timeToString(rs.getTime(") + col + QStringLiteral("))");
+        break;
+    case Kind::Date:
+        value = QStringLiteral("CommFunc.dateToString(rs.getDate(") + col + QStringLiteral("))");
+        break;
+    case Kind::Text:
+        // The detail view sends encoded texts as Base64 so they arrive intact.
+        if (ff.ischinese && sSign == QLatin1String("info"))
+            value = QStringLiteral("CommFunc.encodeBase64(rs.getString(") + col + QStringLiteral("))");
+        else
+            value = QStringLiteral("CommFunc.filterStr(rs.getString(") + col + QStringLiteral("))");
+        break;
+    }
+    return head + col + QStringLiteral(", ") + value + tail;
+}
+
+QString javaFilterWhereByRequest(const FField& ff)
+{
+    const Kind k = kindOf(ff.sDatatype);
+    QString type;
+    QString op;
+    if (isNumber(k)) {
+        type = ff.sDatatype;
+        op = QStringLiteral("=");
+    } else if (k == Kind::Text) {
+        type = QStringLiteral("varchar");
+        op = QStringLiteral("like");
+    } else {
+        type = ff.sDatatype;
+        op = QStringLiteral(">=,<=");
+    }
+    return QStringLiteral("paList.add(new WhereDTO(") + q(ff.sCode) + QStringLiteral(", ") + ff.sCode
+        + QStringLiteral(", ") + q(type) + QStringLiteral(", ") + q(op) + QStringLiteral("));// ") + ff.sName
+        + rangeNote(k);
+}
+
+QString javaFilterPsParamByRequest(const FField& ff, const QString& sign)
+{
+    const Kind k = kindOf(ff.sDatatype);
+    const QString head = QStringLiteral("QzSelect.addPsParamByRequest(ps, request, p, ") + q(ff.sCode)
+        + QStringLiteral(", ");
+    const QString tail = QStringLiteral(");// ") + ff.sName;
+    if (isNumber(k))
+        return head + q(ff.sDatatype) + QStringLiteral(", ") + ff.sCode + tail;
+    if (k == Kind::Text)
+        return head + QStringLiteral("\"varchar\", \"%\" + ") + ff.sCode + QStringLiteral(" + \"%\"") + tail;
+    const char* unit = k == Kind::Datetime ? "Datetime" : k == Kind::Time ? "Time" : "Date";
+    QString bound;
+    if (sign == QLatin1String("begin"))
+        bound = QStringLiteral("Begin");
+    else if (sign == QLatin1String("end"))
+        bound = QStringLiteral("End");
+    if (bound.isEmpty())
+        return head + q(ff.sDatatype) + QStringLiteral(", ") + ff.sCode + tail;
+    return head + q(ff.sDatatype) + QStringLiteral(", CommFunc.get") + QLatin1String(unit) + bound
+        + QLatin1Char('(') + q(ff.sCode) + QLatin1Char(')') + tail + rangeNote(k);
+}
+
+bool isChangeToName(const FField& ff)
+{
+    return !Trim(ff.sDictionarycode).isEmpty();
+}
+
+QString getDictName(const FField& ff)
+{
+    const QString dict = Trim(ff.sDictionarycode);
+    if (dict.isEmpty())
+        return {};
+    if (isDynamicDict(dict))
+        return QStringLiteral("（动态字典：") + dynamicDictName(dict) + QStringLiteral("）");
+    return QStringLiteral("（字典：") + dict + QStringLiteral("）");
+}
+
+QString yinhao(const FField& ff)
+{
+    const Kind k = kindOf(ff.sDatatype);
+    return k == Kind::Int || k == Kind::Bigint || k == Kind::Decimal ? QString() : QStringLiteral("\"");
+}
+
+QString getTableId(const nlohmann::ordered_json& jsonDb, const QString& tableCode)
+{
+    QString id = QStringLiteral("-1");
+    const auto dbs = jsonDb.find("data");
+    if (!jsonDb.is_object() || dbs == jsonDb.end() || !dbs->is_array())
+        return id;
+    for (const auto& db : *dbs) {
+        if (!db.is_object())
+            continue;
+        const auto tables = db.find("tables");
+        if (tables == db.end() || !tables->is_array())
+            continue;
+        for (const auto& table : *tables) {
+            if (jsonText(table, "tablecode") == tableCode) {
+                id = jsonText(table, "tableid");
+                break;
+            }
+        }
+    }
+    return id;
+}
+
+QString getParamDetail(const FField& ff, const QString& sParamType, const QString& tableCode_real)
+{
+    return paramObject(ff, sParamType, tableCode_real, TFormFunction().filterStrSql(ff.sName), ff.sDatatype);
+}
+
+QString getParamDetailDatetime(const FField& ff, const QString& sParamType, const QString& tableCode_real)
+{
+    return paramObject(ff, sParamType, tableCode_real,
+        TFormFunction().filterStrSql(ff.sName) + QStringLiteral("（时间段）"), QStringLiteral("varchar"));
+}
+
+QString getParamDetailDate(const FField& ff, const QString& sParamType, const QString& tableCode_real)
+{
+    return paramObject(ff, sParamType, tableCode_real,
+        TFormFunction().filterStrSql(ff.sName) + QStringLiteral("（日期段）"), QStringLiteral("varchar"));
+}

@@ -1,0 +1,50 @@
+#pragma once
+
+#include "service/FField.h"
+
+#include <QString>
+#include <QStringList>
+#include <nlohmann/json.hpp>
+
+// The Java pieces that the servlet generator makes from one field: reading it
+// from the request, binding it to a statement, putting it into a JSON row,
+// filling a page mark, a filter condition, a batch insert line, and the
+// field's parameter object for the interface registration.
+//
+// Types are compared exactly: "int", "bigint", "decimal", "float",
+// "datetime", "time", "date"; anything else ("Date", "INT", "varchar", ...)
+// is handled as text.
+
+QString javaRequest2(const FField& ff);
+QString javaRequestFilter(const FField& ff);
+// `order` is written into the line and then raised by one.
+QString javaSqlParam2(const FField& ff, int& order);
+QString javaSqlParamNew2(const FField& ff, int& order);
+QString javaInsertInto(const FField& ff, bool isLast);
+QString javaReplaceNew2(const FField& ff, const QStringList& strListDictionary);
+QString javaReplaceUpdate2(const FField& ff, const QStringList& strListDictionary);
+QString javaReplaceInfo2(const FField& ff);
+QString javaDataList2(const FField& ff, bool isChangeToName, const QString& sCodeStr, const QString& sData,
+    const QString& sSign);
+QString javaFilterWhereByRequest(const FField& ff);
+// `sign` is "begin", "end" or empty.
+QString javaFilterPsParamByRequest(const FField& ff, const QString& sign);
+
+// A field whose dictionary code, trimmed, is not empty shows a name.
+bool isChangeToName(const FField& ff);
+// "（字典：…）" or "（动态字典：…）" after a sample item; empty without a code.
+QString getDictName(const FField& ff);
+// The quote a sample value carries: none for int, bigint and decimal.
+QString yinhao(const FField& ff);
+
+// The id of the table with exactly this code in the database list reply,
+// "-1" when none; a match in a later database wins.
+QString getTableId(const nlohmann::ordered_json& jsonDb, const QString& tableCode);
+
+// The field's parameter object as compact JSON text with its 37 members.
+// `sParamType` is "post" or "get"; `tableCode_real` fills "tableCode".
+QString getParamDetail(const FField& ff, const QString& sParamType, const QString& tableCode_real);
+// The same for a time-range and a date-range filter: the name gets
+// "（时间段）" or "（日期段）" and the type is "varchar".
+QString getParamDetailDatetime(const FField& ff, const QString& sParamType, const QString& tableCode_real);
+QString getParamDetailDate(const FField& ff, const QString& sParamType, const QString& tableCode_real);
