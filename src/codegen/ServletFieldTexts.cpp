@@ -1,3 +1,6 @@
+// Joins of several parts then allocate once.
+#define QT_USE_QSTRINGBUILDER
+
 #include "codegen/ServletFieldTexts.h"
 
 #include "codegen/GeneratorFiles.h"

@@ -1,3 +1,6 @@
+// Joins of several parts then allocate once.
+#define QT_USE_QSTRINGBUILDER
+
 #include "codegen/ServletTexts.h"
 
 #include "platform/Trim.h"
@@ -104,6 +107,9 @@ QString tabs(int n)
     return QString(n, QLatin1Char('\t'));
 }
 
+// The indents of the items, made once.
+const QString kTabs[8] = { tabs(0), tabs(1), tabs(2), tabs(3), tabs(4), tabs(5), tabs(6), tabs(7) };
+
 QString spaces(int n)
 {
     return kCrLf + QString(n, QLatin1Char(' '));
@@ -114,12 +120,23 @@ QString breakText(int count, int tabCount)
 {
     if (count % 9 != 8)
         return {};
-    return QLatin1Char('\r') + tabs(tabCount);
+    return QLatin1Char('\r') + kTabs[tabCount];
 }
 
 void join(QString& t, const QString& item, const QString& sep)
 {
     t = addStr(std::move(t), item, sep);
+}
+
+// The same for an indented item, without building the item first.
+void join(QString& t, const QString& indent, const QString& item, const QString& sep)
+{
+    if (indent.isEmpty() && item.isEmpty())
+        return join(t, item, sep);
+    if (!t.isEmpty())
+        t += sep;
+    t += indent;
+    t += item;
 }
 
 QString quoted(const QString& s)
@@ -269,6 +286,14 @@ ServletTexts buildServletTexts(const ServletTableInput& in)
 
     const nlohmann::ordered_json* fields = dataArray(in.jsonFields);
     const std::size_t fieldCount = fields ? fields->size() : 0;
+    // Room for one item per field from the start: wide tables then grow
+    // each text in place instead of copying it at every doubling.
+    const qsizetype n = qsizetype(fieldCount);
+    for (QString& text : t)
+        text.reserve(n * 96);
+    for (QStringList* params :
+        { &out.paramsNew, &out.paramsUpdate, &out.paramsDelete, &out.paramsList, &out.paramsInfo })
+        params->reserve(n);
     FField ff;
     for (std::size_t i = 0; i < fieldCount; ++i) {
         fn.asignValue((*fields)[i], ff);
@@ -289,12 +314,27 @@ ServletTexts buildServletTexts(const ServletTableInput& in)
         const bool flowStatus = low == QLatin1String("flowstatus");
         const QString codeType = code + QLatin1Char('=') + ff.sDatatype;
         const QString codeParam = code + QStringLiteral("=?");
+        const QString request = javaRequest2(ff);
+        // The post and get objects serve several lists; each is written once
+        // and shared by them.
+        QString postParam;
+        QString getParam;
+        auto post = [&]() -> const QString& {
+            if (postParam.isEmpty())
+                postParam = getParamDetail(ff, QStringLiteral("post"), table);
+            return postParam;
+        };
+        auto get = [&]() -> const QString& {
+            if (getParam.isEmpty())
+                getParam = getParamDetail(ff, QStringLiteral("get"), table);
+            return getParam;
+        };
 
         if (ff.isnew && !timeOrUser) {
-            join(t[java_request_new], tabs(2) + javaRequest2(ff), kCrLf);
-            join(out.paramsNew, getParamDetail(ff, QStringLiteral("post"), table), kComma);
-            join(t[java_sqlParam_new], tabs(6) + javaSqlParamNew2(ff, orderNew), kCrLf);
-            join(t[java_replace_New], tabs(6) + javaReplaceNew2(ff, in.strListDictionary), kCrLf);
+            join(t[java_request_new], kTabs[2], request, kCrLf);
+            out.paramsNew.append(post());
+            join(t[java_sqlParam_new], kTabs[6], javaSqlParamNew2(ff, orderNew), kCrLf);
+            join(t[java_replace_New], kTabs[6], javaReplaceNew2(ff, in.strListDictionary), kCrLf);
             if (ff.isNotnull) {
                 join(t[java_checkNotNull_new], code, kComma);
                 join(t[java_checkType_new], codeType, kComma);
@@ -307,9 +347,9 @@ ServletTexts buildServletTexts(const ServletTableInput& in)
         }
         if (ff.isupdate && !timeOrUser) {
             if (code != QLatin1String("FlowStatus"))
-                join(t[java_request_update], tabs(2) + javaRequest2(ff), kCrLf);
-            join(out.paramsUpdate, getParamDetail(ff, QStringLiteral("post"), table), kComma);
-            join(t[java_replace_Update], tabs(6) + javaReplaceUpdate2(ff, in.strListDictionary), kCrLf);
+                join(t[java_request_update], kTabs[2], request, kCrLf);
+            out.paramsUpdate.append(post());
+            join(t[java_replace_Update], kTabs[6], javaReplaceUpdate2(ff, in.strListDictionary), kCrLf);
             if (ff.isNotnull) {
                 join(t[java_checkNotNull_update], code, kComma);
                 join(t[java_checkType_update], codeType, kComma);
@@ -324,16 +364,16 @@ ServletTexts buildServletTexts(const ServletTableInput& in)
         if (ff.isupdateuser)
             join(t[java_runParam_update], QLatin1Char('"') + code + QStringLiteral("=sysuser\""), kComma);
         if (ff.isupdate && !ff.isaddone && !ff.isorder && !ff.iscreatetime && !ff.iscreateuser) {
-            join(t[java_sqlParam_update], tabs(6) + javaSqlParam2(ff, orderUpdate), kCrLf);
+            join(t[java_sqlParam_update], kTabs[6], javaSqlParam2(ff, orderUpdate), kCrLf);
             join(t[java_sql_updateFields], codeParam, sepSpace);
         }
         if (ff.isnew || ff.isupdate)
-            join(t[java_request_NewUpdate], tabs(2) + javaRequest2(ff), kCrLf);
+            join(t[java_request_NewUpdate], kTabs[2], request, kCrLf);
         if (ff.isdelete) {
-            join(t[java_request_delete], tabs(2) + javaRequest2(ff), kCrLf);
-            join(out.paramsDelete, getParamDetail(ff, QStringLiteral("post"), table), kComma);
-            join(t[java_sqlParam_delete], tabs(5) + javaSqlParam2(ff, orderDelete), kCrLf);
-            join(t[java_sqlParam_exist], tabs(4) + QStringLiteral("  ") + javaSqlParam2(ff, orderExist),
+            join(t[java_request_delete], kTabs[2], request, kCrLf);
+            out.paramsDelete.append(post());
+            join(t[java_sqlParam_delete], kTabs[5], javaSqlParam2(ff, orderDelete), kCrLf);
+            join(t[java_sqlParam_exist], kTabs[4], QStringLiteral("  ") + javaSqlParam2(ff, orderExist),
                 kCrLf);
             if (ff.isNotnull) {
                 join(t[java_checkNotNull_delete], code, kComma);
@@ -341,9 +381,9 @@ ServletTexts buildServletTexts(const ServletTableInput& in)
             }
         }
         if (ff.isrealkey) {
-            join(t[java_request_info], tabs(2) + javaRequest2(ff), kCrLf);
-            join(out.paramsInfo, getParamDetail(ff, QStringLiteral("get"), table), kComma);
-            join(t[java_sqlParam_info], tabs(4) + javaSqlParam2(ff, orderInfo), kCrLf);
+            join(t[java_request_info], kTabs[2], request, kCrLf);
+            out.paramsInfo.append(get());
+            join(t[java_sqlParam_info], kTabs[4], javaSqlParam2(ff, orderInfo), kCrLf);
             join(t[java_where_update], codeParam, sepAnd);
             join(t[java_where_delete], codeParam, sepAnd);
             join(t[java_where_info], codeParam, sepAnd);
@@ -354,9 +394,8 @@ ServletTexts buildServletTexts(const ServletTableInput& in)
             join(t[java_runwhere_update], code, kComma);
         }
         if (ff.isinfo) {
-            join(t[java_data_info],
-                tabs(5) + javaDataList2(ff, false, QString(), QStringLiteral("row"), QStringLiteral("info")),
-                kCrLf);
+            join(t[java_data_info], kTabs[5],
+                javaDataList2(ff, false, QString(), QStringLiteral("row"), QStringLiteral("info")), kCrLf);
             QString infoItem = plainSample(ff);
             if (changesToName)
                 infoItem += QLatin1Char(' ') + getDictName(ff);
@@ -369,20 +408,20 @@ ServletTexts buildServletTexts(const ServletTableInput& in)
                     kCrLf);
                 join(out.sInfo, companionSample(ff), sepInfo);
             }
-            join(t[java_replace_Info], tabs(6) + javaReplaceInfo2(ff), kCrLf);
+            join(t[java_replace_Info], kTabs[6], javaReplaceInfo2(ff), kCrLf);
         }
         if (ff.isfilter) {
             const QString type = ff.sDatatype;
-            join(t[java_request_list], tabs(2) + javaRequestFilter(ff), kCrLf);
-            join(t[java_filter_WhereByRequest], tabs(4) + javaFilterWhereByRequest(ff), kCrLf);
+            join(t[java_request_list], kTabs[2], javaRequestFilter(ff), kCrLf);
+            join(t[java_filter_WhereByRequest], kTabs[4], javaFilterWhereByRequest(ff), kCrLf);
             if (type == QLatin1String("datetime") || type == QLatin1String("time")
                 || type == QLatin1String("date")) {
-                join(t[java_filter_PsParamByRequest],
-                    tabs(5) + javaFilterPsParamByRequest(ff, QStringLiteral("begin")), kCrLf);
-                join(t[java_filter_PsParamByRequest],
-                    tabs(5) + javaFilterPsParamByRequest(ff, QStringLiteral("end")), kCrLf);
+                join(t[java_filter_PsParamByRequest], kTabs[5],
+                    javaFilterPsParamByRequest(ff, QStringLiteral("begin")), kCrLf);
+                join(t[java_filter_PsParamByRequest], kTabs[5],
+                    javaFilterPsParamByRequest(ff, QStringLiteral("end")), kCrLf);
             } else {
-                join(t[java_filter_PsParamByRequest], tabs(5) + javaFilterPsParamByRequest(ff, QString()),
+                join(t[java_filter_PsParamByRequest], kTabs[5], javaFilterPsParamByRequest(ff, QString()),
                     kCrLf);
             }
             // A time filter takes the date-range object, as the service's
@@ -393,10 +432,10 @@ ServletTexts buildServletTexts(const ServletTableInput& in)
             else if (type == QLatin1String("time") || type == QLatin1String("date"))
                 param = getParamDetailDate(ff, QStringLiteral("get"), table);
             else
-                param = getParamDetail(ff, QStringLiteral("get"), table);
-            join(out.paramsList, param, kComma);
+                param = get();
+            out.paramsList.append(param);
             join(t[java_where_list], codeParam, sepAnd);
-            join(t[java_sqlParam_list], tabs(5) + javaSqlParam2(ff, orderList), kCrLf);
+            join(t[java_sqlParam_list], kTabs[5], javaSqlParam2(ff, orderList), kCrLf);
             join(t[java_where_listFilter], code, kComma);
             if (ff.isNotnull) {
                 join(t[java_checkNotNull_list], code, kComma);
@@ -406,72 +445,72 @@ ServletTexts buildServletTexts(const ServletTableInput& in)
         if (ff.islist) {
             const QString b = breakText(listCount, 6);
             pcIndent = pcTab;
-            const QString rowIndent = pcIndent + tabs(5);
+            const QString rowIndent = pcIndent + kTabs[5];
             const QString row = QStringLiteral("row");
             const QString list = QStringLiteral("list");
             const QString plainRow = javaDataList2(ff, false, QString(), row, list);
             if (changesToName || flowStatus) {
                 if (flowStatus || isDetailTable) {
-                    join(t[java_data_list], rowIndent + plainRow, kCrLf);
+                    join(t[java_data_list], rowIndent, plainRow, kCrLf);
                     join(out.sList, plainSample(ff), sepList);
-                    join(t[java_data_list],
-                        rowIndent + javaDataList2(ff, true, QStringLiteral("_Name"), row, list), kCrLf);
+                    join(t[java_data_list], rowIndent,
+                        javaDataList2(ff, true, QStringLiteral("_Name"), row, list), kCrLf);
                     join(out.sList, companionSample(ff), sepList);
                 } else {
-                    join(t[java_data_list], rowIndent + javaDataList2(ff, true, QString(), row, list), kCrLf);
+                    join(t[java_data_list], rowIndent, javaDataList2(ff, true, QString(), row, list), kCrLf);
                     join(out.sList, plainSample(ff) + QStringLiteral("_名称"), sepList);
                 }
             } else {
-                join(t[java_data_list], rowIndent + plainRow, kCrLf);
+                join(t[java_data_list], rowIndent, plainRow, kCrLf);
                 join(out.sList, plainSample(ff), sepList);
             }
             join(t[java_dataDridParam_colNames], QLatin1Char('\'') + ff.sName + QLatin1Char('\''), kComma);
-            join(t[java_dataDridParam_colModel],
-                tabs(4) + QStringLiteral("temp = temp + System.getProperty(\"line.separator\") + \"")
-                    + tabs(4) + QStringLiteral("{name:'") + code + QStringLiteral("',index:'") + code
+            join(t[java_dataDridParam_colModel], kTabs[4],
+                QStringLiteral("temp = temp + System.getProperty(\"line.separator\") + \"") + tabs(4)
+                    + QStringLiteral("{name:'") + code + QStringLiteral("',index:'") + code
                     + QStringLiteral("'},\";"),
                 kCrLf);
-            join(t[java_dataDridParam_dataJson], tabs(7) + plainRow, kCrLf);
+            join(t[java_dataDridParam_dataJson], kTabs[7], plainRow, kCrLf);
             join(t[java_exportExcel_code], b + QLatin1Char('"') + code, sepQuote);
             join(t[java_exportExcel_name], b + QLatin1Char('"') + ff.sName, sepQuote);
             ++listCount;
 
-            const QString appIndent = tabs(6);
+            const QString& appIndent = kTabs[6];
             if (changesToName) {
                 if (flowStatus) {
-                    join(t[java_data_list_app], appIndent + plainRow, kCrLf);
+                    join(t[java_data_list_app], appIndent, plainRow, kCrLf);
                     join(out.sListApp, plainSample(ff), sepList);
                 } else {
-                    join(t[java_data_list_app], appIndent + javaDataList2(ff, true, QString(), row, list),
+                    join(t[java_data_list_app], appIndent, javaDataList2(ff, true, QString(), row, list),
                         kCrLf);
                     join(out.sListApp, plainSample(ff) + QStringLiteral("_名称"), sepList);
                 }
                 if (flowStatus) {
-                    join(t[java_data_list_app],
-                        appIndent + javaDataList2(ff, true, QStringLiteral("_Name"), row, list), kCrLf);
+                    join(t[java_data_list_app], appIndent,
+                        javaDataList2(ff, true, QStringLiteral("_Name"), row, list), kCrLf);
                     join(out.sListApp, companionSample(ff), sepList);
                 }
             } else {
-                join(t[java_data_list_app], appIndent + plainRow, kCrLf);
+                join(t[java_data_list_app], appIndent, plainRow, kCrLf);
                 join(out.sListApp, plainSample(ff), sepApp);
             }
         }
         if (ff.isrealkey && !ff.isaddone) {
-            join(t[java_request_newMuti], tabs(2) + javaRequest2(ff), kCrLf);
+            join(t[java_request_newMuti], kTabs[2], request, kCrLf);
             join(t[java_where_maxid], codeParam, sepAnd);
-            join(t[java_sqlParam_maxid], tabs(6) + javaSqlParam2(ff, orderMaxid), kCrLf);
+            join(t[java_sqlParam_maxid], kTabs[6], javaSqlParam2(ff, orderMaxid), kCrLf);
         }
         if (ff.checkduplication)
             t[java_checkRepetName] = code;
         if ((ff.isrealkey && !ff.isaddone) || ff.checkduplication) {
             join(t[java_where_checkRepet], codeParam, sepAnd);
-            join(t[java_sqlParam_checkRepet], tabs(4) + javaSqlParam2(ff, orderCheckRepet), kCrLf);
+            join(t[java_sqlParam_checkRepet], kTabs[4], javaSqlParam2(ff, orderCheckRepet), kCrLf);
         }
         if (ff.isaddone)
             t[java_maxid_new] = code;
         join(t[java_sql_insertFields], code, sepSpace);
         join(t[java_sql_insertValues], QStringLiteral("?"), kComma);
-        join(t[java_insertInto_str], tabs(6) + javaInsertInto(ff, i + 1 == fieldCount), kCrLf);
+        join(t[java_insertInto_str], kTabs[6], javaInsertInto(ff, i + 1 == fieldCount), kCrLf);
     }
     t[java_exportExcel_code] += QLatin1Char('"');
     t[java_exportExcel_name] += QLatin1Char('"');

@@ -66,12 +66,14 @@ struct ServletTableInput {
 struct ServletTexts {
     // The 78 placeholders with their texts, in replacement order.
     std::vector<Replacement> replacements;
-    // Parameter objects for the interface registration, joined by ",".
-    QString paramsNew;
-    QString paramsUpdate;
-    QString paramsDelete;
-    QString paramsList;
-    QString paramsInfo;
+    // Parameter objects for the interface registration, one JSON text per
+    // field; joined with "," they are the list the registration sends. The
+    // lists share the texts of a field's objects instead of copying them.
+    QStringList paramsNew;
+    QStringList paramsUpdate;
+    QStringList paramsDelete;
+    QStringList paramsList;
+    QStringList paramsInfo;
     // Sample rows for the interface descriptions.
     QString sList;
     QString sListApp;

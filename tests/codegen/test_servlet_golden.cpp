@@ -59,11 +59,11 @@ TEST(ServletGolden, FixtureTableTextsMatchTheHandWrittenOnes)
         ASSERT_NE(it, golden.end()) << name.toStdString();
         EXPECT_EQ(text, it->second) << name.toStdString();
     }
-    EXPECT_EQ(texts.paramsNew, golden.at("paramsNew"));
-    EXPECT_EQ(texts.paramsUpdate, golden.at("paramsUpdate"));
-    EXPECT_EQ(texts.paramsDelete, golden.at("paramsDelete"));
-    EXPECT_EQ(texts.paramsList, golden.at("paramsList"));
-    EXPECT_EQ(texts.paramsInfo, golden.at("paramsInfo"));
+    EXPECT_EQ(texts.paramsNew.join(","), golden.at("paramsNew"));
+    EXPECT_EQ(texts.paramsUpdate.join(","), golden.at("paramsUpdate"));
+    EXPECT_EQ(texts.paramsDelete.join(","), golden.at("paramsDelete"));
+    EXPECT_EQ(texts.paramsList.join(","), golden.at("paramsList"));
+    EXPECT_EQ(texts.paramsInfo.join(","), golden.at("paramsInfo"));
     EXPECT_EQ(texts.sList, golden.at("sList"));
     EXPECT_EQ(texts.sListApp, golden.at("sListApp"));
     EXPECT_EQ(texts.sInfo, golden.at("sInfo"));

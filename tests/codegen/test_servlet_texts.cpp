@@ -67,9 +67,28 @@ TEST(ServletTexts, TableWithoutFieldsLeavesListsEmptyButTheExportQuotes)
         EXPECT_EQ(s.text("@java_exportExcel_code@"), "\"");
         EXPECT_EQ(s.text("@java_exportExcel_name@"), "\"");
         EXPECT_EQ(s.text("@java_paramsDetailList@"), ",");
-        EXPECT_EQ(s.paramsNew + s.paramsUpdate + s.paramsDelete + s.paramsList + s.paramsInfo, "");
+        EXPECT_TRUE((s.paramsNew + s.paramsUpdate + s.paramsDelete + s.paramsList + s.paramsInfo).isEmpty());
         EXPECT_EQ(s.sList + s.sListApp + s.sInfo, "");
     }
+}
+
+TEST(ServletTexts, FieldObjectsWithMissingMembersReadAsEmptyAndNo)
+{
+    json reply = json::parse(R"({"code":"ok","data":[42, null, {"code":"A","isnew":"Y","islist":1}]})");
+    Table t({});
+    t.input.jsonFields = &reply;
+    const ServletTexts s = t.build();
+    EXPECT_TRUE(s.hasFields);
+    // Empty codes join as empty items: no separator stands before the first
+    // non-empty one.
+    EXPECT_EQ(s.text("@java_sql_insertFields@"), "A");
+    EXPECT_EQ(s.text("@java_sql_insertValues@"), "?,?,?");
+    EXPECT_EQ(s.text("@java_runParam_insert@"), R"("A")");
+    EXPECT_EQ(s.text("@java_data_list@"), "") << "a flag that is no text reads as no";
+    EXPECT_EQ(s.text("@java_insertInto_str@"),
+        "\t\t\t\t\t\tsInsert = sInsert + \"'\" + jsonObject.get(\"\").getAsString() + \"',\";\r\n"
+        "\t\t\t\t\t\tsInsert = sInsert + \"'\" + jsonObject.get(\"\").getAsString() + \"',\";\r\n"
+        "\t\t\t\t\t\tsInsert = sInsert + \"'\" + jsonObject.get(\"A\").getAsString() + \"'\";");
 }
 
 TEST(ServletTexts, LongListsBreakBeforeTheEighthItem)
@@ -116,7 +135,7 @@ TEST(ServletTexts, FieldLoopEdgeCases)
         EXPECT_FALSE(req.contains("int FlowStatus = CommFunc.getRequestInt(request, \"FlowStatus\", -1)"));
         EXPECT_TRUE(req.contains("int flowstatus = CommFunc.getRequestInt(request, \"flowstatus\", -1)"));
         EXPECT_TRUE(req.endsWith("// 动作, 默认提交")) << "the workflow lines come last";
-        EXPECT_TRUE(s.paramsUpdate.startsWith(R"({"paramType":"post","code":"FlowStatus")"));
+        EXPECT_TRUE(s.paramsUpdate.value(0).startsWith(R"({"paramType":"post","code":"FlowStatus")"));
         EXPECT_TRUE(s.text("@java_replace_Update@").contains("\"@FlowStatus@\""));
     }
     {
@@ -129,7 +148,7 @@ TEST(ServletTexts, FieldLoopEdgeCases)
         EXPECT_EQ(s.text("@java_runParam_update@"), R"("T=sysdatetime","U=sysdatetime")");
         EXPECT_EQ(s.text("@java_sqlParam_update@"), "")
             << "create flags keep a field out of the update binds";
-        EXPECT_EQ(s.paramsNew, "");
+        EXPECT_TRUE(s.paramsNew.isEmpty());
     }
     {
         // The last of two auto-numbered and of two checked fields wins.
