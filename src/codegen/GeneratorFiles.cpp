@@ -20,6 +20,15 @@ QChar asciiLowerChar(QChar c)
     return c >= QLatin1Char('A') && c <= QLatin1Char('Z') ? QChar(c.unicode() - 'A' + 'a') : c;
 }
 
+QString withFirst(const QString& s, QChar (*change)(QChar))
+{
+    if (s.isEmpty())
+        return s;
+    QString r = s;
+    r[0] = change(r.at(0));
+    return r;
+}
+
 void writeFile(const QString& sFile, const QString& s, QIODevice::OpenMode mode, const char* what)
 {
     QFile file(sFile);
@@ -46,20 +55,12 @@ QString addStr(QString s, const QString& sNew, const QString& sSeparator)
 
 QString upperFirst(const QString& s)
 {
-    if (s.isEmpty())
-        return s;
-    QString r = s;
-    r[0] = asciiUpperChar(r.at(0));
-    return r;
+    return withFirst(s, asciiUpperChar);
 }
 
 QString lowerFirst(const QString& s)
 {
-    if (s.isEmpty())
-        return s;
-    QString r = s;
-    r[0] = asciiLowerChar(r.at(0));
-    return r;
+    return withFirst(s, asciiLowerChar);
 }
 
 QString asciiLower(const QString& s)
