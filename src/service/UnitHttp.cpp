@@ -96,9 +96,10 @@ QString TFormHttp::getLocalUtcTime() const
 {
     const Clock& clock = Clock::instance();
     const QDateTime local = clock.localNow();
-    // Plain arithmetic on the wall-clock value, untouched by daylight-saving rules.
+    // The bias in force at that moment, daylight saving included; the sum is
+    // plain arithmetic on the wall-clock value.
     const QDateTime wall(local.date(), local.time(), Qt::UTC);
-    return DatetimeToUtc(wall.addSecs(static_cast<qint64>(clock.standardBiasMinutes()) * 60));
+    return DatetimeToUtc(wall.addSecs(static_cast<qint64>(clock.biasMinutes(local)) * 60));
 }
 
 QByteArray TFormHttp::baseAddress(const Endpoint& e) const
