@@ -7,6 +7,7 @@
 #include "platform/FormEncoder.h"
 #include "platform/HttpTransport.h"
 #include "platform/IniFile.h"
+#include "platform/WaitCursor.h"
 #include "service/ClientId.h"
 #include "service/Endpoints.h"
 #include "service/UnitFunction.h"
@@ -122,6 +123,7 @@ TFormHttp::Outcome TFormHttp::run(const char* name, const QStringList& args, Sin
 
 TFormHttp::Outcome TFormHttp::run(const Endpoint& e, const QStringList& args, Sink sink)
 {
+    const WaitCursor wait;
     Outcome out;
     const bool isGet = e.verb == Verb::Get;
     try {
