@@ -2,6 +2,7 @@
 // as it, then the message loop until the main window closes.
 #include "mainwindow/main.h"
 #include "dialogs/RegisterDialogs.h"
+#include "platform/ChineseInterface.h"
 #include "service/UnitFunction.h"
 #include "service/UnitHttp.h"
 #include "service/UnitHttpFile.h"
@@ -13,6 +14,7 @@ int main(int argc, char** argv)
 {
     QApplication app(argc, argv);
     app.setApplicationName(QStringLiteral("pellmora"));
+    chineseinterface::apply(app);
     // Every library's dialogs, before the main window's launchers need them.
     registerDialogs();
 

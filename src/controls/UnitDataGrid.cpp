@@ -625,6 +625,11 @@ void TJStringDataGrid::gridMouseUp(Qt::MouseButton Button, Qt::KeyboardModifiers
 void TJStringDataGrid::currentCellMoved()
 {
     syncEditingToColumn();
+    // The highlighted row is the current row: a move by any other road (a
+    // reload, a layout change, a row command, the keyboard in edit mode)
+    // leaves no highlight on the row it came from.
+    if (m_highlightRow != Row())
+        m_highlightRow = -1;
     if (!FEditing || m_rangeOwners > 0)
         return;
     CurrentCol1 = CurrentCol2 = Col();

@@ -97,7 +97,7 @@ private:
 
     bool FEditing = false;
     QString FCheckedCell;
-    // Row painted by RowSelect, -1 for none.
+    // Row painted by RowSelect while it is the current row, -1 for none.
     int m_highlightRow = -1;
     // Set while the mouse handlers, selectAll or selectFree move the current
     // cell, which then keeps the mouse range they set.

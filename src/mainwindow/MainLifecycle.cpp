@@ -28,6 +28,7 @@
 #include <QTextEdit>
 #include <QTimer>
 #include <QTreeWidget>
+#include <QWindow>
 
 TFormMain* FormMain = nullptr;
 
@@ -155,10 +156,13 @@ void TFormMain::FormShow()
 
 void TFormMain::FormSizeChange()
 {
-    if (const QScreen* screen = this->screen()) {
-        const QRect area = screen->availableGeometry();
-        resize(area.width(), area.height());
-    }
+    const QScreen* screen = this->screen();
+    if (!screen)
+        return;
+    // The frame and title bar belong to the work area too: the window with
+    // its frame fills it from the top left corner.
+    m_fittedFrame = windowHandle() ? windowHandle()->frameMargins() : QMargins();
+    setGeometry(screen->availableGeometry().marginsRemoved(m_fittedFrame));
 }
 
 void TFormMain::FormActivate()
@@ -193,6 +197,14 @@ void TFormMain::FormDestroy()
 
 bool TFormMain::event(QEvent* e)
 {
+    // A window manager frames the window only after it is shown: once the
+    // frame is known, the window is fitted again so none of it runs off the
+    // screen.
+    const QEvent::Type t = e->type();
+    if ((t == QEvent::Move || t == QEvent::Resize || t == QEvent::WindowActivate) && m_shown
+        && windowState() == Qt::WindowNoState && windowHandle()
+        && windowHandle()->frameMargins() != m_fittedFrame)
+        FormSizeChange();
     // Qt activates the window again after every modal dialog; the login and
     // the project choice belong to the first activation only.
     if (e->type() == QEvent::WindowActivate && !m_activated) {

@@ -11,6 +11,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
+#include <QProxyStyle>
 #include <QPushButton>
 
 TFormLogin* FormLogin = nullptr;
@@ -18,6 +19,19 @@ TFormLogin* FormLogin = nullptr;
 namespace {
 // The service's fixed trial account: the same text as name and password.
 const QString kTrialAccount = QStringLiteral("mopelru");
+
+// The password box shows "*" for each character, whatever mask the style
+// would draw.
+class StarPasswordStyle : public QProxyStyle {
+public:
+    int styleHint(StyleHint hint, const QStyleOption* option, const QWidget* widget,
+        QStyleHintReturn* returnData) const override
+    {
+        if (hint == SH_LineEdit_PasswordCharacter)
+            return '*';
+        return QProxyStyle::styleHint(hint, option, widget, returnData);
+    }
+};
 } // namespace
 
 TFormLogin::TFormLogin(QWidget* parent)
@@ -39,6 +53,9 @@ TFormLogin::TFormLogin(QWidget* parent)
     LabelPassword->setGeometry(40, 62, 70, 22);
     EditPassword = new QLineEdit(this);
     EditPassword->setObjectName(QStringLiteral("EditPassword"));
+    auto* passwordStyle = new StarPasswordStyle;
+    passwordStyle->setParent(EditPassword);
+    EditPassword->setStyle(passwordStyle);
     EditPassword->setEchoMode(QLineEdit::Password);
     EditPassword->setGeometry(110, 60, 180, 24);
 

@@ -7,6 +7,7 @@
 #include "mainwindow/TreeRules.h"
 
 #include <QMainWindow>
+#include <QMargins>
 
 class QAction;
 class QCheckBox;
@@ -302,6 +303,8 @@ private:
     bool m_activated = false;
     bool m_activationRan = false;
     bool m_selectingPage = false;
+    // The window frame FormSizeChange last fitted into the work area.
+    QMargins m_fittedFrame;
     // Set while a loader switches a sub-page itself; only the user's switch
     // loads the sub-page.
     bool m_switchingSubPage = false;

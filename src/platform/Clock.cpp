@@ -13,10 +13,9 @@ QDateTime Clock::localNow() const
     return QDateTime::currentDateTime();
 }
 
-int Clock::standardBiasMinutes() const
+int Clock::biasMinutes(const QDateTime& local) const
 {
-    const QTimeZone zone = QTimeZone::systemTimeZone();
-    return -zone.standardTimeOffset(QDateTime::currentDateTime()) / 60;
+    return -QDateTime(local.date(), local.time(), QTimeZone::systemTimeZone()).offsetFromUtc() / 60;
 }
 
 quint64 Clock::highResolutionCounter() const

@@ -10,9 +10,10 @@ public:
 
     // The current local date and time.
     virtual QDateTime localNow() const;
-    // Minutes that turn local standard time into UTC (UTC = local + bias),
-    // without the daylight-saving part, as the operating system reports it.
-    virtual int standardBiasMinutes() const;
+    // Minutes that turn the local time `local` into UTC (UTC = local + bias)
+    // in the system's time zone, daylight saving included when it is in force
+    // at that moment.
+    virtual int biasMinutes(const QDateTime& local) const;
     // A counter that changes many times a second; seeds random draws.
     virtual quint64 highResolutionCounter() const;
 
@@ -22,14 +23,13 @@ public:
     static void setInstance(Clock* clock);
 };
 
-// A clock that stands still at a set moment; for tests.
+// A clock that stands still at a set moment of the system time zone; for
+// tests.
 class FixedClock : public Clock {
 public:
     QDateTime local;
-    int bias = 0;
     quint64 counter = 1;
 
     QDateTime localNow() const override { return local; }
-    int standardBiasMinutes() const override { return bias; }
     quint64 highResolutionCounter() const override { return counter; }
 };

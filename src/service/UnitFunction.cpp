@@ -648,8 +648,21 @@ QString TFormFunction::getStrFromFile(const QString& sFile) const
     return r;
 }
 
+bool TFormFunction::isProtectedFolder(const QString& sDirectory)
+{
+    if (sDirectory.isEmpty())
+        return true;
+    // Links and ".." resolved, so no spelling of these folders slips through.
+    const QString resolved = QFileInfo(sDirectory).canonicalFilePath();
+    if (resolved.isEmpty())
+        return false;
+    return QDir(resolved).isRoot() || resolved == QFileInfo(QDir::homePath()).canonicalFilePath();
+}
+
 void TFormFunction::DeleteDirFile(const QString& sDirectory) const
 {
+    if (isProtectedFolder(sDirectory))
+        return;
     const QDir dir(sDirectory);
     if (!dir.exists())
         return;
@@ -673,6 +686,8 @@ void TFormFunction::DeleteDirFile(const QString& sDirectory) const
 
 void TFormFunction::DeleteDir(const QString& sDirectory) const
 {
+    if (isProtectedFolder(sDirectory))
+        return;
     DeleteDirFile(sDirectory);
     QDir().rmdir(sDirectory);
 }

@@ -85,8 +85,13 @@ public:
     QString getStrFromFile(const QString& sFile) const;
     // Delete the contents of a folder (and, for DeleteDir, the folder itself).
     // Read-only files stay; links are removed, never followed. Reports nothing.
+    // A protected folder (isProtectedFolder) is left alone.
     void DeleteDir(const QString& sDirectory) const;
     void DeleteDirFile(const QString& sDirectory) const;
+    // True for the folders that emptying must never touch: an empty path
+    // (which would name the working folder), and a path that resolves to the
+    // file system's root or to the user's home folder.
+    static bool isProtectedFolder(const QString& sDirectory);
     // The whole stream from its start, decoded; invalid bytes become U+FFFD.
     QString StreamToString(QIODevice& Stream, QStringConverter::Encoding Encoding) const;
     // Shows the HTML held in the stream; the charset comes from a byte-order

@@ -7,6 +7,7 @@
 #include "platform/FormEncoder.h"
 #include "platform/HttpTransport.h"
 #include "platform/IniFile.h"
+#include "platform/WaitCursor.h"
 #include "service/ClientId.h"
 #include "service/Endpoints.h"
 #include "service/UnitFunction.h"
@@ -96,9 +97,10 @@ QString TFormHttp::getLocalUtcTime() const
 {
     const Clock& clock = Clock::instance();
     const QDateTime local = clock.localNow();
-    // Plain arithmetic on the wall-clock value, untouched by daylight-saving rules.
+    // The bias in force at that moment, daylight saving included; the sum is
+    // plain arithmetic on the wall-clock value.
     const QDateTime wall(local.date(), local.time(), Qt::UTC);
-    return DatetimeToUtc(wall.addSecs(static_cast<qint64>(clock.standardBiasMinutes()) * 60));
+    return DatetimeToUtc(wall.addSecs(static_cast<qint64>(clock.biasMinutes(local)) * 60));
 }
 
 QByteArray TFormHttp::baseAddress(const Endpoint& e) const
@@ -121,6 +123,7 @@ TFormHttp::Outcome TFormHttp::run(const char* name, const QStringList& args, Sin
 
 TFormHttp::Outcome TFormHttp::run(const Endpoint& e, const QStringList& args, Sink sink)
 {
+    const WaitCursor wait;
     Outcome out;
     const bool isGet = e.verb == Verb::Get;
     try {

@@ -49,7 +49,8 @@ public:
     Workspace& workspace() const { return m_ws; }
 
     // The UTC time text (2022-08-08T06:05:09Z) of the current moment: the
-    // local time shifted by the standard time-zone bias.
+    // local time shifted by the time-zone bias in force, daylight saving
+    // included.
     QString getLocalUtcTime() const;
     QString DatetimeToUtc(const QDateTime& value) const;
 

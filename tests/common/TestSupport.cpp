@@ -2,6 +2,8 @@
 
 #include "platform/UserSettings.h"
 
+#include <ctime>
+
 namespace testsupport {
 
 QString dataDir()
@@ -17,6 +19,23 @@ ScopedUserSettings::ScopedUserSettings()
 ScopedUserSettings::~ScopedUserSettings()
 {
     UserSettings::setRoot(QString());
+}
+
+ScopedTimeZone::ScopedTimeZone(const char* zone)
+    : m_had(qEnvironmentVariableIsSet("TZ"))
+    , m_old(qgetenv("TZ"))
+{
+    qputenv("TZ", zone);
+    tzset();
+}
+
+ScopedTimeZone::~ScopedTimeZone()
+{
+    if (m_had)
+        qputenv("TZ", m_old);
+    else
+        qunsetenv("TZ");
+    tzset();
 }
 
 } // namespace testsupport

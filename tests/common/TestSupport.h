@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QByteArray>
 #include <QString>
 #include <QTemporaryDir>
 #include <ostream>
@@ -26,6 +27,20 @@ public:
 
 private:
     QTemporaryDir m_dir;
+};
+
+// Sets the process's time zone (TZ) for the lifetime of the object. Whether
+// the zone took effect shows in QTimeZone::systemTimeZoneId().
+class ScopedTimeZone {
+public:
+    explicit ScopedTimeZone(const char* zone);
+    ~ScopedTimeZone();
+    ScopedTimeZone(const ScopedTimeZone&) = delete;
+    ScopedTimeZone& operator=(const ScopedTimeZone&) = delete;
+
+private:
+    bool m_had;
+    QByteArray m_old;
 };
 
 } // namespace testsupport

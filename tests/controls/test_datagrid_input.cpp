@@ -221,7 +221,7 @@ TEST_F(DataGridInput, CtrlKeysCopyAndPaste)
 }
 
 // The light-blue row highlight, read from the painted pixels.
-TEST(DataGridPaint, RowHighlight)
+TEST(DataGridPaint, RowHighlightMarksTheCurrentRowOnly)
 {
     const QColor blue(221, 244, 255);
     struct Case {
@@ -252,6 +252,20 @@ TEST(DataGridPaint, RowHighlight)
         EXPECT_EQ(image.pixelColor(grid.CellRect(2, 2).center()) == blue, c.rowPainted) << c.name;
         EXPECT_EQ(image.pixelColor(grid.CellRect(1, 2).center()), blue) << c.name;
         EXPECT_NE(image.pixelColor(grid.CellRect(2, 3).center()), blue) << c.name;
+
+        // A reload as the windows do it puts the current cell on row 1; the
+        // row clicked before keeps no highlight.
+        grid.setRowCount(5);
+        grid.setFixedRows(1);
+        const QImage reloaded = grid.viewport()->grab().toImage();
+        QList<int> blueRows;
+        for (int r = 1; r < grid.RowCount(); ++r)
+            for (int col = 1; col < grid.ColCount(); ++col)
+                if (reloaded.pixelColor(grid.CellRect(col, r).center()) == blue) {
+                    blueRows << r;
+                    break;
+                }
+        EXPECT_EQ(blueRows, QList<int> { 1 }) << c.name;
     }
     FormFunction = previous;
 }

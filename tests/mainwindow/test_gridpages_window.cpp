@@ -7,8 +7,14 @@
 #include "mainwindow/GridPages.h"
 #include "mainwindow/TreeRules.h"
 
+#include "platform/ChineseInterface.h"
+
+#include <QApplication>
 #include <QComboBox>
+#include <QFontInfo>
+#include <QImage>
 #include <QMenu>
+#include <QPainter>
 #include <QPlainTextEdit>
 #include <QTabWidget>
 #include <QTextEdit>
@@ -18,6 +24,62 @@ namespace {
 using testservice::Listener;
 using testservice::Reply;
 namespace demo = testservice::demo;
+
+// The interface font for the lifetime of the object, as the program sets it.
+class ScopedInterfaceFont {
+public:
+    ScopedInterfaceFont()
+        : m_old(QApplication::font())
+    {
+        QApplication::setFont(chineseinterface::interfaceFont(m_old));
+    }
+    ~ScopedInterfaceFont() { QApplication::setFont(m_old); }
+
+private:
+    QFont m_old;
+};
+
+// Pixel columns from the first to the last one holding ink (a dark pixel)
+// inside `rect`; 0 when there is none.
+int inkWidth(const QImage& image, const QRect& rect)
+{
+    int first = -1;
+    int last = -1;
+    for (int x = rect.left(); x <= rect.right(); ++x)
+        for (int y = rect.top(); y <= rect.bottom(); ++y)
+            if (qGray(image.pixel(x, y)) < 128) {
+                if (first < 0)
+                    first = x;
+                last = x;
+                break;
+            }
+    return first < 0 ? 0 : last - first + 1;
+}
+
+// Whether the cell shows its whole text: the ink painted in the grid is as
+// wide as the text's ink drawn without limits in the grid's font. Saves the
+// grab into $PELLMORA_SHOT_DIR when that is set, for a look by eye.
+::testing::AssertionResult showsWhole(const MainGrid* grid, int col, int row, const char* shot)
+{
+    const QImage image = grid->viewport()->grab().toImage();
+    if (const QString dir = qEnvironmentVariable("PELLMORA_SHOT_DIR"); !dir.isEmpty())
+        image.save(dir + "/" + shot + ".png");
+    const QString text = grid->Cells(col, row);
+    QImage free(600, 60, QImage::Format_RGB32);
+    free.fill(Qt::white);
+    {
+        QPainter painter(&free);
+        painter.setFont(grid->font());
+        painter.setPen(Qt::black);
+        painter.drawText(QPoint(2, 40), text);
+    }
+    const int whole = inkWidth(free, free.rect());
+    const int shown = inkWidth(image, grid->CellRect(col, row));
+    if (whole > 0 && shown == whole)
+        return ::testing::AssertionSuccess();
+    return ::testing::AssertionFailure() << text.toStdString() << " shows " << shown << " of " << whole
+                                         << " pixels in a column of " << grid->ColWidths(col);
+}
 
 class GridPagesTest : public MainWindowTest {
 protected:
@@ -271,6 +333,39 @@ TEST_F(GridPagesTest, InterfaceParametersSubPagesAndMockReplies)
     EXPECT_TRUE(w.EditUrl->text().isEmpty());
     EXPECT_EQ(row(w.gridInterfacesMoni, 1), QStringList(4, QString()));
     EXPECT_EQ(row(w.gridParamPost, 1), QStringList(8, QString()));
+}
+
+TEST_F(GridPagesTest, TimeStampsAndChineseTextsShowWholeInTheInterfaceFont)
+{
+    ScopedInterfaceFont font;
+    TFormMain& w = openDemo();
+    EXPECT_EQ(QFontInfo(w.gridDb->font()).family(), "Noto Sans CJK SC");
+    // Laid out as on a wide screen, without a window on the platform.
+    w.setAttribute(Qt::WA_DontShowOnScreen);
+    w.show();
+    w.resize(1600, 900);
+
+    dbTree(w);
+    select(w.TreeViewDb, users);
+    w.loadGridDb();
+    w.selectPage(1);
+    QCoreApplication::sendPostedEvents();
+    ASSERT_EQ(w.gridDb->Cells(11, 1), "2024-04-20 10:00:00");
+    ASSERT_EQ(w.gridDb->ColWidths(11), 120);
+    EXPECT_TRUE(showsWhole(w.gridDb, 11, 1, "field-grid"));
+    EXPECT_TRUE(showsWhole(w.gridDb, 2, 2, "field-grid"));
+    EXPECT_TRUE(showsWhole(w.gridDb, 11, 0, "field-grid"));
+
+    QTreeWidgetItem* folder = addNode(w.TreeViewInterface, nullptr, 0, 21);
+    select(w.TreeViewInterface, addNode(w.TreeViewInterface, folder, 2, 202));
+    w.loadGridInterfaces();
+    w.selectPage(2);
+    w.PageControlParam->setCurrentIndex(4);
+    QCoreApplication::sendPostedEvents();
+    ASSERT_EQ(w.gridInterfacesTestData->Cells(2, 1), "用户编号");
+    for (int c = 1; c <= 2; ++c)
+        EXPECT_TRUE(showsWhole(w.gridInterfacesTestData, c, 1, "interface-test-data"));
+    EXPECT_TRUE(showsWhole(w.gridInterfacesTestData, 2, 0, "interface-test-data"));
 }
 
 TEST_F(GridPagesTest, DictionaryGridChangesLayoutByKind)

@@ -6,7 +6,9 @@
 #include <QFile>
 #include <QSignalSpy>
 #include <QTabWidget>
+#include <QScreen>
 #include <QTest>
+#include <QWindow>
 
 namespace {
 
@@ -76,6 +78,17 @@ TEST_F(MainWindowTest, CurrentTabNamesEveryPage)
         w.selectPage(i);
         EXPECT_EQ(w.currentTab(), names[i]);
     }
+}
+
+TEST_F(MainWindowTest, TheShownWindowFillsTheWorkAreaFrameIncluded)
+{
+    TFormMain& w = start();
+    w.move(300, 200);
+    w.show();
+    const QRect area = w.screen()->availableGeometry();
+    ASSERT_FALSE(w.windowHandle()->frameMargins().isNull()) << "the offscreen platform draws a frame";
+    EXPECT_EQ(w.frameGeometry(), area);
+    EXPECT_EQ(w.geometry(), area.marginsRemoved(w.windowHandle()->frameMargins()));
 }
 
 TEST_F(MainWindowTest, CancellingTheLoginEndsTheRunAndStoresTheShownPage)

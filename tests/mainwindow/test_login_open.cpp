@@ -114,7 +114,7 @@ TEST_F(MainWindowTest, EnterInEitherBoxLogsInOnce)
     EXPECT_EQ(hits("/qzucenter/Login"), 3);
 }
 
-TEST_F(MainWindowTest, StoredUserIsShownWithTheCursorInThePassword)
+TEST_F(MainWindowTest, StoredUserIsShownWithTheCursorInThePasswordWhichEchoesStars)
 {
     // Blanks typed around the name come back with it.
     writeConfig({ { "user", " demo " } });
@@ -123,6 +123,10 @@ TEST_F(MainWindowTest, StoredUserIsShownWithTheCursorInThePassword)
         auto& login = static_cast<TFormLogin&>(d);
         EXPECT_EQ(login.EditUser->text(), " demo ");
         EXPECT_EQ(d.focusWidget(), login.EditPassword);
+        QTest::keyClicks(login.EditPassword, "pw");
+        login.EditPassword->insert(QString::fromUtf8("密"));
+        EXPECT_EQ(login.EditPassword->displayText(), "***");
+        EXPECT_EQ(login.EditPassword->text(), QString::fromUtf8("pw密"));
         d.reject();
         return d.result();
     });

@@ -11,51 +11,32 @@
 
 namespace {
 
-// Sets TZ for the lifetime of the object.
-class ScopedTimeZone {
-public:
-    explicit ScopedTimeZone(const char* zone)
-        : m_had(qEnvironmentVariableIsSet("TZ"))
-        , m_old(qgetenv("TZ"))
-    {
-        qputenv("TZ", zone);
-        tzset();
-    }
-    ~ScopedTimeZone()
-    {
-        if (m_had)
-            qputenv("TZ", m_old);
-        else
-            qunsetenv("TZ");
-        tzset();
-    }
-
-private:
-    bool m_had;
-    QByteArray m_old;
-};
-
 const QString kKey = QStringLiteral("SOFTWARE\\qelvon\\pellmora");
 
 } // namespace
 
-TEST(Clock, StandardBiasLeavesDaylightSavingOut)
+TEST(Clock, BiasIncludesDaylightSavingWhenInForce)
 {
+    const QDateTime summer(QDate(2022, 8, 8), QTime(14, 5, 9));
+    const QDateTime winter(QDate(2022, 1, 10), QTime(14, 5, 9));
     struct Case {
         const char* zone;
-        int bias;
+        int summerBias;
+        int winterBias;
     } cases[] = {
-        { "Asia/Shanghai", -480 },
-        { "America/New_York", 300 },
-        { "Europe/Berlin", -60 },
-        { "UTC", 0 },
-        { "Asia/Kolkata", -330 },
+        { "Asia/Shanghai", -480, -480 },
+        { "America/New_York", 240, 300 },
+        { "Europe/Berlin", -120, -60 },
+        { "UTC", 0, 0 },
+        { "Asia/Kolkata", -330, -330 },
+        { "Australia/Sydney", -600, -660 },
     };
     for (const Case& c : cases) {
-        ScopedTimeZone tz(c.zone);
+        testsupport::ScopedTimeZone tz(c.zone);
         if (QTimeZone::systemTimeZoneId() != QByteArray(c.zone))
             GTEST_SKIP() << "time zone " << c.zone << " is not available here";
-        EXPECT_EQ(Clock::instance().standardBiasMinutes(), c.bias) << c.zone;
+        EXPECT_EQ(Clock::instance().biasMinutes(summer), c.summerBias) << c.zone;
+        EXPECT_EQ(Clock::instance().biasMinutes(winter), c.winterBias) << c.zone;
     }
 }
 
@@ -63,10 +44,8 @@ TEST(Clock, InstalledClockServesUntilRemoved)
 {
     FixedClock fixed;
     fixed.local = QDateTime(QDate(2024, 2, 29), QTime(23, 59, 58));
-    fixed.bias = -480;
     Clock::setInstance(&fixed);
     EXPECT_EQ(Clock::instance().localNow(), fixed.local);
-    EXPECT_EQ(Clock::instance().standardBiasMinutes(), -480);
     Clock::setInstance(nullptr);
     EXPECT_NE(&Clock::instance(), &fixed);
     const QDateTime now = QDateTime::currentDateTime();

@@ -5,6 +5,7 @@
 #include "service/UnitHttp.h"
 
 #include <QFile>
+#include <QTimeZone>
 #include <gtest/gtest.h>
 
 namespace {
@@ -67,24 +68,29 @@ TEST_F(ClientIdTest, AStoreThatCannotBeWrittenYieldsWhatWasRead)
     EXPECT_EQ(getClientId(), "");
 }
 
-TEST_F(ClientIdTest, UtcTimeTextShiftsTheLocalTimeByTheStandardBias)
+TEST_F(ClientIdTest, UtcTimeTextIsTrueUtcInSummerAndInWinter)
 {
     Workspace ws;
     TFormHttp http(ws);
     const struct {
+        const char* zone;
         QDateTime local;
-        int bias;
         QString expected;
     } cases[] = {
-        { QDateTime(QDate(2022, 8, 8), QTime(14, 5, 9, 987)), -480, "2022-08-08T06:05:09Z" },
-        { QDateTime(QDate(2022, 8, 8), QTime(0, 30, 0)), -480, "2022-08-07T16:30:00Z" },
-        { QDateTime(QDate(2022, 12, 31), QTime(22, 0, 1)), 300, "2023-01-01T03:00:01Z" },
-        { QDateTime(QDate(2024, 3, 1), QTime(0, 0, 0)), 0, "2024-03-01T00:00:00Z" },
+        { "Asia/Shanghai", QDateTime(QDate(2022, 8, 8), QTime(14, 5, 9, 987)), "2022-08-08T06:05:09Z" },
+        { "Asia/Shanghai", QDateTime(QDate(2022, 8, 8), QTime(0, 30, 0)), "2022-08-07T16:30:00Z" },
+        { "Europe/Berlin", QDateTime(QDate(2022, 8, 8), QTime(14, 5, 9)), "2022-08-08T12:05:09Z" },
+        { "Europe/Berlin", QDateTime(QDate(2022, 1, 10), QTime(14, 5, 9)), "2022-01-10T13:05:09Z" },
+        { "America/New_York", QDateTime(QDate(2022, 7, 1), QTime(21, 0, 0)), "2022-07-02T01:00:00Z" },
+        { "America/New_York", QDateTime(QDate(2022, 12, 31), QTime(22, 0, 1)), "2023-01-01T03:00:01Z" },
+        { "UTC", QDateTime(QDate(2024, 3, 1), QTime(0, 0, 0)), "2024-03-01T00:00:00Z" },
     };
     for (const auto& c : cases) {
-        clock.local = c.local;
-        clock.bias = c.bias;
-        EXPECT_EQ(http.getLocalUtcTime(), c.expected);
+        testsupport::ScopedTimeZone tz(c.zone);
+        if (QTimeZone::systemTimeZoneId() != QByteArray(c.zone))
+            GTEST_SKIP() << "time zone " << c.zone << " is not available here";
+        clock.local = QDateTime(c.local.date(), c.local.time());
+        EXPECT_EQ(http.getLocalUtcTime(), c.expected) << c.zone;
     }
     EXPECT_EQ(http.DatetimeToUtc(QDateTime(QDate(2001, 2, 3), QTime(4, 5, 6, 789))), "2001-02-03T04:05:06Z");
 }

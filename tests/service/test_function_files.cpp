@@ -98,6 +98,41 @@ TEST(FunctionFiles, EmptiesFolderAndKeepsIt)
     EXPECT_FALSE(QFileInfo::exists(dir));
 }
 
+TEST(FunctionFiles, TheWorkingHomeAndRootFoldersAreNeverEmptied)
+{
+    QTemporaryDir work;
+    QTemporaryDir home;
+    writeFile(work.filePath("marker"), "m");
+    writeFile(home.filePath("marker"), "m");
+    writeFile(home.filePath("sub/x"), "x");
+    ASSERT_TRUE(QFile::link(home.path(), work.filePath("homelink")));
+    ASSERT_TRUE(QFile::link("/", work.filePath("rootlink")));
+
+    const QString oldWorking = QDir::currentPath();
+    const QByteArray oldHome = qgetenv("HOME");
+    ASSERT_TRUE(QDir::setCurrent(work.path()));
+    qputenv("HOME", home.path().toLocal8Bit());
+    EXPECT_EQ(QFileInfo(QDir::homePath()).canonicalFilePath(), QFileInfo(home.path()).canonicalFilePath());
+
+    for (const QString& path :
+        { QString(), home.path(), home.path() + "/", home.filePath("sub/.."), work.filePath("homelink") }) {
+        fn.DeleteDirFile(path);
+        fn.DeleteDir(path);
+        EXPECT_TRUE(QFileInfo::exists(work.filePath("marker"))) << path.toStdString();
+        EXPECT_TRUE(QFileInfo::exists(home.filePath("marker"))) << path.toStdString();
+    }
+    // The root is only asked about: a fault here must not empty the machine.
+    for (const QString& path : { QString("/"), QString("/tmp/.."), work.filePath("rootlink") })
+        EXPECT_TRUE(TFormFunction::isProtectedFolder(path)) << path.toStdString();
+    EXPECT_FALSE(TFormFunction::isProtectedFolder(home.filePath("sub")));
+
+    qputenv("HOME", oldHome);
+    QDir::setCurrent(oldWorking);
+    // An ordinary folder below them is still emptied.
+    fn.DeleteDirFile(home.filePath("sub"));
+    EXPECT_EQ(tree(home.path()), (QStringList { "marker", "sub" }));
+}
+
 TEST(FunctionFiles, ReadOnlyFilesSurvive)
 {
     QTemporaryDir tmp;

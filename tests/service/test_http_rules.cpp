@@ -2,7 +2,11 @@
 #include "service/UnitFunction.h"
 #include "test_http_fixture.h"
 
+#include <QCursor>
+#include <QGuiApplication>
 #include <functional>
+#include <stdexcept>
+#include <utility>
 
 namespace {
 
@@ -285,6 +289,38 @@ TEST_F(HttpTest, FormattedJsonIsDecodedAndAFailureGivesNothingToPutInPlace)
     EXPECT_TRUE(transport.requests.back().body.startsWith("Token=TK&TerminalSource=client&jsonStr=%257B"));
     FormHttp = nullptr;
     EXPECT_EQ(routines.FormatJson("{}"), "");
+}
+
+// Notes the cursor the user sees while each request is on the wire; a reply
+// marked to throw stands for a transport that fails unexpectedly.
+class CursorWatchingTransport : public RecordingTransport {
+public:
+    std::vector<int> shapes;
+    bool throwNext = false;
+
+    HttpResponse send(const HttpRequest& request) override
+    {
+        const QCursor* c = QGuiApplication::overrideCursor();
+        shapes.push_back(c ? int(c->shape()) : -1);
+        if (std::exchange(throwNext, false))
+            throw std::runtime_error("connection reset");
+        return RecordingTransport::send(request);
+    }
+};
+
+TEST_F(HttpTest, TheWaitCursorShowsWhileARequestRunsAndGoesOnEveryWayOut)
+{
+    CursorWatchingTransport watching;
+    HttpTransport::setInstance(&watching);
+    watching.reply(R"({"code":"ok","data":[]})");
+    EXPECT_EQ(http.DatabaseList(), "ok");
+    watching.reply("no json");
+    EXPECT_EQ(http.DatabaseList(), "");
+    EXPECT_EQ(http.DatabaseList(), "") << "no reply at all";
+    watching.throwNext = true;
+    EXPECT_EQ(http.DatabaseList(), "");
+    EXPECT_EQ(watching.shapes, std::vector<int>(4, int(Qt::WaitCursor)));
+    EXPECT_EQ(QGuiApplication::overrideCursor(), nullptr);
 }
 
 } // namespace
