@@ -9,6 +9,7 @@ StoreArea dictionaryArea();
 StoreArea interfaceArea();
 StoreArea fieldBatchArea();
 StoreArea businessArea();
+StoreArea richPagesArea();
 
 const std::vector<StoreArea>& storeAreas()
 {
@@ -19,6 +20,7 @@ const std::vector<StoreArea>& storeAreas()
         interfaceArea(),
         fieldBatchArea(),
         businessArea(),
+        richPagesArea(),
     };
     return areas;
 }

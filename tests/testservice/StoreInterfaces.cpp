@@ -313,9 +313,15 @@ std::optional<Reply> createCode(Store& store, StoreProject& project, const QStri
 }
 
 // "ok" for a text that is JSON; anything else otherwise.
+// The client encodes the JSON's blanks as "+" and its "+" as %2B.
+QString jsonSource(const Params& p)
+{
+    return Store::decode(Store::param(p, "jsonStr").replace(QLatin1Char('+'), QLatin1Char(' ')));
+}
+
 Reply checkJson(const Params& p)
 {
-    const Json parsed = Json::parse(s(Store::decode(Store::param(p, "jsonStr"))), nullptr, false);
+    const Json parsed = Json::parse(s(jsonSource(p)), nullptr, false);
     Reply reply;
     reply.contentType = "text/plain;charset=UTF-8";
     reply.body = parsed.is_discarded() ? "no" : "ok";
@@ -324,7 +330,7 @@ Reply checkJson(const Params& p)
 
 Reply formatJson(const Params& p)
 {
-    const Json parsed = Json::parse(s(Store::decode(Store::param(p, "jsonStr"))), nullptr, false);
+    const Json parsed = Json::parse(s(jsonSource(p)), nullptr, false);
     Reply reply;
     reply.contentType = "text/plain;charset=UTF-8";
     reply.body = parsed.is_discarded() ? QByteArray()

@@ -1,17 +1,23 @@
 // The test service as a program, with the demo project, for trying the client
 // without a real service. It writes the addresses of its user-centre and
-// manage servers into the client's configuration file and runs until it is
-// interrupted or terminated.
+// manage servers, its token server and its object store into the client's
+// configuration file and runs until it is interrupted or terminated. An echo
+// server stands first among the demo project's develop addresses, for the
+// request sender.
 //
 //   pellmora-testservice [--config <configproject.ini>]
 #include "platform/IniFile.h"
+#include "testservice/CloudServers.h"
+#include "testservice/DemoDocuments.h"
 #include "testservice/DemoProject.h"
+#include "testservice/EchoServer.h"
 #include "testservice/Store.h"
 #include "testservice/TestService.h"
 
 #include <QCoreApplication>
 #include <csignal>
 #include <cstdio>
+#include <memory>
 #include <pthread.h>
 
 using namespace testservice;
@@ -41,7 +47,19 @@ int main(int argc, char** argv)
     TestService service;
     Store store;
     demo::seed(store);
+    EchoServer echo;
+    if (StoreProject* project = store.project(demo::kProjectCode))
+        project->developIps = echo.baseAddress() + QLatin1Char(',') + project->developIps;
     store.attach(service);
+
+    // The client asks the token server on its fixed port.
+    std::unique_ptr<CloudServers> cloud;
+    try {
+        cloud = std::make_unique<CloudServers>(8024);
+        demo::putDocuments(*cloud);
+    } catch (const std::exception& e) {
+        std::fprintf(stderr, "no token server and object store (%s): documents will not show\n", e.what());
+    }
 
     if (!config.isEmpty()) {
         IniFile ini(config);
@@ -51,7 +69,10 @@ int main(int argc, char** argv)
                 system, QStringLiteral("port"), QString::number(service.port(Listener::UserCentre)))
             && ini.writeString(system, QStringLiteral("ip2"), TestService::host())
             && ini.writeString(
-                system, QStringLiteral("port2"), QString::number(service.port(Listener::Manage)));
+                system, QStringLiteral("port2"), QString::number(service.port(Listener::Manage)))
+            && (!cloud
+                || (ini.writeString(system, QStringLiteral("tokenip"), TestService::host())
+                    && ini.writeString(system, QStringLiteral("osshost"), cloud->storeHost())));
         if (!written) {
             std::fprintf(stderr, "cannot write %s\n", qPrintable(config));
             return 1;
@@ -59,6 +80,10 @@ int main(int argc, char** argv)
     }
     std::printf("user-centre %d, manage %d, project %d, import %d\n", service.port(Listener::UserCentre),
         service.port(Listener::Manage), service.port(Listener::Project), service.port(Listener::Import));
+    if (cloud)
+        std::printf("token server %d, object store %d\n", cloud->port(CloudListener::Token),
+            cloud->port(CloudListener::Store));
+    std::printf("echo server %d\n", echo.port());
     std::printf("demo user: %s / %s\n", qPrintable(demo::kUser), qPrintable(demo::kPassword));
     std::fflush(stdout);
 

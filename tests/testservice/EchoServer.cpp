@@ -1,0 +1,140 @@
+#include "testservice/EchoServer.h"
+
+#include <QStringEncoder>
+#include <httplib.h>
+#include <mutex>
+#include <nlohmann/json.hpp>
+#include <stdexcept>
+#include <thread>
+
+namespace testservice {
+namespace {
+
+QByteArray bytes(const std::string& s)
+{
+    return QByteArray(s.data(), qsizetype(s.size()));
+}
+
+bool isLibraryHeader(const std::string& name)
+{
+    return name == "REMOTE_ADDR" || name == "REMOTE_PORT" || name == "LOCAL_ADDR" || name == "LOCAL_PORT";
+}
+
+const char kPage[] = R"(<html><head><meta charset="utf-8"><title>接口回显</title></head>
+<body><h2>接口回显</h2><p>这是测试服务返回的 <b>HTML</b> 页面。</p>
+<table border="1"><tr><th>方法</th><th>路径</th></tr><tr><td>%1</td><td>%2</td></tr></table>
+<p><a href="http://example.invalid/">链接不会被打开</a></p></body></html>)";
+
+} // namespace
+
+struct EchoServer::Impl {
+    httplib::Server server;
+    std::thread thread;
+    int port = 0;
+    mutable std::mutex mutex;
+    std::vector<LoggedRequest> log;
+
+    void handle(const httplib::Request& req, httplib::Response& res)
+    {
+        LoggedRequest logged;
+        logged.method = bytes(req.method);
+        logged.target = bytes(req.target);
+        for (const auto& [name, value] : req.headers)
+            if (!isLibraryHeader(name))
+                logged.headers.append({ bytes(name), bytes(value) });
+        logged.body = bytes(req.body);
+        {
+            std::lock_guard lock(mutex);
+            log.push_back(logged);
+        }
+
+        const QByteArray path = logged.path();
+        if (path.endsWith(".html")) {
+            const QString page = QString::fromUtf8(kPage).arg(
+                QString::fromUtf8(logged.method), QString::fromUtf8(path).toHtmlEscaped());
+            res.set_content(page.toStdString(), "text/html; charset=utf-8");
+            return;
+        }
+        if (const int at = path.indexOf("/status/"); at >= 0) {
+            res.status = path.mid(at + 8).toInt();
+            res.set_content(
+                QStringLiteral("服务器错误 %1").arg(res.status).toStdString(), "text/plain; charset=utf-8");
+            return;
+        }
+        if (path.endsWith("/gbk")) {
+            const QByteArray gbk = QStringEncoder("GBK").encode(QStringLiteral("中文回复"));
+            res.set_content(std::string(gbk.constData(), size_t(gbk.size())), "text/plain; charset=GBK");
+            return;
+        }
+        if (path.endsWith("/binary")) {
+            std::string all;
+            for (int i = 0; i < 256; ++i)
+                all.push_back(char(i));
+            res.set_content(all, "application/octet-stream");
+            return;
+        }
+        if (const int at = path.indexOf("/big/"); at >= 0) {
+            res.set_content(std::string(size_t(path.mid(at + 5).toLongLong()), 'x'), "text/plain");
+            return;
+        }
+        nlohmann::ordered_json echo;
+        echo["method"] = req.method;
+        echo["target"] = req.target;
+        echo["headers"] = nlohmann::ordered_json::object();
+        for (const auto& [name, value] : logged.headers)
+            echo["headers"][name.toStdString()] = value.toStdString();
+        echo["body"] = req.body;
+        res.set_content(echo.dump(-1, ' ', false, nlohmann::ordered_json::error_handler_t::replace),
+            "application/json;charset=UTF-8");
+    }
+};
+
+EchoServer::EchoServer(int port)
+    : d(std::make_unique<Impl>())
+{
+    const auto handler = [this](const httplib::Request& req, httplib::Response& res) { d->handle(req, res); };
+    d->server.Get(".*", handler);
+    d->server.Post(".*", handler);
+    d->server.Put(".*", handler);
+    d->server.Delete(".*", handler);
+    if (port == 0)
+        d->port = d->server.bind_to_any_port("127.0.0.1");
+    else
+        d->port = d->server.bind_to_port("127.0.0.1", port) ? port : -1;
+    if (d->port <= 0)
+        throw std::runtime_error("echo server: cannot bind a loopback port");
+    d->thread = std::thread([this] { d->server.listen_after_bind(); });
+    while (!d->server.is_running())
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+}
+
+EchoServer::~EchoServer()
+{
+    d->server.stop();
+    if (d->thread.joinable())
+        d->thread.join();
+}
+
+int EchoServer::port() const
+{
+    return d->port;
+}
+
+QString EchoServer::baseAddress() const
+{
+    return QStringLiteral("http://localhost:%1/").arg(d->port);
+}
+
+std::vector<LoggedRequest> EchoServer::requests() const
+{
+    std::lock_guard lock(d->mutex);
+    return d->log;
+}
+
+void EchoServer::clearLog()
+{
+    std::lock_guard lock(d->mutex);
+    d->log.clear();
+}
+
+} // namespace testservice
