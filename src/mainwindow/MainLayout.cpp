@@ -1,6 +1,7 @@
 // The main window's controls: menu bar, tool bars, the seven pages with their
 // sub-pages, trees, grids, viewers and memos, and the popup menus. Each
 // control's object name is the name the rest of the program knows it by.
+#include "controls/SafeTextBrowser.h"
 #include "mainwindow/main.h"
 
 #include <QAction>
@@ -198,7 +199,7 @@ QWidget* TFormMain::buildRequirementPage()
     TreeViewRequirement = tree("TreeViewRequirement");
     PanelRequirementLeft = leftPanel(
         "PanelRequirementLeft", "EditRequirementSearch", "SpeedButtonRequirement", TreeViewRequirement);
-    RichViewEditRequirement = named(new QTextBrowser, "RichViewEditRequirement");
+    RichViewEditRequirement = named(new TSafeTextBrowser, "RichViewEditRequirement");
     auto* l = new QVBoxLayout(page);
     l->setContentsMargins(2, 2, 2, 2);
     l->addWidget(splitPage(PanelRequirementLeft, RichViewEditRequirement));
@@ -319,7 +320,7 @@ QWidget* TFormMain::buildInterfacePage()
     ComboBoxSelType->addItems({ "json", "text", "html", "auto" });
     RichEditSel = named(new QTextEdit(replyTab), "RichEditSel");
     PanelWebBrowser = panel(replyTab, "PanelWebBrowser");
-    WebBrowser = named(new QTextBrowser, "WebBrowser");
+    WebBrowser = named(new TSafeTextBrowser, "WebBrowser");
     (new QVBoxLayout(PanelWebBrowser))->addWidget(WebBrowser);
     PanelWebBrowser->layout()->setContentsMargins(0, 0, 0, 0);
     auto* rl = new QVBoxLayout(replyTab);
@@ -387,7 +388,7 @@ QWidget* TFormMain::buildNotesPage()
     auto* page = named(new QWidget, "TabSheetNotes");
     TreeViewNotes = tree("TreeViewNotes");
     PanelNotesLeft = leftPanel("PanelNotesLeft", "EditNotesSearch", "SpeedButtonNote", TreeViewNotes);
-    RichViewEditNotes = named(new QTextBrowser, "RichViewEditNotes");
+    RichViewEditNotes = named(new TSafeTextBrowser, "RichViewEditNotes");
     auto* l = new QVBoxLayout(page);
     l->setContentsMargins(2, 2, 2, 2);
     l->addWidget(splitPage(PanelNotesLeft, RichViewEditNotes));

@@ -50,6 +50,8 @@ TFormMain::TFormMain(QWidget* parent)
     FormMain = this;
     buildLayout();
     wireTrees();
+    wireRichPages();
+    wireSender();
     connect(PageControl, &QTabWidget::currentChanged, this, [this] {
         if (!m_selectingPage)
             loadCurrentTab();

@@ -10,6 +10,7 @@
 #include <QMargins>
 
 class QAction;
+class TFindDialog;
 class QCheckBox;
 class QComboBox;
 class QLineEdit;
@@ -199,6 +200,37 @@ public:
     void enableMenuEditRequirement();
     void enableMenuEditNotes();
 
+    // Requirement and note pages: the document viewers with their search,
+    // keys and double-click, and the document transfers every window uses
+    // (main_richpages.cpp). The request sender of the interface page, with
+    // the search in its description and reply boxes (main_sender.cpp).
+    void loadGridRequirement();
+    void loadGridNotes();
+    QString getNewTempFileName();
+    QString getNewCloudFileName();
+    QString getTempUser();
+    bool downLoadFile(const QString& sCloudName, const QString& sFileName);
+    bool upLoadFile(const QString& sFileName, const QString& sCloudName);
+    void RichViewEditRequirementDblClick();
+    void RichViewEditNotesDblClick();
+    void EditRequirementContent(const QString& sEditSign);
+    void EditNotesContent(const QString& sEditSign);
+    void FindDialogRichViewRequirementFind();
+    void FindDialogRichViewNotesFind();
+    void research(QTextEdit* RichEdit);
+    void FindDialogFind();
+    int FindTextW(QTextEdit* RichEdit, const QString& SearchStr, bool down, bool matchCase) const;
+    void send();
+    void chageSelType();
+    void checkJson();
+    void ComboBoxInterfactypeChange();
+    void ComboBoxIpChange();
+    void CheckBoxAppClick();
+    QTextEdit* gCurrentRichEdit = nullptr;
+    TFindDialog* FindDialog = nullptr;
+    TFindDialog* FindDialogRichViewRequirement = nullptr;
+    TFindDialog* FindDialogRichViewNotes = nullptr;
+
     // Menu bar and tool bars.
     QMenuBar* MainMenu1 = nullptr;
     QMenu* NCreate = nullptr;
@@ -298,6 +330,8 @@ private:
     void createGrids();
     void placeInterfaceTopBar();
     void placeTableInfoMemos();
+    void wireRichPages();
+    void wireSender();
 
     bool m_shown = false;
     bool m_activated = false;

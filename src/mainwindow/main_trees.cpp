@@ -230,10 +230,8 @@ void TFormMain::showTreeSelection(treerules::TreeKind kind)
         loadInterfacesTestData();
         break;
     case TreeKind::Dictionary: TreeViewDictionaryClick(); break;
-    // The requirement and note viewers show their documents with the
-    // rich-content pages.
-    case TreeKind::Requirement:
-    case TreeKind::Notes: break;
+    case TreeKind::Requirement: loadGridRequirement(); break;
+    case TreeKind::Notes: loadGridNotes(); break;
     }
 }
 
@@ -278,22 +276,26 @@ void TFormMain::deleteDictionary()
 
 void TFormMain::deleteRequirementFolder()
 {
-    treeops::runDelete(DeleteOp::RequirementFolder, *this, *FormHttp, *TreeViewRequirement, nullptr, nullptr);
+    treeops::runDelete(DeleteOp::RequirementFolder, *this, *FormHttp, *TreeViewRequirement, nullptr,
+        [this] { loadGridRequirement(); });
 }
 
 void TFormMain::deleteRequirement()
 {
-    treeops::runDelete(DeleteOp::Requirement, *this, *FormHttp, *TreeViewRequirement, nullptr, nullptr);
+    treeops::runDelete(DeleteOp::Requirement, *this, *FormHttp, *TreeViewRequirement, nullptr,
+        [this] { loadGridRequirement(); });
 }
 
 void TFormMain::deleteNotesFolder()
 {
-    treeops::runDelete(DeleteOp::NotesFolder, *this, *FormHttp, *TreeViewNotes, nullptr, nullptr);
+    treeops::runDelete(
+        DeleteOp::NotesFolder, *this, *FormHttp, *TreeViewNotes, nullptr, [this] { loadGridNotes(); });
 }
 
 void TFormMain::deleteNotes()
 {
-    treeops::runDelete(DeleteOp::Notes, *this, *FormHttp, *TreeViewNotes, nullptr, nullptr);
+    treeops::runDelete(
+        DeleteOp::Notes, *this, *FormHttp, *TreeViewNotes, nullptr, [this] { loadGridNotes(); });
 }
 
 void TFormMain::deleteTreeDb()

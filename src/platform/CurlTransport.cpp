@@ -62,6 +62,9 @@ HttpResponse CurlTransport::send(const HttpRequest& request)
     // Straight to the server: a proxy from the environment would change the
     // request line and route loopback traffic away.
     curl_easy_setopt(curl, CURLOPT_PROXY, "");
+    // HTTP alone: an address typed by the user must not read local files or
+    // speak another protocol.
+    curl_easy_setopt(curl, CURLOPT_PROTOCOLS_STR, "http,https");
     curl_easy_setopt(curl, CURLOPT_CONNECTTIMEOUT_MS, static_cast<long>(request.connectTimeoutMs));
     // A bound on each wait for data, not on the whole transfer: fewer than one
     // byte a second for the whole period ends the call.

@@ -1,0 +1,32 @@
+#pragma once
+
+#include "platform/HttpTransport.h"
+
+#include <QString>
+#include <utility>
+#include <vector>
+
+// How the interface page's request sender turns the page into a request and a
+// reply into the text it shows.
+namespace sender {
+
+// A grid row: column 1 the name, column 2 the value.
+using Row = std::pair<QString, QString>;
+
+// The request for `method` ("GET", "POST", "PUT", "DELETE") to the address
+// typed in the URL edit (every blank sent as %20). Headers: each row whose
+// value is not blank, name and value as typed ("app" for a TerminalSource
+// header when `appTerminal`), after the content type. POST and PUT carry the
+// post rows with a value as a form; GET and DELETE carry no body.
+HttpRequest buildRequest(const QString& method, const QString& url, const std::vector<Row>& headerRows,
+    const std::vector<Row>& postRows, bool appTerminal);
+
+// The longest reply shown whole, in bytes; a longer one shows its start and a
+// note.
+inline constexpr qsizetype kShownReplyBytes = 1024 * 1024;
+
+// The reply body as text: decoded by the charset its Content-Type names
+// (UTF-8 when none or an unknown one), cut to kShownReplyBytes with a note.
+QString replyText(const HttpResponse& response);
+
+} // namespace sender

@@ -1,0 +1,210 @@
+// The request sender of the interface page: it calls the selected interface on
+// one of the project's develop addresses or the user's own, and shows the
+// reply as JSON, text or HTML. Also the search in the page's description and
+// reply boxes.
+#include "controls/FindDialog.h"
+#include "mainwindow/SenderRules.h"
+#include "mainwindow/TextSearch.h"
+#include "mainwindow/main.h"
+#include "platform/Dialogs.h"
+#include "platform/HttpTransport.h"
+#include "platform/IniFile.h"
+#include "service/UnitFunction.h"
+#include "service/UnitHttp.h"
+
+#include <QBuffer>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTabWidget>
+#include <QTextBrowser>
+#include <QTextEdit>
+
+namespace {
+
+constexpr int kReplySubPage = 5;
+const QString kSystem = QStringLiteral("System");
+
+std::vector<sender::Row> gridRows(const MainGrid* grid)
+{
+    std::vector<sender::Row> rows;
+    for (int r = 1; r < grid->RowCount(); ++r)
+        rows.emplace_back(grid->Cells(1, r), grid->Cells(2, r));
+    return rows;
+}
+
+// Ctrl+F (with any other modifier) in a box opens the find dialog on it.
+class FindKey : public QObject {
+public:
+    FindKey(TFormMain* window, QTextEdit* edit)
+        : QObject(edit)
+        , m_window(window)
+        , m_edit(edit)
+    {
+    }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* e) override
+    {
+        if (e->type() == QEvent::KeyPress) {
+            const auto* k = static_cast<QKeyEvent*>(e);
+            if ((k->modifiers() & Qt::ControlModifier) && k->key() == Qt::Key_F) {
+                m_window->research(m_edit);
+                return true;
+            }
+        }
+        return QObject::eventFilter(watched, e);
+    }
+
+private:
+    TFormMain* m_window;
+    QTextEdit* m_edit;
+};
+
+} // namespace
+
+void TFormMain::send()
+{
+    current_sel.clear();
+    RichEditSel->clear();
+    m_switchingSubPage = true;
+    PageControlParam->setCurrentIndex(kReplySubPage);
+    m_switchingSubPage = false;
+
+    const HttpRequest request = sender::buildRequest(ComboBoxInterfactype->currentText(), EditUrl->text(),
+        gridRows(gridHeaders), gridRows(gridParamPost), CheckBoxApp->isChecked());
+    const HttpResponse response = HttpTransport::instance().send(request);
+    if (!response.success()) {
+        // An error reply is shown as the server sent it, in the text box.
+        if (response.transportOk)
+            current_sel = sender::replyText(response);
+        RichEditSel->setPlainText(current_sel);
+        RichEditSel->setVisible(true);
+        PanelWebBrowser->setVisible(false);
+        Dialogs::message(QStringLiteral("连接网络失败！"));
+        return;
+    }
+    current_sel = sender::replyText(response);
+    RichEditSel->setPlainText(current_sel);
+    chageSelType();
+}
+
+void TFormMain::chageSelType()
+{
+    const QString type = ComboBoxSelType->currentText();
+    if (type == QLatin1String("text")) {
+        RichEditSel->setPlainText(current_sel);
+        RichEditSel->setVisible(true);
+        PanelWebBrowser->setVisible(false);
+    } else if (type == QLatin1String("html")) {
+        RichEditSel->setVisible(false);
+        PanelWebBrowser->setVisible(true);
+        // The reply is already text: the mark says so, whatever charset the
+        // page itself declares.
+        QByteArray page = QByteArrayLiteral("\xEF\xBB\xBF") + current_sel.toUtf8();
+        QBuffer buffer(&page);
+        buffer.open(QIODevice::ReadOnly);
+        FormFunction->LoadStream(WebBrowser, buffer);
+    } else if (type == QLatin1String("json")) {
+        checkJson();
+    }
+}
+
+void TFormMain::checkJson()
+{
+    RichEditSel->setVisible(true);
+    PanelWebBrowser->setVisible(false);
+    const QString text = RichEditSel->toPlainText();
+    if (FormHttp && FormHttp->CheckJson(text) == QLatin1String("ok")) {
+        // A failed layout leaves the text as it was.
+        const QString formatted = FormFunction->FormatJson(text);
+        if (!formatted.isEmpty())
+            RichEditSel->setPlainText(formatted);
+    } else {
+        Dialogs::message(QStringLiteral("json格式不正确！"));
+    }
+    RichEditSel->setFocus();
+}
+
+void TFormMain::ComboBoxInterfactypeChange()
+{
+    EditUrl->setText(changeUrl());
+}
+
+void TFormMain::ComboBoxIpChange()
+{
+    // A typed address is the item it spells, or none.
+    const QString text = ComboBoxIp->currentText();
+    const int current = ComboBoxIp->currentIndex();
+    const int index = current >= 0 && ComboBoxIp->itemText(current) == text
+        ? current
+        : ComboBoxIp->findText(text, Qt::MatchExactly);
+    IniFile(gConfigIni).writeString(kSystem, QStringLiteral("postipindex"), QString::number(index));
+    EditUrl->setText(changeUrl());
+}
+
+void TFormMain::CheckBoxAppClick()
+{
+    gAppTerminal = CheckBoxApp->isChecked() ? QStringLiteral("1") : QStringLiteral("0");
+    IniFile(gConfigIni).writeString(kSystem, QStringLiteral("appterminal"), gAppTerminal);
+}
+
+void TFormMain::research(QTextEdit* RichEdit)
+{
+    gCurrentRichEdit = RichEdit;
+    FindDialog->Execute();
+}
+
+int TFormMain::FindTextW(QTextEdit* RichEdit, const QString& SearchStr, bool down, bool matchCase) const
+{
+    const QTextCursor c = RichEdit->textCursor();
+    return textsearch::findText(RichEdit->toPlainText(), c.selectionStart(),
+        c.selectionEnd() - c.selectionStart(), SearchStr, down, matchCase);
+}
+
+void TFormMain::FindDialogFind()
+{
+    QTextEdit* edit = gCurrentRichEdit;
+    if (!edit)
+        return;
+    const QString text = FindDialog->FindText();
+    const bool down = FindDialog->down();
+    QTextCursor c = edit->textCursor();
+    // Only a downward search starts again from the top; upward there is
+    // nothing before the top to find.
+    if (down && c.selectionStart() == edit->toPlainText().size()) {
+        c.setPosition(0);
+        edit->setTextCursor(c);
+    }
+    const int p = FindTextW(edit, text, down, FindDialog->matchCase());
+    if (p < 0) {
+        Dialogs::message(QStringLiteral("找不到\"") + text + QLatin1Char('"'));
+        return;
+    }
+    c.setPosition(p);
+    c.setPosition(p + int(text.size()), QTextCursor::KeepAnchor);
+    edit->setTextCursor(c);
+    edit->setFocus();
+}
+
+void TFormMain::wireSender()
+{
+    FindDialog = new TFindDialog(this);
+    FindDialog->setWholeWordVisible(false);
+    connect(FindDialog, &TFindDialog::Find, this, &TFormMain::FindDialogFind);
+    for (QTextEdit* edit : { RichEditDescs, RichEditSel })
+        edit->installEventFilter(new FindKey(this, edit));
+
+    // Typing an address and pressing Enter sends nothing to the list.
+    ComboBoxIp->setInsertPolicy(QComboBox::NoInsert);
+    // The user's own changes only: filling the boxes from code writes nothing.
+    connect(ComboBoxInterfactype, &QComboBox::activated, this, &TFormMain::ComboBoxInterfactypeChange);
+    connect(ComboBoxIp, &QComboBox::activated, this, &TFormMain::ComboBoxIpChange);
+    connect(ComboBoxIp->lineEdit(), &QLineEdit::textEdited, this, &TFormMain::ComboBoxIpChange);
+    connect(ComboBoxSelType, &QComboBox::activated, this, &TFormMain::chageSelType);
+    connect(ButtonSend, &QPushButton::clicked, this, &TFormMain::send);
+    connect(EditUrl, &QLineEdit::returnPressed, this, &TFormMain::send);
+    connect(CheckBoxApp, &QCheckBox::clicked, this, &TFormMain::CheckBoxAppClick);
+}

@@ -1,0 +1,252 @@
+// The requirement and note pages against the test service, its token server
+// and its object store holding the demo documents.
+#include "MainWindowFixture.h"
+#include "controls/FindDialog.h"
+#include "platform/Clock.h"
+#include "platform/HttpTransport.h"
+#include "platform/RichDoc.h"
+#include "service/CloudTransfer.h"
+#include "testservice/CloudServers.h"
+#include "testservice/DemoDocuments.h"
+
+#include <QCheckBox>
+#include <QFileInfo>
+#include <QPushButton>
+#include <QRegularExpression>
+#include <QTest>
+#include <QTextBlock>
+#include <QTextBrowser>
+#include <QTextImageFormat>
+#include <functional>
+
+using testservice::CloudListener;
+using testservice::CloudReply;
+
+namespace {
+
+class RichPagesTest : public MainWindowTest {
+protected:
+    void SetUp() override
+    {
+        MainWindowTest::SetUp();
+        testservice::demo::putDocuments(cloud);
+        clock.local = QDateTime::currentDateTime();
+        Clock::setInstance(&clock);
+        HttpTransport::setInstance(&redirect);
+    }
+    void TearDown() override
+    {
+        HttpTransport::setInstance(nullptr);
+        Clock::setInstance(nullptr);
+        MainWindowTest::TearDown();
+    }
+
+    TFormMain& open()
+    {
+        TFormMain& w = openDemoProject();
+        IniFile ini(configPath());
+        ini.writeString(QStringLiteral("System"), QStringLiteral("tokenip"), QStringLiteral("localhost"));
+        ini.writeString(QStringLiteral("System"), QStringLiteral("osshost"), cloud.storeHost());
+        w.initRequirement();
+        w.initNotes();
+        return w;
+    }
+    static QTreeWidgetItem* node(TProjectTree* tree, int id)
+    {
+        for (QTreeWidgetItem* n : tree->allNodes())
+            if (TProjectTree::nodeData(n) == id)
+                return n;
+        return nullptr;
+    }
+    // A click a second later than the last, so that every load's file has a
+    // name of its own.
+    void click(TProjectTree* tree, int id)
+    {
+        clock.local = clock.local.addSecs(1);
+        tree->setSelected(node(tree, id));
+        emit tree->Click();
+    }
+    std::size_t tokenRequests() const { return cloud.requests(CloudListener::Token).size(); }
+    std::size_t storeRequests() const { return cloud.requests(CloudListener::Store).size(); }
+
+    testservice::CloudServers cloud;
+    testservice::PortRedirectTransport redirect { HttpTransport::instance(), 8024,
+        cloud.port(CloudListener::Token) };
+    FixedClock clock;
+};
+
+const char kLoadFailed[] = "加载文件失败！";
+
+} // namespace
+
+TEST_F(RichPagesTest, TheRequirementViewShowsTheSelectedDocumentOrTellsWhyNot)
+{
+    const QString missing = testservice::demo::documents().at(1).object;
+    struct Case {
+        const char* name;
+        int id;
+        std::function<void()> arrange;
+        QStringList messages;
+        QString shown; // a part of the view's text; empty: the view is empty
+        bool fileKept;
+    } cases[] = {
+        { "document with a picture", 601, nullptr, {}, "下单响应时间不超过 1 秒", true },
+        { "folder: no request", 62, nullptr, {}, "", false },
+        { "older format", 603, nullptr, {}, RichDoc::oldFormatNotice(), false },
+        { "info refused", 601,
+            [this] {
+                service.scriptOnce(testservice::Listener::Project, "/tarnwick/RequirementInfo",
+                    testservice::Reply::json(R"({"code":"999"})"));
+            },
+            { kLoadFailed }, "", false },
+        { "token refused", 601, [this] { cloud.setAcceptedPassStrings({}); }, { kLoadFailed }, "", false },
+        { "object missing", 602,
+            [this] {
+                cloud.scriptOnce(CloudListener::Store,
+                    { 404, "<Error><Code>NoSuchKey</Code></Error>", "application/xml" });
+            },
+            { QStringLiteral("下载文件出错：") + missing, kLoadFailed }, "", false },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        TFormMain& w = open();
+        w.gCurrentRequirementFileName = QStringLiteral("previous document");
+        w.RichViewEditRequirement->setPlainText(QStringLiteral("previous text"));
+        if (c.arrange)
+            c.arrange();
+        service.clearLog();
+        dialogs.clear();
+
+        click(w.TreeViewRequirement, c.id);
+
+        EXPECT_EQ(dialogs.texts(), c.messages);
+        const QString text = w.RichViewEditRequirement->toPlainText();
+        if (c.shown.isEmpty())
+            EXPECT_EQ(text, "");
+        else
+            EXPECT_TRUE(text.contains(c.shown)) << text.toStdString();
+        int infos = 0;
+        for (const auto& r : service.requests())
+            infos += r.path() == "/tarnwick/RequirementInfo";
+        EXPECT_EQ(infos, c.id == 62 ? 0 : 1);
+        if (c.fileKept) {
+            const QString file = w.gCurrentRequirementFileName;
+            EXPECT_TRUE(QRegularExpression(
+                QStringLiteral("^%1/temp/rich\\d{14}\\d{8}$").arg(QRegularExpression::escape(dir.path())))
+                            .match(file)
+                            .hasMatch())
+                << file.toStdString();
+            EXPECT_TRUE(QFileInfo::exists(file));
+            // The picture came with the document.
+            QTextImageFormat image;
+            for (QTextBlock b = w.RichViewEditRequirement->document()->begin(); b.isValid(); b = b.next())
+                for (auto it = b.begin(); !it.atEnd(); ++it)
+                    if (it.fragment().charFormat().isImageFormat())
+                        image = it.fragment().charFormat().toImageFormat();
+            EXPECT_FALSE(w.RichViewEditRequirement->document()
+                             ->resource(QTextDocument::ImageResource, QUrl(image.name()))
+                             .value<QImage>()
+                             .isNull());
+        } else {
+            EXPECT_EQ(w.gCurrentRequirementFileName, "");
+        }
+        for (const auto& r : cloud.requests(CloudListener::Store))
+            EXPECT_EQ(r.method, "GET"); // nothing is ever uploaded
+        window.reset();
+        cloud.setAcceptedPassStrings({ CloudTransfer::kDownloadPassStr, CloudTransfer::kUploadPassStr });
+        cloud.clearLog();
+    }
+}
+
+TEST_F(RichPagesTest, CredentialsServeLoadsForHalfAnHour)
+{
+    TFormMain& w = open();
+    click(w.TreeViewRequirement, 601);
+    click(w.TreeViewRequirement, 602);
+    EXPECT_EQ(tokenRequests(), 1u);
+    EXPECT_EQ(storeRequests(), 2u);
+    // Every load fetches into a new file.
+    const QString second = w.gCurrentRequirementFileName;
+    click(w.TreeViewRequirement, 601);
+    EXPECT_NE(w.gCurrentRequirementFileName, second);
+
+    clock.local = clock.local.addSecs(30 * 60);
+    cloud.setClockOffset(30 * 60);
+    click(w.TreeViewRequirement, 602);
+    EXPECT_EQ(tokenRequests(), 2u);
+    EXPECT_TRUE(w.RichViewEditRequirement->toPlainText().contains("普通用户"));
+    EXPECT_TRUE(dialogs.texts().isEmpty()) << dialogs.texts().join('|').toStdString();
+}
+
+TEST_F(RichPagesTest, TreeKeysAndDeletesReloadTheViews)
+{
+    TFormMain& w = open();
+    w.TreeViewNotes->setSelected(node(w.TreeViewNotes, 701));
+    emit w.TreeViewNotes->KeyUp(Qt::Key_Down);
+    EXPECT_TRUE(w.RichViewEditNotes->toPlainText().contains("启动会纪要"));
+    EXPECT_FALSE(w.gCurrentNotesFileName.isEmpty());
+    w.TreeViewRequirement->setSelected(node(w.TreeViewRequirement, 601));
+    emit w.TreeViewRequirement->KeyUp(Qt::Key_Up);
+    const QString shown = w.gCurrentRequirementFileName;
+    EXPECT_TRUE(w.RichViewEditRequirement->toPlainText().contains("项目概述"));
+
+    // The deleted document does not stay on show.
+    clock.local = clock.local.addSecs(1);
+    dialogs.answerYes();
+    w.deleteRequirement();
+    EXPECT_EQ(node(w.TreeViewRequirement, 601), nullptr);
+    EXPECT_FALSE(w.RichViewEditRequirement->toPlainText().contains("项目概述"));
+    EXPECT_NE(w.gCurrentRequirementFileName, shown);
+    dialogs.answerYes();
+    w.TreeViewNotes->setSelected(node(w.TreeViewNotes, 701));
+    w.deleteNotes();
+    EXPECT_EQ(node(w.TreeViewNotes, 701), nullptr);
+    EXPECT_FALSE(w.RichViewEditNotes->toPlainText().contains("启动会纪要"));
+}
+
+TEST_F(RichPagesTest, ADoubleClickEditsOnlyWhereTheEditItemIsOffered)
+{
+    TFormMain& w = open();
+    const QString editor = QStringLiteral("文档编辑器尚未提供");
+    click(w.TreeViewRequirement, 61);
+    w.RichViewEditRequirementDblClick();
+    EXPECT_FALSE(dialogs.texts().contains(editor));
+    click(w.TreeViewRequirement, 601);
+    w.RichViewEditRequirementDblClick();
+    EXPECT_TRUE(dialogs.texts().contains(editor));
+
+    dialogs.clear();
+    w.gFuncs = QStringLiteral("requirement:r,notes:r");
+    w.RichViewEditRequirementDblClick();
+    w.TreeViewNotes->setSelected(node(w.TreeViewNotes, 701));
+    w.RichViewEditNotesDblClick();
+    EXPECT_TRUE(dialogs.texts().isEmpty());
+}
+
+TEST_F(RichPagesTest, TheViewsFindDialogSelectsMatchesBothWays)
+{
+    TFormMain& w = open();
+    click(w.TreeViewRequirement, 601);
+    QTextBrowser* view = w.RichViewEditRequirement;
+    QTest::keyClick(view, Qt::Key_F, Qt::ControlModifier);
+    TFindDialog* find = w.FindDialogRichViewRequirement;
+    ASSERT_TRUE(find->isVisible());
+    EXPECT_FALSE(find->CheckBoxWholeWord->isHidden());
+
+    find->setFindText(QStringLiteral("订单"));
+    find->ButtonFindNext->click();
+    const int first = view->textCursor().selectionStart();
+    EXPECT_EQ(view->textCursor().selectedText(), "订单");
+    find->ButtonFindNext->click();
+    EXPECT_GT(view->textCursor().selectionStart(), first);
+    find->setDown(false);
+    find->ButtonFindNext->click();
+    EXPECT_EQ(view->textCursor().selectionStart(), first);
+    find->setFindText(QStringLiteral("不存在的词"));
+    find->ButtonFindNext->click();
+    EXPECT_EQ(view->textCursor().selectionStart(), first); // a miss shows nothing and moves nothing
+    EXPECT_TRUE(dialogs.texts().isEmpty());
+
+    QTest::keyClick(view, Qt::Key_A, Qt::ControlModifier);
+    EXPECT_EQ(view->textCursor().selectedText().size(), view->toPlainText().size());
+}

@@ -1,0 +1,223 @@
+// The request sender against the test service's echo server, and the search
+// in its reply box.
+#include "MainWindowFixture.h"
+#include "controls/FindDialog.h"
+#include "mainwindow/SenderRules.h"
+#include "testservice/EchoServer.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QTabWidget>
+#include <QTest>
+#include <QTextBrowser>
+#include <QTextEdit>
+
+namespace {
+
+class SenderTest : public MainWindowTest {
+protected:
+    static void setRows(MainGrid* grid, const std::vector<std::pair<QString, QString>>& rows)
+    {
+        grid->ClearData();
+        grid->setRowCount(int(rows.size()) + 1);
+        for (int r = 0; r < int(rows.size()); ++r) {
+            grid->setCells(1, r + 1, rows[r].first);
+            grid->setCells(2, r + 1, rows[r].second);
+        }
+    }
+    // Sends `method` to `path` of the echo server; the last request it got.
+    testservice::LoggedRequest sendTo(TFormMain& w, const QString& method, const QString& path)
+    {
+        w.ComboBoxInterfactype->setCurrentText(method);
+        w.EditUrl->setText(echo.baseAddress() + path);
+        w.ButtonSend->click();
+        const auto got = echo.requests();
+        return got.empty() ? testservice::LoggedRequest() : got.back();
+    }
+    static QByteArray header(const testservice::LoggedRequest& r, const QByteArray& name)
+    {
+        for (const auto& [n, v] : r.headers)
+            if (n.compare(name, Qt::CaseInsensitive) == 0)
+                return v;
+        return "<absent>";
+    }
+
+    testservice::EchoServer echo;
+};
+
+} // namespace
+
+TEST_F(SenderTest, RequestsCarryTheAddressHeadersAndFormAsTyped)
+{
+    TFormMain& w = openDemoProject();
+    w.ComboBoxSelType->setCurrentText("text");
+    setRows(w.gridHeaders, { { "TerminalSource", "client" }, { "X-Empty", "  " }, { "X-Name", "张三" } });
+    setRows(w.gridParamPost, { { "name", "张 三" }, { "blank", "" }, { "a", "1&2" } });
+    const QByteArray form = "name=%E5%BC%A0+%E4%B8%89&a=1%262";
+    struct Case {
+        const char* method;
+        bool app;
+        const char* contentType;
+        QByteArray body;
+    } cases[] = {
+        { "GET", true, "application/x-www-form-urlencoded; charset=utf-8;", "" },
+        { "POST", false, "application/x-www-form-urlencoded; Charset=UTF-8", form },
+        { "PUT", false, "application/x-www-form-urlencoded; Charset=UTF-8", form },
+        { "DELETE", false, "<absent>", "" },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.method);
+        w.CheckBoxApp->setChecked(c.app);
+        const auto r = sendTo(w, c.method, "user/get info?a=1");
+        EXPECT_EQ(r.method, c.method);
+        EXPECT_EQ(r.target, "/user/get%20info?a=1");
+        EXPECT_EQ(header(r, "Content-Type"), c.contentType);
+        EXPECT_EQ(header(r, "TerminalSource"), c.app ? "app" : "client");
+        EXPECT_EQ(header(r, "X-Empty"), "<absent>");
+        EXPECT_EQ(header(r, "X-Name"), QStringLiteral("张三").toUtf8());
+        EXPECT_EQ(r.body, c.body);
+        // The echo is shown as text, whole.
+        EXPECT_TRUE(w.current_sel.startsWith(QStringLiteral("{\"method\":\"%1\"").arg(c.method)))
+            << w.current_sel.toStdString();
+        EXPECT_EQ(w.RichEditSel->toPlainText(), w.current_sel);
+        EXPECT_EQ(w.PageControlParam->currentIndex(), 5);
+    }
+    EXPECT_TRUE(dialogs.texts().isEmpty()) << dialogs.texts().join('|').toStdString();
+}
+
+TEST_F(SenderTest, FailuresAndAwkwardRepliesShowAMessageOrText)
+{
+    TFormMain& w = openDemoProject();
+    w.ComboBoxSelType->setCurrentText("text");
+    const QString failed = QStringLiteral("连接网络失败！");
+    struct Case {
+        const char* name;
+        QString url;
+        QStringList messages;
+        std::function<void(const QString&)> check;
+    } cases[] = {
+        { "error status: its body as text", echo.baseAddress() + "x/status/500", { failed },
+            [](const QString& s) { EXPECT_EQ(s, QStringLiteral("服务器错误 500")); } },
+        { "refused connection", "http://localhost:1/x", { failed },
+            [](const QString& s) { EXPECT_EQ(s, ""); } },
+        { "unknown scheme", "file:///etc/hostname", { failed }, [](const QString& s) { EXPECT_EQ(s, ""); } },
+        { "no host", "http:///user/get", { failed }, [](const QString& s) { EXPECT_EQ(s, ""); } },
+        { "charset named by the reply", echo.baseAddress() + "x/gbk", {},
+            [](const QString& s) { EXPECT_EQ(s, QStringLiteral("中文回复")); } },
+        { "binary bytes", echo.baseAddress() + "x/binary", {},
+            [](const QString& s) { EXPECT_GE(s.size(), 128); } },
+        { "fifty megabytes: the start and a note", echo.baseAddress() + "x/big/52428800", {},
+            [](const QString& s) {
+                EXPECT_TRUE(s.startsWith(QString(1000, QLatin1Char('x'))));
+                EXPECT_LT(s.size(), sender::kShownReplyBytes + 200);
+                EXPECT_TRUE(s.contains(QStringLiteral("52428800"))) << s.right(100).toStdString();
+            } },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        dialogs.clear();
+        w.current_sel = QStringLiteral("previous reply");
+        w.ComboBoxInterfactype->setCurrentText("GET");
+        w.EditUrl->setText(c.url);
+        w.send();
+        EXPECT_EQ(dialogs.texts(), c.messages);
+        c.check(w.current_sel);
+        // The box may show control bytes its own way.
+        if (QString(c.name) != QLatin1String("binary bytes")) {
+            EXPECT_EQ(w.RichEditSel->toPlainText(), w.current_sel);
+        }
+        EXPECT_FALSE(w.RichEditSel->isHidden());
+    }
+}
+
+TEST_F(SenderTest, TheReplyShowsAsJsonTextOrHtml)
+{
+    TFormMain& w = openDemoProject();
+    w.ComboBoxSelType->setCurrentText("json");
+    sendTo(w, "GET", "user/get");
+    const QString raw = w.current_sel;
+    EXPECT_TRUE(dialogs.texts().isEmpty()) << dialogs.texts().join('|').toStdString();
+    // Laid out by the service, the same members.
+    const QString formatted = w.RichEditSel->toPlainText();
+    EXPECT_TRUE(formatted.contains("\n    \"method\": \"GET\"")) << formatted.toStdString();
+    EXPECT_EQ(
+        QString(formatted).remove(QRegularExpression("\\s")), QString(raw).remove(QRegularExpression("\\s")));
+
+    w.ComboBoxSelType->setCurrentText("text");
+    w.chageSelType();
+    EXPECT_EQ(w.RichEditSel->toPlainText(), raw);
+
+    w.ComboBoxSelType->setCurrentText("html");
+    sendTo(w, "GET", "page.html");
+    EXPECT_TRUE(w.RichEditSel->isHidden());
+    EXPECT_FALSE(w.PanelWebBrowser->isHidden());
+    EXPECT_TRUE(w.WebBrowser->toPlainText().contains(QStringLiteral("这是测试服务返回的 HTML 页面。")))
+        << w.WebBrowser->toPlainText().toStdString();
+
+    // Not JSON: the message, and the text stays as received.
+    w.ComboBoxSelType->setCurrentText("json");
+    w.chageSelType();
+    EXPECT_EQ(dialogs.texts(), QStringList { QStringLiteral("json格式不正确！") });
+    EXPECT_EQ(w.RichEditSel->toPlainText(), w.current_sel);
+    EXPECT_FALSE(w.RichEditSel->isHidden());
+}
+
+TEST_F(SenderTest, OnlyTheUsersOwnAddressChoiceIsStored)
+{
+    writeConfig({ { "postip", " http://mine:1/ , ,http://mine:2/" }, { "postipindex", "1" } });
+    TFormMain& w = start();
+    ASSERT_EQ(FormHttp->login(testservice::demo::kUser, testservice::demo::kPassword, w.gVersion), "001");
+    modal.then(openProject(testservice::demo::kProjectName));
+    w.findChild<QAction*>("N2")->trigger();
+    EXPECT_EQ(w.ComboBoxIp->count(), 3);
+    EXPECT_EQ(w.ComboBoxIp->currentText(), "http://mine:1/");
+    w.loadIp();
+    EXPECT_EQ(config("postipindex"), "1");
+
+    QTest::keyClicks(w.ComboBoxIp->lineEdit(), "x");
+    EXPECT_EQ(config("postipindex"), "-1");
+    EXPECT_TRUE(w.EditUrl->text().startsWith(w.ComboBoxIp->currentText()));
+    w.ComboBoxIp->lineEdit()->clear();
+    QTest::keyClicks(w.ComboBoxIp->lineEdit(), "http://mine:2/");
+    EXPECT_EQ(config("postipindex"), "2");
+
+    w.CheckBoxApp->click();
+    EXPECT_EQ(config("appterminal"), w.CheckBoxApp->isChecked() ? "1" : "0");
+    EXPECT_EQ(w.gAppTerminal, config("appterminal"));
+}
+
+TEST_F(SenderTest, TheReplyBoxFindsDownWithWrapAndUpWithout)
+{
+    TFormMain& w = openDemoProject();
+    QTextEdit* edit = w.RichEditSel;
+    edit->setPlainText("code Code cODE");
+    QTest::keyClick(edit, Qt::Key_F, Qt::ControlModifier | Qt::ShiftModifier);
+    TFindDialog* find = w.FindDialog;
+    ASSERT_TRUE(find->isVisible());
+    EXPECT_EQ(w.gCurrentRichEdit, edit);
+    EXPECT_TRUE(find->CheckBoxWholeWord->isHidden());
+
+    find->setFindText("CODE");
+    QTextCursor end = edit->textCursor();
+    end.movePosition(QTextCursor::End);
+    edit->setTextCursor(end);
+    find->ButtonFindNext->click(); // at the end: again from the top
+    EXPECT_EQ(edit->textCursor().selectionStart(), 0);
+    EXPECT_EQ(edit->textCursor().selectedText(), "code");
+    find->setMatchCase(true);
+    find->ButtonFindNext->click();
+    EXPECT_EQ(dialogs.texts(), QStringList { QStringLiteral("找不到\"CODE\"") });
+    EXPECT_EQ(edit->textCursor().selectionStart(), 0);
+
+    find->setMatchCase(false);
+    find->setDown(false);
+    edit->setTextCursor(end);
+    find->ButtonFindNext->click();
+    EXPECT_EQ(edit->textCursor().selectionStart(), 10);
+    QTextCursor top = edit->textCursor();
+    top.setPosition(0);
+    edit->setTextCursor(top);
+    dialogs.clear();
+    find->ButtonFindNext->click(); // upward from the top: nothing, no wrap
+    EXPECT_EQ(dialogs.texts(), QStringList { QStringLiteral("找不到\"CODE\"") });
+}
