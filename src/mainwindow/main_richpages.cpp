@@ -77,6 +77,8 @@ void showDocument(TFormMain& w, TProjectTree* tree, QTextBrowser* view, QString&
     QTreeWidgetItem* node = tree->Selected();
     const auto fail = [&](bool tell) {
         view->clear();
+        // Whatever follows starts in plain text, not in the last run's format.
+        view->setCurrentCharFormat(QTextCharFormat());
         currentFile.clear();
         if (tell)
             Dialogs::message(QString::fromUtf8(kLoadFailed));
