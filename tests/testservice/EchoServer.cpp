@@ -1,5 +1,7 @@
 #include "testservice/EchoServer.h"
 
+#include "testservice/RawRequest.h"
+
 #include <QStringEncoder>
 #include <httplib.h>
 #include <mutex>
@@ -9,16 +11,6 @@
 
 namespace testservice {
 namespace {
-
-QByteArray bytes(const std::string& s)
-{
-    return QByteArray(s.data(), qsizetype(s.size()));
-}
-
-bool isLibraryHeader(const std::string& name)
-{
-    return name == "REMOTE_ADDR" || name == "REMOTE_PORT" || name == "LOCAL_ADDR" || name == "LOCAL_PORT";
-}
 
 const char kPage[] = R"(<html><head><meta charset="utf-8"><title>接口回显</title></head>
 <body><h2>接口回显</h2><p>这是测试服务返回的 <b>HTML</b> 页面。</p>
@@ -36,13 +28,7 @@ struct EchoServer::Impl {
 
     void handle(const httplib::Request& req, httplib::Response& res)
     {
-        LoggedRequest logged;
-        logged.method = bytes(req.method);
-        logged.target = bytes(req.target);
-        for (const auto& [name, value] : req.headers)
-            if (!isLibraryHeader(name))
-                logged.headers.append({ bytes(name), bytes(value) });
-        logged.body = bytes(req.body);
+        const LoggedRequest logged = rawRequest(Listener::Project, req);
         {
             std::lock_guard lock(mutex);
             log.push_back(logged);

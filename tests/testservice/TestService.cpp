@@ -1,4 +1,5 @@
 #include "testservice/TestService.h"
+#include "testservice/RawRequest.h"
 
 #include <httplib.h>
 
@@ -39,20 +40,9 @@ const ListenerKind& kindOf(Listener listener)
     throw std::invalid_argument("unknown listener");
 }
 
-QByteArray bytes(const std::string& s)
-{
-    return QByteArray(s.data(), qsizetype(s.size()));
-}
 std::string stdString(const QByteArray& b)
 {
     return std::string(b.constData(), size_t(b.size()));
-}
-
-// The library passes the peer's and its own address to handlers as headers;
-// they never came over the wire.
-bool isLibraryHeader(const std::string& name)
-{
-    return name == "REMOTE_ADDR" || name == "REMOTE_PORT" || name == "LOCAL_ADDR" || name == "LOCAL_PORT";
 }
 
 int portOf(const sockaddr_storage& a)
@@ -198,14 +188,7 @@ struct TestService::Impl {
 
     void handle(Listener listener, const httplib::Request& req, httplib::Response& res)
     {
-        LoggedRequest logged;
-        logged.listener = listener;
-        logged.method = bytes(req.method);
-        logged.target = bytes(req.target);
-        for (const auto& [name, value] : req.headers)
-            if (!isLibraryHeader(name))
-                logged.headers.append({ bytes(name), bytes(value) });
-        logged.body = bytes(req.body);
+        const LoggedRequest logged = rawRequest(listener, req);
         {
             std::lock_guard lock(mutex);
             log.push_back(logged);
