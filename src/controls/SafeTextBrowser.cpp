@@ -7,6 +7,9 @@ TSafeTextBrowser::TSafeTextBrowser(QWidget* parent)
 {
     setOpenLinks(false);
     setOpenExternalLinks(false);
+    // The browser's own document would read a file that the page names by
+    // its path.
+    setDocument(new TRichDocument(this));
 }
 
 QVariant TSafeTextBrowser::loadResource(int type, const QUrl& name)

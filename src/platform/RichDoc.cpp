@@ -113,7 +113,7 @@ RichDoc::LoadResult RichDoc::loadBytes(const QByteArray& bytes, QTextDocument& d
     // Every picture the document names is put in place before anything asks
     // for it, so the document never goes looking for one: a data: URL gives
     // its picture, any other name an empty one.
-    QTextDocument parsed;
+    TRichDocument parsed;
     parsed.setHtml(QString::fromUtf8(bytes));
     doc.clear();
     doc.setDefaultFont(defaultFont());
@@ -209,4 +209,9 @@ void RichDoc::clear(QTextDocument& doc)
     cursor.setBlockFormat(defaultBlockFormat());
     cursor.setBlockCharFormat(defaultCharFormat());
     cursor.setCharFormat(defaultCharFormat());
+}
+
+QVariant TRichDocument::loadResource(int type, const QUrl& name)
+{
+    return RichDoc::resource(type, name);
 }

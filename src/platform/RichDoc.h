@@ -5,10 +5,9 @@
 #include <QString>
 #include <QTextBlockFormat>
 #include <QTextCharFormat>
+#include <QTextDocument>
 #include <QUrl>
 #include <QVariant>
-
-class QTextDocument;
 
 // The requirement and note documents: the HTML that QTextDocument writes, in
 // UTF-8, marked as ours, with every picture embedded as a data: URL, so that a
@@ -49,4 +48,15 @@ public:
     static QTextBlockFormat defaultBlockFormat();
     // Empties `doc` and gives it the default font and paragraph.
     static void clear(QTextDocument& doc);
+};
+
+// A document that fetches nothing: no picture, style sheet or other resource
+// from disk or network; a picture shows only when the text carries it as a
+// data: URL. Views and editors of text that came from elsewhere hold one.
+class TRichDocument : public QTextDocument {
+public:
+    using QTextDocument::QTextDocument;
+
+protected:
+    QVariant loadResource(int type, const QUrl& name) override;
 };
