@@ -3,8 +3,10 @@
 // double-click; and the document transfers that the editor and the history
 // viewer use as well.
 #include "controls/FindDialog.h"
+#include "mainwindow/DialogFactory.h"
 #include "mainwindow/main.h"
 #include "platform/Dialogs.h"
+#include "platform/ModalRunner.h"
 #include "platform/RichDoc.h"
 #include "service/CloudTransfer.h"
 #include "service/JsonText.h"
@@ -12,6 +14,7 @@
 #include "service/UnitHttpFile.h"
 
 #include <QAction>
+#include <QDialog>
 #include <QDir>
 #include <QKeyEvent>
 #include <QTextBrowser>
@@ -110,6 +113,21 @@ void showDocument(TFormMain& w, TProjectTree* tree, QTextBrowser* view, QString&
     }
 }
 
+// The document editor, made fresh through the dialog factory with its mode,
+// shown modally; while it is not there, a box says so.
+void openDocumentEditor(TFormMain& w, const QString& signType, const QString& sEditSign)
+{
+    const QString editor = QStringLiteral("TFormRichEdit");
+    QDialog* dialog = DialogFactory::create(editor, &w);
+    if (!dialog) {
+        Dialogs::message(editor + QStringLiteral(" 尚未提供"));
+        return;
+    }
+    dialog->setProperty("signType", signType);
+    dialog->setProperty("sEditSign", sEditSign);
+    ModalRunner::exec(*dialog);
+}
+
 void findInView(QTextBrowser* view, const TFindDialog* dialog)
 {
     view->setFocus();
@@ -185,16 +203,14 @@ void TFormMain::RichViewEditNotesDblClick()
         EditNotesContent(QStringLiteral("edit"));
 }
 
-// The document editor comes with the item dialogs; until it is there its
-// launchers say so.
-void TFormMain::EditRequirementContent(const QString&)
+void TFormMain::EditRequirementContent(const QString& sEditSign)
 {
-    Dialogs::message(QStringLiteral("文档编辑器尚未提供"));
+    openDocumentEditor(*this, QStringLiteral("Requirement"), sEditSign);
 }
 
-void TFormMain::EditNotesContent(const QString&)
+void TFormMain::EditNotesContent(const QString& sEditSign)
 {
-    Dialogs::message(QStringLiteral("文档编辑器尚未提供"));
+    openDocumentEditor(*this, QStringLiteral("Notes"), sEditSign);
 }
 
 void TFormMain::FindDialogRichViewRequirementFind()

@@ -2,6 +2,7 @@
 // and its object store holding the demo documents.
 #include "MainWindowFixture.h"
 #include "controls/FindDialog.h"
+#include "mainwindow/DialogFactory.h"
 #include "platform/Clock.h"
 #include "platform/HttpTransport.h"
 #include "platform/RichDoc.h"
@@ -207,20 +208,35 @@ TEST_F(RichPagesTest, TreeKeysAndDeletesReloadTheViews)
 TEST_F(RichPagesTest, ADoubleClickEditsOnlyWhereTheEditItemIsOffered)
 {
     TFormMain& w = open();
-    const QString editor = QStringLiteral("文档编辑器尚未提供");
+    QStringList opened; // the editor's mode, each time it is shown
+    DialogFactory::add(QStringLiteral("TFormRichEdit"), [](QWidget* parent) { return new QDialog(parent); });
+    const auto record = [&opened](QDialog& d) {
+        opened << d.property("signType").toString() + QLatin1Char('/') + d.property("sEditSign").toString();
+        d.deleteLater();
+        return int(QDialog::Rejected);
+    };
+    modal.then(record).then(record);
+
     click(w.TreeViewRequirement, 61);
     w.RichViewEditRequirementDblClick();
-    EXPECT_FALSE(dialogs.texts().contains(editor));
+    EXPECT_TRUE(opened.isEmpty());
     click(w.TreeViewRequirement, 601);
     w.RichViewEditRequirementDblClick();
-    EXPECT_TRUE(dialogs.texts().contains(editor));
+    click(w.TreeViewNotes, 701);
+    w.RichViewEditNotesDblClick();
+    EXPECT_EQ(opened, QStringList({ "Requirement/edit", "Notes/edit" }));
 
-    dialogs.clear();
+    // Without the right to change documents the view is read-only.
     w.gFuncs = QStringLiteral("requirement:r,notes:r");
     w.RichViewEditRequirementDblClick();
-    w.TreeViewNotes->setSelected(node(w.TreeViewNotes, 701));
     w.RichViewEditNotesDblClick();
-    EXPECT_TRUE(dialogs.texts().isEmpty());
+    EXPECT_EQ(opened.size(), 2);
+    EXPECT_TRUE(dialogs.texts().isEmpty()) << dialogs.texts().join('|').toStdString();
+
+    // Until the editor is there, its launcher says so.
+    DialogFactory::add(QStringLiteral("TFormRichEdit"), nullptr);
+    w.EditRequirementContent(QStringLiteral("edit"));
+    EXPECT_EQ(dialogs.texts(), QStringList { QStringLiteral("TFormRichEdit 尚未提供") });
 }
 
 TEST_F(RichPagesTest, TheViewsFindDialogSelectsMatchesBothWays)
