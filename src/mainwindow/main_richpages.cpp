@@ -4,6 +4,7 @@
 // viewer use as well.
 #include "controls/FindDialog.h"
 #include "mainwindow/DialogFactory.h"
+#include "mainwindow/GridPages.h"
 #include "mainwindow/main.h"
 #include "platform/Dialogs.h"
 #include "platform/ModalRunner.h"
@@ -91,7 +92,7 @@ void showDocument(TFormMain& w, TProjectTree* tree, QTextBrowser* view, QString&
     if (info(TProjectTree::nodeData(node)) != QLatin1String("ok") || !reply)
         return fail(true);
     QString object;
-    if (const auto data = reply->find("data"); data != reply->end() && data->is_array() && !data->empty())
+    if (const auto* data = gridpages::dataArray(reply.get()); data && !data->empty())
         object = jsonText(data->front(), "content");
     // A document never saved has no object to fetch.
     if (object.isEmpty())

@@ -100,6 +100,12 @@ TEST_F(RichPagesTest, TheRequirementViewShowsTheSelectedDocumentOrTellsWhyNot)
                     testservice::Reply::json(R"({"code":"999"})"));
             },
             { kLoadFailed }, "", false },
+        { "ok without rows", 601,
+            [this] {
+                service.scriptOnce(testservice::Listener::Project, "/tarnwick/RequirementInfo",
+                    testservice::Reply::json(R"({"code":"ok","data":{"content":7}})"));
+            },
+            { kLoadFailed }, "", false },
         { "token refused", 601, [this] { cloud.setAcceptedPassStrings({}); }, { kLoadFailed }, "", false },
         { "object missing", 602,
             [this] {
