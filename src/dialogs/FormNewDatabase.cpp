@@ -1,0 +1,94 @@
+#include "dialogs/FormNewDatabase.h"
+
+#include "controls/ProjectTree.h"
+#include "dialogs/DatabaseDialogRules.h"
+#include "mainwindow/main.h"
+#include "service/JsonText.h"
+#include "service/UnitFunction.h"
+#include "service/UnitHttp.h"
+
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+
+using namespace databasedialogs;
+
+namespace {
+
+// The selected node when it is a database (a top-level node); else null.
+QTreeWidgetItem* selectedDatabase()
+{
+    QTreeWidgetItem* node = treeSelectedNode(*FormMain->TreeViewDb);
+    return node && !node->parent() ? node : nullptr;
+}
+
+} // namespace
+
+TFormNewDatabase::TFormNewDatabase(QWidget* parent)
+    : ItemDialog(parent, QStringLiteral("数据库"), QStringLiteral("db"))
+{
+    EditName = addField(QStringLiteral("名称："), new QLineEdit, "EditName");
+    memoDesc = addField(QStringLiteral("说明："), new QPlainTextEdit, "memoDesc");
+    memoDesc->setFixedSize(280, 120);
+    setFirstInput(EditName);
+}
+
+void TFormNewDatabase::showEvent(QShowEvent* event)
+{
+    ItemDialog::showEvent(event);
+    // Editing needs a database node: a table's id sent as a database id would
+    // rename another database.
+    if (isEdit() && !selectedDatabase())
+        ButtonOk->setEnabled(false);
+}
+
+void TFormNewDatabase::loadData()
+{
+    QTreeWidgetItem* node = treeSelectedNode(*FormMain->TreeViewDb);
+    if (!FormMain->gJsonDb || !node)
+        return;
+    current_databaseid = TProjectTree::nodeData(node);
+    const auto* db
+        = itemrules::findById(itemrules::dataOf(FormMain->gJsonDb), "databaseid", current_databaseid);
+    if (!db)
+        return;
+    EditName->setText(jsonDecoded(*db, "databasename"));
+    memoDesc->setPlainText(memoShown(jsonDecoded(*db, "descs")));
+}
+
+bool TFormNewDatabase::save()
+{
+    const QString name = EditName->text();
+    if (name.isEmpty())
+        return refuse(EditName, QStringLiteral("请输入名称！"));
+    const QString descs = memoText(*memoDesc);
+    const QString code = isNew()
+        ? FormHttp->DatabaseNew(QString(), name, descs)
+        : FormHttp->DatabaseUpdate(QString::number(current_databaseid), QString(), name, descs);
+    if (!replyOk(code, itemrules::ReplyTexts::standard(QStringLiteral("建数据库失败"), { "211" }))) {
+        if (code == QLatin1String("211"))
+            EditName->setFocus();
+        return false;
+    }
+
+    const TFormFunction& f = *FormFunction;
+    TProjectTree* tree = FormMain->TreeViewDb;
+    if (isNew()) {
+        QTreeWidgetItem* node = tree->addNode(nullptr, name, 0, FormMain->newDatabaseId);
+        tree->setSelected(node);
+        if (auto* dbs = itemrules::dataOf(FormMain->gJsonDb))
+            dbs->push_back(databaseElement(
+                FormMain->newDatabaseId, f.encodeChineseStr(name), f.encodeChineseStr(descs)));
+    } else {
+        if (QTreeWidgetItem* node = treeSelectedNode(*tree))
+            node->setText(0, name);
+        if (auto* db
+            = itemrules::findById(itemrules::dataOf(FormMain->gJsonDb), "databaseid", current_databaseid)) {
+            (*db)["databasecode"] = "";
+            (*db)["databasename"] = f.encodeChineseStr(name).toStdString();
+            (*db)["descs"] = f.encodeChineseStr(descs).toStdString();
+        }
+    }
+    FormMain->loadGridDb();
+    return true;
+}

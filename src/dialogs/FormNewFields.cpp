@@ -1,0 +1,114 @@
+#include "dialogs/FormNewFields.h"
+
+#include "controls/ProjectTree.h"
+#include "dialogs/DatabaseDialogRules.h"
+#include "mainwindow/main.h"
+#include "service/JsonText.h"
+#include "service/UnitHttp.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+
+using namespace databasedialogs;
+
+namespace {
+
+// The selected database-tree node when it is a table; else null.
+QTreeWidgetItem* selectedTable()
+{
+    QTreeWidgetItem* node = treeSelectedNode(*FormMain->TreeViewDb);
+    return node && node->parent() ? node : nullptr;
+}
+
+} // namespace
+
+TFormNewFields::TFormNewFields(QWidget* parent)
+    : ItemDialog(parent, QStringLiteral("字段"), QStringLiteral("db"))
+{
+    EditCode = addField(QStringLiteral("代码："), new QLineEdit, "EditCode");
+    EditName = addField(QStringLiteral("名称："), new QLineEdit, "EditName");
+    ComboBoxDatatype = addField(QStringLiteral("类型："), new QComboBox, "ComboBoxDatatype");
+    ComboBoxDatatype->setEditable(false);
+    EditLength = addField(QStringLiteral("长度："), new QLineEdit, "EditLength");
+    EditPrecision = addField(QStringLiteral("精度："), new QLineEdit, "EditPrecision");
+    EditDefaultvalue = addField(QStringLiteral("默认值："), new QLineEdit, "EditDefaultvalue");
+    CheckBoxNotnull = addField(QString(), new QCheckBox(QStringLiteral("允许为空")), "CheckBoxNotnull");
+    CheckBoxNotnull->setChecked(true);
+    CheckBoxKey = addField(QString(), new QCheckBox(QStringLiteral("主键")), "CheckBoxKey");
+    MemoComment = addField(QStringLiteral("注释："), new QPlainTextEdit, "MemoComment");
+    MemoComment->setFixedSize(340, 150);
+    ButtonOk->setText(QStringLiteral("保存"));
+    setFirstInput(EditCode);
+
+    if (FormMain)
+        for (const QString& type : FormMain->gAllFieldTypes.split(QLatin1Char(',')))
+            ComboBoxDatatype->addItem(type.trimmed());
+    ComboBoxDatatype->setCurrentIndex(-1);
+}
+
+void TFormNewFields::showEvent(QShowEvent* event)
+{
+    ItemDialog::showEvent(event);
+    // A field belongs to a table: a database's id would go out as the table id.
+    if (!selectedTable())
+        ButtonOk->setEnabled(false);
+}
+
+void TFormNewFields::loadData()
+{
+    if (!FormMain->gJsonFields || !treeSelectedNode(*FormMain->TreeViewDb))
+        return;
+    const int row = FormMain->gridDb->Row();
+    const QString id = row >= 0 ? FormMain->gridDb->Cells(0, row) : QString();
+    const auto* fields = itemrules::dataOf(FormMain->gJsonFields);
+    if (!fields || id.isEmpty())
+        return;
+    for (const auto& field : *fields) {
+        if (jsonText(field, "id") != id)
+            continue;
+        current_id = id.toInt();
+        EditCode->setText(jsonText(field, "code"));
+        EditName->setText(jsonDecoded(field, "name"));
+        // A stored type outside the list is added, so an unchanged save keeps it.
+        const QString type = jsonText(field, "datatype");
+        int index = ComboBoxDatatype->findText(type);
+        if (index < 0 && !type.isEmpty()) {
+            ComboBoxDatatype->addItem(type);
+            index = ComboBoxDatatype->count() - 1;
+        }
+        ComboBoxDatatype->setCurrentIndex(index);
+        EditLength->setText(jsonText(field, "length"));
+        EditPrecision->setText(jsonText(field, "precisions"));
+        EditDefaultvalue->setText(jsonText(field, "defaultvalue"));
+        CheckBoxNotnull->setChecked(nullsAllowed(jsonText(field, "notnull")));
+        CheckBoxKey->setChecked(jsonText(field, "primarykey") == QLatin1String("Y"));
+        MemoComment->setPlainText(memoShown(jsonDecoded(field, "comment")));
+        return;
+    }
+}
+
+bool TFormNewFields::save()
+{
+    const QString code = EditCode->text();
+    if (const QString m = itemrules::codeCheck(code); !m.isEmpty())
+        return refuse(EditCode, m);
+    if (EditName->text().isEmpty())
+        return refuse(EditName, QStringLiteral("请输入名称！"));
+    const QString tableId = QString::number(FormMain->getSelectId(FormMain->TreeViewDb));
+    const QString key = CheckBoxKey->isChecked() ? QStringLiteral("Y") : QStringLiteral("N");
+    const QString notnull = notnullFlag(CheckBoxNotnull->isChecked());
+    const QString type = ComboBoxDatatype->currentIndex() < 0 ? QString() : ComboBoxDatatype->currentText();
+    const QString reply = isNew()
+        ? FormHttp->FieldsNew(tableId, code, EditName->text(), type, EditLength->text(),
+            EditPrecision->text(), key, notnull, EditDefaultvalue->text(), memoText(*MemoComment))
+        : FormHttp->FieldsUpdate(tableId, QString::number(current_id), code, EditName->text(), type,
+            EditLength->text(), EditPrecision->text(), key, notnull, EditDefaultvalue->text(),
+            memoText(*MemoComment));
+    if (!replyOk(reply, itemrules::ReplyTexts::standard(QStringLiteral("建字段失败"), { "210", "999" })))
+        return false;
+    FormMain->loadGridDb();
+    return true;
+}

@@ -1,0 +1,33 @@
+#pragma once
+
+#include "dialogs/ItemDialog.h"
+
+class QCheckBox;
+class QComboBox;
+class QLineEdit;
+class QPlainTextEdit;
+
+// "字段": creates a field of the table selected in the database tree, or edits
+// the field of the field grid's current row.
+class TFormNewFields : public ItemDialog {
+    Q_OBJECT
+public:
+    explicit TFormNewFields(QWidget* parent);
+
+    QLineEdit* EditCode = nullptr;
+    QLineEdit* EditName = nullptr;
+    QComboBox* ComboBoxDatatype = nullptr;
+    QLineEdit* EditLength = nullptr;
+    QLineEdit* EditPrecision = nullptr;
+    QLineEdit* EditDefaultvalue = nullptr;
+    // "允许为空": checked means nulls are allowed, so "notnull" is "N".
+    QCheckBox* CheckBoxNotnull = nullptr;
+    QCheckBox* CheckBoxKey = nullptr;
+    QPlainTextEdit* MemoComment = nullptr;
+    int current_id = 0;
+
+protected:
+    void loadData() override;
+    bool save() override;
+    void showEvent(QShowEvent* event) override;
+};

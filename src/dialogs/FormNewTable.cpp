@@ -1,0 +1,119 @@
+#include "dialogs/FormNewTable.h"
+
+#include "controls/ProjectTree.h"
+#include "dialogs/DatabaseDialogRules.h"
+#include "mainwindow/TreeRules.h"
+#include "mainwindow/main.h"
+#include "service/JsonText.h"
+#include "service/UnitFunction.h"
+#include "service/UnitHttp.h"
+
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+
+using namespace databasedialogs;
+
+namespace {
+
+QTreeWidgetItem* selectedNode()
+{
+    return treeSelectedNode(*FormMain->TreeViewDb);
+}
+
+// The selected node when it is a table (a database's child); else null.
+QTreeWidgetItem* selectedTable()
+{
+    QTreeWidgetItem* node = selectedNode();
+    return node && node->parent() ? node : nullptr;
+}
+
+nlohmann::ordered_json* tableElementOf(QTreeWidgetItem* node)
+{
+    if (!node || !node->parent())
+        return nullptr;
+    auto* db = itemrules::findById(
+        itemrules::dataOf(FormMain->gJsonDb), "databaseid", TProjectTree::nodeData(node->parent()));
+    return itemrules::findById(itemrules::arrayOf(db, "tables"), "tableid", TProjectTree::nodeData(node));
+}
+
+} // namespace
+
+TFormNewTable::TFormNewTable(QWidget* parent)
+    : ItemDialog(parent, QStringLiteral("数据表"), QStringLiteral("db"))
+{
+    EditCode = addField(QStringLiteral("代码："), new QLineEdit, "EditCode");
+    EditName = addField(QStringLiteral("名称："), new QLineEdit, "EditName");
+    memoDesc = addField(QStringLiteral("说明："), new QPlainTextEdit, "memoDesc");
+    memoDesc->setFixedSize(440, 300);
+    EditMaintable = addField(QString(), new QLineEdit, "EditMaintable");
+    EditMaintable->setVisible(false);
+    setFirstInput(EditCode);
+}
+
+void TFormNewTable::showEvent(QShowEvent* event)
+{
+    ItemDialog::showEvent(event);
+    // A new table needs a node to hang under; an edit needs a table node, not
+    // a database whose id would be updated as a table.
+    if ((isNew() && !selectedNode()) || (!isNew() && !selectedTable()))
+        ButtonOk->setEnabled(false);
+}
+
+void TFormNewTable::loadData()
+{
+    const auto* table = tableElementOf(selectedNode());
+    if (!table)
+        return;
+    EditCode->setText(jsonText(*table, "tablecode"));
+    EditName->setText(jsonDecoded(*table, "tablename"));
+    EditMaintable->setText(jsonText(*table, "maintable"));
+    memoDesc->setPlainText(memoShown(jsonDecoded(*table, "descs")));
+}
+
+bool TFormNewTable::save()
+{
+    const QString code = EditCode->text();
+    const QString name = EditName->text();
+    bool nameFailed = false;
+    if (const QString m = tableCheck(code, name, nameFailed); !m.isEmpty())
+        return refuse(nameFailed ? EditName : EditCode, m);
+    const QString maintable = EditMaintable->text();
+    const QString descs = memoText(*memoDesc);
+    QTreeWidgetItem* node = selectedNode();
+    const QString reply = isNew()
+        ? FormHttp->TableNew(QString::number(FormMain->getCurrentDatabaseId()), code, name, maintable, descs)
+        : FormHttp->TableUpdate(
+            QString::number(FormMain->getSelectId(FormMain->TreeViewDb)), code, name, maintable, descs);
+    if (!replyOk(reply, itemrules::ReplyTexts::standard(QStringLiteral("建表失败"), { "210", "999" })))
+        return false;
+
+    const TFormFunction& f = *FormFunction;
+    const QString label = treerules::itemLabel(FormMain->gTreeDbShowSign, code, name);
+    if (!isNew()) {
+        if (node)
+            node->setText(0, label);
+        if (auto* table = tableElementOf(node)) {
+            (*table)["tablecode"] = code.toStdString();
+            (*table)["tablename"] = f.encodeChineseStr(name).toStdString();
+            (*table)["maintable"] = maintable.toStdString();
+            (*table)["descs"] = f.encodeChineseStr(descs).toStdString();
+        }
+        return true;
+    }
+    QTreeWidgetItem* parentNode
+        = node && TProjectTree::isContainer(node) ? node : (node ? node->parent() : nullptr);
+    TProjectTree* tree = FormMain->TreeViewDb;
+    QTreeWidgetItem* added = tree->addNode(parentNode, label, 1, FormMain->newTableId);
+    tree->setSelected(added);
+    if (parentNode) {
+        auto* db = itemrules::findById(
+            itemrules::dataOf(FormMain->gJsonDb), "databaseid", TProjectTree::nodeData(parentNode));
+        if (auto* tables = itemrules::arrayOf(db, "tables"))
+            tables->push_back(tableElement(FormMain->newTableId, code, f.encodeChineseStr(name), maintable,
+                f.encodeChineseStr(descs), itemrules::nowText()));
+    }
+    FormMain->loadGridDb();
+    return true;
+}
