@@ -50,6 +50,7 @@ TFormMain::TFormMain(QWidget* parent)
     FormMain = this;
     buildLayout();
     wireTrees();
+    initDiagram();
     connect(PageControl, &QTabWidget::currentChanged, this, [this] {
         if (!m_selectingPage)
             loadCurrentTab();
