@@ -2,19 +2,10 @@
 // building it (the field list's reply decoded and parsed, a box per table
 // created, placed and filled, the window repainted) against parsing that
 // reply alone. Building should cost at most three times the parsing.
-#include "mainwindow/main.h"
-#include "platform/Dialogs.h"
-#include "platform/HttpTransport.h"
-#include "platform/ModalRunner.h"
-#include "service/UnitFunction.h"
-#include "service/UnitHttp.h"
+#include "BenchWindow.h"
 
-#include <QApplication>
-#include <QDialog>
 #include <QTabWidget>
-#include <QTemporaryDir>
 #include <benchmark/benchmark.h>
-#include <memory>
 #include <string>
 
 namespace {
@@ -57,49 +48,6 @@ QByteArray viewReply(int tables)
     return okReply(data);
 }
 
-// A window on the diagram tab, the database selected in its tree.
-class DiagramBench {
-public:
-    explicit DiagramBench(int tables)
-    {
-        TFormMain::setSystemPath(m_dir.path());
-        ModalRunner::setHook([](QDialog&) { return int(QDialog::Rejected); });
-        FormFunction = &m_functions;
-        HttpTransport::setInstance(&transport);
-        window = std::make_unique<TFormMain>();
-        m_http = std::make_unique<TFormHttp>(*window);
-        FormHttp = m_http.get();
-        window->gTarnwickServer = QStringLiteral("http://localhost:1/tarnwick/");
-        window->gProjectId = QStringLiteral("pm000000000000000042");
-        window->resize(1400, 900);
-        window->show();
-        window->selectPage(1);
-        transport.reply(databaseReply(tables));
-        window->initDb();
-        window->TreeViewDb->setSelected(window->TreeViewDb->topLevelItem(0));
-        window->PageControlTable->setCurrentIndex(1);
-        QApplication::processEvents();
-    }
-    ~DiagramBench()
-    {
-        window.reset();
-        FormHttp = nullptr;
-        FormFunction = nullptr;
-        HttpTransport::setInstance(nullptr);
-        ModalRunner::setHook({});
-        TFormMain::setSystemPath(QString());
-    }
-
-    RecordingTransport transport;
-    std::unique_ptr<TFormMain> window;
-
-private:
-    QTemporaryDir m_dir;
-    ScriptedDialogs m_dialogs;
-    TFormFunction m_functions;
-    std::unique_ptr<TFormHttp> m_http;
-};
-
 void BM_ParseViewListReply(benchmark::State& state)
 {
     const QByteArray body = viewReply(int(state.range(0)));
@@ -111,11 +59,17 @@ void BM_ParseViewListReply(benchmark::State& state)
 void BM_BuildDiagram(benchmark::State& state)
 {
     const int tables = int(state.range(0));
-    DiagramBench b(tables);
+    // The diagram tab, the database selected in the tree.
+    Bench b;
+    b.page(1);
+    b.reply(databaseReply(tables));
+    b.window->initDb();
+    b.window->TreeViewDb->setSelected(b.window->TreeViewDb->topLevelItem(0));
+    b.window->PageControlTable->setCurrentIndex(1);
+    QApplication::processEvents();
     const QByteArray body = viewReply(tables);
     for (auto _ : state) {
-        b.transport.requests.clear();
-        b.transport.reply(body);
+        b.reply(body);
         b.window->hasLoadView = false;
         b.window->openView();
         QApplication::processEvents();

@@ -95,6 +95,25 @@ void setBarPosition(QScrollBar* bar, int position)
     bar->setValue(position);
 }
 
+// Binds a panel's press, move and release to the window's handlers of its
+// kind; each ends silently on an error.
+template <typename P>
+void bindMouse(TFormMain* w, P* panel,
+    void (TFormMain::*down)(P*, Qt::MouseButton, Qt::KeyboardModifiers, int, int),
+    std::function<void(Qt::KeyboardModifiers, int, int)> move,
+    void (TFormMain::*up)(P*, Qt::MouseButton, Qt::KeyboardModifiers, int, int))
+{
+    auto press = [w, panel](auto handler) {
+        return [w, panel, handler](Qt::MouseButton b, Qt::KeyboardModifiers s, int x, int y) {
+            quietly([&] { (w->*handler)(panel, b, s, x, y); });
+        };
+    };
+    QObject::connect(panel, &TDiagramPanel::MouseDown, w, press(down));
+    QObject::connect(panel, &TDiagramPanel::MouseUp, w, press(up));
+    QObject::connect(panel, &TDiagramPanel::MouseMove, w,
+        [move](Qt::KeyboardModifiers s, int x, int y) { quietly([&] { move(s, x, y); }); });
+}
+
 diagram::ScrollCode scrollCode(int action)
 {
     using diagram::ScrollCode;
@@ -301,17 +320,10 @@ void TFormMain::loadView()
             box->setTableCode(jsonText(table, "tablecode"));
             box->setTableName(f.decodeChineseStr(jsonText(table, "tablename")));
             box->setPopupMenu(popup);
-            connect(box, &TDiagramPanel::MouseDown, this,
-                [this, box](Qt::MouseButton b, Qt::KeyboardModifiers s, int x, int y) {
-                    quietly([&] { tableViewMouseDown(box, b, s, x, y); });
-                });
-            connect(box, &TDiagramPanel::MouseMove, this, [this, box](Qt::KeyboardModifiers s, int x, int y) {
-                quietly([&] { tableViewMouseMove(box, s, x, y); });
-            });
-            connect(box, &TDiagramPanel::MouseUp, this,
-                [this, box](Qt::MouseButton b, Qt::KeyboardModifiers s, int x, int y) {
-                    quietly([&] { tableViewMouseUp(box, b, s, x, y); });
-                });
+            bindMouse(
+                this, box, &TFormMain::tableViewMouseDown,
+                [this, box](Qt::KeyboardModifiers s, int x, int y) { tableViewMouseMove(box, s, x, y); },
+                &TFormMain::tableViewMouseUp);
             if (readOnly)
                 connect(box, &TDiagramPanel::DblClick, this,
                     [this, box] { quietly([&] { tableViewDblClick(box); }); });
@@ -518,18 +530,11 @@ void TFormMain::select(TJTableView* box)
         own(handle, diagram::handleName(which));
         handle->move(diagram::handlePos(which, boundsOf(box)));
         handle->setCursor(diagram::handleCursor(which));
-        connect(handle, &TDiagramPanel::MouseDown, this,
-            [this, handle](Qt::MouseButton b, Qt::KeyboardModifiers s, int x, int y) {
-                quietly([&] { selectImageMouseDown(handle, b, s, x, y); });
-            });
-        connect(handle, &TDiagramPanel::MouseUp, this,
-            [this, handle](Qt::MouseButton b, Qt::KeyboardModifiers s, int x, int y) {
-                quietly([&] { selectImageMouseUp(handle, b, s, x, y); });
-            });
-        connect(handle, &TDiagramPanel::MouseMove, this,
-            [this, handle, which](Qt::KeyboardModifiers s, int x, int y) {
-                quietly([&] { selectImageMouseMove(which, handle, s, x, y); });
-            });
+        bindMouse(
+            this, handle, &TFormMain::selectImageMouseDown,
+            [this, handle, which](
+                Qt::KeyboardModifiers s, int x, int y) { selectImageMouseMove(which, handle, s, x, y); },
+            &TFormMain::selectImageMouseUp);
         handle->show();
     }
 }
@@ -669,44 +674,56 @@ void TFormMain::placeScrollBars()
         vertical->setGeometry(w - bar, 0, bar, h - bar);
 }
 
+namespace {
+
+// One direction of the diagram: the inner form's offset along it, the
+// visible extent and the bar that shows it.
+struct Axis {
+    TFormMain& w;
+    Qt::Orientation o;
+
+    bool vertical() const { return o == Qt::Vertical; }
+    int offset() const { return vertical() ? w.jForm->y() : w.jForm->x(); }
+    int extent() const { return vertical() ? w.PanelPage->height() : w.PanelPage->width(); }
+    int range() const { return diagram::scrollRange(w.pageFormSize, extent()); }
+    void moveTo(int offset) const
+    {
+        w.jForm->move(vertical() ? w.jForm->x() : offset, vertical() ? offset : w.jForm->y());
+    }
+    void showOffset() const
+    {
+        if (const auto p = diagram::scrollPercent(offset(), range()))
+            setBarPosition(qobject_cast<QScrollBar*>(w.getComponent(vertical() ? kBarV : kBarH)), *p);
+    }
+    void scroll(diagram::ScrollCode code, int position) const
+    {
+        if (code == diagram::ScrollCode::EndScroll)
+            showOffset();
+        else
+            moveTo(diagram::scrollOffset(code, offset(), position, range(), extent(), w.pageFormSize));
+    }
+};
+
+} // namespace
+
 void TFormMain::refreshPageScrollBars()
 {
     if (!jForm)
         return;
-    if (const auto p
-        = diagram::scrollPercent(jForm->y(), diagram::scrollRange(pageFormSize, PanelPage->height())))
-        setBarPosition(qobject_cast<QScrollBar*>(getComponent(kBarV)), *p);
-    if (const auto p
-        = diagram::scrollPercent(jForm->x(), diagram::scrollRange(pageFormSize, PanelPage->width())))
-        setBarPosition(qobject_cast<QScrollBar*>(getComponent(kBarH)), *p);
+    Axis { *this, Qt::Vertical }.showOffset();
+    Axis { *this, Qt::Horizontal }.showOffset();
 }
 
 void TFormMain::pageVScroll(diagram::ScrollCode code, int scrollPos)
 {
-    if (!jForm)
-        return;
-    const int extent = PanelPage->height();
-    const int range = diagram::scrollRange(pageFormSize, extent);
-    if (code == diagram::ScrollCode::EndScroll) {
-        if (const auto p = diagram::scrollPercent(jForm->y(), range))
-            setBarPosition(qobject_cast<QScrollBar*>(getComponent(kBarV)), *p);
-        return;
-    }
-    jForm->move(jForm->x(), diagram::scrollOffset(code, jForm->y(), scrollPos, range, extent, pageFormSize));
+    if (jForm)
+        Axis { *this, Qt::Vertical }.scroll(code, scrollPos);
 }
 
 void TFormMain::pageHScroll(diagram::ScrollCode code, int scrollPos)
 {
-    if (!jForm)
-        return;
-    const int extent = PanelPage->width();
-    const int range = diagram::scrollRange(pageFormSize, extent);
-    if (code == diagram::ScrollCode::EndScroll) {
-        if (const auto p = diagram::scrollPercent(jForm->x(), range))
-            setBarPosition(qobject_cast<QScrollBar*>(getComponent(kBarH)), *p);
-        return;
-    }
-    jForm->move(diagram::scrollOffset(code, jForm->x(), scrollPos, range, extent, pageFormSize), jForm->y());
+    if (jForm)
+        Axis { *this, Qt::Horizontal }.scroll(code, scrollPos);
 }
 
 void TFormMain::FormMouseWheel(int wheelDelta, const QPoint& mousePos)
@@ -823,17 +840,10 @@ void TFormMain::addMultiSelectMark(const QString& name)
     auto* overlay = own(new TMoMulti(parent), name + kOverlay);
     overlay->setGeometry(box->geometry());
     overlay->setCaption(QString());
-    connect(overlay, &TDiagramPanel::MouseDown, this,
-        [this, overlay](Qt::MouseButton b, Qt::KeyboardModifiers s, int x, int y) {
-            quietly([&] { moMultiMouseDown(overlay, b, s, x, y); });
-        });
-    connect(overlay, &TDiagramPanel::MouseMove, this, [this, overlay](Qt::KeyboardModifiers s, int x, int y) {
-        quietly([&] { moMultiMouseMove(overlay, s, x, y); });
-    });
-    connect(overlay, &TDiagramPanel::MouseUp, this,
-        [this, overlay](Qt::MouseButton b, Qt::KeyboardModifiers s, int x, int y) {
-            quietly([&] { moMultiMouseUp(overlay, b, s, x, y); });
-        });
+    bindMouse(
+        this, overlay, &TFormMain::moMultiMouseDown,
+        [this, overlay](Qt::KeyboardModifiers s, int x, int y) { moMultiMouseMove(overlay, s, x, y); },
+        &TFormMain::moMultiMouseUp);
     overlay->raise();
     overlay->show();
     for (int k = 1; k <= 4; ++k) {
