@@ -10,6 +10,7 @@
 #include <QScrollBar>
 #include <QTabWidget>
 #include <QTest>
+#include <QToolButton>
 #include <QWheelEvent>
 
 namespace {
@@ -149,7 +150,8 @@ TEST_F(DiagramTest, TheShopDatabaseShowsEveryTableOnTheGridOrOnItsStoredPlace)
     ASSERT_TRUE(vertical);
     EXPECT_EQ(vertical->value(), diagram::scrollPercent(-3000, 6017 - w.PanelPage->height()).value_or(-1));
 
-    // The same database again builds nothing; another one rebuilds.
+    // The same database again builds nothing; another one rebuilds on the
+    // same scroll bars.
     clickDatabase(w, kShopDb);
     EXPECT_EQ(hits("/tarnwick/ViewList"), 1);
     clickDatabase(w, 11);
@@ -157,6 +159,9 @@ TEST_F(DiagramTest, TheShopDatabaseShowsEveryTableOnTheGridOrOnItsStoredPlace)
     ASSERT_EQ(boxes(w).size(), 3);
     EXPECT_EQ(box(w, 0)->geometry(), bounds(20, 20, 200, 160));
     EXPECT_EQ(box(w, 1)->geometry(), bounds(3240, 3030, 180, 220)); // after the stored width + 10
+    EXPECT_TRUE(box(w, 2)->list.empty()); // a table without fields: its title alone
+    EXPECT_EQ(w.getComponent("PanelPage_VScrollBar"), vertical);
+    EXPECT_EQ(w.PanelPage->findChildren<QScrollBar*>().size(), 2);
     EXPECT_TRUE(dialogs.texts().isEmpty()) << dialogs.texts().join(' ').toStdString();
 }
 
@@ -268,6 +273,12 @@ TEST_F(DiagramTest, DraggingABoxMovesAndSavesItAndEscCancelsTheDrag)
     QTest::mouseRelease(b, Qt::LeftButton, {}, QPoint(-4000, 9000));
     EXPECT_EQ(b->pos(), QPoint(0, 5780));
     EXPECT_EQ(storedPosition(131), "0,5780,180,220");
+
+    // The refresh button fetches the database list again and rebuilds the
+    // diagram from the places the service keeps.
+    w.findChild<QToolButton*>("ToolButton7")->click();
+    EXPECT_EQ(box(w, 0)->geometry(), bounds(0, 5780, 180, 220));
+    EXPECT_EQ(hits("/tarnwick/ViewList"), 2);
     EXPECT_TRUE(dialogs.texts().isEmpty());
 }
 
@@ -409,6 +420,14 @@ TEST_F(DiagramTest, AGroupMoveKeepsTheBoxesRelativePlacesAtTheLeftEdge)
     w.moMultiMouseUp(overlay, Qt::LeftButton, {}, 120, 120);
     EXPECT_EQ(box(w, 0)->pos(), QPoint(0, 3130));
     EXPECT_EQ(saves(), 2);
+
+    // A right press on a box outside makes it the only selection.
+    w.tableViewMouseDown(box(w, 3), Qt::RightButton, {}, 1, 1);
+    EXPECT_EQ(w.strListSelectName, QStringList { "jTableView_3" });
+    EXPECT_TRUE(component(w, "selectImageLeftUp"));
+    EXPECT_FALSE(component(w, "jTableView_0_MoMulti"));
+    w.multiSelectByRect({ 0, 3000 }, { 250, 3200 });
+    ASSERT_EQ(w.strListSelectName.size(), 2);
 
     // Shift-clicking one overlay away leaves the other box with its handles;
     // marking it again with a new box does not stack its marks.
