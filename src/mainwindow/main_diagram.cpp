@@ -629,7 +629,9 @@ void TFormMain::initPageScrollBars()
             quietly([&] {
                 const diagram::ScrollCode code = scrollCode(action);
                 (this->*scroll)(code, b->sliderPosition());
-                if (code != diagram::ScrollCode::Track && code != diagram::ScrollCode::Other)
+                // Every step but the thumb's own ends the scroll at once: the
+                // bar shows where the form now stands.
+                if (code != diagram::ScrollCode::Track)
                     (this->*scroll)(diagram::ScrollCode::EndScroll, b->sliderPosition());
             });
         });
