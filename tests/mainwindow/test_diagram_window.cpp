@@ -475,7 +475,9 @@ TEST_F(DiagramTest, AReadOnlyUserSelectsAndOpensBoxesButMovesNothing)
 
     // A double-click shows the table's fields: its node is selected in the
     // tree and the field grid is filled.
+    QTest::mouseClick(b, Qt::LeftButton, {}, QPoint(50, 50));
     QTest::mouseDClick(b, Qt::LeftButton, {}, QPoint(50, 50));
+    QTest::mouseRelease(b, Qt::LeftButton, {}, QPoint(50, 50));
     ASSERT_TRUE(w.TreeViewDb->Selected());
     EXPECT_EQ(TProjectTree::nodeData(w.TreeViewDb->Selected()), 134);
     EXPECT_EQ(w.gridDb->Cells(1, 3), "name");
