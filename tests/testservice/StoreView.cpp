@@ -125,7 +125,7 @@ const std::vector<DemoTable>& diagramTables()
                 { "name", "名称", "varchar", "50", "0", "N" } } },
         { 135, "t_sku", "库存单位", "",
             { { "id", "编号", "bigint", "0", "0", "Y" }, { "product_id", "商品", "bigint", "0", "0", "N" },
-                { "spec", "规格", "varchar", "64", "0", "N" }, { "stock", "库存", "int", "11", "0", "N" },
+                { "attrs", "规格", "varchar", "64", "0", "N" }, { "stock", "库存", "int", "11", "0", "N" },
                 { "weight", "重量", "float", "8", "3", "N" } } },
         { 136, "t_cart", "购物车", "",
             { { "id", "编号", "bigint", "0", "0", "Y" }, { "customer_id", "客户", "bigint", "0", "0", "N" },
