@@ -52,6 +52,7 @@ TFormMain::TFormMain(QWidget* parent)
     wireTrees();
     wireRichPages();
     wireSender();
+    initDiagram();
     connect(PageControl, &QTabWidget::currentChanged, this, [this] {
         if (!m_selectingPage)
             loadCurrentTab();

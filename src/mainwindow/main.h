@@ -2,12 +2,16 @@
 
 #include "service/Workspace.h"
 
+#include "controls/DiagramWidgets.h"
 #include "controls/ProjectTree.h"
 #include "controls/UnitDataGrid.h"
+#include "mainwindow/DiagramRules.h"
 #include "mainwindow/TreeRules.h"
 
 #include <QMainWindow>
 #include <QMargins>
+#include <QPointer>
+#include <vector>
 
 class QAction;
 class TFindDialog;
@@ -299,6 +303,75 @@ public:
     // The relation diagram.
     QLineEdit* EditPageKeyDown = nullptr;
     QWidget* jForm = nullptr;
+
+    // Relation diagram: the inner form with a box per table, placed from the
+    // stored places or the default grid; selection, drag, resize by handle,
+    // rubber band, group move and scrolling (main_diagram.cpp).
+    void initDiagram();
+    void openView();
+    void loadView();
+    void savePosition();
+    void openTableEdit(const QString& sign);
+    // The diagram's components the window created, found by exact name.
+    QObject* getComponent(const QString& name) const;
+    bool isExist(const QString& name) const;
+    void freeObject(QObject* object);
+    void FormMouseWheel(int wheelDelta, const QPoint& mousePos);
+    void tableViewMouseDown(
+        TJTableView* box, Qt::MouseButton button, Qt::KeyboardModifiers shift, int x, int y);
+    void tableViewMouseMove(TJTableView* box, Qt::KeyboardModifiers shift, int x, int y);
+    void tableViewMouseUp(
+        TJTableView* box, Qt::MouseButton button, Qt::KeyboardModifiers shift, int x, int y);
+    void tableViewDblClick(TJTableView* box);
+    void pageClick();
+    void pageKeyDown(int key);
+    void selectImageMouseDown(
+        TSelectImage* handle, Qt::MouseButton button, Qt::KeyboardModifiers shift, int x, int y);
+    void selectImageMouseUp(
+        TSelectImage* handle, Qt::MouseButton button, Qt::KeyboardModifiers shift, int x, int y);
+    // The move of handle `which`; the eight handles each bind their own.
+    void selectImageMouseMove(
+        diagram::Handle which, TSelectImage* handle, Qt::KeyboardModifiers shift, int x, int y);
+    void select(TJTableView* box);
+    void showSelectImage();
+    void selectNoImages(TJTableView* box);
+    void selectRelease();
+    void SelectImageFree();
+    void dragObjectsFree();
+    void initPageScrollBars();
+    void refreshPageScrollBars();
+    void pageVScroll(diagram::ScrollCode code, int scrollPos);
+    void pageHScroll(diagram::ScrollCode code, int scrollPos);
+    void pageMouseWheel(int wheelDelta, const QPoint& mousePos);
+    void autoScrollPage();
+    void pageMouseDown(Qt::MouseButton button, Qt::KeyboardModifiers shift, int x, int y);
+    void pageMouseMove(Qt::KeyboardModifiers shift, int x, int y);
+    void pageMouseUp(Qt::MouseButton button, Qt::KeyboardModifiers shift, int x, int y);
+    bool isInSelectRect(QWidget* control, const QPoint& a, const QPoint& b) const;
+    void multiSelectByRect(const QPoint& a, const QPoint& b);
+    void showMultiSelect();
+    void addMultiSelectMark(const QString& name);
+    void multiSelectRelease();
+    void MultiSelectImageFree();
+    void moMultiMouseDown(
+        TMoMulti* overlay, Qt::MouseButton button, Qt::KeyboardModifiers shift, int x, int y);
+    void moMultiMouseMove(TMoMulti* overlay, Qt::KeyboardModifiers shift, int x, int y);
+    void moMultiMouseUp(TMoMulti* overlay, Qt::MouseButton button, Qt::KeyboardModifiers shift, int x, int y);
+
+    QPointer<TJTableView> jTableView;
+    QPointer<TDragMoveMo> DragMoveMo;
+    QPointer<TSelectShape> multiSelectShape;
+
+private:
+    // Registers a component the window creates for the diagram.
+    template <typename T> T* own(T* component, const QString& name = QString());
+    std::vector<QObject*> ownedComponents() const;
+    // Frees every owned component of class T.
+    template <typename T> void freeAll();
+    TJTableView* boxNamed(const QString& name) const;
+    void placeScrollBars();
+    // The diagram's components in creation order; freed ones read as null.
+    std::vector<QPointer<QObject>> m_diagramOwned;
 
 signals:
     // The window closed; the program body ends the run on it.

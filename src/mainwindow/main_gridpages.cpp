@@ -190,6 +190,7 @@ void TFormMain::gridClick_db()
 void TFormMain::TreeViewDbClick()
 {
     loadGridDb();
+    openView();
     LoadDbTestData();
 }
 

@@ -44,7 +44,10 @@ TEST_F(TreeWindowTest, TheDemoProjectsTreesShow)
     w.initNotes();
     EXPECT_EQ(treeOutline(*w.TreeViewDb),
         "业务库\r\n\tt_user 用户\r\n\tt_order 订单\r\n\tt_order_item 订单明细\r\n日志库\r\n\tt_log "
-        "操作日志\r\n");
+        "操作日志\r\n电商库\r\n\tt_customer 客户\r\n\tt_address 收货地址\r\n\tt_product 商品\r\n"
+        "\tt_category 商品分类\r\n\tt_sku 库存单位\r\n\tt_cart 购物车\r\n\tt_orders 订单主表\r\n"
+        "\tt_order_line 订单行\r\n\tt_payment 支付记录\r\n\tt_shipment 发货单\r\n\tt_coupon 优惠券\r\n"
+        "\tt_review 商品评价\r\n");
     EXPECT_EQ(treeOutline(*w.TreeViewInterface),
         "用户\r\n\t权限\r\n\t\troleList 角色列表\r\n\tlogin 登录\r\n\tgetUser 用户详情\r\n订单\r\n");
     EXPECT_EQ(treeOutline(*w.TreeViewDictionary),
