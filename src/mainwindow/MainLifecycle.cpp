@@ -52,6 +52,7 @@ TFormMain::TFormMain(QWidget* parent)
     wireTrees();
     wireRichPages();
     wireSender();
+    wireSqlTexts();
     connect(PageControl, &QTabWidget::currentChanged, this, [this] {
         if (!m_selectingPage)
             loadCurrentTab();
