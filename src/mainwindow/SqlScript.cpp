@@ -43,7 +43,8 @@ struct FieldRow {
     bool primarykey = false;
 };
 
-// Whether a member's key is `name`; short keys compare without a call.
+// Whether a member's key is `name`; the first letter rules most keys out
+// before the comparison.
 template <std::size_t N> bool is(const std::string& key, const char (&name)[N])
 {
     return key.size() == N - 1 && key[0] == name[0] && std::memcmp(key.data(), name, N - 1) == 0;

@@ -38,29 +38,6 @@ void writeFile(const QString& path, const QByteArray& bytes)
     f.write(bytes);
 }
 
-// The fields of the demo's business database, with their table ids, as the
-// field list of a whole database answers them.
-QByteArray demoViewList()
-{
-    using Json = nlohmann::ordered_json;
-    auto field = [](const char* table, const char* code, const char* type, const char* length,
-                     const char* key, const char* notNull, const char* addOne) {
-        return Json { { "id", "1" }, { "tableid", table }, { "code", code }, { "name", "x" },
-            { "datatype", type }, { "length", length }, { "precisions", "0" }, { "primarykey", key },
-            { "notnull", notNull }, { "defaultvalue", "" }, { "comment", "" }, { "isaddone", addOne } };
-    };
-    const Json reply { { "code", "ok" },
-        { "data",
-            Json::array({ field("101", "id", "bigint", "0", "Y", "Y", "Y"),
-                field("101", "user_name", "varchar", "32", "N", "Y", "N"),
-                field("101", "sex", "varchar", "2", "N", "N", "N"),
-                field("101", "dept_id", "int", "0", "N", "N", "N"),
-                field("102", "id", "bigint", "0", "Y", "Y", "N"),
-                field("102", "user_id", "bigint", "0", "N", "Y", "N"),
-                field("102", "state", "int", "0", "N", "Y", "N") }) } };
-    return QByteArray::fromStdString(reply.dump());
-}
-
 QByteArray demoScript()
 {
     const QStringList lines {
@@ -75,7 +52,7 @@ QByteArray demoScript()
         kBanner,
         "create table t_user",
         "(",
-        "   id bigint not null auto_increment,",
+        "   id bigint not null,",
         "   user_name varchar(32) not null,",
         "   sex varchar(2),",
         "   dept_id int,",
@@ -156,7 +133,6 @@ protected:
 TEST_F(SqlTextsTest, TheScriptOfTheDemoDatabaseFromTheDiagramMenu)
 {
     TFormMain& w = openDemo();
-    scriptViewList(demoViewList());
     select(w.TreeViewDb, "t_order 订单");
     dialogs.answerPath(path("demo.txt"));
     trigger(w, "N20");
@@ -225,7 +201,6 @@ TEST_F(SqlTextsTest, AnExistingScriptStaysUnlessTheNewOneIsWrittenWhole)
 TEST_F(SqlTextsTest, AFolderThatCannotBeWrittenIsNamedInAnError)
 {
     TFormMain& w = openDemo();
-    scriptViewList(demoViewList());
     select(w.TreeViewDb, "业务库");
     const QString target = path("missing/folder/db.sql");
     dialogs.answerPath(target);
