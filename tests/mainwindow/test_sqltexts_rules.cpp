@@ -2,6 +2,7 @@
 // a window: every branch of the column text, one hand-written script, the
 // file name, and the alter-table, JSON, column-model, comment-free, interface
 // map and dictionary texts.
+#include "ScriptLines.h"
 #include "common/TestSupport.h"
 #include "mainwindow/ClipboardTexts.h"
 #include "mainwindow/CreateItem.h"
@@ -88,8 +89,6 @@ TEST(CreateItem, EveryBranchOfTheColumnText)
     EXPECT_EQ(getCreateItem(other), "x int");
 }
 
-const char* const kBanner = "/*==============================================================*/";
-
 // Database 7 holds a table with a key, one without fields and one with three
 // key fields; a field of database 8's table must stay out.
 Json scriptDatabases(bool numbers)
@@ -139,9 +138,9 @@ QByteArray expectedScript()
         "",
         "drop table if exists t_link;",
         "",
-        kBanner,
+        kScriptBanner,
         "/* Table: t_user用户   */",
-        kBanner,
+        kScriptBanner,
         "create table t_user",
         "(",
         "   id int not null auto_increment,",
@@ -149,16 +148,16 @@ QByteArray expectedScript()
         "   primary key (id)",
         ");",
         "",
-        kBanner,
+        kScriptBanner,
         "/* Table: t_empty空表   */",
-        kBanner,
+        kScriptBanner,
         "create table t_empty",
         "(",
         ");",
         "",
-        kBanner,
+        kScriptBanner,
         "/* Table: t_link关联 表   */",
-        kBanner,
+        kScriptBanner,
         "create table t_link",
         "(",
         "   a varchar(20) not null,",
@@ -169,10 +168,7 @@ QByteArray expectedScript()
         ");",
         "",
     };
-    QByteArray bytes;
-    for (const QString& l : lines)
-        bytes += l.toUtf8() + "\r\n";
-    return bytes;
+    return scriptBytes(lines);
 }
 
 TEST(SqlScript, WholeDatabaseScript)
@@ -184,8 +180,8 @@ TEST(SqlScript, WholeDatabaseScript)
     EXPECT_EQ(sqlscript::createAllSqlText(scriptDatabases(true), scriptFields(true), 7), expectedScript());
     // Only database 8's own table and field.
     EXPECT_EQ(sqlscript::createAllSqlText(scriptDatabases(false), scriptFields(false), 8),
-        QByteArray("drop table if exists t_other;\r\n\r\n") + kBanner + "\r\n/* Table: t_other其它   */\r\n"
-            + kBanner + "\r\ncreate table t_other\r\n(\r\n   ghost int\r\n);\r\n\r\n");
+        scriptBytes({ "drop table if exists t_other;", "", kScriptBanner, "/* Table: t_other其它   */",
+            kScriptBanner, "create table t_other", "(", "   ghost int", ");", "" }));
 }
 
 TEST(SqlScript, RepliesOfAnotherShapeGiveNoStatements)
@@ -202,8 +198,8 @@ TEST(SqlScript, RepliesOfAnotherShapeGiveNoStatements)
     const Json oneTable = Json::parse(
         R"({"data":[{"databaseid":"7x","tables":[]},{"databaseid":"7","tables":[1,{"tableid":"1","tablecode":"t"}]}]})");
     EXPECT_EQ(sqlscript::createAllSqlText(oneTable, odd, 7),
-        QByteArray("drop table if exists t;\r\n\r\n") + kBanner + "\r\n/* Table: t   */\r\n" + kBanner
-            + "\r\ncreate table t\r\n(\r\n);\r\n\r\n");
+        scriptBytes({ "drop table if exists t;", "", kScriptBanner, "/* Table: t   */", kScriptBanner,
+            "create table t", "(", ");", "" }));
 }
 
 TEST(SqlScript, FileNameEndsInSql)

@@ -3,6 +3,7 @@
 // question, failures that leave a file untouched, and every copy command of
 // the grid, description and tree menus.
 #include "MainWindowFixture.h"
+#include "ScriptLines.h"
 #include "controls/ProjectTree.h"
 
 #include <QApplication>
@@ -17,8 +18,6 @@ namespace {
 using testservice::Listener;
 using testservice::Reply;
 namespace demo = testservice::demo;
-
-const char* const kBanner = "/*==============================================================*/";
 
 QString clipboard()
 {
@@ -47,9 +46,9 @@ QByteArray demoScript()
         "",
         "drop table if exists t_order_item;",
         "",
-        kBanner,
+        kScriptBanner,
         "/* Table: t_user用户   */",
-        kBanner,
+        kScriptBanner,
         "create table t_user",
         "(",
         "   id bigint not null,",
@@ -59,9 +58,9 @@ QByteArray demoScript()
         "   primary key (id)",
         ");",
         "",
-        kBanner,
+        kScriptBanner,
         "/* Table: t_order订单   */",
-        kBanner,
+        kScriptBanner,
         "create table t_order",
         "(",
         "   id bigint not null,",
@@ -70,28 +69,22 @@ QByteArray demoScript()
         "   primary key (id)",
         ");",
         "",
-        kBanner,
+        kScriptBanner,
         "/* Table: t_order_item订单明细   */",
-        kBanner,
+        kScriptBanner,
         "create table t_order_item",
         "(",
         ");",
         "",
     };
-    QByteArray bytes;
-    for (const QString& l : lines)
-        bytes += l.toUtf8() + "\r\n";
-    return bytes;
+    return scriptBytes(lines);
 }
 
 class SqlTextsTest : public MainWindowTest {
 protected:
     TFormMain& openDemo()
     {
-        TFormMain& w = startLoggedIn();
-        modal.then(openProject(demo::kProjectName));
-        w.findChild<QAction*>("N2")->trigger();
-        EXPECT_EQ(w.gProjectId, demo::kProjectCode);
+        TFormMain& w = openDemoProject();
         w.initDb();
         w.initInterfaces();
         w.initDataDictionary();
