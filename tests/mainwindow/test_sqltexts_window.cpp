@@ -285,7 +285,7 @@ TEST_F(SqlTextsTest, InterfaceMapAndDescriptionOfTheDemo)
     w.RichEditDescs->selectAll();
     trigger(w, "N31");
     EXPECT_EQ(clipboard(), "用户登录，返回令牌。\r\n");
-    // Part of a description with comments: each line cut before its "//".
+    // A selection over lines with comments: each line cut before its "//".
     w.RichEditDescs->setPlainText("skip\nuser: 1, // the user\nid // key\nrest");
     QTextCursor cursor(w.RichEditDescs->document());
     cursor.setPosition(5);
