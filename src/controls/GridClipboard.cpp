@@ -5,6 +5,7 @@ namespace GridClipboard {
 namespace {
 const QString kTab = QStringLiteral("\t");
 const QString kCr = QStringLiteral("\r");
+const QString kLf = QStringLiteral("\n");
 const QString kCrLf = QStringLiteral("\r\n");
 
 // Appends one row's cells, tab-separated, straight onto `text`: no
@@ -69,17 +70,26 @@ QString jsonPairLines(const CellRange& range, const CellText& cell)
 
 QList<QStringList> pasteLines(const QString& text)
 {
+    // Lines end at CR LF, CR or a lone LF: other programs here end copied
+    // lines with LF alone.
     QString body = text;
-    if (body.endsWith(kCr))
-        body.chop(1);
-    else if (body.endsWith(kCrLf))
+    if (body.endsWith(kCrLf))
         body.chop(2);
+    else if (body.endsWith(kCr) || body.endsWith(kLf))
+        body.chop(1);
     QList<QStringList> lines;
-    for (const QString& line : body.split(kCr)) {
-        QStringList pieces = Trim(line).split(kTab);
+    qsizetype start = 0;
+    const qsizetype n = body.size();
+    for (qsizetype i = 0; i <= n; ++i) {
+        if (i < n && body.at(i) != kCr.at(0) && body.at(i) != kLf.at(0))
+            continue;
+        QStringList pieces = Trim(body.mid(start, i - start)).split(kTab);
         for (QString& piece : pieces)
             piece = Trim(piece);
         lines.append(pieces);
+        if (i + 1 < n && body.at(i) == kCr.at(0) && body.at(i + 1) == kLf.at(0))
+            ++i;
+        start = i + 1;
     }
     return lines;
 }

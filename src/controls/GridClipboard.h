@@ -30,9 +30,9 @@ QString tabLinesReadOnly(const CellRange& range, const CellText& cell);
 // "//third" when the range has a third column), joined by CR LF.
 QString jsonPairLines(const CellRange& range, const CellText& cell);
 
-// The lines of a pasted text, each split into its trimmed TAB pieces. One
-// trailing line break is dropped; an empty text is one line with one empty
-// piece.
+// The lines of a pasted text, each split into its trimmed TAB pieces. Lines
+// end at CR LF, CR or LF; one trailing line break is dropped; an empty text is
+// one line with one empty piece.
 QList<QStringList> pasteLines(const QString& text);
 
 } // namespace GridClipboard

@@ -53,6 +53,7 @@ TFormMain::TFormMain(QWidget* parent)
     wireRichPages();
     wireSender();
     initDiagram();
+    wireSqlTexts();
     connect(PageControl, &QTabWidget::currentChanged, this, [this] {
         if (!m_selectingPage)
             loadCurrentTab();

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "service/FField.h"
 #include "service/Workspace.h"
 
 #include "controls/DiagramWidgets.h"
@@ -235,6 +236,32 @@ public:
     TFindDialog* FindDialogRichViewRequirement = nullptr;
     TFindDialog* FindDialogRichViewNotes = nullptr;
 
+    // The database script and the clipboard texts: the column definition of
+    // one field, the script of the selected database, and the copy commands
+    // of the grid, description and tree menus.
+    QString getCreateItem(FField field) const;
+    void createAllSql();
+    void copyCellAsDbJson(MainGrid* grid);
+    void copyGridDb();
+    void gridCopyAsJsonDb();
+    void gridCopyAsDetail();
+    void copySqlAlter();
+    void copyGridDbTest();
+    void copyGridInterfaceParam();
+    void gridCopyAsJsonInterface();
+    void copyGridInterfaceDesc();
+    void copyNoComment();
+    void copyGridInterfaceSel();
+    void copyGridInterfaceMoni();
+    void copyGridDictionary();
+    void gridCopyAsJsonDictionary();
+    void copyGridErrorCode();
+    void gridCopyAsJsonErrorCode();
+    void copyGridPrompt();
+    void gridCopyAsJsonPrompt();
+    void DatadictionaryvalueCopy();
+    void CopyInterfaceDefine();
+
     // Menu bar and tool bars.
     QMenuBar* MainMenu1 = nullptr;
     QMenu* NCreate = nullptr;
@@ -397,6 +424,8 @@ private:
     void buildPopupMenus();
     // Connects the trees' events, search boxes and tree menu commands.
     void wireTrees();
+    // Connects the script command and the copy commands to their menu items.
+    void wireSqlTexts();
     void treeKeyDelete(TProjectTree* tree);
     void showTreeSelection(treerules::TreeKind kind);
     // The ten grids, created in one place.

@@ -490,6 +490,8 @@ void TFormMain::enableMenuDb()
 {
     showItems(this, { "NNewGridDb", "NDeleteGridDb", "NEditGridDb", "NPropertyGridDb" },
         !isReadonly(QStringLiteral("db"), kU));
+    // These copies read the normal layout's columns.
+    showItems(this, { "NCopyJsonGridDb", "NCopyChileTableGridDb", "NCopySqlGridDb" }, !gShowCheck);
 }
 
 void TFormMain::enableMenuDbTestTest()

@@ -2,6 +2,8 @@
 
 #include "service/UnitFunction.h"
 
+#include <charconv>
+
 bool jsonTextOf(const nlohmann::ordered_json* value, QString& out)
 {
     if (!value)
@@ -17,6 +19,32 @@ bool jsonTextOf(const nlohmann::ordered_json* value, QString& out)
     }
     if (value->is_number_float()) {
         out = QString::fromStdString(value->dump());
+        return true;
+    }
+    return false;
+}
+
+bool jsonUtf8Of(const nlohmann::ordered_json* value, std::string& scratch, std::string_view& out)
+{
+    out = {};
+    if (!value)
+        return false;
+    if (value->is_string()) {
+        out = value->get_ref<const std::string&>();
+        return true;
+    }
+    if (value->is_number_integer()) {
+        char buffer[24];
+        const auto end = value->is_number_unsigned()
+            ? std::to_chars(buffer, buffer + sizeof buffer, value->get<quint64>()).ptr
+            : std::to_chars(buffer, buffer + sizeof buffer, value->get<qint64>()).ptr;
+        scratch.assign(buffer, end);
+        out = scratch;
+        return true;
+    }
+    if (value->is_number_float()) {
+        scratch = value->dump();
+        out = scratch;
         return true;
     }
     return false;

@@ -66,26 +66,6 @@ int hexValue(QChar c)
     return -1;
 }
 
-// Lines of a text as a string list takes them: breaks at CR, LF or CR LF, and
-// a break at the very end opens no further line.
-QStringList splitLines(const QString& s)
-{
-    QStringList lines;
-    const qsizetype n = s.size();
-    qsizetype i = 0;
-    while (i < n) {
-        const qsizetype start = i;
-        while (i < n && s.at(i) != QLatin1Char('\r') && s.at(i) != QLatin1Char('\n'))
-            ++i;
-        lines.append(s.mid(start, i - start));
-        if (i < n && s.at(i) == QLatin1Char('\r'))
-            ++i;
-        if (i < n && s.at(i) == QLatin1Char('\n'))
-            ++i;
-    }
-    return lines;
-}
-
 // A decoder that keeps a leading byte-order mark as U+FEFF instead of eating it.
 // Stateless, so a sequence cut off at the very end becomes U+FFFD instead of
 // being held back and lost.
@@ -231,6 +211,32 @@ QString htmlText(const QByteArray& bytes)
     return QString::fromUtf8(bytes);
 }
 } // namespace
+
+QStringList splitLines(const QString& s)
+{
+    QStringList lines;
+    const qsizetype n = s.size();
+    qsizetype i = 0;
+    while (i < n) {
+        const qsizetype start = i;
+        while (i < n && s.at(i) != QLatin1Char('\r') && s.at(i) != QLatin1Char('\n'))
+            ++i;
+        lines.append(s.mid(start, i - start));
+        if (i < n && s.at(i) == QLatin1Char('\r'))
+            ++i;
+        if (i < n && s.at(i) == QLatin1Char('\n'))
+            ++i;
+    }
+    return lines;
+}
+
+QString oneLine(const QString& s)
+{
+    QString r = s;
+    r.replace(QStringLiteral("\r\n"), QStringLiteral(" ")).replace(QLatin1Char('\r'), QLatin1Char(' '));
+    r.replace(QLatin1Char('\n'), QLatin1Char(' '));
+    return r;
+}
 
 QString TFormFunction::encodeChineseStr(const QString& s) const
 {

@@ -104,3 +104,10 @@ public:
 };
 
 extern TFormFunction* FormFunction;
+
+// Lines of a text as a string list takes them: breaks at CR, LF or CR LF, and
+// a break at the very end opens no further line.
+QStringList splitLines(const QString& s);
+// A user's text kept on one line of a generated text: every line break (CR LF,
+// CR or LF) becomes one blank.
+QString oneLine(const QString& s);

@@ -65,7 +65,9 @@ TEST(GridClipboard, PasteLines)
         { "trailing empty pieces trimmed away", "a\t\t", { { "a" } } },
         { "inner empty piece kept", "a\t\tc", { { "a", "", "c" } } },
         { "pieces trimmed of blanks", "  a \t b  ", { { "a", "b" } } },
-        { "LF alone does not split", "a\nb", { { "a\nb" } } },
+        { "a lone LF splits", "a\tb\nc", { { "a", "b" }, { "c" } } },
+        { "one trailing LF dropped", "a\nb\n", { { "a" }, { "b" } } },
+        { "CR LF after LF lines", "a\nb\r\nc", { { "a" }, { "b" }, { "c" } } },
         { "CR splits", "a\rb", { { "a" }, { "b" } } },
     };
     for (const Case& c : cases)
