@@ -99,8 +99,8 @@ void PageGenerator::add_PathNavValue(const QString& sParentText, const QString& 
 
 void PageGenerator::option_ShowButtonIcon()
 {
-    const bool textOnly = gShowButtonIcon == QLatin1String("只显示文字");
-    const bool iconOnly = gShowButtonIcon == QLatin1String("只显示图标");
+    const bool textOnly = gShowButtonIcon == QStringLiteral("只显示文字");
+    const bool iconOnly = gShowButtonIcon == QStringLiteral("只显示图标");
     if (!textOnly && !iconOnly)
         return;
     XMLDocumentPage->forEachComponent([&](pugi::xml_node c) {
@@ -110,8 +110,8 @@ void PageGenerator::option_ShowButtonIcon()
             XMLDocumentPage->setProperty(c, "bullet", QString());
         } else {
             const QString text = PageDocument::property(c, "text");
-            if (text != QLatin1String("确定") && text != QLatin1String("取消")
-                && text != QLatin1String("关闭"))
+            if (text != QStringLiteral("确定") && text != QStringLiteral("取消")
+                && text != QStringLiteral("关闭"))
                 XMLDocumentPage->setProperty(c, "text", QString());
         }
         return true;
@@ -129,8 +129,8 @@ namespace {
 
 QString dockStyle(const QString& openMode)
 {
-    if (openMode == QLatin1String("右侧停靠") || openMode == QLatin1String("左侧停靠")
-        || openMode == QLatin1String("铺满"))
+    if (openMode == QStringLiteral("右侧停靠") || openMode == QStringLiteral("左侧停靠")
+        || openMode == QStringLiteral("铺满"))
         return openMode;
     return QStringLiteral("默认");
 }
@@ -216,7 +216,7 @@ void PageGenerator::deleteFilter()
 
 void PageGenerator::option_ListData(int pageId)
 {
-    if (gListData == QLatin1String("数据表格"))
+    if (gListData == QStringLiteral("数据表格"))
         return;
     QString container;
     const pugi::xml_node grid
@@ -227,7 +227,7 @@ void PageGenerator::option_ListData(int pageId)
     }
     static const Json noFields = Json::object();
     const Json& fields = m_ws.gJsonField ? *m_ws.gJsonField : noFields;
-    if (gListData == QLatin1String("表格")) {
+    if (gListData == QStringLiteral("表格")) {
         const QString one = QStringLiteral("1");
         const QString panel = getNewComponentName(pageId, QStringLiteral("TJPanel"));
         add_Panel(panel, container, kDefaultStyle, kNo, 5, 5, 982, 54, QString(), one, kLeft, QString(),
@@ -240,27 +240,27 @@ void PageGenerator::option_ListData(int pageId)
             kLeft, QString(), QString(), QString());
         add_Paging(getNewComponentName(pageId, QStringLiteral("TJPaging")), pagerPanel,
             QStringLiteral("组合分页"), kNo, 5, 5, 232, 34, QString());
-    } else if (gListData == QLatin1String("面板块")) {
+    } else if (gListData == QStringLiteral("面板块")) {
         add_ExtPanelModel(fields, pageId, container);
-    } else if (gListData == QLatin1String("栅格")) {
+    } else if (gListData == QStringLiteral("栅格")) {
         add_GridModel(fields, pageId, container);
     }
 }
 
 QString PageGenerator::getAlignEdit(const QString& sDefault) const
 {
-    if (gAlignEdit == QLatin1String("右对齐"))
+    if (gAlignEdit == QStringLiteral("右对齐"))
         return QStringLiteral("表单Label右对齐");
-    if (gAlignEdit == QLatin1String("左对齐"))
+    if (gAlignEdit == QStringLiteral("左对齐"))
         return QStringLiteral("表单Label");
     return sDefault;
 }
 
 QString PageGenerator::getAlignInfo(const QString& sDefault) const
 {
-    if (gAlignInfo == QLatin1String("右对齐"))
+    if (gAlignInfo == QStringLiteral("右对齐"))
         return QStringLiteral("表单Label右对齐");
-    if (gAlignInfo == QLatin1String("左对齐"))
+    if (gAlignInfo == QStringLiteral("左对齐"))
         return QStringLiteral("表单Label");
     return sDefault;
 }

@@ -146,6 +146,26 @@ protected:
         });
         return out;
     }
+    // One line per component: name type pareant left,top widthxheight, then
+    // the grid share, the alignment, the style and the text or placeholder.
+    QStringList outline()
+    {
+        QStringList out;
+        page().forEachComponent([&out](pugi::xml_node c) {
+            const auto p = [&c](const char* n) { return PageDocument::property(c, n); };
+            QString line
+                = QStringLiteral("%1 %2 %3 %4,%5 %6x%7")
+                      .arg(p("name"), p("type"), p("pareant"), p("left"), p("top"), p("width"), p("height"));
+            for (const char* n : { "gridWidthPc", "alignment", "style" })
+                line += QLatin1Char(' ') + p(n);
+            const QString text = p("type") == QLatin1String("TJEdit") ? p("placeholder") : p("text");
+            if (!text.isEmpty())
+                line += QLatin1Char(' ') + text;
+            out << line;
+            return true;
+        });
+        return out;
+    }
     void answer(const Json& reply) { transport.reply(QByteArray::fromStdString(reply.dump())); }
     void answerFailure() { transport.replies.push_back(HttpResponse {}); }
 
