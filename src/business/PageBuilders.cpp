@@ -17,15 +17,6 @@ const QString kUpDown = QStringLiteral("上下");
 
 } // namespace
 
-// What differs between the edit form and the detail form.
-struct PageGenerator::FormKind {
-    bool edit = true;
-    int autoTwoColumnsFrom = 6; // fields at which automatic layout takes two columns
-    QString labelStyle;
-    QString position;
-    QString dialogSuffix;
-};
-
 std::vector<PageGenerator::Field> PageGenerator::fieldsOf(const Json& JsonField)
 {
     std::vector<Field> out;
@@ -106,42 +97,31 @@ void PageGenerator::add_TableData(const Json& JsonField, int pageId, const QStri
 
 void PageGenerator::add_EditDialog(const Json& JsonField, int pageId, const QString& pName, int ColNumber)
 {
-    FormKind kind;
-    kind.edit = true;
-    kind.autoTwoColumnsFrom = 6;
-    kind.labelStyle = getAlignEdit(QStringLiteral("表单Label右对齐"));
-    kind.position = gPosEdit;
-    kind.dialogSuffix = gEditDialog;
-    addForm(kind, JsonField, pageId, pName, ColNumber);
+    addForm(true, JsonField, pageId, pName, ColNumber);
 }
 
 void PageGenerator::add_InfoDialog(const Json& JsonField, int pageId, const QString& pName, int ColNumber)
 {
-    FormKind kind;
-    kind.edit = false;
-    kind.autoTwoColumnsFrom = 7;
-    kind.labelStyle = getAlignInfo(QStringLiteral("表单Label右对齐"));
-    kind.position = gPosInfo;
-    kind.dialogSuffix = gInfoDialog;
-    addForm(kind, JsonField, pageId, pName, ColNumber);
+    addForm(false, JsonField, pageId, pName, ColNumber);
 }
 
-void PageGenerator::addForm(
-    const FormKind& kind, const Json& JsonField, int pageId, const QString& pName, int ColNumber)
+void PageGenerator::addForm(bool edit, const Json& JsonField, int pageId, const QString& pName, int ColNumber)
 {
+    const QString labelStyle = edit ? getAlignEdit(QStringLiteral("表单Label右对齐"))
+                                    : getAlignInfo(QStringLiteral("表单Label右对齐"));
+    const bool upDown = (edit ? gPosEdit : gPosInfo) == kUpDown;
     const std::vector<Field> fields = fieldsOf(JsonField);
     int columns = ColNumber;
     if (columns <= 0) // a negative count from the catalogue counts as automatic
-        columns = int(fields.size()) >= kind.autoTwoColumnsFrom ? 2 : 1;
+        columns = int(fields.size()) >= (edit ? 6 : 7) ? 2 : 1;
     if (columns > 3)
         columns = 3;
-    const bool upDown = kind.position == kUpDown;
     const QString rowColumnGrid = columns == 2 ? QStringLiteral("6/12") : QStringLiteral("4/12");
 
     auto newName = [&](const char* type) { return getNewComponentName(pageId, QString::fromLatin1(type)); };
     auto label = [&](const QString& parent, const QString& text, const QString& alignment, int width,
                      const QString& gridWidth) {
-        add_Label(newName("TJLabel"), parent, kind.labelStyle, alignment, text, 5, 5, width, 21, gridWidth);
+        add_Label(newName("TJLabel"), parent, labelStyle, alignment, text, 5, 5, width, 21, gridWidth);
     };
     auto container = [&](const QString& parent, const QString& gridWidth, int width, int height) {
         const QString name = newName("TJColContainer");
@@ -197,7 +177,7 @@ void PageGenerator::addForm(
             }
         }
 
-        if (!kind.edit) {
+        if (!edit) {
             const QString alignment = memo && upDown ? kNo : kLeft;
             add_Label(newName("TJLabel"), parent, QStringLiteral("表单value"), alignment,
                 QStringLiteral("值"), 5, 5, 150, 21, QString());
@@ -229,7 +209,8 @@ void PageGenerator::addForm(
 
     if (columns == 1) {
         const std::string self = pName.toStdString();
-        const std::string dialog = (QStringLiteral("page%1").arg(pageId) + kind.dialogSuffix).toStdString();
+        const std::string dialog
+            = (QStringLiteral("page%1").arg(pageId) + (edit ? gEditDialog : gInfoDialog)).toStdString();
         XMLDocumentPage->forEachComponent([&](pugi::xml_node c) {
             const char* name = c.child("name").child_value();
             if (upDown && self == name)

@@ -205,10 +205,8 @@ private:
         QString source; // the value source, trimmed
         bool filter = false;
     };
-    struct FormKind;
     static std::vector<Field> fieldsOf(const Json& JsonField);
-    void addForm(
-        const FormKind& kind, const Json& JsonField, int pageId, const QString& pName, int ColNumber);
+    void addForm(bool edit, const Json& JsonField, int pageId, const QString& pName, int ColNumber);
     std::vector<Field> usedFilterFields(const Json& JsonField) const;
     void addPanelBlock(const Json& JsonField, int pageId, const QString& blockParent, bool withForm);
 

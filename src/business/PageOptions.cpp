@@ -137,30 +137,28 @@ QString dockStyle(const QString& openMode)
 
 } // namespace
 
-void PageGenerator::option_EditModelRightPop(int pageId)
+// Sets the style of every component called "page" + id + `suffix` by the open mode.
+static void setDialogStyle(PageDocument& page, int pageId, const QString& suffix, const QString& openMode)
 {
-    if (gEditDialog.isEmpty())
+    if (suffix.isEmpty())
         return;
-    const std::string dialog = (pagePrefix(pageId) + gEditDialog).toStdString();
-    const QString style = dockStyle(gOpenEdit);
-    XMLDocumentPage->forEachComponent([&](pugi::xml_node c) {
+    const std::string dialog = (pagePrefix(pageId) + suffix).toStdString();
+    const QString style = dockStyle(openMode);
+    page.forEachComponent([&](pugi::xml_node c) {
         if (dialog == c.child("name").child_value())
-            XMLDocumentPage->setProperty(c, "style", style);
+            page.setProperty(c, "style", style);
         return true;
     });
 }
 
+void PageGenerator::option_EditModelRightPop(int pageId)
+{
+    setDialogStyle(*XMLDocumentPage, pageId, gEditDialog, gOpenEdit);
+}
+
 void PageGenerator::option_InfoModelRightPop(int pageId)
 {
-    if (gInfoDialog.isEmpty())
-        return;
-    const std::string dialog = (pagePrefix(pageId) + gInfoDialog).toStdString();
-    const QString style = dockStyle(gOpenInfo);
-    XMLDocumentPage->forEachComponent([&](pugi::xml_node c) {
-        if (dialog == c.child("name").child_value())
-            XMLDocumentPage->setProperty(c, "style", style);
-        return true;
-    });
+    setDialogStyle(*XMLDocumentPage, pageId, gInfoDialog, gOpenInfo);
 }
 
 namespace {

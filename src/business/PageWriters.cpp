@@ -30,20 +30,24 @@ struct Props {
     }
 };
 
-// "name" is written by PageDocument::appendComponent.
-void head(Props& p, const char* type, const QString& pareant, int left, int top, int width, int height)
+// Appends the component (PageDocument writes its "name") and its head group,
+// followed by the edge group unless `edge` is false; a writer on nothing when
+// no page is loaded.
+Props start(PageDocument& page, const QString& name, const char* type, const QString& pareant, int left,
+    int top, int width, int height, bool edge = true)
 {
+    Props p { page.appendComponent(name) };
+    if (!p.c)
+        return p;
     p.put("type", type);
     p.put("pareant", pareant);
     p.put("left", left);
     p.put("top", top);
     p.put("height", height);
     p.put("width", width);
-}
-
-void edge(Props& p)
-{
-    p.empty({ "right", "bottom" });
+    if (edge)
+        p.empty({ "right", "bottom" });
+    return p;
 }
 
 void relativeSize(Props& p)
@@ -70,6 +74,14 @@ void hint(Props& p)
     p.empty({ "additionalStyle", "hint", "hintTitle" });
     p.put("hintDirection", "top");
     p.put("hintType", "hover");
+}
+
+// "style", then the grid and state groups.
+void styled(Props& p, const QString& style, const QString& gridWidth, const QString& alignment)
+{
+    p.put("style", style);
+    grid(p, gridWidth);
+    state(p, alignment);
 }
 
 void link(Props& p)
@@ -114,15 +126,11 @@ void itemList(Props& p, const QStringList& items)
 void PageGenerator::add_FormGroup(const QString& name, const QString& pareantName, const QString& sStyle,
     const QString& sAlignment, int iLeft, int iTop, int iWidth, int iHeight, const QString& gridWidth)
 {
-    Props p { XMLDocumentPage->appendComponent(name) };
+    Props p = start(*XMLDocumentPage, name, "TJFormGroup", pareantName, iLeft, iTop, iWidth, iHeight);
     if (!p.c)
         return;
-    head(p, "TJFormGroup", pareantName, iLeft, iTop, iWidth, iHeight);
-    edge(p);
     relativeSize(p);
-    p.put("style", sStyle);
-    grid(p, gridWidth);
-    state(p, sAlignment);
+    styled(p, sStyle, gridWidth, sAlignment);
     p.put("buttonHeight", "medium");
     p.put("buttonColor", "default");
     p.put("isRow", "0");
@@ -135,11 +143,9 @@ void PageGenerator::add_Label(const QString& name, const QString& pareantName, c
     const QString& sAlignment, const QString& sText, int iLeft, int iTop, int iWidth, int iHeight,
     const QString& gridWidth)
 {
-    Props p { XMLDocumentPage->appendComponent(name) };
+    Props p = start(*XMLDocumentPage, name, "TJLabel", pareantName, iLeft, iTop, iWidth, iHeight);
     if (!p.c)
         return;
-    head(p, "TJLabel", pareantName, iLeft, iTop, iWidth, iHeight);
-    edge(p);
     p.put("text", sText);
     p.put("lableAlign", "left");
     p.put("style", sStyle);
@@ -160,11 +166,9 @@ void PageGenerator::add_Iconfont(const QString& name, const QString& pareantName
     const QString& sAlignment, const QString& sBullet, int iLeft, int iTop, int iWidth, int iHeight,
     const QString& sAction, const QString& sMargin)
 {
-    Props p { XMLDocumentPage->appendComponent(name) };
+    Props p = start(*XMLDocumentPage, name, "TJIconfont", pareantName, iLeft, iTop, iWidth, iHeight);
     if (!p.c)
         return;
-    head(p, "TJIconfont", pareantName, iLeft, iTop, iWidth, iHeight);
-    edge(p);
     p.empty({ "text" });
     p.put("style", sStyle);
     grid(p, QString());
@@ -187,15 +191,11 @@ void PageGenerator::add_PathNavigation(const QString& name, const QString& parea
     const QString& sAlignment, const QString& sText, int iLeft, int iTop, int iWidth, int iHeight,
     const QString& gridWidth)
 {
-    Props p { XMLDocumentPage->appendComponent(name) };
+    Props p = start(*XMLDocumentPage, name, "TJPathNavigation", pareantName, iLeft, iTop, iWidth, iHeight);
     if (!p.c)
         return;
-    head(p, "TJPathNavigation", pareantName, iLeft, iTop, iWidth, iHeight);
-    edge(p);
     relativeSize(p);
-    p.put("style", sStyle);
-    grid(p, gridWidth);
-    state(p, sAlignment);
+    styled(p, sStyle, gridWidth, sAlignment);
     link(p);
     hint(p);
     itemList(p, { QStringLiteral("路径"), sText });
@@ -205,15 +205,11 @@ void PageGenerator::add_PathNavigation(const QString& name, const QString& parea
 void PageGenerator::add_Paging(const QString& name, const QString& pareantName, const QString& sStyle,
     const QString& sAlignment, int iLeft, int iTop, int iWidth, int iHeight, const QString& gridWidth)
 {
-    Props p { XMLDocumentPage->appendComponent(name) };
+    Props p = start(*XMLDocumentPage, name, "TJPaging", pareantName, iLeft, iTop, iWidth, iHeight);
     if (!p.c)
         return;
-    head(p, "TJPaging", pareantName, iLeft, iTop, iWidth, iHeight);
-    edge(p);
     relativeSize(p);
-    p.put("style", sStyle);
-    grid(p, gridWidth);
-    state(p, sAlignment);
+    styled(p, sStyle, gridWidth, sAlignment);
     p.put("buttonHeight", "medium");
     p.put("bright", "0");
     link(p);
@@ -226,11 +222,9 @@ void PageGenerator::add_Edit(const QString& name, const QString& pareantName, co
     const QString& sAlignment, const QString& sText, int iLeft, int iTop, int iWidth, int iHeight,
     const QString& gridWidth)
 {
-    Props p { XMLDocumentPage->appendComponent(name) };
+    Props p = start(*XMLDocumentPage, name, "TJEdit", pareantName, iLeft, iTop, iWidth, iHeight);
     if (!p.c)
         return;
-    head(p, "TJEdit", pareantName, iLeft, iTop, iWidth, iHeight);
-    edge(p);
     relativeSize(p);
     p.empty({ "text" });
     p.put("placeholder", sText);
@@ -239,9 +233,7 @@ void PageGenerator::add_Edit(const QString& name, const QString& pareantName, co
     p.put("labelsWidth", "80");
     p.put("extEditType", "0");
     p.put("readOnly", "1");
-    p.put("style", sStyle);
-    grid(p, gridWidth);
-    state(p, sAlignment);
+    styled(p, sStyle, gridWidth, sAlignment);
     p.put("buttonHeight", "medium");
     p.put("region", "north");
     link(p);
@@ -253,17 +245,13 @@ void PageGenerator::add_Memo(const QString& name, const QString& pareantName, co
     const QString& sAlignment, const QString& sText, int iLeft, int iTop, int iWidth, int iHeight,
     const QString& gridWidth)
 {
-    Props p { XMLDocumentPage->appendComponent(name) };
+    Props p = start(*XMLDocumentPage, name, "TJMemo", pareantName, iLeft, iTop, iWidth, iHeight);
     if (!p.c)
         return;
-    head(p, "TJMemo", pareantName, iLeft, iTop, iWidth, iHeight);
-    edge(p);
     relativeSize(p);
     p.empty({ "memo" });
     p.put("placeholder", sText);
-    p.put("style", sStyle);
-    grid(p, gridWidth);
-    state(p, sAlignment);
+    styled(p, sStyle, gridWidth, sAlignment);
     p.empty({ "labels" });
     p.put("hideLabels", "0");
     p.put("labelsWidth", "80");
@@ -278,15 +266,11 @@ void PageGenerator::add_ComboBox(const QString& name, const QString& pareantName
     const QString& sAlignment, const QString& sDictionarycode, const QString& sLabel, int iLeft, int iTop,
     int iWidth, int iHeight, const QString& gridWidth)
 {
-    Props p { XMLDocumentPage->appendComponent(name) };
+    Props p = start(*XMLDocumentPage, name, "TJComboBox", pareantName, iLeft, iTop, iWidth, iHeight);
     if (!p.c)
         return;
-    head(p, "TJComboBox", pareantName, iLeft, iTop, iWidth, iHeight);
-    edge(p);
     relativeSize(p);
-    p.put("style", sStyle);
-    grid(p, gridWidth);
-    state(p, sAlignment);
+    styled(p, sStyle, gridWidth, sAlignment);
     p.empty({ "labels" });
     p.put("hideLabels", "0");
     p.put("labelsWidth", "80");
@@ -321,11 +305,9 @@ void PageGenerator::add_Button(const QString& name, const QString& pareantName, 
     const QString& sAlignment, const QString& sText, const QString& sButtonColor, int iLeft, int iTop,
     int iWidth, int iHeight, const QString& gridWidth, const QString& sBullet)
 {
-    Props p { XMLDocumentPage->appendComponent(name) };
+    Props p = start(*XMLDocumentPage, name, "TJButton", pareantName, iLeft, iTop, iWidth, iHeight);
     if (!p.c)
         return;
-    head(p, "TJButton", pareantName, iLeft, iTop, iWidth, iHeight);
-    edge(p);
     relativeSize(p);
     p.put("text", sText);
     p.put("bullet", sBullet);
@@ -351,18 +333,14 @@ void PageGenerator::add_Panel(const QString& name, const QString& pareantName, c
     const QString& isRow, const QString& sLableAlign, const QString& sPanelWidth, const QString& sMarginLeft,
     const QString& sMinHeight)
 {
-    Props p { XMLDocumentPage->appendComponent(name) };
+    Props p = start(*XMLDocumentPage, name, "TJPanel", pareantName, iLeft, iTop, iWidth, iHeight);
     if (!p.c)
         return;
-    head(p, "TJPanel", pareantName, iLeft, iTop, iWidth, iHeight);
-    edge(p);
     relativeSize(p);
     p.put("minHeight", sMinHeight);
     p.put("panelWidth", sPanelWidth);
     p.put("layout", "normal");
-    p.put("style", sStyle);
-    grid(p, gridWidth);
-    state(p, sAlignment);
+    styled(p, sStyle, gridWidth, sAlignment);
     p.put("positionH", "left");
     p.put("isRow", isRow);
     p.empty({ "image" });
@@ -393,14 +371,10 @@ void PageGenerator::add_ExtPanel(const QString& name, const QString& pareantName
     const QString& sAlignment, int iLeft, int iTop, int iWidth, int iHeight, const QString& gridWidth,
     const QString& sBackcolorType, const QString& sSplitline)
 {
-    Props p { XMLDocumentPage->appendComponent(name) };
+    Props p = start(*XMLDocumentPage, name, "TJExtPanel", pareantName, iLeft, iTop, iWidth, iHeight);
     if (!p.c)
         return;
-    head(p, "TJExtPanel", pareantName, iLeft, iTop, iWidth, iHeight);
-    edge(p);
-    p.put("style", sStyle);
-    grid(p, gridWidth);
-    state(p, sAlignment);
+    styled(p, sStyle, gridWidth, sAlignment);
     p.put("splitline", sSplitline);
     p.put("contentPadding", "True");
     p.put("footerPadding", "True");
@@ -434,11 +408,9 @@ void PageGenerator::add_ExtPanel(const QString& name, const QString& pareantName
 void PageGenerator::add_TreeView(const QString& name, const QString& pareantName, const QString& sStyle,
     const QString& sAlignment, int iLeft, int iTop, int iWidth, int iHeight, const QString& gridWidth)
 {
-    Props p { XMLDocumentPage->appendComponent(name) };
+    Props p = start(*XMLDocumentPage, name, "TJTreeView", pareantName, iLeft, iTop, iWidth, iHeight);
     if (!p.c)
         return;
-    head(p, "TJTreeView", pareantName, iLeft, iTop, iWidth, iHeight);
-    edge(p);
     relativeSize(p);
     p.put("style", sStyle);
     p.put("region", "north");
@@ -469,11 +441,9 @@ void PageGenerator::add_Table(const QString& name, const QString& pareantName, c
     const QString& gridWidth)
 {
     Q_UNUSED(sAlignment); // a table is never aligned
-    Props p { XMLDocumentPage->appendComponent(name) };
+    Props p = start(*XMLDocumentPage, name, "TJTable", pareantName, iLeft, iTop, iWidth, iHeight);
     if (!p.c)
         return;
-    head(p, "TJTable", pareantName, iLeft, iTop, iWidth, iHeight);
-    edge(p);
     relativeSize(p);
     p.put("style", sStyle);
     p.put("Border", "1");
@@ -495,13 +465,11 @@ void PageGenerator::add_Table(const QString& name, const QString& pareantName, c
 void PageGenerator::add_ColContainer(const QString& name, const QString& pareantName, const QString& sStyle,
     const QString& sAlignment, int iLeft, int iTop, int iWidth, int iHeight, const QString& gridWidth)
 {
-    Props p { XMLDocumentPage->appendComponent(name) };
+    Props p
+        = start(*XMLDocumentPage, name, "TJColContainer", pareantName, iLeft, iTop, iWidth, iHeight, false);
     if (!p.c)
         return;
-    head(p, "TJColContainer", pareantName, iLeft, iTop, iWidth, iHeight);
-    p.put("style", sStyle);
-    grid(p, gridWidth);
-    state(p, sAlignment);
+    styled(p, sStyle, gridWidth, sAlignment);
     p.empty({ "image" });
     p.put("panelRepeat", "repeat");
     p.empty({ "backgroundColor" });

@@ -17,9 +17,9 @@ namespace pagetest {
 using Json = nlohmann::ordered_json;
 
 // The canonical dump of an element: one line per element of its subtree, its
-// path below `node` ('/'-joined tags; the node itself by its tag), then each
-// attribute as " @name=value" in document order, then " = text" when it has
-// text.
+// path ('/'-joined tags, relative to the dumped element, which shows as its
+// tag), then each attribute as " @name=value" in document order, then
+// " = text" when it has text.
 inline void dumpInto(pugi::xml_node node, const QString& path, QStringList& out)
 {
     QString line = path;
@@ -32,24 +32,15 @@ inline void dumpInto(pugi::xml_node node, const QString& path, QStringList& out)
     for (pugi::xml_node c = node.first_child(); c; c = c.next_sibling())
         if (c.type() == pugi::node_element) {
             const QString tag = QString::fromUtf8(c.name());
-            dumpInto(c, path + QLatin1Char('/') + tag, out);
+            dumpInto(c, path.isEmpty() ? tag : path + QLatin1Char('/') + tag, out);
         }
 }
 
-// Children's paths are relative to `node`: "name", "list/name/listname".
 inline QStringList dump(pugi::xml_node node)
 {
     QStringList out;
-    QString line = QString::fromUtf8(node.name());
-    for (pugi::xml_attribute a = node.first_attribute(); a; a = a.next_attribute())
-        line += QStringLiteral(" @%1=%2").arg(QString::fromUtf8(a.name()), QString::fromUtf8(a.value()));
-    const QString text = QString::fromUtf8(node.child_value());
-    if (!text.isEmpty())
-        line += QStringLiteral(" = ") + text;
-    out << line;
-    for (pugi::xml_node c = node.first_child(); c; c = c.next_sibling())
-        if (c.type() == pugi::node_element)
-            dumpInto(c, QString::fromUtf8(c.name()), out);
+    dumpInto(node, QString(), out);
+    out[0] = QString::fromUtf8(node.name()) + out[0];
     return out;
 }
 

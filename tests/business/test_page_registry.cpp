@@ -76,6 +76,12 @@ protected:
         ASSERT_TRUE(QFile::copy(gen.gTargetPath + QStringLiteral("process.xml"), gen.gProcessXml));
         ASSERT_TRUE(pagexml::load(gen.XMLDocument, gen.gMainXml));
     }
+    static void writeFile(const QString& path, const QByteArray& bytes)
+    {
+        QFile f(path);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        f.write(bytes);
+    }
     static QStringList fileDump(const QString& path)
     {
         pugi::xml_document doc;
@@ -152,10 +158,7 @@ TEST_F(PageRegistry, RegistryFilesWithoutTheirListsGetThem)
     QTemporaryDir dir;
     gen.gMainXml = dir.filePath(QStringLiteral("main.xml"));
     gen.gProcessXml = dir.filePath(QStringLiteral("process.xml"));
-    QFile p(gen.gProcessXml);
-    ASSERT_TRUE(p.open(QIODevice::WriteOnly));
-    p.write("<process><other>x</other></process>");
-    p.close();
+    writeFile(gen.gProcessXml, "<process><other>x</other></process>");
     loadMain("<project><title>t</title></project>");
     ASSERT_TRUE(gen.writeToMain(QStringLiteral("首页菜单"), 6666, 0));
     EXPECT_EQ(fileDump(gen.gMainXml).mid(0, 5),
@@ -168,10 +171,7 @@ TEST_F(PageRegistry, WriteToMainReportsAWorkCopyItCannotWrite)
     QTemporaryDir dir;
     gen.gMainXml = dir.filePath(QStringLiteral("missing/main.xml"));
     gen.gProcessXml = dir.filePath(QStringLiteral("process.xml"));
-    QFile p(gen.gProcessXml);
-    ASSERT_TRUE(p.open(QIODevice::WriteOnly));
-    p.write("<process/>");
-    p.close();
+    writeFile(gen.gProcessXml, "<process/>");
     loadMain("<project/>");
     QString error;
     EXPECT_FALSE(gen.writeToMain(QStringLiteral("a"), 1, 0, &error));
@@ -209,10 +209,7 @@ TEST_F(PageRegistry, CopyPageFileRenamesTheTemplatesComponents)
     const QString target = dir.filePath(QStringLiteral("page7.xml"));
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        QFile s(source);
-        ASSERT_TRUE(s.open(QIODevice::WriteOnly | QIODevice::Truncate));
-        s.write(c.source);
-        s.close();
+        writeFile(source, c.source);
         ASSERT_TRUE(gen.CopyPageFile(source, target, QStringLiteral("pageform"), QStringLiteral("page7")));
         QFile t(target);
         ASSERT_TRUE(t.open(QIODevice::ReadOnly));
