@@ -196,15 +196,14 @@ void PageDocument::setProperty(const QString& fullName, const char* name, const 
 
 pugi::xml_node PageDocument::appendComponent(const QString& name)
 {
-    if (!isLoaded())
+    // The name is the component's tag: anything but an XML name would make
+    // the saved page unreadable.
+    if (!isLoaded() || !pagexml::isXmlName(name))
         return {};
-    const std::string n = pagexml::xmlSafe(name);
+    const std::string n = name.toStdString();
     pagexml::append(nameList(), "name").append_child(pugi::node_pcdata).set_value(n.c_str());
     pugi::xml_node c = pagexml::append(componet(), n.c_str());
-    if (!n.empty())
-        c.append_child("name").append_child(pugi::node_pcdata).set_value(n.c_str());
-    else
-        c.append_child("name");
+    c.append_child("name").append_child(pugi::node_pcdata).set_value(n.c_str());
     if (m_indexed)
         indexName(n, +1);
     return c;

@@ -67,15 +67,19 @@ std::optional<int> PageGenerator::getNewPageId(QString* error)
     }
     const QDate today = Clock::instance().localNow().date();
     const qint64 dayPrefix = (monthCode(today.month()) * 100 + today.day() + 10) * qint64(1000000);
-    for (;;) {
-        int part = 0;
-        do
-            part = random.below(999999);
-        while (part < 100000);
+    // Far more draws than a day has ids: a generator that keeps failing ends
+    // the search instead of hanging the run.
+    for (int draw = 0; draw < 10000000; ++draw) {
+        const int part = random.below(999999);
+        if (part < 100000)
+            continue;
         const qint64 id = dayPrefix + part;
         if (!taken.count(id) && !taken.count(id + 1) && !taken.count(id + 2))
             return int(id);
     }
+    if (error)
+        *error = QStringLiteral("找不到未使用的页面编号");
+    return std::nullopt;
 }
 
 bool PageGenerator::writeToMain(const QString& pageName, int id, int pareantId, QString* error)

@@ -85,6 +85,21 @@ std::string xmlSafe(const QString& s)
     return kept.toStdString();
 }
 
+bool isXmlName(const QString& s)
+{
+    if (s.isEmpty())
+        return false;
+    for (qsizetype i = 0; i < s.size(); ++i) {
+        const char16_t c = s.at(i).unicode();
+        const bool start = (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || c == '_'
+            || (c > 0x7F && c != 0xFFFE && c != 0xFFFF);
+        const bool more = (c >= '0' && c <= '9') || c == '-' || c == '.';
+        if (!start && !(i > 0 && more))
+            return false;
+    }
+    return true;
+}
+
 pugi::xml_node child(pugi::xml_node parent, const char* name)
 {
     pugi::xml_node c = parent.child(name);

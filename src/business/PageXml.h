@@ -25,6 +25,10 @@ QByteArray saveText(const pugi::xml_document& doc);
 // them would make the whole file unreadable.
 std::string xmlSafe(const QString& s);
 
+// `s` can be an element's tag: a letter, "_" or a character beyond ASCII,
+// then also digits, "-" and "."; no blanks, no control characters.
+bool isXmlName(const QString& s);
+
 // The first child element called `name`, appended empty when missing.
 pugi::xml_node child(pugi::xml_node parent, const char* name);
 // A new last child element; a blank-only text left over from a hand-written

@@ -117,6 +117,18 @@ TEST_F(PageNaming, LookUpNeverCreatesAComponentButSettingCreatesAProperty)
     EXPECT_EQ(dump(page().root()), (QStringList { "root", "nameList", "componet" }));
 }
 
+TEST_F(PageNaming, OnlyXmlNamesBecomeComponents)
+{
+    for (const char* bad : { "", "1page", "page 1", "page\x01", "-a", "a/b" })
+        EXPECT_FALSE(page().appendComponent(QString::fromUtf8(bad))) << bad;
+    EXPECT_EQ(page().componentCount(), 0);
+    EXPECT_EQ(nameListTexts(), QStringList());
+    for (const char* good : { "page1_jButton1", "_a-1.b", "页面1" })
+        EXPECT_TRUE(page().appendComponent(QString::fromUtf8(good))) << good;
+    EXPECT_EQ(names(), (QStringList { "page1_jButton1", "_a-1.b", "页面1" }));
+    EXPECT_TRUE(PageDocument().loadText(pagexml::saveText(page().xml())));
+}
+
 TEST(PageXml, LoadKeepsBlankValuesAndSavesTabIndentedUtf8)
 {
     pugi::xml_document doc;

@@ -119,7 +119,12 @@ TEST_F(PageRegistry, AnIdIsRedrawnWhenItOrEitherSeparatePageIdIsTaken)
     EXPECT_EQ(gen.getNewPageId(), 1515500000);
     EXPECT_EQ(random.bounds.size(), 6u);
 
+    // A generator that never draws a usable part ends the search.
     QString error;
+    random.draws = { 5 };
+    EXPECT_EQ(gen.getNewPageId(&error), std::nullopt);
+    EXPECT_FALSE(error.isEmpty());
+
     loadMain(mainWith({ "1515200000", "abc" }));
     EXPECT_EQ(gen.getNewPageId(&error), std::nullopt);
     EXPECT_TRUE(error.contains("abc"));
