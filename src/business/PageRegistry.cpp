@@ -69,7 +69,7 @@ std::optional<int> PageGenerator::getNewPageId(QString* error)
     const qint64 dayPrefix = (monthCode(today.month()) * 100 + today.day() + 10) * qint64(1000000);
     // Far more draws than a day has ids: a generator that keeps failing ends
     // the search instead of hanging the run.
-    for (int draw = 0; draw < 10000000; ++draw) {
+    for (int draw = 0; draw < 1000000; ++draw) {
         const int part = random.below(999999);
         if (part < 100000)
             continue;
