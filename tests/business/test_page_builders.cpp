@@ -181,6 +181,12 @@ TEST_F(PageBuilders, DataGridHeadersAndTableCells)
     EXPECT_EQ(rows[13], "tr/td @width=100 = f12");
     EXPECT_EQ(rows.mid(14, 2), (QStringList { "tr @height=21", "tr/td" }));
     EXPECT_EQ(rows.filter("@width").size(), 12);
+    // Non-object elements and undecodable names count, with empty texts.
+    gen.add_DataTableData(Json { { "data", { 1, Json { { "name", "%E4" } }, Json::object() } } }, 1,
+        QStringLiteral("page1_jDataGrid1"));
+    EXPECT_EQ(prop("page1_jDataGrid1", "colCount"), "3");
+    EXPECT_EQ(dump(grid.child("datatable")).mid(1, 4),
+        (QStringList { "tr @height=21", "tr/td @width=100", "tr/td @width=100", "tr/td @width=100" }));
     // A grid the page lacks is left alone.
     gen.add_DataTableData(plainFields(2), 1, QStringLiteral("page1_jDataGrid2"));
     EXPECT_EQ(page().componentCount(), 1);
