@@ -809,27 +809,38 @@ int TStringGrid::sizingBorder(int x, int y, GridState& state) const
     int fixedWidth = 0;
     for (int c = 0; c < m_fixedCols; ++c)
         fixedWidth += m_colWidths[c] + GridLineWidth();
+    // Only lines on screen can be grabbed; they are tried from the last one
+    // back to the first.
+    auto shownDown = [](const GridLines& lines, int count, auto&& f) {
+        for (int i = std::min(lines.last, count - 1); i >= std::max(lines.first, lines.fixed); --i)
+            if (f(i))
+                return i;
+        for (int i = std::min(lines.fixed, count) - 1; i >= 0; --i)
+            if (f(i))
+                return i;
+        return -1;
+    };
     if ((m_options & goColSizing) && y < fixedHeight) {
-        for (int c = m_colCount - 1; c >= 0; --c) {
+        const int col = shownDown(shownCols(), m_colCount, [&](int c) {
             const int left = colLeft(c);
             // A column of width 0 is hidden on purpose and is not offered.
-            if (left < 0 || m_colWidths[c] == 0)
-                continue;
-            if (std::abs(x - (left + m_colWidths[c])) <= kSizingTolerance) {
-                state = GridState::ColSizing;
-                return c;
-            }
+            return left >= 0 && m_colWidths[c] != 0
+                && std::abs(x - (left + m_colWidths[c])) <= kSizingTolerance;
+        });
+        if (col >= 0) {
+            state = GridState::ColSizing;
+            return col;
         }
     }
     if ((m_options & goRowSizing) && x < fixedWidth) {
-        for (int r = m_rowCount - 1; r >= 0; --r) {
+        const int row = shownDown(shownRows(), m_rowCount, [&](int r) {
             const int top = rowTop(r);
-            if (top < 0 || m_rowHeights[r] == 0)
-                continue;
-            if (std::abs(y - (top + m_rowHeights[r])) <= kSizingTolerance) {
-                state = GridState::RowSizing;
-                return r;
-            }
+            return top >= 0 && m_rowHeights[r] != 0
+                && std::abs(y - (top + m_rowHeights[r])) <= kSizingTolerance;
+        });
+        if (row >= 0) {
+            state = GridState::RowSizing;
+            return row;
         }
     }
     return -1;

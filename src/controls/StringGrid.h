@@ -129,6 +129,8 @@ public:
     int colCount() const override { return m_colCount; }
     int rowCount() const override { return m_rowCount; }
     QRect cellRect(int col, int row) const override { return CellRect(col, row); }
+    GridLines shownCols() const override { return { m_fixedCols, m_leftCol, m_lastShownCol }; }
+    GridLines shownRows() const override { return { m_fixedRows, m_topRow, m_lastShownRow }; }
 
 signals:
     // User actions only: a left click that began on a data cell, or a
