@@ -154,6 +154,54 @@ void TStringGrid::setRowHeights(int row, int height)
     viewport()->update();
 }
 
+void TStringGrid::setRowHeightsRange(int first, int last, int height)
+{
+    first = std::max(first, 0);
+    last = std::min(last, m_rowCount - 1);
+    if (first > last)
+        return;
+    std::fill(m_rowHeights.begin() + first, m_rowHeights.begin() + last + 1, std::max(0, height));
+    updateScrollBars();
+    placeEditor();
+    viewport()->update();
+}
+
+// ---- moving rows ----
+
+// The cells live row after row in one array, so a run of whole rows moves as
+// one block of strings, shifted in place rather than copied one by one.
+void TStringGrid::shiftRowsDown(int row, int count, bool withHeights)
+{
+    if (row < 0 || count <= 0 || row >= m_rowCount)
+        return;
+    count = std::min(count, m_rowCount - row);
+    const qsizetype block = qsizetype(count) * m_colCount;
+    m_cells.remove(m_cells.size() - block, block);
+    m_cells.insert(index(0, row), block, QString());
+    if (withHeights) {
+        std::move_backward(m_rowHeights.begin() + row, m_rowHeights.end() - count, m_rowHeights.end());
+        updateScrollBars();
+        placeEditor();
+    }
+    cellsChanged();
+}
+
+void TStringGrid::shiftRowsUp(int row, int count, bool withHeights)
+{
+    if (row < 0 || count <= 0 || row >= m_rowCount)
+        return;
+    count = std::min(count, m_rowCount - row);
+    const qsizetype block = qsizetype(count) * m_colCount;
+    m_cells.remove(index(0, row), block);
+    m_cells.insert(m_cells.size(), block, QString());
+    if (withHeights) {
+        std::move(m_rowHeights.begin() + row + count, m_rowHeights.end(), m_rowHeights.begin() + row);
+        updateScrollBars();
+        placeEditor();
+    }
+    cellsChanged();
+}
+
 // ---- cells ----
 
 QString TStringGrid::Cells(int col, int row) const
