@@ -1,7 +1,8 @@
-// The main window's page loaders on large projects, fed by the recording
-// transport: each run queues the service's reply, calls the loader and lets
-// the window repaint, so the time is the client's whole work after the reply
-// arrived (decoding, parsing, building, filling, painting).
+// The main window's page loaders on large projects, and switching a loaded
+// tree's label mode, fed by the recording transport: each run queues the
+// service's reply, calls the loader and lets the window repaint, so the time
+// is the client's whole work after the reply arrived (decoding, parsing,
+// building, filling, painting).
 #include "BenchWindow.h"
 #include "mainwindow/main.h"
 #include "platform/Dialogs.h"
@@ -232,6 +233,36 @@ void BM_InitNotes(benchmark::State& state)
     runLoader(state, b, notesReply(int(state.range(0)) / 100, 10, 10), [&] { b.window->initNotes(); });
 }
 
+// Switching the label mode of a loaded, shown tree, against its loader above
+// (the database tree collapsed, the dictionary tree expanded, as loaded).
+template <typename Switch> void runModeSwitch(benchmark::State& state, Switch switchTo)
+{
+    const QString modes[] = { QStringLiteral("namecode"), QStringLiteral("codename") };
+    int i = 0;
+    for (auto _ : state) {
+        switchTo(modes[i++ % 2]);
+        QApplication::processEvents();
+    }
+}
+
+void BM_ShowTreeTypeDb(benchmark::State& state)
+{
+    Bench b;
+    b.page(kDbPage);
+    b.reply(dbReply(int(state.range(0)) / 50, 50));
+    b.window->initDb();
+    runModeSwitch(state, [&](const QString& mode) { b.window->showTreeTypeDb(mode); });
+}
+
+void BM_ShowTreeTypeDictionary(benchmark::State& state)
+{
+    Bench b;
+    b.page(kDictionaryPage);
+    b.reply(dictionaryReply(int(state.range(0))));
+    b.window->initDataDictionary();
+    runModeSwitch(state, [&](const QString& mode) { b.window->showTreeTypeDictionary(mode); });
+}
+
 // A database tree of one database with one table, that table selected.
 void selectTable(Bench& b)
 {
@@ -404,7 +435,9 @@ void BM_CloseProject(benchmark::State& state)
 
 BENCHMARK(BM_InitDb)->Arg(2000)->Arg(20000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_InitInterfaces)->Arg(2000)->Arg(20000)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_InitDataDictionary)->Arg(2000)->Arg(10000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_InitDataDictionary)->Arg(2000)->Arg(10000)->Arg(20000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ShowTreeTypeDb)->Arg(20000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ShowTreeTypeDictionary)->Arg(20000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_InitRequirement)->Arg(2000)->Arg(20000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_InitNotes)->Arg(2000)->Arg(20000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_LoadGridDb)->Arg(500)->Unit(benchmark::kMillisecond);

@@ -1,7 +1,13 @@
-// Building the database tree against parsing its reply, and the tree search.
-// Building 2,000 databases of 50 tables each should cost at most three times
-// the parse of the same reply; the search should grow linearly with the nodes.
+// The project trees and the check tree on large projects. Building the
+// database tree (clear included) against parsing its reply: 2,000 databases of
+// 50 tables should cost at most three times the parse. The tree search should
+// grow linearly with the nodes. Relabelling a shown, expanded tree should cost
+// at most 1.5 times building it (clear, build, expand, lay out and paint, shown
+// alike). The check tree's select-all then select-none should cost at most
+// twice building the tree, and ten times the nodes at most twelve times the
+// time.
 #include "controls/ProjectTree.h"
+#include "controls/UnitCheckTreeview.h"
 #include "mainwindow/TreeBuilders.h"
 
 #include <QApplication>
@@ -31,6 +37,33 @@ std::string dbReply(int databases, int tables)
     return Json { { "code", "ok" }, { "data", data } }.dump();
 }
 
+Json dictionaryReply(int count)
+{
+    Json data = Json::array();
+    for (int i = 1; i <= count; ++i)
+        data.push_back({ { "datadictionaryid", std::to_string(i) }, { "code", "dict_" + std::to_string(i) },
+            { "name", "%E5%AD%97%E5%85%B8" + std::to_string(i) }, { "type", i % 4 ? "0" : "1" },
+            { "base", i % 2 ? "0" : "1" } });
+    return Json { { "code", "ok" }, { "data", data } };
+}
+
+void showTree(QTreeWidget& tree)
+{
+    tree.resize(400, 700);
+    tree.show();
+    QApplication::processEvents();
+}
+
+// Everything a page does to show a freshly built tree: clear, build, expand,
+// lay out and paint.
+template <typename Build> void rebuild(QTreeWidget& tree, Build build)
+{
+    tree.clear();
+    build();
+    tree.expandAll();
+    QApplication::processEvents();
+}
+
 void BM_ParseDbReply(benchmark::State& state)
 {
     const std::string text = dbReply(int(state.range(0)), 50);
@@ -40,16 +73,106 @@ void BM_ParseDbReply(benchmark::State& state)
     }
 }
 
+// The tree alone, as the parse above is measured: clear and build.
 void BM_BuildDbTree(benchmark::State& state)
 {
     const Json reply = Json::parse(dbReply(int(state.range(0)), 50));
     TProjectTree tree;
     for (auto _ : state) {
-        treebuild::buildDbTree(tree, reply, QStringLiteral("codename"));
-        state.PauseTiming();
         tree.clear();
-        state.ResumeTiming();
+        treebuild::buildDbTree(tree, reply, QStringLiteral("codename"));
     }
+}
+
+void BM_BuildDbTreeShown(benchmark::State& state)
+{
+    const Json reply = Json::parse(dbReply(int(state.range(0)), 50));
+    TProjectTree tree;
+    showTree(tree);
+    for (auto _ : state)
+        rebuild(tree, [&] { treebuild::buildDbTree(tree, reply, QStringLiteral("codename")); });
+    state.counters["nodes"] = double(state.range(0) * 51);
+}
+
+void BM_RelabelDbTreeShown(benchmark::State& state)
+{
+    const Json reply = Json::parse(dbReply(int(state.range(0)), 50));
+    TProjectTree tree;
+    showTree(tree);
+    rebuild(tree, [&] { treebuild::buildDbTree(tree, reply, QStringLiteral("codename")); });
+    const QString modes[] = { QStringLiteral("namecode"), QStringLiteral("codename") };
+    int i = 0;
+    for (auto _ : state) {
+        treebuild::relabelDbTree(tree, reply, modes[i++ % 2]);
+        QApplication::processEvents();
+    }
+}
+
+void BM_BuildDictionaryTreeShown(benchmark::State& state)
+{
+    const Json reply = dictionaryReply(int(state.range(0)));
+    TProjectTree tree;
+    showTree(tree);
+    for (auto _ : state)
+        rebuild(tree, [&] {
+            treebuild::addDictionaryRoots(tree);
+            treebuild::buildDictionaryTree(tree, reply, QStringLiteral("codename"));
+        });
+}
+
+void BM_RelabelDictionaryTreeShown(benchmark::State& state)
+{
+    const Json reply = dictionaryReply(int(state.range(0)));
+    TProjectTree tree;
+    showTree(tree);
+    rebuild(tree, [&] {
+        treebuild::addDictionaryRoots(tree);
+        treebuild::buildDictionaryTree(tree, reply, QStringLiteral("codename"));
+    });
+    const QString modes[] = { QStringLiteral("namecode"), QStringLiteral("codename") };
+    int i = 0;
+    for (auto _ : state) {
+        treebuild::relabelDictionaryTree(tree, reply, modes[i++ % 2]);
+        QApplication::processEvents();
+    }
+}
+
+// `folders` folders of 100 items each, added as the dialogs add them: boxes
+// on before the nodes come.
+void fillCheckTree(TCheckTreeview& tree, int folders)
+{
+    QList<QTreeWidgetItem*> tops;
+    for (int f = 0; f < folders; ++f) {
+        auto* folder = new QTreeWidgetItem(QStringList { QStringLiteral("folder %1").arg(f) });
+        for (int i = 0; i < 100; ++i)
+            new QTreeWidgetItem(folder, QStringList { QStringLiteral("item %1").arg(f * 100 + i) });
+        tops.append(folder);
+    }
+    tree.addTopLevelItems(tops);
+}
+
+void BM_BuildCheckTree(benchmark::State& state)
+{
+    TCheckTreeview tree;
+    tree.setChecked(true);
+    showTree(tree);
+    for (auto _ : state)
+        rebuild(tree, [&] { fillCheckTree(tree, int(state.range(0))); });
+    state.SetComplexityN(state.range(0) * 101);
+}
+
+void BM_CheckTreeSelectAllThenFree(benchmark::State& state)
+{
+    TCheckTreeview tree;
+    tree.setChecked(true);
+    showTree(tree);
+    rebuild(tree, [&] { fillCheckTree(tree, int(state.range(0))); });
+    for (auto _ : state) {
+        tree.selectAll();
+        tree.SelectAllFree();
+        QApplication::processEvents();
+    }
+    state.SetComplexityN(state.range(0) * 101);
 }
 
 void BM_FindTreeLastNode(benchmark::State& state)
@@ -69,6 +192,14 @@ void BM_FindTreeLastNode(benchmark::State& state)
 
 BENCHMARK(BM_ParseDbReply)->Arg(2000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_BuildDbTree)->Arg(2000)->Unit(benchmark::kMillisecond);
+// 2,000 databases of 50 tables: 102,000 nodes.
+BENCHMARK(BM_BuildDbTreeShown)->Arg(20)->Arg(2000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_RelabelDbTreeShown)->Arg(20)->Arg(2000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_BuildDictionaryTreeShown)->Arg(200)->Arg(20000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_RelabelDictionaryTreeShown)->Arg(200)->Arg(20000)->Unit(benchmark::kMillisecond);
+// 100 and 1,000 folders of 100 items: 10,100 and 101,000 nodes.
+BENCHMARK(BM_BuildCheckTree)->Arg(100)->Arg(1000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_CheckTreeSelectAllThenFree)->Arg(100)->Arg(1000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_FindTreeLastNode)
     ->RangeMultiplier(2)
     ->Range(250, 2000)

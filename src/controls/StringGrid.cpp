@@ -154,6 +154,54 @@ void TStringGrid::setRowHeights(int row, int height)
     viewport()->update();
 }
 
+void TStringGrid::setRowHeightsRange(int first, int last, int height)
+{
+    first = std::max(first, 0);
+    last = std::min(last, m_rowCount - 1);
+    if (first > last)
+        return;
+    std::fill(m_rowHeights.begin() + first, m_rowHeights.begin() + last + 1, std::max(0, height));
+    updateScrollBars();
+    placeEditor();
+    viewport()->update();
+}
+
+// ---- moving rows ----
+
+// The cells live row after row in one array, so a run of whole rows moves as
+// one block of strings, shifted in place rather than copied one by one.
+void TStringGrid::shiftRowsDown(int row, int count, bool withHeights)
+{
+    if (row < 0 || count <= 0 || row >= m_rowCount)
+        return;
+    count = std::min(count, m_rowCount - row);
+    const qsizetype block = qsizetype(count) * m_colCount;
+    m_cells.remove(m_cells.size() - block, block);
+    m_cells.insert(index(0, row), block, QString());
+    if (withHeights) {
+        std::move_backward(m_rowHeights.begin() + row, m_rowHeights.end() - count, m_rowHeights.end());
+        updateScrollBars();
+        placeEditor();
+    }
+    cellsChanged();
+}
+
+void TStringGrid::shiftRowsUp(int row, int count, bool withHeights)
+{
+    if (row < 0 || count <= 0 || row >= m_rowCount)
+        return;
+    count = std::min(count, m_rowCount - row);
+    const qsizetype block = qsizetype(count) * m_colCount;
+    m_cells.remove(index(0, row), block);
+    m_cells.insert(m_cells.size(), block, QString());
+    if (withHeights) {
+        std::move(m_rowHeights.begin() + row + count, m_rowHeights.end(), m_rowHeights.begin() + row);
+        updateScrollBars();
+        placeEditor();
+    }
+    cellsChanged();
+}
+
 // ---- cells ----
 
 QString TStringGrid::Cells(int col, int row) const
@@ -809,27 +857,38 @@ int TStringGrid::sizingBorder(int x, int y, GridState& state) const
     int fixedWidth = 0;
     for (int c = 0; c < m_fixedCols; ++c)
         fixedWidth += m_colWidths[c] + GridLineWidth();
+    // Only lines on screen can be grabbed; they are tried from the last one
+    // back to the first.
+    auto shownDown = [](const GridLines& lines, int count, auto&& f) {
+        for (int i = std::min(lines.last, count - 1); i >= std::max(lines.first, lines.fixed); --i)
+            if (f(i))
+                return i;
+        for (int i = std::min(lines.fixed, count) - 1; i >= 0; --i)
+            if (f(i))
+                return i;
+        return -1;
+    };
     if ((m_options & goColSizing) && y < fixedHeight) {
-        for (int c = m_colCount - 1; c >= 0; --c) {
+        const int col = shownDown(shownCols(), m_colCount, [&](int c) {
             const int left = colLeft(c);
             // A column of width 0 is hidden on purpose and is not offered.
-            if (left < 0 || m_colWidths[c] == 0)
-                continue;
-            if (std::abs(x - (left + m_colWidths[c])) <= kSizingTolerance) {
-                state = GridState::ColSizing;
-                return c;
-            }
+            return left >= 0 && m_colWidths[c] != 0
+                && std::abs(x - (left + m_colWidths[c])) <= kSizingTolerance;
+        });
+        if (col >= 0) {
+            state = GridState::ColSizing;
+            return col;
         }
     }
     if ((m_options & goRowSizing) && x < fixedWidth) {
-        for (int r = m_rowCount - 1; r >= 0; --r) {
+        const int row = shownDown(shownRows(), m_rowCount, [&](int r) {
             const int top = rowTop(r);
-            if (top < 0 || m_rowHeights[r] == 0)
-                continue;
-            if (std::abs(y - (top + m_rowHeights[r])) <= kSizingTolerance) {
-                state = GridState::RowSizing;
-                return r;
-            }
+            return top >= 0 && m_rowHeights[r] != 0
+                && std::abs(y - (top + m_rowHeights[r])) <= kSizingTolerance;
+        });
+        if (row >= 0) {
+            state = GridState::RowSizing;
+            return row;
         }
     }
     return -1;

@@ -84,6 +84,8 @@ public:
     void setColWidths(int col, int width);
     int RowHeights(int row) const;
     void setRowHeights(int row, int height);
+    // Gives the rows `first` to `last` one height, updating the view once.
+    void setRowHeightsRange(int first, int last, int height);
     int GridLineWidth() const { return 1; }
 
     // Draws a cell's text on one line from the top-left corner of `area`. The
@@ -129,6 +131,8 @@ public:
     int colCount() const override { return m_colCount; }
     int rowCount() const override { return m_rowCount; }
     QRect cellRect(int col, int row) const override { return CellRect(col, row); }
+    GridLines shownCols() const override { return { m_fixedCols, m_leftCol, m_lastShownCol }; }
+    GridLines shownRows() const override { return { m_fixedRows, m_topRow, m_lastShownRow }; }
 
 signals:
     // User actions only: a left click that began on a data cell, or a
@@ -144,6 +148,14 @@ protected:
     // Unchecked access for bulk operations; call cellsChanged() afterwards.
     QString& cellRef(int col, int row) { return m_cells[index(col, row)]; }
     void cellsChanged();
+    // RowCount stays. Down: the cells of the rows from `row` on move `count`
+    // rows down, those of the last `count` rows fall off and rows `row` to
+    // `row` + `count` - 1 are emptied. Up: the cells of the rows below move up
+    // onto rows `row` to `row` + `count` - 1 and the last `count` rows are
+    // emptied. The row heights move likewise when `withHeights` (the rows left
+    // behind keeping theirs), else they stay with the row numbers.
+    void shiftRowsDown(int row, int count, bool withHeights = false);
+    void shiftRowsUp(int row, int count, bool withHeights = false);
 
     void paintEvent(QPaintEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;

@@ -1,5 +1,7 @@
 #include "controls/UnitCheckTreeview.h"
 
+#include "controls/TreeBatch.h"
+
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QTreeWidgetItemIterator>
@@ -27,6 +29,7 @@ void TCheckTreeview::setChecked(bool value)
 void TCheckTreeview::SetCheckStyle(bool)
 {
     m_checkStyle = true;
+    const TreeItemBatch batch(*this, TreeItemBatch::Relayout);
     for (int i = 0; i < topLevelItemCount(); ++i)
         giveBox(topLevelItem(i));
 }
@@ -55,14 +58,18 @@ void TCheckTreeview::check(QTreeWidgetItem* treeNode, bool checked)
     treeNode->setCheckState(0, checked ? Qt::Checked : Qt::Unchecked);
 }
 
+// The bulk commands change the nodes in one batch, so a large shown tree is
+// repainted once instead of once per node.
 void TCheckTreeview::selectAll()
 {
+    const TreeItemBatch batch(*this, TreeItemBatch::Repaint);
     for (QTreeWidgetItemIterator it(this); *it; ++it)
         check(*it, true);
 }
 
 void TCheckTreeview::SelectAllFree()
 {
+    const TreeItemBatch batch(*this, TreeItemBatch::Repaint);
     for (QTreeWidgetItemIterator it(this); *it; ++it)
         check(*it, false);
 }
@@ -71,6 +78,7 @@ void TCheckTreeview::selectChild(QTreeWidgetItem* treeNode, bool checked)
 {
     if (!treeNode)
         return;
+    const TreeItemBatch batch(*this, TreeItemBatch::Repaint);
     for (int i = 0; i < treeNode->childCount(); ++i)
         selectChild_sub(treeNode->child(i), checked);
 }
@@ -88,6 +96,7 @@ void TCheckTreeview::selectParent(QTreeWidgetItem* treeNode, bool checked)
 {
     if (!treeNode)
         return;
+    const TreeItemBatch batch(*this, TreeItemBatch::Repaint);
     for (QTreeWidgetItem* p = treeNode->parent(); p; p = p->parent()) {
         bool anyChild = checked;
         for (int i = 0; i < p->childCount() && !anyChild; ++i)

@@ -127,12 +127,6 @@ void TJStringDataGrid::setRowColCount(int Row, int Col)
 
 // ---- cell store commands ----
 
-void TJStringDataGrid::copyRows(int to, int from)
-{
-    for (int c = 0; c < ColCount(); ++c)
-        cellRef(c, to) = cellRef(c, from);
-}
-
 void TJStringDataGrid::emptyRow(int row)
 {
     for (int c = 0; c < ColCount(); ++c)
@@ -149,21 +143,17 @@ void TJStringDataGrid::ClearData()
 void TJStringDataGrid::insertRow()
 {
     setRowCount(RowCount() + 1);
-    const int row = Row();
-    for (int r = RowCount() - 1; r > row; --r)
-        copyRows(r, r - 1);
-    emptyRow(row);
-    cellsChanged();
+    shiftRowsDown(Row(), 1);
 }
 
 void TJStringDataGrid::insertCol()
 {
     setColCount(ColCount() + 1);
     const int col = Col();
+    // The new last cell of each row, empty, moves to the current column.
     for (int r = 0; r < RowCount(); ++r) {
-        for (int c = ColCount() - 1; c > col; --c)
-            cellRef(c, r) = cellRef(c - 1, r);
-        cellRef(col, r).clear();
+        QString* line = &cellRef(0, r);
+        std::rotate(line + col, line + ColCount() - 1, line + ColCount());
     }
     cellsChanged();
 }
@@ -209,10 +199,7 @@ void TJStringDataGrid::deleteRow()
     const int n = last - first + 1;
     if (n <= 0)
         return;
-    for (int r = first; r + n < RowCount(); ++r)
-        copyRows(r, r + n);
-    for (int r = RowCount() - n; r < RowCount(); ++r)
-        emptyRow(r);
+    shiftRowsUp(first, n);
     // One (emptied) data row stays when every data row went.
     setRowCount(std::max(RowCount() - n, FixedRows() + 1));
     cellsChanged();
@@ -230,10 +217,10 @@ void TJStringDataGrid::deleteCol()
     if (n <= 0)
         return;
     for (int r = 0; r < RowCount(); ++r) {
-        for (int c = first; c + n < ColCount(); ++c)
-            cellRef(c, r) = cellRef(c + n, r);
+        QString* line = &cellRef(0, r);
+        std::rotate(line + first, line + first + n, line + ColCount());
         for (int c = ColCount() - n; c < ColCount(); ++c)
-            cellRef(c, r).clear();
+            line[c].clear();
     }
     setColCount(std::max(ColCount() - n, FixedCols() + 1));
     cellsChanged();
@@ -338,24 +325,17 @@ void TJStringDataGrid::RowSelect(int, int iRow)
 
 void TJStringDataGrid::changeColWidth()
 {
+    // Every row takes the cells and the height of its neighbour.
     if (FixedRows() > 0) {
         setFixedRows(0);
-        for (int r = 0; r + 1 < RowCount(); ++r) {
-            copyRows(r, r + 1);
-            setRowHeights(r, RowHeights(r + 1));
-        }
+        shiftRowsUp(0, 1, true);
         setRowCount(RowCount() - 1);
     } else {
         setRowCount(RowCount() + 1);
         setFixedRows(1);
-        for (int r = RowCount() - 1; r >= 1; --r) {
-            copyRows(r, r - 1);
-            setRowHeights(r, RowHeights(r - 1));
-        }
-        emptyRow(0);
+        shiftRowsDown(0, 1, true);
         setRowHeights(0, 5);
     }
-    cellsChanged();
 }
 
 void TJStringDataGrid::loadXmlDataTable(const pugi::xml_node& node)
@@ -488,8 +468,9 @@ void TJStringDataGrid::deleteCell()
     if (n <= 0 || left > right)
         return;
     for (int c = left; c <= right; ++c) {
+        // Moved, not copied: the rows left behind are emptied below.
         for (int r = top; r + n < RowCount(); ++r)
-            cellRef(c, r) = cellRef(c, r + n);
+            cellRef(c, r) = std::move(cellRef(c, r + n));
         for (int r = RowCount() - n; r < RowCount(); ++r)
             cellRef(c, r).clear();
     }

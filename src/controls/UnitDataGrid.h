@@ -92,7 +92,6 @@ private:
     void syncEditingToColumn();
     void setCheckColumn(int col, const QString& value);
     void reverseCheckColumn(int col);
-    void copyRows(int to, int from);
     void emptyRow(int row);
 
     bool FEditing = false;

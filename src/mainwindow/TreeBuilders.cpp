@@ -1,5 +1,6 @@
 #include "mainwindow/TreeBuilders.h"
 
+#include "controls/TreeBatch.h"
 #include "mainwindow/TreeRules.h"
 
 #include <QHash>
@@ -243,6 +244,7 @@ template <typename Label>
 void relabelNested(QTreeWidget& tree, const Json& reply, const char* folderId, const char* items,
     const char* itemId, Label&& label)
 {
+    const TreeItemBatch batch(tree, TreeItemBatch::Relayout);
     // One index for the whole pass; nodes are looked up by their parent's id and their own.
     QHash<QPair<int, int>, QTreeWidgetItem*> first;
     for (QTreeWidgetItemIterator it(&tree); *it; ++it) {
@@ -280,6 +282,7 @@ void relabelInterfaceTree(QTreeWidget& tree, const Json& reply, const QString& m
 
 void relabelDictionaryTree(QTreeWidget& tree, const Json& reply, const QString& mode)
 {
+    const TreeItemBatch batch(tree, TreeItemBatch::Relayout);
     QHash<int, QTreeWidgetItem*> first;
     for (QTreeWidgetItemIterator it(&tree); *it; ++it)
         if (!first.contains(TProjectTree::nodeData(*it)))

@@ -409,8 +409,7 @@ void TFormMain::initInterfacesDebug()
     const Json none = Json::array();
     const Json& replies = data ? *data : none;
     fillRows(gridInterfacesMoni, replies, mockReplyRow);
-    for (int r = 1; r <= int(replies.size()); ++r)
-        gridInterfacesMoni->setRowHeights(r, kMockRowHeight);
+    gridInterfacesMoni->setRowHeightsRange(1, int(replies.size()), kMockRowHeight);
 }
 
 QString TFormMain::changeUrl() const

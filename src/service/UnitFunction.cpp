@@ -309,43 +309,35 @@ QString TFormFunction::decodeChineseStr(const QString& s) const
     return text;
 }
 
+// Lines whose cells are out of view have empty rectangles and can never
+// match, so both tests look at the lines the grid shows.
 int TFormFunction::GetColByCX(const GridGeometry& ASGrid, int AX) const
 {
     // The first row with a visible cell in column 0 gives the column edges.
-    int refRow = 0;
-    for (int r = 0; r < ASGrid.rowCount(); ++r) {
-        if (ASGrid.cellRect(0, r).width() != 0) {
-            refRow = r;
-            break;
-        }
-    }
+    const int refRow = std::max(0, findGridLine(ASGrid.shownRows(), ASGrid.rowCount(), [&](int r) {
+        return ASGrid.cellRect(0, r).width() != 0;
+    }));
     const int last = ASGrid.colCount() - 1;
-    for (int c = 0; c < last; ++c) {
+    const int col = findGridLine(ASGrid.shownCols(), last, [&](int c) {
         const QRect rect = ASGrid.cellRect(c, refRow);
         // The right edge is exclusive: a pointer on the grid line belongs to no cell.
-        if (rect.width() != 0 && rect.left() <= AX && AX < rect.left() + rect.width())
-            return c;
-    }
-    return last;
+        return rect.width() != 0 && rect.left() <= AX && AX < rect.left() + rect.width();
+    });
+    return col >= 0 ? col : last;
 }
 
 int TFormFunction::GetRowByCY(const GridGeometry& ASGrid, int AY) const
 {
-    int refCol = 0;
-    for (int c = 0; c < ASGrid.colCount(); ++c) {
-        if (ASGrid.cellRect(c, 0).height() != 0) {
-            refCol = c;
-            break;
-        }
-    }
+    const int refCol = std::max(0, findGridLine(ASGrid.shownCols(), ASGrid.colCount(), [&](int c) {
+        return ASGrid.cellRect(c, 0).height() != 0;
+    }));
     const int last = ASGrid.rowCount() - 1;
-    for (int r = 0; r < last; ++r) {
+    const int row = findGridLine(ASGrid.shownRows(), last, [&](int r) {
         const QRect rect = ASGrid.cellRect(refCol, r);
         // Unlike the column test, the bottom edge belongs to the row.
-        if (rect.height() != 0 && rect.top() <= AY && AY <= rect.top() + rect.height())
-            return r;
-    }
-    return last;
+        return rect.height() != 0 && rect.top() <= AY && AY <= rect.top() + rect.height();
+    });
+    return row >= 0 ? row : last;
 }
 
 QString TFormFunction::filterStrSql(const QString& s) const

@@ -102,6 +102,43 @@ TEST(DataGridStore, DeleteRowBySelectionOrMouseRange)
     }
 }
 
+TEST(DataGridStore, RowMovesKeepEveryOtherCellAndTheHeightsByNumber)
+{
+    // Rows of distinct heights: the cells move, the heights stay with the row numbers.
+    const QStringList rows { "id|a|b|c", "1|a1|b1|c1", "2|a2|b2|c2", "3|a3|b3|c3", "4|a4|b4|c4",
+        "5|a5|b5|c5" };
+    auto heights = [](const TJStringDataGrid& grid) {
+        QList<int> list;
+        for (int r = 0; r < grid.RowCount(); ++r)
+            list.append(grid.RowHeights(r));
+        return list;
+    };
+    StoreGrid g(rows);
+    for (int r = 0; r < g.grid.RowCount(); ++r)
+        g.grid.setRowHeights(r, 10 + r);
+    g.grid.setRow(2);
+    g.grid.insertRow();
+    EXPECT_EQ(dump(g.grid),
+        QStringList(
+            { "id|a|b|c", "1|a1|b1|c1", "|||", "2|a2|b2|c2", "3|a3|b3|c3", "4|a4|b4|c4", "5|a5|b5|c5" }));
+    EXPECT_EQ(heights(g.grid), QList<int>({ 10, 11, 12, 13, 14, 15, 21 }));
+
+    // Rows 3 and 4 by the mouse range.
+    g.grid.setSelection({ 1, 3, 1, 4 });
+    g.grid.CurrentCol1 = g.grid.CurrentCol2 = 1;
+    g.grid.CurrentRow1 = 4;
+    g.grid.CurrentRow2 = 3;
+    g.grid.deleteRow();
+    EXPECT_EQ(dump(g.grid), QStringList({ "id|a|b|c", "1|a1|b1|c1", "|||", "4|a4|b4|c4", "5|a5|b5|c5" }));
+    EXPECT_EQ(heights(g.grid), QList<int>({ 10, 11, 12, 13, 14 }));
+
+    // One height for a run of rows, clipped to the grid.
+    g.grid.setRowHeightsRange(2, 9, 120);
+    EXPECT_EQ(heights(g.grid), QList<int>({ 10, 11, 120, 120, 120 }));
+    g.grid.setRowHeightsRange(3, 2, 7);
+    EXPECT_EQ(heights(g.grid), QList<int>({ 10, 11, 120, 120, 120 }));
+}
+
 TEST(DataGridStore, ColumnCommands)
 {
     StoreGrid g({ "id|a|b|c", "1|a1|b1|c1", "2|a2|b2|c2" });

@@ -97,6 +97,74 @@ TEST_F(StringGrid, CellRectIsEmptyOutOfViewAndMatchesTheHitTests)
     EXPECT_EQ(grid.CellRect(0, 50).height(), 20);
 }
 
+// The grid's own geometry seen without its shown lines, so the hit tests walk
+// every row and column as the routine is written.
+class EveryLine : public GridGeometry {
+public:
+    explicit EveryLine(const TStringGrid& grid)
+        : m_grid(grid)
+    {
+    }
+    int colCount() const override { return m_grid.colCount(); }
+    int rowCount() const override { return m_grid.rowCount(); }
+    QRect cellRect(int col, int row) const override { return m_grid.cellRect(col, row); }
+
+private:
+    const TStringGrid& m_grid;
+};
+
+TEST_F(StringGrid, HitTestsAnswerAsOverEveryLineAtTheTopAndTheBottom)
+{
+    // The data grid's layout: hidden id column, header row, many rows.
+    TFormFunction function;
+    grid.setRowCount(1000);
+    grid.setColWidths(0, 0);
+    grid.setColWidths(2, 30);
+    grid.setRowHeights(0, 18);
+    const EveryLine everyLine(grid);
+    struct Case {
+        const char* where;
+        int topRow;
+        int x, y;
+        int col, row;
+    };
+    // Column 0 has width 0, so column 1 spans x 1-64 and column 2 x 66-95;
+    // the header spans y 0-18 and each row below 21 pixels, from 19 on
+    // (bottom edge included). Scrolled to the bottom, row 993 comes first.
+    const Case cases[] = {
+        { "top", 1, 0, 0, 5, 0 }, // x 0 is in no column: column 0 is 0 wide
+        { "top", 1, 1, 18, 1, 0 },
+        { "top", 1, 64, 19, 1, 1 },
+        { "top", 1, 65, 39, 5, 1 }, // the line between columns 1 and 2 is in no column
+        { "top", 1, 66, 40, 2, 2 },
+        { "top", 1, 95, 60, 2, 2 },
+        { "top", 1, 299, 145, 5, 7 },
+        { "top", 1, -3, -3, 5, 999 },
+        { "top", 1, 400, 400, 5, 999 },
+        { "bottom", 999, 0, 0, 5, 0 },
+        { "bottom", 999, 1, 19, 1, 993 },
+        { "bottom", 999, 66, 41, 2, 994 },
+        { "bottom", 999, 100, 144, 3, 998 },
+        { "bottom", 999, 100, 150, 3, 999 },
+        { "bottom", 999, 100, 400, 3, 999 },
+        { "bottom", 999, -3, -3, 5, 999 },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.where) + " at " + std::to_string(c.x) + "," + std::to_string(c.y));
+        grid.setTopRow(c.topRow);
+        EXPECT_EQ(function.GetColByCX(grid, c.x), c.col);
+        EXPECT_EQ(function.GetRowByCY(grid, c.y), c.row);
+        EXPECT_EQ(function.GetColByCX(everyLine, c.x), c.col);
+        EXPECT_EQ(function.GetRowByCY(everyLine, c.y), c.row);
+    }
+    // Every pixel of the view, at the bottom, against the walk over every line.
+    grid.setTopRow(999);
+    for (int x = -2; x < grid.viewport()->width() + 2; ++x)
+        ASSERT_EQ(function.GetColByCX(grid, x), function.GetColByCX(everyLine, x)) << "x=" << x;
+    for (int y = -2; y < grid.viewport()->height() + 2; ++y)
+        ASSERT_EQ(function.GetRowByCY(grid, y), function.GetRowByCY(everyLine, y)) << "y=" << y;
+}
+
 TEST_F(StringGrid, KeyboardMovesAndScrolls)
 {
     grid.setFocus();

@@ -2,7 +2,10 @@
 #include "mainwindow/TreeBuilders.h"
 #include "mainwindow/TreeQueries.h"
 
+#include <QCoreApplication>
+#include <QHeaderView>
 #include <QTreeWidgetItemIterator>
+#include <functional>
 #include <gtest/gtest.h>
 
 using treebuild::Json;
@@ -115,6 +118,76 @@ TEST(TreeBuild, RelabelKeepsPlacesAndContainers)
     treebuild::changeTreeName2(tree, 0, 1, "container");
     treebuild::changeTreeName(tree, 12, "renamed");
     EXPECT_EQ(shape(tree), "主库:1:0\n 用户 t_user:11:6\n renamed:12:1\nlog:2:0");
+}
+
+TEST(TreeBuild, RelabelShowsWhatAFreshBuildShows)
+{
+    // One long name per tree, so that the column's width differs by mode.
+    const Json db = Json::parse(R"({"code":"ok","data":[
+     {"databaseid":"1","databasename":"main","tables":[
+       {"tableid":"11","tablecode":"t_user","tablename":"%E7%94%A8%E6%88%B7%E7%94%A8%E6%88%B7%E7%94%A8%E6%88%B7%E7%94%A8%E6%88%B7","base":"0"},
+       {"tableid":"12","tablecode":"t_role","tablename":"role","base":"0"}]},
+     {"databaseid":"2","databasename":"log","tables":[{"tableid":"21","tablecode":"t_log_with_a_long_code","tablename":"x","base":"0"}]}]})");
+    const Json interfaces = Json::parse(R"({"code":"ok","data":[
+     {"folderid":"1","foldername":"user","pareantid":"0","interfaces":[{"interfaceid":"101","interfacecode":"u.get","interfacename":"a+long+interface+name","base":"0"}]},
+     {"folderid":"2","foldername":"admin","pareantid":"1","interfaces":[{"interfaceid":"201","interfacecode":"a.set","interfacename":"set","base":"1"}]}]})");
+    const Json dictionaries = Json::parse(R"({"code":"ok","data":[
+     {"datadictionaryid":"5","code":"sex","name":"%E6%80%A7%E5%88%AB%E6%80%A7%E5%88%AB%E6%80%A7%E5%88%AB","type":"0","base":"0"},
+     {"datadictionaryid":"6","code":"department_code","name":"dept","type":"1","base":"1"}]})");
+    const Json requirements = Json::parse(R"({"code":"ok","data":[
+     {"requirementfolderid":"1","requirementfoldername":"a","pareantid":"0","requirements":[{"requirementid":"10","requirementcode":"R1","requirementname":"r1","base":"1"}]},
+     {"requirementfolderid":"2","requirementfoldername":"b","pareantid":"1","requirements":[{"requirementid":"20","requirementcode":"REQ-2024-0002","requirementname":"r2","base":"0"}]}]})");
+    using Build = std::function<void(TProjectTree&, const QString&)>;
+    using Relabel = std::function<void(QTreeWidget&, const QString&)>;
+    struct Kind {
+        const char* tree;
+        Build build;
+        Relabel relabel;
+    };
+    const Kind kinds[] = {
+        { "database", [&](TProjectTree& t, const QString& m) { treebuild::buildDbTree(t, db, m); },
+            [&](QTreeWidget& t, const QString& m) { treebuild::relabelDbTree(t, db, m); } },
+        { "interface",
+            [&](TProjectTree& t, const QString& m) { treebuild::buildInterfaceTree(t, interfaces, m); },
+            [&](QTreeWidget& t, const QString& m) { treebuild::relabelInterfaceTree(t, interfaces, m); } },
+        { "dictionary",
+            [&](TProjectTree& t, const QString& m) {
+                treebuild::addDictionaryRoots(t);
+                treebuild::buildDictionaryTree(t, dictionaries, m);
+            },
+            [&](QTreeWidget& t, const QString& m) { treebuild::relabelDictionaryTree(t, dictionaries, m); } },
+        { "requirement",
+            [&](TProjectTree& t, const QString& m) { treebuild::buildRequirementTree(t, requirements, m); },
+            [&](QTreeWidget& t, const QString& m) {
+                treebuild::relabelRequirementTree(t, requirements, m);
+            } },
+    };
+    const QString modes[] = { "code", "codename", "namecode", "name", "" };
+    auto shown = [](TProjectTree& t) {
+        t.resize(200, 300);
+        t.expandAll();
+        t.show();
+        QCoreApplication::processEvents();
+    };
+    for (const Kind& k : kinds) {
+        for (int m = 0; m < 5; ++m) {
+            SCOPED_TRACE(std::string(k.tree) + " in mode " + modes[m].toStdString());
+            TProjectTree relabelled;
+            k.build(relabelled, modes[(m + 2) % 5]);
+            shown(relabelled);
+            relabelled.setSelected(relabelled.topLevelItem(0)->child(0));
+            k.relabel(relabelled, modes[m]);
+            QCoreApplication::processEvents();
+
+            TProjectTree fresh;
+            k.build(fresh, modes[m]);
+            shown(fresh);
+            EXPECT_EQ(shape(relabelled), shape(fresh));
+            EXPECT_EQ(relabelled.header()->sectionSize(0), fresh.header()->sectionSize(0));
+            EXPECT_EQ(relabelled.Selected(), relabelled.topLevelItem(0)->child(0));
+            EXPECT_TRUE(relabelled.topLevelItem(0)->isExpanded());
+        }
+    }
 }
 
 TEST(TreeQuery, SelectionQueries)
