@@ -43,17 +43,8 @@ bool TFormNewDataDictionary::canSave() const
     return isNew() || current_DataDictionaryid > 0;
 }
 
-void TFormNewDataDictionary::showEvent(QShowEvent* event)
-{
-    ItemDialog::showEvent(event);
-    if (!canSave())
-        ButtonOk->setEnabled(false);
-}
-
 bool TFormNewDataDictionary::save()
 {
-    if (!canSave())
-        return false;
     const QString code = EditCode->text();
     const QString name = EditName->text();
     if (const QString m = itemrules::codeCheck(code); !m.isEmpty())

@@ -20,8 +20,5 @@ public:
 protected:
     void loadData() override;
     bool save() override;
-    void showEvent(QShowEvent* event) override;
-
-private:
-    bool canSave() const;
+    bool canSave() const override;
 };

@@ -9,16 +9,6 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 
-namespace {
-
-// Entries belong to a static dictionary; a root or a dynamic one has none.
-bool staticDictionarySelected()
-{
-    return FormMain && FormMain->getDictionaryType() == 2;
-}
-
-} // namespace
-
 TFormNewDictionary::TFormNewDictionary(QWidget* parent)
     : ItemDialog(parent, QStringLiteral("字典数据"), QStringLiteral("dictionary"))
 {
@@ -42,17 +32,14 @@ void TFormNewDictionary::loadData()
     MemoDesc->setPlainText(simplelist::memoPlain(g->Cells(3, row)));
 }
 
-void TFormNewDictionary::showEvent(QShowEvent* event)
+bool TFormNewDictionary::canSave() const
 {
-    ItemDialog::showEvent(event);
-    if (!staticDictionarySelected())
-        ButtonOk->setEnabled(false);
+    // Entries belong to a static dictionary; a root or a dynamic one has none.
+    return FormMain && FormMain->getDictionaryType() == 2;
 }
 
 bool TFormNewDictionary::save()
 {
-    if (!staticDictionarySelected())
-        return false;
     const QString code = EditCode->text();
     const QString name = EditName->text();
     if (const QString m = itemrules::codeCheck(code); !m.isEmpty())

@@ -20,5 +20,5 @@ public:
 protected:
     void loadData() override;
     bool save() override;
-    void showEvent(QShowEvent* event) override;
+    bool canSave() const override;
 };

@@ -9,16 +9,6 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 
-namespace {
-
-// A definition belongs to a dynamic dictionary; a root or a static one has none.
-bool dynamicDictionarySelected()
-{
-    return FormMain && FormMain->getDictionaryType() == 3;
-}
-
-} // namespace
-
 TFormNewDictionaryOther::TFormNewDictionaryOther(QWidget* parent)
     : ItemDialog(parent, QStringLiteral("动态字典数据"), QStringLiteral("dictionary"))
 {
@@ -52,14 +42,16 @@ void TFormNewDictionaryOther::showEvent(QShowEvent* event)
         m_centred = true;
         framesupport::centreOnParent(*this);
     }
-    if (!dynamicDictionarySelected())
-        ButtonOk->setEnabled(false);
+}
+
+bool TFormNewDictionaryOther::canSave() const
+{
+    // A definition belongs to a dynamic dictionary; a root or a static one has none.
+    return FormMain && FormMain->getDictionaryType() == 3;
 }
 
 bool TFormNewDictionaryOther::save()
 {
-    if (!dynamicDictionarySelected())
-        return false;
     if (EditTablecode->text().isEmpty())
         return refuse(EditTablecode, QStringLiteral("请输入表代码！"));
     if (EditTableid->text().isEmpty())

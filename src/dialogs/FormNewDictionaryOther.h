@@ -23,6 +23,7 @@ public:
 protected:
     void loadData() override;
     bool save() override;
+    bool canSave() const override;
     void showEvent(QShowEvent* event) override;
 
 private:
