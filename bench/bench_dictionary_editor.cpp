@@ -2,20 +2,11 @@
 // the bare parse of the same list reply: the editor's load (the request, the
 // parse, decoding every name and description, filling the grid) should stay
 // within a small multiple of the parse.
+#include "BenchWindow.h"
 #include "dialogs/FormDataDictionaryEdit.h"
 #include "mainwindow/TreeRules.h"
-#include "mainwindow/main.h"
-#include "platform/Dialogs.h"
-#include "platform/HttpTransport.h"
-#include "platform/ModalRunner.h"
-#include "service/UnitFunction.h"
-#include "service/UnitHttp.h"
 
-#include <QApplication>
-#include <QDialog>
-#include <QTemporaryDir>
 #include <benchmark/benchmark.h>
-#include <memory>
 #include <string>
 
 namespace {
@@ -42,47 +33,6 @@ public:
     using TFormDataDictionaryEdit::TFormDataDictionaryEdit;
 };
 
-// A main window on the dictionary page with a static dictionary selected,
-// talking to the recording transport.
-class Bench {
-public:
-    Bench()
-    {
-        TFormMain::setSystemPath(m_dir.path());
-        ModalRunner::setHook([](QDialog&) { return int(QDialog::Rejected); });
-        FormFunction = &m_functions;
-        HttpTransport::setInstance(&transport);
-        window = std::make_unique<TFormMain>();
-        m_http = std::make_unique<TFormHttp>(*window);
-        FormHttp = m_http.get();
-        window->gTarnwickServer = QStringLiteral("http://localhost:1/tarnwick/");
-        window->gProjectId = QStringLiteral("pm000000000000000042");
-        window->selectPage(3);
-        TProjectTree* tree = window->TreeViewDictionary;
-        QTreeWidgetItem* root
-            = tree->addNode(nullptr, QStringLiteral("字典"), 0, treerules::DictionaryStaticRoot);
-        tree->setSelected(tree->addNode(root, QStringLiteral("大字典"), 3, 31));
-    }
-    ~Bench()
-    {
-        window.reset();
-        FormHttp = nullptr;
-        FormFunction = nullptr;
-        HttpTransport::setInstance(nullptr);
-        ModalRunner::setHook({});
-        TFormMain::setSystemPath(QString());
-    }
-
-    RecordingTransport transport;
-    std::unique_ptr<TFormMain> window;
-
-private:
-    QTemporaryDir m_dir;
-    ScriptedDialogs m_dialogs;
-    TFormFunction m_functions;
-    std::unique_ptr<TFormHttp> m_http;
-};
-
 void BM_ParseValueList(benchmark::State& state)
 {
     const QByteArray body = valuesReply(int(state.range(0)));
@@ -96,11 +46,16 @@ void BM_ParseValueList(benchmark::State& state)
 void BM_DictionaryEditorLoad(benchmark::State& state)
 {
     Bench b;
+    // The dictionary page with a static dictionary selected.
+    b.window->selectPage(3);
+    TProjectTree* tree = b.window->TreeViewDictionary;
+    QTreeWidgetItem* root
+        = tree->addNode(nullptr, QStringLiteral("字典"), 0, treerules::DictionaryStaticRoot);
+    tree->setSelected(tree->addNode(root, QStringLiteral("大字典"), 3, 31));
     const QByteArray body = valuesReply(int(state.range(0)));
     Editor editor(b.window.get());
     for (auto _ : state) {
-        b.transport.requests.clear();
-        b.transport.reply(body);
+        b.reply(body);
         editor.loadData();
     }
     if (editor.grid->RowCount() != int(state.range(0)) + 1)
