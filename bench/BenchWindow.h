@@ -1,6 +1,6 @@
 #pragma once
 
-// The main window the page and diagram benchmarks drive: every dialog quiet,
+// The main window the page, diagram and dialog benchmarks drive: every dialog quiet,
 // the service client talking to the recording transport.
 #include "mainwindow/main.h"
 #include "platform/Dialogs.h"

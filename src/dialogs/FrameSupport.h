@@ -3,12 +3,19 @@
 #include <functional>
 
 class QWidget;
+class TJStringDataGrid;
 
 // What the two dialog frames do alike.
 namespace framesupport {
 
 // Centres `w` on its screen (the frames are centred on the desktop).
 void centreOnScreen(QWidget& w);
+// Centres `w` on its parent window (dialogs centred on the main window); on
+// the screen when it has none.
+void centreOnParent(QWidget& w);
+// The current data row of a main window's grid that edit mode loads from, or
+// -1 when the grid has none (no current row, or the caption row).
+int currentDataRow(const TJStringDataGrid* grid);
 // Runs `step` (a save, a load on show), turning an exception into a message
 // box, so that none crosses the event loop; false when it threw or answered
 // false.

@@ -252,8 +252,13 @@ bool GridBatchEditor::save(const QString& closeSign)
             accept();
         return true;
     }
-    Dialogs::message(code == QLatin1String("999") ? QStringLiteral("读写数据库错误！") : m_failureText);
+    Dialogs::message(replyMessage(code));
     return false;
+}
+
+QString GridBatchEditor::replyMessage(const QString& code) const
+{
+    return code == QLatin1String("999") ? QStringLiteral("读写数据库错误！") : m_failureText;
 }
 
 void GridBatchEditor::runSave(const QString& closeSign)

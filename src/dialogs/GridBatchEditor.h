@@ -131,6 +131,9 @@ protected:
     virtual QString sendList(const QString& insertList) = 0;
     // After "ok": the main window's loader of the matching grid.
     virtual void reloadMain() { }
+    // The message of a failed save: "读写数据库错误！" for "999", else the
+    // failure text; an editor that maps other codes overrides it.
+    virtual QString replyMessage(const QString& code) const;
 
     // The cell of column `col` in data row `row`.
     QString cell(int col, int row) const;

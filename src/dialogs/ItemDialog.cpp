@@ -106,19 +106,23 @@ void ItemDialog::showEvent(QShowEvent* event)
     framesupport::centreOnScreen(*this);
     if (m_firstInput)
         m_firstInput->setFocus();
-    if (!isEdit())
-        return;
-    framesupport::guarded([this] {
-        loadData();
-        return true;
-    });
-    // No main window means no rights.
-    if (!FormMain || FormMain->isReadonly(m_rightsArea, QStringLiteral("u")))
-        setReadonly();
+    if (isEdit()) {
+        framesupport::guarded([this] {
+            loadData();
+            return true;
+        });
+        // No main window means no rights.
+        if (!FormMain || FormMain->isReadonly(m_rightsArea, QStringLiteral("u")))
+            setReadonly();
+    }
+    if (!canSave())
+        ButtonOk->setEnabled(false);
 }
 
 void ItemDialog::okClicked()
 {
+    if (!canSave())
+        return;
     if (framesupport::guarded([this] { return save(); }))
         accept();
 }

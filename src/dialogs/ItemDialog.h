@@ -69,6 +69,9 @@ protected:
     // "确定": check, send, update the main window; true closes the dialog.
     // A failed save returns false and keeps every input as typed.
     virtual bool save() = 0;
+    // Whether the item has somewhere to go now (after loadData() in edit
+    // mode); otherwise "确定" is disabled and nothing is saved.
+    virtual bool canSave() const { return true; }
     // Edit mode without the right "u": every edit, memo, combo box, check box
     // and spin box stops taking input and "确定" is disabled; "取消" works.
     virtual void setReadonly();

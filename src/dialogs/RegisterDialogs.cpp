@@ -1,8 +1,18 @@
 #include "dialogs/RegisterDialogs.h"
 
+#include "dialogs/FormDataDictionaryEdit.h"
+#include "dialogs/FormDataDictionaryEditOther.h"
+#include "dialogs/FormErrorCodeEdit.h"
+#include "dialogs/FormNewDataDictionary.h"
 #include "dialogs/FormNewDatabase.h"
+#include "dialogs/FormNewDictionary.h"
+#include "dialogs/FormNewDictionaryOther.h"
+#include "dialogs/FormNewErrorCode.h"
 #include "dialogs/FormNewFields.h"
+#include "dialogs/FormNewPrompt.h"
 #include "dialogs/FormNewTable.h"
+#include "dialogs/FormPromptEdit.h"
+#include "dialogs/FormShowDictionary.h"
 #include "mainwindow/DialogFactory.h"
 
 void registerDialogs()
@@ -11,4 +21,15 @@ void registerDialogs()
     DialogFactory::add<TFormNewDatabase>();
     DialogFactory::add<TFormNewTable>();
     DialogFactory::add<TFormNewFields>();
+    // Dictionaries, error codes and prompts.
+    DialogFactory::add<TFormNewDataDictionary>();
+    DialogFactory::add<TFormNewDictionary>();
+    DialogFactory::add<TFormNewDictionaryOther>();
+    DialogFactory::add<TFormDataDictionaryEdit>();
+    DialogFactory::add<TFormDataDictionaryEditOther>();
+    DialogFactory::add<TFormShowDictionary>();
+    DialogFactory::add<TFormNewErrorCode>();
+    DialogFactory::add<TFormNewPrompt>();
+    DialogFactory::add<TFormErrorCodeEdit>();
+    DialogFactory::add<TFormPromptEdit>();
 }

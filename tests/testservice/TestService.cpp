@@ -188,7 +188,14 @@ struct TestService::Impl {
 
     void handle(Listener listener, const httplib::Request& req, httplib::Response& res)
     {
-        const LoggedRequest logged = rawRequest(listener, req);
+        handle(listener, req, req.body, res);
+    }
+
+    void handle(
+        Listener listener, const httplib::Request& req, const std::string& body, httplib::Response& res)
+    {
+        LoggedRequest logged = rawRequest(listener, req);
+        logged.body = QByteArray(body.data(), qsizetype(body.size()));
         {
             std::lock_guard lock(mutex);
             log.push_back(logged);
@@ -225,7 +232,18 @@ TestService::TestService()
             d->handle(listener, req, res);
         };
         r.server->Get(".*", handler);
-        r.server->Post(".*", handler);
+        // Bodies are read here rather than by the library, which refuses form
+        // bodies over 8 KiB (batch lists of thousands of rows are larger).
+        r.server->Post(".*",
+            [this, listener](
+                const httplib::Request& req, httplib::Response& res, const httplib::ContentReader& reader) {
+                std::string body;
+                reader([&body](const char* data, size_t length) {
+                    body.append(data, length);
+                    return true;
+                });
+                d->handle(listener, req, body, res);
+            });
         r.server->Put(".*", handler);
         r.server->Delete(".*", handler);
         r.server->Patch(".*", handler);

@@ -1,0 +1,58 @@
+#include "dialogs/FormNewDictionary.h"
+
+#include "dialogs/FrameSupport.h"
+#include "dialogs/SimpleListRules.h"
+#include "mainwindow/main.h"
+#include "service/UnitHttp.h"
+
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+
+TFormNewDictionary::TFormNewDictionary(QWidget* parent)
+    : ItemDialog(parent, QStringLiteral("字典数据"), QStringLiteral("dictionary"))
+{
+    EditCode = addField(QStringLiteral("代码："), new QLineEdit, "EditCode");
+    EditName = addField(QStringLiteral("名称："), new QLineEdit, "EditName");
+    MemoDesc = addField(QStringLiteral("说明："), new QPlainTextEdit, "MemoDesc");
+    EditCode->setMinimumWidth(300);
+    MemoDesc->setFixedHeight(90);
+    setFirstInput(EditCode);
+}
+
+void TFormNewDictionary::loadData()
+{
+    const MainGrid* g = FormMain->gridDataDictionary;
+    const int row = framesupport::currentDataRow(g);
+    if (row < 0)
+        return;
+    current_dataDictionaryValueId = g->Cells(0, row).toInt();
+    EditCode->setText(g->Cells(1, row));
+    EditName->setText(g->Cells(2, row));
+    MemoDesc->setPlainText(simplelist::memoPlain(g->Cells(3, row)));
+}
+
+bool TFormNewDictionary::canSave() const
+{
+    // Entries belong to a static dictionary; a root or a dynamic one has none.
+    return FormMain && FormMain->getDictionaryType() == 2;
+}
+
+bool TFormNewDictionary::save()
+{
+    const QString code = EditCode->text();
+    const QString name = EditName->text();
+    if (const QString m = itemrules::codeCheck(code); !m.isEmpty())
+        return refuse(EditCode, m);
+    if (name.isEmpty())
+        return refuse(EditName, QStringLiteral("请输入名称！"));
+    const QString descs = simplelist::memoLines(MemoDesc->toPlainText());
+    const QString dictionary = QString::number(FormMain->getSelectId(FormMain->TreeViewDictionary));
+    const QString reply = isNew() ? FormHttp->DataDictionaryValueNew(dictionary, code, name, descs)
+                                  : FormHttp->DataDictionaryValueUpdate(dictionary,
+                                      QString::number(current_dataDictionaryValueId), code, name, descs);
+    if (!replyOk(reply, itemrules::ReplyTexts::standard(QStringLiteral("建字典值失败"), { "210" })))
+        return false;
+    FormMain->loadGridDataDictionary();
+    return true;
+}

@@ -1,0 +1,69 @@
+#include "dialogs/FormNewDictionaryOther.h"
+
+#include "dialogs/FrameSupport.h"
+#include "dialogs/SimpleListRules.h"
+#include "mainwindow/main.h"
+#include "service/UnitHttp.h"
+
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+
+TFormNewDictionaryOther::TFormNewDictionaryOther(QWidget* parent)
+    : ItemDialog(parent, QStringLiteral("动态字典数据"), QStringLiteral("dictionary"))
+{
+    EditTablecode = addField(QStringLiteral("表代码："), new QLineEdit, "EditTablecode");
+    EditTableid = addField(QStringLiteral("表id："), new QLineEdit, "EditTableid");
+    EditTablename = addField(QStringLiteral("表name："), new QLineEdit, "EditTablename");
+    EditTablewhere = addField(QStringLiteral("表where："), new QLineEdit, "EditTablewhere");
+    MemoDesc = addField(QStringLiteral("说明："), new QPlainTextEdit, "MemoDesc");
+    EditTablecode->setMinimumWidth(320);
+    MemoDesc->setFixedHeight(90);
+    setFirstInput(EditTablecode);
+}
+
+void TFormNewDictionaryOther::loadData()
+{
+    const MainGrid* g = FormMain->gridDataDictionary;
+    const int row = framesupport::currentDataRow(g);
+    if (row < 0)
+        return;
+    EditTablecode->setText(g->Cells(1, row));
+    EditTableid->setText(g->Cells(2, row));
+    EditTablename->setText(g->Cells(3, row));
+    EditTablewhere->setText(g->Cells(4, row));
+    MemoDesc->setPlainText(simplelist::memoPlain(g->Cells(5, row)));
+}
+
+void TFormNewDictionaryOther::showEvent(QShowEvent* event)
+{
+    ItemDialog::showEvent(event);
+    if (!m_centred) {
+        m_centred = true;
+        framesupport::centreOnParent(*this);
+    }
+}
+
+bool TFormNewDictionaryOther::canSave() const
+{
+    // A definition belongs to a dynamic dictionary; a root or a static one has none.
+    return FormMain && FormMain->getDictionaryType() == 3;
+}
+
+bool TFormNewDictionaryOther::save()
+{
+    if (EditTablecode->text().isEmpty())
+        return refuse(EditTablecode, QStringLiteral("请输入表代码！"));
+    if (EditTableid->text().isEmpty())
+        return refuse(EditTableid, QStringLiteral("请输入表id！"));
+    if (EditTablename->text().isEmpty())
+        return refuse(EditTablename, QStringLiteral("请输入表name！"));
+    const QString reply = FormHttp->DataDictionaryValueNewOther(
+        QString::number(FormMain->getSelectId(FormMain->TreeViewDictionary)), EditTablecode->text(),
+        EditTableid->text(), EditTablename->text(), EditTablewhere->text(),
+        simplelist::memoLines(MemoDesc->toPlainText()));
+    if (!replyOk(reply, itemrules::ReplyTexts::standard(QStringLiteral("建字典值失败"), { "210" })))
+        return false;
+    FormMain->loadGridDataDictionaryOther();
+    return true;
+}

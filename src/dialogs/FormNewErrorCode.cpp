@@ -1,0 +1,47 @@
+#include "dialogs/FormNewErrorCode.h"
+
+#include "dialogs/FrameSupport.h"
+#include "dialogs/SimpleListRules.h"
+#include "mainwindow/main.h"
+#include "service/UnitHttp.h"
+
+#include <QLineEdit>
+#include <QPlainTextEdit>
+
+TFormNewErrorCode::TFormNewErrorCode(QWidget* parent)
+    : ItemDialog(parent, QStringLiteral("错误码"), QStringLiteral("errorcode"))
+{
+    EditCode = addField(QStringLiteral("代码："), new QLineEdit, "EditCode");
+    memoDesc = addField(QStringLiteral("说明："), new QPlainTextEdit, "memoDesc");
+    EditCode->setMinimumWidth(300);
+    memoDesc->setFixedHeight(90);
+    setFirstInput(EditCode);
+}
+
+void TFormNewErrorCode::loadData()
+{
+    const MainGrid* g = FormMain->gridErrorCode;
+    const int row = framesupport::currentDataRow(g);
+    if (row < 0)
+        return;
+    current_errorCodeId = g->Cells(0, row).toInt();
+    EditCode->setText(g->Cells(1, row));
+    memoDesc->setPlainText(simplelist::memoPlain(g->Cells(2, row)));
+}
+
+bool TFormNewErrorCode::save()
+{
+    const QString code = EditCode->text();
+    if (const QString m = itemrules::codeCheck(code); !m.isEmpty())
+        return refuse(EditCode, m);
+    const QString descs = simplelist::memoLines(memoDesc->toPlainText());
+    if (descs.isEmpty())
+        return refuse(memoDesc, QStringLiteral("请输入说明！"));
+    const QString reply = isNew()
+        ? FormHttp->ErrorCodeNew(code, descs)
+        : FormHttp->ErrorCodeUpdate(QString::number(current_errorCodeId), code, descs);
+    if (!replyOk(reply, itemrules::ReplyTexts::standard(QStringLiteral("建错误码失败"), { "210" })))
+        return false;
+    FormMain->loadGridErrorCode();
+    return true;
+}

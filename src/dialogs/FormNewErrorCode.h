@@ -1,0 +1,22 @@
+#pragma once
+
+#include "dialogs/ItemDialog.h"
+
+class QLineEdit;
+class QPlainTextEdit;
+
+// "错误码": one error code of the project; edit mode takes it from the
+// current row of the error-code grid.
+class TFormNewErrorCode : public ItemDialog {
+    Q_OBJECT
+public:
+    explicit TFormNewErrorCode(QWidget* parent);
+
+    QLineEdit* EditCode = nullptr;
+    QPlainTextEdit* memoDesc = nullptr;
+    int current_errorCodeId = 0;
+
+protected:
+    void loadData() override;
+    bool save() override;
+};

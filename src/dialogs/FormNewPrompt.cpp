@@ -1,0 +1,62 @@
+#include "dialogs/FormNewPrompt.h"
+
+#include "dialogs/FrameSupport.h"
+#include "dialogs/SimpleListRules.h"
+#include "mainwindow/main.h"
+#include "service/UnitHttp.h"
+
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+
+TFormNewPrompt::TFormNewPrompt(QWidget* parent)
+    : ItemDialog(parent, QStringLiteral("用户提示"), QStringLiteral("prompt"))
+{
+    EditCode = addField(QStringLiteral("代码："), new QLineEdit, "EditCode");
+    EditName = addField(QStringLiteral("提示标题："), new QLineEdit, "EditName");
+    memoDesc = addField(QStringLiteral("提示内容："), new QPlainTextEdit, "memoDesc");
+    EditCode->setMinimumWidth(300);
+    memoDesc->setFixedHeight(90);
+    setFirstInput(EditCode);
+}
+
+void TFormNewPrompt::loadData()
+{
+    const MainGrid* g = FormMain->gridPrompt;
+    const int row = framesupport::currentDataRow(g);
+    if (row < 0)
+        return;
+    current_promptId = g->Cells(0, row).toInt();
+    EditCode->setText(g->Cells(1, row));
+    EditName->setText(g->Cells(2, row));
+    memoDesc->setPlainText(simplelist::memoPlain(g->Cells(3, row)));
+}
+
+void TFormNewPrompt::setReadonly()
+{
+    EditCode->setReadOnly(true);
+    memoDesc->setReadOnly(true);
+    ButtonOk->setEnabled(false);
+}
+
+bool TFormNewPrompt::save()
+{
+    const QString code = EditCode->text();
+    const QString title = EditName->text();
+    if (const QString m = itemrules::codeCheck(code); !m.isEmpty())
+        return refuse(EditCode, m);
+    if (title.isEmpty())
+        return refuse(EditName, QStringLiteral("请输入提示标题！"));
+    const QString content = simplelist::memoLines(memoDesc->toPlainText());
+    if (content.isEmpty())
+        return refuse(memoDesc, QStringLiteral("请输入名称！"));
+    const QString reply = isNew()
+        ? FormHttp->PromptNew(code, title, content)
+        : FormHttp->PromptUpdate(QString::number(current_promptId), code, title, content);
+    const auto texts = itemrules::ReplyTexts::standard(QStringLiteral("建提示信息失败"), {})
+                           .with(QStringLiteral("210"), QStringLiteral("内容重复！"));
+    if (!replyOk(reply, texts))
+        return false;
+    FormMain->loadGridPrompt();
+    return true;
+}

@@ -1,0 +1,88 @@
+#include "dialogs/SimpleListRules.h"
+
+#include "mainwindow/TreeRules.h"
+#include "service/UnitFunction.h"
+
+#include <algorithm>
+
+namespace simplelist {
+
+namespace {
+
+QString jsonFiltered(const QString& s)
+{
+    static const TFormFunction f;
+    return f.filterStr_Json(s);
+}
+
+} // namespace
+
+QString memoLines(const QString& plainText)
+{
+    QString text = plainText;
+    if (!text.isEmpty() && !text.endsWith(QLatin1Char('\n')))
+        text += QLatin1Char('\n');
+    text.replace(QLatin1Char('\n'), QLatin1String("\r\n"));
+    return text;
+}
+
+QString memoPlain(const QString& stored)
+{
+    QString text = stored;
+    text.replace(QLatin1String("\r\n"), QLatin1String("\n"));
+    text.replace(QLatin1Char('\r'), QLatin1Char('\n'));
+    // The break that ends the last line is not shown as a further empty line,
+    // unless dropping it would lose an empty last line.
+    if (text.endsWith(QLatin1Char('\n')) && text.size() > 1 && text.at(text.size() - 2) != QLatin1Char('\n'))
+        text.chop(1);
+    return text;
+}
+
+BatchRow entryRow(const QString& code, const QString& name, const QString& descs)
+{
+    return { { "code", code }, { "name", jsonFiltered(name) }, { "descs", jsonFiltered(descs) } };
+}
+
+BatchRow errorCodeRow(const QString& code, const QString& descs)
+{
+    return { { "code", code }, { "descs", jsonFiltered(descs) } };
+}
+
+int firstQuotedCode(const QStringList& codes)
+{
+    for (int i = 0; i < codes.size(); ++i)
+        if (codes[i].contains(QLatin1Char('"')))
+            return i;
+    return -1;
+}
+
+int fillWidth(int panelWidth, const QList<int>& otherWidths, int margin)
+{
+    int w = panelWidth - margin;
+    for (int other : otherWidths)
+        w -= other;
+    return std::max(w, 0);
+}
+
+QString dictionaryKind(int rootData)
+{
+    return rootData == treerules::DictionaryDynamicRoot ? QStringLiteral("1") : QStringLiteral("0");
+}
+
+nlohmann::ordered_json dictionaryElement(const QString& id, const QString& code, const QString& encodedName,
+    const QString& kind, const QString& now)
+{
+    nlohmann::ordered_json e = nlohmann::ordered_json::object();
+    e["datadictionaryid"] = id.toStdString();
+    e["code"] = code.toStdString();
+    e["name"] = encodedName.toStdString();
+    e["type"] = kind.toStdString();
+    e["ordernumber"] = id.toStdString();
+    e["createtime"] = now.toStdString();
+    e["updatetime"] = now.toStdString();
+    e["base"] = "0";
+    e["basetime"] = "";
+    return e;
+}
+
+} // namespace simplelist
