@@ -6,6 +6,7 @@
 #include "codegen/GeneratorFiles.h"
 #include "platform/Trim.h"
 #include "service/JsonText.h"
+#include "service/ParamRow.h"
 #include "service/UnitFunction.h"
 
 namespace {
@@ -135,42 +136,47 @@ QString paramObject(const FField& ff, const QString& sParamType, const QString& 
     members.reserve(37);
     auto add = [&](const char* key, const QString& value) { members.emplace_back(key, value.toStdString()); };
     add("paramType", sParamType);
-    add("code", ff.sCode);
-    add("value", QString());
-    add("name", name);
-    add("datatype", datatype);
-    add("length", zeroWhenBlank(ff.sLength));
-    add("precisions", zeroWhenBlank(ff.sPrecisions));
-    add("primarykey", bool2(ff.isPrimarykey));
-    add("notnull", bool2(ff.isNotnull));
-    add("defaultvalue", fn.filterStrSql(ff.sDefaultvalue));
-    add("comment", fn.filterStrSql(ff.sComment));
-    add("tableCode", tableCode_real);
-    add("isChildTable", QStringLiteral("N"));
-    add("isrealkey", bool2(ff.isrealkey));
-    add("isaddone", bool2(ff.isaddone));
-    add("iscreatetime", bool2(ff.iscreatetime));
-    add("isupdatetime", bool2(ff.isupdatetime));
-    add("checkduplication", bool2(ff.checkduplication));
-    add("checkbykey", bool2(ff.checkbykey));
-    add("isstatus", bool2(ff.isstatus));
-    add("ischinese", bool2(ff.ischinese));
-    add("isfilter", bool2(ff.isfilter));
-    add("isorder", bool2(ff.isorder));
-    add("iscreateuser", bool2(ff.iscreateuser));
-    add("isupdateuser", bool2(ff.isupdateuser));
-    add("isnew", bool2(ff.isnew));
-    add("isupdate", bool2(ff.isupdate));
-    add("isdelete", bool2(ff.isdelete));
-    add("islist", bool2(ff.islist));
-    add("isinfo", bool2(ff.isinfo));
-    add("ismutiselect", bool2(ff.ismutiselect));
-    add("mutiselectcondition", fn.filterStrSql(ff.sMutiselectcondition));
-    add("filtercondition", fn.filterStrSql(ff.sFiltercondition));
-    add("dictionarycode", fn.filterStrSql(ff.sDictionarycode));
-    add("isnew2", bool2(ff.isnew2));
-    add("isupdate2", bool2(ff.isupdate2));
-    add("islist2", bool2(ff.islist2));
+    // The values in the parameter list's member order.
+    const QString values[paramrow::kMemberCount] = {
+        ff.sCode, // code
+        QString(), // value
+        name, // name
+        datatype, // datatype
+        zeroWhenBlank(ff.sLength), // length
+        zeroWhenBlank(ff.sPrecisions), // precisions
+        bool2(ff.isPrimarykey), // primarykey
+        bool2(ff.isNotnull), // notnull
+        fn.filterStrSql(ff.sDefaultvalue), // defaultvalue
+        fn.filterStrSql(ff.sComment), // comment
+        tableCode_real, // tableCode
+        QStringLiteral("N"), // isChildTable
+        bool2(ff.isrealkey), // isrealkey
+        bool2(ff.isaddone), // isaddone
+        bool2(ff.iscreatetime), // iscreatetime
+        bool2(ff.isupdatetime), // isupdatetime
+        bool2(ff.checkduplication), // checkduplication
+        bool2(ff.checkbykey), // checkbykey
+        bool2(ff.isstatus), // isstatus
+        bool2(ff.ischinese), // ischinese
+        bool2(ff.isfilter), // isfilter
+        bool2(ff.isorder), // isorder
+        bool2(ff.iscreateuser), // iscreateuser
+        bool2(ff.isupdateuser), // isupdateuser
+        bool2(ff.isnew), // isnew
+        bool2(ff.isupdate), // isupdate
+        bool2(ff.isdelete), // isdelete
+        bool2(ff.islist), // islist
+        bool2(ff.isinfo), // isinfo
+        bool2(ff.ismutiselect), // ismutiselect
+        fn.filterStrSql(ff.sMutiselectcondition), // mutiselectcondition
+        fn.filterStrSql(ff.sFiltercondition), // filtercondition
+        fn.filterStrSql(ff.sDictionarycode), // dictionarycode
+        bool2(ff.isnew2), // isnew2
+        bool2(ff.isupdate2), // isupdate2
+        bool2(ff.islist2), // islist2
+    };
+    for (int k = 0; k < paramrow::kMemberCount; ++k)
+        add(paramrow::kMembers[k], values[k]);
     return QString::fromStdString(j.dump(-1, ' ', false, nlohmann::ordered_json::error_handler_t::replace));
 }
 

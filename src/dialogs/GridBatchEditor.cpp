@@ -244,7 +244,8 @@ bool GridBatchEditor::save(const QString& closeSign)
         return false;
     BatchInsertList list;
     for (int row = grid->FixedRows(); row < grid->RowCount(); ++row)
-        list.addRow(rowAt(row));
+        if (keepRow(row))
+            list.addRow(rowAt(row));
     const QString code = sendList(list.text());
     if (code == QLatin1String("ok")) {
         reloadMain();

@@ -125,6 +125,12 @@ protected:
 
     // Row checks before a save; false stops it (showing its own message).
     virtual bool check() { return true; }
+    // Whether data row `row` goes into the insert list; every row by default.
+    virtual bool keepRow(int row) const
+    {
+        (void)row;
+        return true;
+    }
     // Data row `row` as its insert-list members, in order, filters applied.
     virtual BatchRow rowAt(int row) const = 0;
     // The batch operation with the list; its reply code.
