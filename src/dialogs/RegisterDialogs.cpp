@@ -2,15 +2,21 @@
 
 #include "dialogs/FormDataDictionaryEdit.h"
 #include "dialogs/FormDataDictionaryEditOther.h"
+#include "dialogs/FormEditDescs.h"
 #include "dialogs/FormErrorCodeEdit.h"
+#include "dialogs/FormInterfaceValue.h"
+#include "dialogs/FormInterfacesFolder.h"
 #include "dialogs/FormNewDataDictionary.h"
 #include "dialogs/FormNewDatabase.h"
 #include "dialogs/FormNewDictionary.h"
 #include "dialogs/FormNewDictionaryOther.h"
 #include "dialogs/FormNewErrorCode.h"
 #include "dialogs/FormNewFields.h"
+#include "dialogs/FormNewInterfaces.h"
+#include "dialogs/FormNewInterfacesDebug.h"
 #include "dialogs/FormNewPrompt.h"
 #include "dialogs/FormNewTable.h"
+#include "dialogs/FormParamEdit.h"
 #include "dialogs/FormPromptEdit.h"
 #include "dialogs/FormShowDictionary.h"
 #include "mainwindow/DialogFactory.h"
@@ -32,4 +38,11 @@ void registerDialogs()
     DialogFactory::add<TFormNewPrompt>();
     DialogFactory::add<TFormErrorCodeEdit>();
     DialogFactory::add<TFormPromptEdit>();
+    // Interfaces.
+    DialogFactory::add<TFormParamEdit>();
+    DialogFactory::add<TFormNewInterfaces>();
+    DialogFactory::add<TFormInterfacesFolder>();
+    DialogFactory::add<TFormEditDescs>();
+    DialogFactory::add<TFormInterfaceValue>();
+    DialogFactory::add<TFormNewInterfacesDebug>();
 }

@@ -1,0 +1,112 @@
+#include "dialogs/FormInterfaceValue.h"
+
+#include "controls/UnitDataGrid.h"
+#include "dialogs/FrameSupport.h"
+#include "dialogs/InterfaceTree.h"
+#include "mainwindow/main.h"
+#include "platform/Dialogs.h"
+#include "service/UnitHttp.h"
+
+#include <QHBoxLayout>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+TFormInterfaceValue::TFormInterfaceValue(QWidget* parent)
+    : QDialog(parent)
+{
+    setAttribute(Qt::WA_DeleteOnClose);
+    setObjectName(QStringLiteral("TFormInterfaceValue"));
+    setWindowTitle(QStringLiteral("编辑参数值"));
+    setWindowFlags(Qt::Dialog | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint);
+
+    auto* layout = new QVBoxLayout(this);
+    PanelGrid = new QWidget(this);
+    PanelGrid->setObjectName(QStringLiteral("PanelGrid"));
+    auto* panel = new QVBoxLayout(PanelGrid);
+    panel->setContentsMargins(0, 0, 0, 0);
+    grid = new TJStringDataGrid(PanelGrid);
+    grid->setObjectName(QStringLiteral("grid"));
+    panel->addWidget(grid);
+    layout->addWidget(PanelGrid, 1);
+    grid->setRowColCount(2, 4);
+    grid->setRowHeights(0, 18);
+    const std::pair<const char*, int> columns[]
+        = { { "id", 0 }, { "说明", 280 }, { "参数", 150 }, { "值", 200 } };
+    for (int c = 0; c < 4; ++c) {
+        grid->setColWidths(c, columns[c].second);
+        grid->setCells(c, 0, QString::fromUtf8(columns[c].first));
+    }
+    grid->setFixedCols(3);
+    grid->setEditing(true);
+
+    auto* buttons = new QHBoxLayout;
+    buttons->addStretch();
+    ButtonOk = new QPushButton(QStringLiteral("提交"), this);
+    ButtonOk->setObjectName(QStringLiteral("ButtonOk"));
+    ButtonCancel = new QPushButton(QStringLiteral("取消"), this);
+    ButtonCancel->setObjectName(QStringLiteral("ButtonCancel"));
+    for (QPushButton* b : { ButtonOk, ButtonCancel }) {
+        // Enter in a cell ends the edit, never saves.
+        b->setAutoDefault(false);
+        buttons->addWidget(b);
+    }
+    layout->addLayout(buttons);
+    // A fixed dialog border.
+    layout->setSizeConstraint(QLayout::SetFixedSize);
+    PanelGrid->setFixedSize(660, 360);
+    connect(
+        ButtonOk, &QPushButton::clicked, this, [this] { framesupport::guarded([this] { return save(); }); });
+    connect(ButtonCancel, &QPushButton::clicked, this, &QDialog::reject);
+}
+
+void TFormInterfaceValue::showEvent(QShowEvent* event)
+{
+    QDialog::showEvent(event);
+    if (m_shownOnce)
+        return;
+    m_shownOnce = true;
+    framesupport::centreOnScreen(*this);
+    if (!FormMain)
+        return;
+    currentDataGrid = sign == QLatin1String("get") ? FormMain->gridParamGet
+        : sign == QLatin1String("post")            ? FormMain->gridParamPost
+                                                   : FormMain->gridHeaders;
+    // A folder's id sent as an interface id would change the parameters of
+    // the interface that has that id.
+    if (interfacetree::selectedInterfaceId().isEmpty()) {
+        ButtonOk->setEnabled(false);
+        return;
+    }
+    grid->ClearData();
+    grid->setRowCount(std::max(currentDataGrid->RowCount(), 2));
+    const int sourceCol[] = { 0, 3, 1, 2 };
+    for (int row = 1; row < currentDataGrid->RowCount(); ++row)
+        for (int c = 0; c < 4; ++c)
+            grid->setCells(c, row, currentDataGrid->Cells(sourceCol[c], row));
+}
+
+bool TFormInterfaceValue::save()
+{
+    const QString id = interfacetree::selectedInterfaceId();
+    if (id.isEmpty() || !currentDataGrid)
+        return false;
+    const QString kind = sign == QLatin1String("get") ? sign
+        : sign == QLatin1String("post")               ? sign
+                                                      : QStringLiteral("headers");
+    bool sent = false;
+    for (int row = 1; row < currentDataGrid->RowCount() && row < grid->RowCount(); ++row) {
+        const QString value = grid->Cells(3, row);
+        if (value == currentDataGrid->Cells(2, row))
+            continue;
+        if (FormHttp->InterfacesDetailUpdateValue(id, currentDataGrid->Cells(1, row), value, kind)
+            != QLatin1String("ok")) {
+            Dialogs::message(QStringLiteral("提交失败！"));
+            return false;
+        }
+        sent = true;
+    }
+    if (sent)
+        FormMain->loadGridInterfaces();
+    accept();
+    return true;
+}

@@ -1,0 +1,35 @@
+#pragma once
+
+#include <QDialog>
+
+class QPushButton;
+class TJStringDataGrid;
+
+// "编辑参数值": the values of the selected interface's parameters of one kind,
+// copied from the main window's parameter grid; each changed value is saved
+// with a call of its own.
+class TFormInterfaceValue : public QDialog {
+    Q_OBJECT
+    Q_PROPERTY(QString sign MEMBER sign)
+public:
+    explicit TFormInterfaceValue(QWidget* parent);
+
+    // "get", "post", anything else for headers.
+    QString sign;
+    TJStringDataGrid* grid = nullptr;
+    // The main window's parameter grid of that kind, fixed on show.
+    TJStringDataGrid* currentDataGrid = nullptr;
+    QWidget* PanelGrid = nullptr;
+    QPushButton* ButtonOk = nullptr;
+    QPushButton* ButtonCancel = nullptr;
+
+    // "提交": one call per changed value, stopping at the first failure;
+    // false when the editor stays open.
+    bool save();
+
+protected:
+    void showEvent(QShowEvent* event) override;
+
+private:
+    bool m_shownOnce = false;
+};

@@ -1,0 +1,123 @@
+#include "dialogs/FormNewInterfaces.h"
+
+#include "controls/ProjectTree.h"
+#include "dialogs/InterfaceDialogRules.h"
+#include "dialogs/InterfaceTree.h"
+#include "mainwindow/TreeRules.h"
+#include "mainwindow/main.h"
+#include "service/JsonText.h"
+#include "service/UnitFunction.h"
+#include "service/UnitHttp.h"
+
+#include <QComboBox>
+#include <QLineEdit>
+#include <QPushButton>
+
+using namespace interfacetree;
+
+namespace {
+
+// The folder node a new interface goes into: the selected folder, or the
+// selected interface's folder; null when there is none.
+QTreeWidgetItem* targetFolder()
+{
+    QTreeWidgetItem* node = selectedNode();
+    if (!node)
+        return nullptr;
+    return isFolder(node) ? node : node->parent();
+}
+
+} // namespace
+
+TFormNewInterfaces::TFormNewInterfaces(QWidget* parent)
+    : ItemDialog(parent, QStringLiteral("接口"), QStringLiteral("interface"))
+{
+    EditCode = addField(QStringLiteral("代码："), new QLineEdit, "EditCode");
+    EditName = addField(QStringLiteral("名称："), new QLineEdit, "EditName");
+    EditPath = addField(QStringLiteral("路径："), new QLineEdit, "EditPath");
+    ComboBoxInterfactype = addField(QStringLiteral("类型："), new QComboBox, "ComboBoxInterfactype");
+    ComboBoxInterfactype->addItems(
+        { QStringLiteral("POST"), QStringLiteral("GET"), QStringLiteral("PUT"), QStringLiteral("DELETE") });
+    ComboBoxInterfactype->setCurrentIndex(0);
+    EditModelName = addField(QStringLiteral("代码模板："), new QLineEdit, "EditModelName");
+    for (QLineEdit* e : { EditCode, EditName, EditPath, EditModelName })
+        e->setMinimumWidth(320);
+    setFirstInput(EditCode);
+}
+
+void TFormNewInterfaces::showEvent(QShowEvent* event)
+{
+    ItemDialog::showEvent(event);
+    // A new interface needs a folder to go into; an edit needs an interface
+    // node, not a folder whose id would be updated as an interface.
+    if ((isNew() && !targetFolder()) || (!isNew() && !selectedInterface()))
+        ButtonOk->setEnabled(false);
+}
+
+void TFormNewInterfaces::loadData()
+{
+    const auto* item = interfaceElementOf(selectedInterface());
+    if (!item)
+        return;
+    EditCode->setText(jsonText(*item, "interfacecode"));
+    EditName->setText(jsonDecoded(*item, "interfacename"));
+    EditPath->setText(jsonText(*item, "path"));
+    EditModelName->setText(jsonText(*item, "modelName"));
+    const int type = ComboBoxInterfactype->findText(jsonText(*item, "interfactype"), Qt::MatchExactly);
+    if (type >= 0)
+        ComboBoxInterfactype->setCurrentIndex(type);
+}
+
+void TFormNewInterfaces::setReadonly()
+{
+    // Path, method and template stay editable, but nothing can be saved.
+    EditCode->setReadOnly(true);
+    EditName->setReadOnly(true);
+    ButtonOk->setEnabled(false);
+}
+
+bool TFormNewInterfaces::save()
+{
+    const QString code = EditCode->text();
+    const QString name = EditName->text();
+    if (const QString m = itemrules::codeCheck(code); !m.isEmpty())
+        return refuse(EditCode, m);
+    if (name.isEmpty())
+        return refuse(EditName, QStringLiteral("请输入名称！"));
+    const QString method = ComboBoxInterfactype->currentText();
+    const QString path = EditPath->text();
+    const QString model = EditModelName->text();
+    QTreeWidgetItem* folder = targetFolder();
+    QTreeWidgetItem* item = selectedInterface();
+    if (isNew() ? !folder : !item)
+        return false;
+    const QString reply = isNew() ? FormHttp->InterfacesNew(QString::number(TProjectTree::nodeData(folder)),
+                              code, name, QString(), method, path, model)
+                                  : FormHttp->InterfacesUpdate(QString::number(TProjectTree::nodeData(item)),
+                                      code, name, method, path, model);
+    if (!replyOk(reply, itemrules::ReplyTexts::standard(QStringLiteral("建接口失败"), { "210" })))
+        return false;
+
+    const TFormFunction& f = *FormFunction;
+    const QString label = treerules::itemLabel(FormMain->gTreeInterfacesShowSign, code, name);
+    if (!isNew()) {
+        item->setText(0, label);
+        if (auto* element = interfaceElementOf(item)) {
+            (*element)["interfacecode"] = code.toStdString();
+            (*element)["interfacename"] = f.encodeChineseStr(name).toStdString();
+            (*element)["interfactype"] = method.toStdString();
+            (*element)["path"] = path.toStdString();
+            (*element)["modelName"] = model.toStdString();
+        }
+        return true;
+    }
+    TProjectTree* tree = FormMain->TreeViewInterface;
+    QTreeWidgetItem* added = tree->addNode(folder, label, 2, FormMain->newInterfaceId);
+    tree->setSelected(added);
+    if (auto* interfaces = itemrules::arrayOf(folderElement(TProjectTree::nodeData(folder)), "interfaces"))
+        interfaces->push_back(interfacedialogs::interfaceElement(QString::number(FormMain->newInterfaceId),
+            code, f.encodeChineseStr(name), method, path, model, itemrules::nowText()));
+    FormMain->loadGridInterfaces();
+    FormMain->loadInterfacesTestData();
+    return true;
+}

@@ -1,0 +1,71 @@
+#include "dialogs/FormNewInterfacesDebug.h"
+
+#include "controls/UnitDataGrid.h"
+#include "dialogs/InterfaceDialogRules.h"
+#include "dialogs/InterfaceTree.h"
+#include "mainwindow/main.h"
+#include "service/UnitHttp.h"
+
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+
+TFormNewInterfacesDebug::TFormNewInterfacesDebug(QWidget* parent)
+    : ItemDialog(parent, QStringLiteral("模拟返回"), QStringLiteral("moni"))
+{
+    EditName = addField(QStringLiteral("名称："), new QLineEdit, "EditName");
+    EditExpressions = addField(QStringLiteral("条件："), new QLineEdit, "EditExpressions");
+    memoDesc = addField(QStringLiteral("返回值："), new QPlainTextEdit, "memoDesc");
+    memoDesc->setLineWrapMode(QPlainTextEdit::NoWrap);
+    memoDesc->setFixedSize(480, 300);
+    setFirstInput(EditName);
+}
+
+void TFormNewInterfacesDebug::showEvent(QShowEvent* event)
+{
+    ItemDialog::showEvent(event);
+    // A folder's id sent as an interface id would add to or change the mock
+    // replies of the interface that has that id.
+    if (interfacetree::selectedInterfaceId().isEmpty())
+        ButtonOk->setEnabled(false);
+    EditName->setFocus();
+}
+
+void TFormNewInterfacesDebug::loadData()
+{
+    if (!FormMain || interfacetree::selectedInterfaceId().isEmpty())
+        return;
+    const TJStringDataGrid& g = *FormMain->gridInterfacesMoni;
+    const int row = g.Row();
+    if (row < g.FixedRows() || row >= g.RowCount())
+        return;
+    current_InterfacesDebugId = g.Cells(0, row).trimmed().toInt();
+    EditName->setText(g.Cells(1, row));
+    EditExpressions->setText(g.Cells(2, row));
+    memoDesc->setPlainText(interfacedialogs::memoShownLines(g.Cells(3, row)));
+}
+
+bool TFormNewInterfacesDebug::save()
+{
+    const QString expressions = EditExpressions->text();
+    const QString name = EditName->text();
+    if (expressions.isEmpty())
+        return refuse(EditExpressions, QStringLiteral("请输入条件表达式！"));
+    if (expressions.contains(QLatin1Char('"')))
+        return refuse(EditExpressions, QStringLiteral("条件表达式中不允许有双引号！"));
+    if (name.isEmpty())
+        return refuse(EditName, QStringLiteral("请输入名称！"));
+    const QString interfaceId = interfacetree::selectedInterfaceId();
+    if (interfaceId.isEmpty())
+        return false;
+    const QString value = interfacedialogs::memoLines(memoDesc->toPlainText());
+    const QString reply = isNew() ? FormHttp->InterfacesDebugNew(interfaceId, name, expressions, value)
+                                  : FormHttp->InterfacesDebugUpdate(interfaceId,
+                                      QString::number(current_InterfacesDebugId), name, expressions, value);
+    if (!replyOk(reply,
+            itemrules::ReplyTexts::standard(QStringLiteral("建模拟失败"), { "210", "999" })
+                .with(QStringLiteral("210"), QStringLiteral("名称重复！"))))
+        return false;
+    FormMain->initInterfacesDebug();
+    return true;
+}

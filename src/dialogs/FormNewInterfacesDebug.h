@@ -1,0 +1,24 @@
+#pragma once
+
+#include "dialogs/ItemDialog.h"
+
+class QLineEdit;
+class QPlainTextEdit;
+
+// "模拟返回": creates or edits one mock reply of the selected interface; edit
+// mode loads from the current row of the main window's mock grid.
+class TFormNewInterfacesDebug : public ItemDialog {
+    Q_OBJECT
+public:
+    explicit TFormNewInterfacesDebug(QWidget* parent);
+
+    QLineEdit* EditName = nullptr;
+    QLineEdit* EditExpressions = nullptr;
+    QPlainTextEdit* memoDesc = nullptr;
+    int current_InterfacesDebugId = 0;
+
+protected:
+    void loadData() override;
+    bool save() override;
+    void showEvent(QShowEvent* event) override;
+};

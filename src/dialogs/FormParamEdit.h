@@ -1,0 +1,39 @@
+#pragma once
+
+#include "dialogs/GridBatchEditor.h"
+
+// "编辑接口参数": the parameters of one kind of the interface selected in the
+// main window's interface tree, the kind of the parameter page open when the
+// editor is made.
+class TFormParamEdit : public GridBatchEditor {
+    Q_OBJECT
+public:
+    explicit TFormParamEdit(QWidget* parent);
+
+    // "get", "post" or "headers".
+    QString sParamType;
+
+    // The grid's column captions and widths, column 0 "id" first.
+    static const QList<Column>& columns();
+    // The check-box columns.
+    static QString checkedColumns();
+    // One list element as the grid's 37 cells.
+    static QStringList cellsOf(const nlohmann::ordered_json& element);
+    // The grid from the list reply `list` given with `code`; on a failed list
+    // the grid stays empty and saving is off. False then.
+    bool fillFromList(const QString& code, const JsonRef& list);
+
+protected:
+    void loadData() override;
+    bool check() override;
+    bool keepRow(int row) const override;
+    BatchRow rowAt(int row) const override;
+    QString sendList(const QString& insertList) override;
+    void reloadMain() override;
+    void showEvent(QShowEvent* event) override;
+
+private:
+    void multiAdd();
+    // The interface's id as sent; empty while no interface is selected.
+    QString interfaceId() const;
+};

@@ -1,0 +1,652 @@
+// The interface dialogs against the demo project: the parameter editor, the
+// interface and folder dialogs, the description and value editors and the
+// mock reply dialog: what they send, what they patch, their messages, and
+// that nothing is sent for a folder taken as an interface.
+#include "DialogFixture.h"
+
+#include "controls/ProjectTree.h"
+#include "controls/UnitDataGrid.h"
+#include "dialogs/FormEditDescs.h"
+#include "dialogs/FormInterfaceValue.h"
+#include "dialogs/FormInterfacesFolder.h"
+#include "dialogs/FormNewInterfaces.h"
+#include "dialogs/FormNewInterfacesDebug.h"
+#include "dialogs/FormParamEdit.h"
+#include "dialogs/InterfaceDialogRules.h"
+#include "service/JsonText.h"
+
+#include <QAction>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QTabWidget>
+#include <QTextCursor>
+#include <QTextEdit>
+#include <QToolBar>
+#include <QUrl>
+
+using testservice::Listener;
+using testservice::Reply;
+
+namespace {
+
+class InterfaceDialogTest : public DialogTest {
+protected:
+    // The demo project open on its interface page, `id` selected and shown.
+    TFormMain& openOn(int id, int page = 1)
+    {
+        TFormMain& w = openDemoProject();
+        w.initInterfaces();
+        select(w, id);
+        w.PageControlParam->setCurrentIndex(page);
+        w.autoChangeParamTabindex = false;
+        w.loadGridInterfaces();
+        return w;
+    }
+
+    static QTreeWidgetItem* node(TFormMain& w, int id)
+    {
+        for (QTreeWidgetItem* n : w.TreeViewInterface->allNodes())
+            if (TProjectTree::nodeData(n) == id)
+                return n;
+        return nullptr;
+    }
+    static void select(TFormMain& w, int id) { w.TreeViewInterface->setSelected(node(w, id)); }
+
+    std::vector<QByteArray> bodies(const char* op) const
+    {
+        std::vector<QByteArray> out;
+        for (const auto& r : service.requests(Listener::Project))
+            if (r.path().endsWith(QByteArray("/") + op))
+                out.push_back(r.body);
+        return out;
+    }
+    int sent(const char* op) const { return int(bodies(op).size()); }
+    // Form member `key` of `body`, decoded as the service decodes it.
+    static QString formValue(const QByteArray& body, const char* key)
+    {
+        for (const QByteArray& pair : body.split('&'))
+            if (pair.startsWith(QByteArray(key) + "="))
+                return QUrl::fromPercentEncoding(pair.mid(int(qstrlen(key)) + 1).replace('+', "%20"));
+        return QStringLiteral("<none>");
+    }
+    QString lastSent(const char* op, const char* key) const
+    {
+        const auto b = bodies(op);
+        return b.empty() ? QStringLiteral("<not sent>") : formValue(b.back(), key);
+    }
+
+    static QStringList column(const TJStringDataGrid& g, int col)
+    {
+        QStringList out;
+        for (int r = g.FixedRows(); r < g.RowCount(); ++r)
+            out << g.Cells(col, r);
+        return out;
+    }
+
+    TFormParamEdit* openParamEdit()
+    {
+        modal.then(hold());
+        launch("TFormParamEdit");
+        return held<TFormParamEdit>();
+    }
+
+    static void setCodes(TJStringDataGrid& g, const QStringList& codes)
+    {
+        g.setRowCount(int(codes.size()) + 1);
+        for (int r = 0; r < codes.size(); ++r) {
+            for (int c = 0; c < g.ColCount(); ++c)
+                g.setCells(c, r + 1, QString());
+            g.setCells(1, r + 1, codes[r]);
+        }
+    }
+};
+
+TEST(InterfaceDialogRules, MemoLinesEndInCrLfAndSurviveARoundTrip)
+{
+    const std::pair<const char*, const char*> cases[] = {
+        { "", "" },
+        { "a", "a\r\n" },
+        { "a\nb", "a\r\nb\r\n" },
+        { "a\nb\n", "a\r\nb\r\n" },
+        { "\n", "\r\n" },
+        { "a\n\n", "a\r\n\r\n" },
+    };
+    for (const auto& [memo, stored] : cases) {
+        SCOPED_TRACE(memo);
+        const QString text = interfacedialogs::memoLines(QString::fromUtf8(memo));
+        EXPECT_EQ(text, QString::fromUtf8(stored));
+        EXPECT_EQ(interfacedialogs::memoLines(interfacedialogs::memoShownLines(text)), text);
+    }
+}
+
+TEST_F(InterfaceDialogTest, ParamEditorLoadsTheOpenKindAndSavesItBackToThePage)
+{
+    TFormMain& w = openOn(201, 1);
+    TFormParamEdit* e = openParamEdit();
+    ASSERT_NE(e, nullptr);
+    EXPECT_EQ(e->sParamType, "post");
+    EXPECT_EQ(e->grid->ColCount(), 37);
+    EXPECT_EQ(column(*e->grid, 1), QStringList({ "username", "password" }));
+    EXPECT_EQ(column(*e->grid, 3), QStringList({ "用户名", "密码" }));
+    EXPECT_EQ(column(*e->grid, 5), QStringList({ "", "" })); // "0" shown blank
+
+    const int row = e->grid->RowCount();
+    e->grid->setRowCount(row + 1);
+    e->grid->setCells(1, row, QStringLiteral(" page size"));
+    e->grid->setCells(2, row, QStringLiteral("值 \\ \"q\""));
+    e->grid->setCells(3, row, QStringLiteral("页大小"));
+    e->ButtonOk->click();
+    EXPECT_TRUE(closed());
+    EXPECT_EQ(dialogs.texts(), QStringList());
+    EXPECT_EQ(lastSent("InterfacesDetailNewMuti", "paramType"), "post");
+    // The page shows the saved rows and stays on the form page.
+    EXPECT_EQ(w.PageControlParam->currentIndex(), 1);
+    EXPECT_EQ(column(*w.gridParamPost, 1), QStringList({ "username", "password", "pagesize" }));
+    EXPECT_EQ(column(*w.gridParamPost, 2), QStringList({ "demo", "demo123", "值 \\ “q“" }));
+    EXPECT_EQ(column(*w.gridHeaders, 1), QStringList({ "TerminalSource" }));
+}
+
+TEST_F(InterfaceDialogTest, ParamEditorRefusesDuplicateCodesAsTheyWouldBeSent)
+{
+    openOn(203, 0);
+    struct Case {
+        QStringList codes;
+        const char* message; // empty: saved
+        int currentRow;
+        QStringList stored;
+    };
+    const Case cases[] = {
+        { { "Id", "x", "id" }, "代码重复：id", 3, {} },
+        { { "a b", "ab" }, "代码重复：ab", 2, {} },
+        { { "x,y", "x，y" }, "代码重复：x，y", 2, {} },
+        { { "", "  ", "k" }, "", 0, { "k" } },
+        { { "", "" }, "", 0, {} },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.codes.join('|').toStdString());
+        dialogs.clear();
+        const int before = sent("InterfacesDetailNewMuti");
+        TFormParamEdit* e = openParamEdit();
+        ASSERT_NE(e, nullptr);
+        EXPECT_EQ(e->sParamType, "get");
+        setCodes(*e->grid, c.codes);
+        e->ButtonApplcation->click();
+        if (*c.message) {
+            EXPECT_EQ(dialogs.texts(), QStringList({ c.message }));
+            EXPECT_EQ(e->grid->Row(), c.currentRow);
+            EXPECT_EQ(sent("InterfacesDetailNewMuti"), before);
+            EXPECT_EQ(column(*e->grid, 1), c.codes);
+        } else {
+            EXPECT_EQ(dialogs.texts(), QStringList());
+            const auto b = bodies("InterfacesDetailNewMuti");
+            ASSERT_EQ(int(b.size()), before + 1);
+            const auto list = nlohmann::ordered_json::parse(
+                FormFunction->decodeChineseStr(formValue(b.back(), "insertList")).toStdString());
+            QStringList codes;
+            for (const auto& r : list["data"])
+                codes << jsonText(r, "code");
+            EXPECT_EQ(codes, c.stored);
+        }
+        delete e;
+    }
+}
+
+TEST_F(InterfaceDialogTest, ParamEditorFailuresKeepTheRows)
+{
+    openOn(201, 2);
+    const std::pair<const char*, const char*> cases[]
+        = { { "999", "读写数据库错误！" }, { "210", "建接口失败" }, { "", "建接口失败" } };
+    for (const auto& [code, message] : cases) {
+        SCOPED_TRACE(code);
+        service.script(Listener::Project, "/tarnwick/InterfacesDetailNewMuti",
+            Reply::json(QByteArray(R"({"code":")") + code + R"("})"));
+        dialogs.clear();
+        TFormParamEdit* e = openParamEdit();
+        ASSERT_NE(e, nullptr);
+        EXPECT_EQ(e->sParamType, "headers");
+        e->grid->setCells(2, 1, QStringLiteral("changed"));
+        e->ButtonOk->click();
+        EXPECT_EQ(dialogs.texts(), QStringList({ message }));
+        EXPECT_FALSE(closed());
+        EXPECT_EQ(e->grid->Cells(2, 1), "changed");
+        delete e;
+    }
+    service.clearScripts();
+    // A failed list shows nothing and saves nothing: the empty grid would
+    // wipe the kind.
+    service.script(Listener::Project, "/tarnwick/InterfacesDetailList", Reply::json(R"({"code":"999"})"));
+    dialogs.clear();
+    TFormParamEdit* e = openParamEdit();
+    ASSERT_NE(e, nullptr);
+    EXPECT_EQ(dialogs.texts(), QStringList());
+    EXPECT_FALSE(e->ButtonOk->isEnabled());
+    service.clearScripts();
+}
+
+TEST_F(InterfaceDialogTest, FreezeFoldAndMultiAddWithoutThePicker)
+{
+    openOn(201, 1);
+    TFormParamEdit* e = openParamEdit();
+    ASSERT_NE(e, nullptr);
+    auto tool = [e](const QString& text) {
+        QList<QAction*> found;
+        for (QAction* a : e->ToolBar->actions())
+            if (a->text() == text)
+                found << a;
+        return found;
+    };
+    ASSERT_EQ(tool("冻结").size(), 1);
+    tool("冻结")[0]->trigger();
+    EXPECT_EQ(e->grid->FixedCols(), 4);
+    EXPECT_EQ((QList<int> { e->grid->ColWidths(1), e->grid->ColWidths(2), e->grid->ColWidths(3) }),
+        (QList<int> { 400, 100, 200 }));
+    tool("冻结")[0]->trigger();
+    EXPECT_EQ(e->grid->FixedCols(), 1);
+    EXPECT_EQ((QList<int> { e->grid->ColWidths(1), e->grid->ColWidths(2), e->grid->ColWidths(3) }),
+        (QList<int> { 100, 60, 100 }));
+
+    ASSERT_EQ(tool("本列反选").size(), 1);
+    tool("本列反选")[0]->trigger();
+    EXPECT_EQ(e->grid->ColWidths(4), 29); // 70 folds to 35 - 6
+    EXPECT_EQ(e->grid->ColWidths(22), 40); // beyond the fold range
+    tool("本列反选")[0]->trigger();
+    EXPECT_EQ(e->grid->ColWidths(4), 70);
+
+    // The first "增加" is multi-add; the picker is not there yet.
+    ASSERT_EQ(tool("增加").size(), 2);
+    dialogs.clear();
+    tool("增加")[0]->trigger();
+    EXPECT_EQ(dialogs.texts(), QStringList({ "TFormSelectField 尚未提供" }));
+    const int rows = e->grid->RowCount();
+    tool("增加")[1]->trigger();
+    EXPECT_EQ(e->grid->RowCount(), rows + 1);
+    delete e;
+}
+
+TEST_F(InterfaceDialogTest, AFolderSelectedDisablesEverySave)
+{
+    openOn(21, 1);
+    const int before = int(service.requests(Listener::Project).size());
+    modal.then(hold());
+    launch("TFormParamEdit");
+    auto* p = held<TFormParamEdit>();
+    ASSERT_NE(p, nullptr);
+    EXPECT_FALSE(p->ButtonOk->isEnabled());
+    EXPECT_FALSE(p->ButtonApplcation->isEnabled());
+    delete p;
+    modal.then(hold());
+    launch("TFormEditDescs");
+    auto* d = held<TFormEditDescs>();
+    ASSERT_NE(d, nullptr);
+    EXPECT_FALSE(d->ButtonOk->isEnabled());
+    EXPECT_FALSE(d->ButtonApplcation->isEnabled());
+    delete d;
+    modal.then(hold());
+    launch("TFormInterfaceValue", { { "sign", "get" } });
+    auto* v = held<TFormInterfaceValue>();
+    ASSERT_NE(v, nullptr);
+    EXPECT_FALSE(v->ButtonOk->isEnabled());
+    delete v;
+    for (const char* mode : { "new", "edit" }) {
+        modal.then(hold());
+        launch("TFormNewInterfacesDebug", { { "sEditSign", mode } });
+        auto* m = held<TFormNewInterfacesDebug>();
+        ASSERT_NE(m, nullptr);
+        EXPECT_FALSE(m->ButtonOk->isEnabled());
+        delete m;
+    }
+    modal.then(hold());
+    launch("TFormNewInterfaces", { { "sEditSign", "edit" } });
+    auto* i = held<TFormNewInterfaces>();
+    ASSERT_NE(i, nullptr);
+    EXPECT_FALSE(i->ButtonOk->isEnabled());
+    delete i;
+    EXPECT_EQ(int(service.requests(Listener::Project).size()), before);
+}
+
+TEST_F(InterfaceDialogTest, NewInterfaceGoesIntoTheSelectedFolderOrBesideTheSelectedInterface)
+{
+    struct Case {
+        int selected;
+        const char* folder;
+        int parentNode;
+    };
+    const Case cases[] = { { 22, "22", 22 }, { 202, "21", 21 } };
+    TFormMain& w = openOn(21);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.selected);
+        select(w, c.selected);
+        w.gTreeInterfacesShowSign = QStringLiteral("namecode");
+        const QString code = QStringLiteral("api%1").arg(c.selected);
+        modal.then(fillAndOk({ { "EditCode", code }, { "EditName", "  " }, { "EditPath", "p/" },
+            { "ComboBoxInterfactype", "PUT" }, { "EditModelName", "m\"1" } }));
+        launch("TFormNewInterfaces", { { "sEditSign", "new" } });
+        EXPECT_TRUE(closed());
+        EXPECT_EQ(dialogs.texts(), QStringList());
+        EXPECT_EQ(lastSent("InterfacesNew", "folderid"), c.folder);
+        EXPECT_EQ(lastSent("InterfacesNew", "interfacename"), FormFunction->encodeChineseStr("  "));
+        QTreeWidgetItem* added = w.TreeViewInterface->Selected();
+        ASSERT_NE(added, nullptr);
+        EXPECT_EQ(TProjectTree::nodeData(added), w.newInterfaceId);
+        EXPECT_EQ(TProjectTree::nodeImage(added), 2);
+        EXPECT_EQ(added->text(0), "   " + code);
+        EXPECT_EQ(TProjectTree::nodeData(added->parent()), c.parentNode);
+        const auto& folder
+            = *itemrules::findById(itemrules::dataOf(w.gJsonInterfacesFolder), "folderid", c.parentNode);
+        const auto& element = folder["interfaces"].back();
+        EXPECT_EQ(element.dump(),
+            nlohmann::ordered_json(
+                { { "interfaceid", std::to_string(w.newInterfaceId) },
+                    { "interfacecode", code.toStdString() },
+                    { "interfacename", FormFunction->encodeChineseStr("  ").toStdString() },
+                    { "interfactype", "PUT" }, { "path", "p/" }, { "modelName", "m\"1" },
+                    { "ordernumber", std::to_string(w.newInterfaceId) },
+                    { "createtime", "2026-12-12 09:30:15" }, { "updatetime", "2026-12-12 09:30:15" },
+                    { "base", "0" }, { "basetime", "" } })
+                .dump());
+        // The page shows the new interface.
+        EXPECT_EQ(w.current_Interfacecode, code);
+    }
+}
+
+TEST_F(InterfaceDialogTest, EditedInterfaceIsRelabelledAndPatchedWithoutAReload)
+{
+    TFormMain& w = openOn(202);
+    const std::pair<const char*, const char*> labels[] = { { "code", "getUser2" },
+        { "codename", "getUser2 用户\"" }, { "namecode", "用户\" getUser2" }, { "name", "用户\"" } };
+    for (const auto& [sign, label] : labels) {
+        SCOPED_TRACE(sign);
+        w.gTreeInterfacesShowSign = QString::fromLatin1(sign);
+        const int lists = sent("InterfacesList");
+        modal.then(fillAndOk({ { "EditCode", "getUser2" }, { "EditName", "用户\"" } }));
+        launch("TFormNewInterfaces", { { "sEditSign", "edit" } });
+        ASSERT_TRUE(closed());
+        EXPECT_EQ(node(w, 202)->text(0), QString::fromUtf8(label));
+        EXPECT_EQ(sent("InterfacesList"), lists);
+    }
+    EXPECT_EQ(lastSent("InterfacesUpdate", "interfaceid"), "202");
+    EXPECT_EQ(lastSent("InterfacesUpdate", "interfactype"), "GET"); // loaded, kept
+    const auto* e = itemrules::findById(
+        itemrules::arrayOf(
+            itemrules::findById(itemrules::dataOf(w.gJsonInterfacesFolder), "folderid", 21), "interfaces"),
+        "interfaceid", 202);
+    ASSERT_NE(e, nullptr);
+    EXPECT_EQ(jsonText(*e, "interfacecode"), "getUser2");
+    EXPECT_EQ(jsonDecoded(*e, "interfacename"), "用户\"");
+    EXPECT_EQ(jsonText(*e, "path"), "user/");
+}
+
+TEST_F(InterfaceDialogTest, ReplyCodesGiveEachDialogsMessageAndKeepItOpen)
+{
+    TFormMain& w = openOn(201);
+    struct Case {
+        const char* code;
+        const char* interface;
+        const char* folder;
+        const char* descs;
+        const char* mock;
+    };
+    const Case cases[] = {
+        { "210", "代码重复！", "建文件夹失败", "修改说明失败", "名称重复！" },
+        { "211", "建接口失败", "名称重复！", "修改说明失败", "建模拟失败" },
+        { "212", "建接口失败", "建文件夹失败", "对象不存在！", "建模拟失败" },
+        { "999", "建接口失败", "建文件夹失败", "修改说明失败", "读写数据库错误！" },
+        { "", "建接口失败", "建文件夹失败", "修改说明失败", "建模拟失败" },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.code);
+        const Reply reply = Reply::json(QByteArray(R"({"code":")") + c.code + R"("})");
+        for (const char* op :
+            { "InterfacesUpdate", "InterfacesFolderNew", "InterfacesUpdateSingle", "InterfacesDebugNew" })
+            service.script(Listener::Project, QByteArray("/tarnwick/") + op, reply);
+        select(w, 201);
+        dialogs.clear();
+        modal.then(fillAndOk({ { "EditCode", "c" }, { "EditName", "n" } }));
+        launch("TFormNewInterfaces", { { "sEditSign", "edit" } });
+        auto* i = held<TFormNewInterfaces>();
+        ASSERT_NE(i, nullptr);
+        EXPECT_EQ(i->EditCode->text(), "c");
+        delete i;
+        modal.then(fillAndOk({ { "EditName", "夹" } }));
+        launch("TFormInterfacesFolder", { { "sEditSign", "new" } });
+        auto* f = held<TFormInterfacesFolder>();
+        ASSERT_NE(f, nullptr);
+        EXPECT_EQ(f->EditName->text(), "夹");
+        delete f;
+        modal.then(hold());
+        launch("TFormEditDescs");
+        auto* d = held<TFormEditDescs>();
+        ASSERT_NE(d, nullptr);
+        d->RichEditDescs->setPlainText(QStringLiteral("新说明"));
+        d->ButtonOk->click();
+        EXPECT_FALSE(closed());
+        EXPECT_EQ(d->RichEditDescs->toPlainText(), "新说明");
+        delete d;
+        modal.then(fillAndOk({ { "EditName", "m" }, { "EditExpressions", "a=1" }, { "memoDesc", "{}" } }));
+        launch("TFormNewInterfacesDebug", { { "sEditSign", "new" } });
+        auto* m = held<TFormNewInterfacesDebug>();
+        ASSERT_NE(m, nullptr);
+        EXPECT_EQ(m->memoDesc->toPlainText(), "{}");
+        delete m;
+        EXPECT_EQ(dialogs.texts(), QStringList({ c.interface, c.folder, c.descs, c.mock }));
+    }
+    service.clearScripts();
+}
+
+TEST_F(InterfaceDialogTest, FoldersAreAddedAtTheTopOrUnderTheSelectedFolder)
+{
+    TFormMain& w = openOn(21);
+    struct Case {
+        const char* sub;
+        const char* name;
+        const char* parent;
+    };
+    const Case cases[] = { { "", "顶层", "0" }, { "sub", "子", "21" }, { "x", "另一个", "0" } };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.sub);
+        select(w, 21);
+        modal.then(fillAndOk({ { "EditName", c.name } }));
+        launch("TFormInterfacesFolder", { { "sEditSign", "new" }, { "sSubSign", c.sub } });
+        ASSERT_TRUE(closed());
+        EXPECT_EQ(lastSent("InterfacesFolderNew", "pareantid"), c.parent);
+        QTreeWidgetItem* added = w.TreeViewInterface->Selected();
+        ASSERT_NE(added, nullptr);
+        EXPECT_EQ(added->text(0), QString::fromUtf8(c.name));
+        EXPECT_EQ(TProjectTree::nodeData(added), w.newFolderId);
+        if (*c.parent == '0') {
+            EXPECT_EQ(added->parent(), nullptr);
+            EXPECT_EQ(w.TreeViewInterface->topLevelItem(w.TreeViewInterface->topLevelItemCount() - 1), added);
+        } else {
+            ASSERT_NE(added->parent(), nullptr);
+            EXPECT_EQ(added->parent()->child(added->parent()->childCount() - 1), added);
+        }
+        const auto& element = itemrules::dataOf(w.gJsonInterfacesFolder)->back();
+        EXPECT_EQ(element.dump(),
+            nlohmann::ordered_json(
+                { { "folderid", std::to_string(w.newFolderId) }, { "pareantid", c.parent },
+                    { "foldername", FormFunction->encodeChineseStr(c.name).toStdString() },
+                    { "ordernumber", std::to_string(w.newFolderId) }, { "createtime", "2026-12-12 093015" },
+                    { "updatetime", "2026-12-12 093015" }, { "userid", w.gUserId.toStdString() },
+                    { "interfaces", nlohmann::ordered_json::array() } })
+                .dump());
+    }
+    // A sibling's name is refused; the rename keeps its input and focus.
+    select(w, 21);
+    modal.then(fillAndOk({ { "EditName", "订单" } }));
+    launch("TFormInterfacesFolder", { { "sEditSign", "edit" } });
+    auto* f = held<TFormInterfacesFolder>();
+    ASSERT_NE(f, nullptr);
+    EXPECT_EQ(dialogs.texts().last(), "名称重复！");
+    EXPECT_EQ(f->EditName->text(), "订单");
+    f->EditName->setText(QStringLiteral("用户2"));
+    f->ButtonOk->click();
+    EXPECT_TRUE(closed());
+    EXPECT_EQ(node(w, 21)->text(0), "用户2");
+    EXPECT_EQ(jsonDecoded(*itemrules::findById(itemrules::dataOf(w.gJsonInterfacesFolder), "folderid", 21),
+                  "foldername"),
+        "用户2");
+    // The service has every folder: the tree built anew shows them.
+    w.initInterfaces();
+    EXPECT_NE(findTreeNode(*w.TreeViewInterface, QStringLiteral("子")), nullptr);
+}
+
+TEST_F(InterfaceDialogTest, DescriptionSavesItsLinesAndFormatsSelectedJson)
+{
+    TFormMain& w = openOn(201);
+    modal.then(hold());
+    launch("TFormEditDescs");
+    auto* d = held<TFormEditDescs>();
+    ASSERT_NE(d, nullptr);
+    EXPECT_EQ(d->RichEditDescs->toPlainText(), "用户登录，返回令牌。");
+    const QString text = QStringLiteral("说明 \"引号\" \\ 😀\n{\"a\":[1,2]}");
+    d->RichEditDescs->setPlainText(text);
+    // Select the JSON on the second line.
+    QTextCursor cursor = d->RichEditDescs->textCursor();
+    cursor.setPosition(int(text.indexOf('{')));
+    cursor.setPosition(int(text.size()), QTextCursor::KeepAnchor);
+    d->RichEditDescs->setTextCursor(cursor);
+    d->checkAndFormat();
+    EXPECT_EQ(dialogs.texts(), QStringList());
+    const QString formatted = d->RichEditDescs->toPlainText();
+    EXPECT_TRUE(formatted.startsWith(QStringLiteral("说明 \"引号\" \\ 😀\n{\n"))) << formatted.toStdString();
+    EXPECT_TRUE(formatted.contains(QStringLiteral("\"a\""))) << formatted.toStdString();
+
+    // Not JSON: refused, text untouched.
+    d->RichEditDescs->selectAll();
+    d->checkAndFormat();
+    EXPECT_EQ(dialogs.texts(), QStringList({ "json格式不正确！" }));
+    EXPECT_EQ(d->RichEditDescs->toPlainText(), formatted);
+    // The formatter silent after a good check: the selection stays.
+    Reply silent;
+    silent.body = QByteArray();
+    silent.contentType = "text/plain";
+    service.script(Listener::Project, "/tarnwick/FormatJson", silent);
+    d->RichEditDescs->setPlainText(QStringLiteral("[1]"));
+    d->RichEditDescs->selectAll();
+    d->checkAndFormat();
+    EXPECT_EQ(dialogs.texts().last(), "网络错误！");
+    EXPECT_EQ(d->RichEditDescs->textCursor().selectedText(), "[1]");
+    service.clearScripts();
+
+    d->RichEditDescs->setPlainText(text);
+    d->ButtonApplcation->click();
+    EXPECT_FALSE(closed());
+    EXPECT_EQ(lastSent("InterfacesUpdateSingle", "updateField"), "descs");
+    d->ButtonOk->click();
+    EXPECT_TRUE(closed());
+    EXPECT_EQ(w.RichEditDescs->toPlainText(), text);
+    // The service keeps the lines, each ending in CR LF, and the page shows them.
+    w.loadGridInterfaces();
+    EXPECT_EQ(w.RichEditDescs->toPlainText().replace("\r\n", "\n"), text + "\n");
+    // Opened and saved again, the text does not grow.
+    modal.then(fillAndOk({}));
+    launch("TFormEditDescs");
+    ASSERT_TRUE(closed());
+    w.loadGridInterfaces();
+    EXPECT_EQ(w.RichEditDescs->toPlainText().replace("\r\n", "\n"), text + "\n");
+}
+
+TEST_F(InterfaceDialogTest, ValueEditorSendsEachChangedValueAndStopsAtTheFirstFailure)
+{
+    TFormMain& w = openOn(201, 1);
+    // Nothing changed: nothing sent, closed, no reload.
+    const int lists = sent("InterfacesList");
+    modal.then(fillAndOk({}));
+    launch("TFormInterfaceValue", { { "sign", "post" } });
+    EXPECT_TRUE(closed());
+    EXPECT_EQ(sent("InterfacesDetailUpdateValue"), 0);
+    EXPECT_EQ(sent("InterfacesList"), lists);
+
+    // The header page sends the kind "headers".
+    modal.then(hold());
+    launch("TFormInterfaceValue", { { "sign", "header" } });
+    auto* v = held<TFormInterfaceValue>();
+    ASSERT_NE(v, nullptr);
+    EXPECT_EQ(v->grid->FixedCols(), 3);
+    EXPECT_EQ(column(*v->grid, 2), QStringList({ "TerminalSource" }));
+    EXPECT_EQ(column(*v->grid, 1), QStringList({ "终端" }));
+    v->grid->setCells(3, 1, QStringLiteral("web \"x\" 值"));
+    v->ButtonOk->click();
+    EXPECT_TRUE(closed());
+    EXPECT_EQ(lastSent("InterfacesDetailUpdateValue", "paramType"), "headers");
+    EXPECT_EQ(column(*w.gridHeaders, 2), QStringList({ "web \"x\" 值" }));
+
+    // Two changes, the second refused: the first is stored, the editor stays.
+    w.PageControlParam->setCurrentIndex(1);
+    modal.then(hold());
+    launch("TFormInterfaceValue", { { "sign", "post" } });
+    v = held<TFormInterfaceValue>();
+    ASSERT_NE(v, nullptr);
+    v->grid->setCells(3, 1, QStringLiteral("u2"));
+    v->grid->setCells(3, 2, QStringLiteral("p2"));
+    service.scriptOnce(
+        Listener::Project, "/tarnwick/InterfacesDetailUpdateValue", Reply::json(R"({"code":"ok"})"));
+    service.script(
+        Listener::Project, "/tarnwick/InterfacesDetailUpdateValue", Reply::json(R"({"code":"999"})"));
+    dialogs.clear();
+    v->ButtonOk->click();
+    EXPECT_EQ(dialogs.texts(), QStringList({ "提交失败！" }));
+    EXPECT_FALSE(closed());
+    EXPECT_EQ(column(*v->grid, 3), QStringList({ "u2", "p2" }));
+    EXPECT_EQ(column(*w.gridParamPost, 2), QStringList({ "demo", "demo123" })); // not reloaded
+    delete v;
+    service.clearScripts();
+}
+
+TEST_F(InterfaceDialogTest, MockRepliesAreCheckedCreatedAndEditedFromTheMockGrid)
+{
+    TFormMain& w = openOn(201, 6);
+    w.initInterfacesDebug();
+    struct Case {
+        const char* name;
+        const char* expressions;
+        const char* message;
+        const char* focus;
+    };
+    const Case cases[] = {
+        { "n", "", "请输入条件表达式！", "EditExpressions" },
+        { "", "a=\"1\"", "条件表达式中不允许有双引号！", "EditExpressions" },
+        { "", "  ", "请输入名称！", "EditName" },
+        { "登录成功", "b=2", "名称重复！", "" },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.message);
+        dialogs.clear();
+        modal.then(fillAndOk({ { "EditName", c.name }, { "EditExpressions", c.expressions } }));
+        launch("TFormNewInterfacesDebug", { { "sEditSign", "new" } });
+        EXPECT_EQ(dialogs.texts(), QStringList({ c.message }));
+        auto* m = held<TFormNewInterfacesDebug>();
+        ASSERT_NE(m, nullptr);
+        EXPECT_EQ(m->EditExpressions->text(), c.expressions);
+        if (*c.focus) {
+            EXPECT_EQ(m->focusWidget() ? m->focusWidget()->objectName() : QString(), c.focus);
+        }
+        delete m;
+    }
+    EXPECT_EQ(sent("InterfacesDebugNew"), 1);
+
+    dialogs.clear();
+    modal.then(fillAndOk({ { "EditName", "新 \"模拟\"" }, { "EditExpressions", "  " },
+        { "memoDesc", "{\"code\":\"003\",\n\"msg\":\"a\\\\b\"}\n" } }));
+    launch("TFormNewInterfacesDebug", { { "sEditSign", "new" } });
+    EXPECT_TRUE(closed());
+    EXPECT_EQ(dialogs.texts(), QStringList());
+    EXPECT_EQ(column(*w.gridInterfacesMoni, 1), QStringList({ "登录成功", "密码错误", "新 \"模拟\"" }));
+
+    // Edit mode loads the current row; its value keeps its lines.
+    w.gridInterfacesMoni->setRow(3);
+    modal.then(hold());
+    launch("TFormNewInterfacesDebug", { { "sEditSign", "edit" } });
+    auto* m = held<TFormNewInterfacesDebug>();
+    ASSERT_NE(m, nullptr);
+    EXPECT_EQ(m->EditName->text(), "新 \"模拟\"");
+    EXPECT_EQ(m->EditExpressions->text(), "  ");
+    EXPECT_EQ(m->memoDesc->toPlainText(), "{\"code\":\"003\",\n\"msg\":\"a\\\\b\"}\n");
+    m->EditName->setText(QStringLiteral("改名"));
+    m->ButtonOk->click();
+    EXPECT_TRUE(closed());
+    EXPECT_EQ(lastSent("InterfacesDebugUpdate", "id"), w.gridInterfacesMoni->Cells(0, 3));
+    EXPECT_EQ(column(*w.gridInterfacesMoni, 1), QStringList({ "登录成功", "密码错误", "改名" }));
+}
+
+} // namespace
