@@ -10,6 +10,10 @@
 #include "dialogs/FormNewErrorCode.h"
 #include "dialogs/FormNewFields.h"
 #include "dialogs/FormNewPrompt.h"
+#include "dialogs/FormNewNotes.h"
+#include "dialogs/FormNewNotesFolder.h"
+#include "dialogs/FormNewRequirement.h"
+#include "dialogs/FormNewRequirementFolder.h"
 #include "dialogs/FormNewTable.h"
 #include "dialogs/FormPromptEdit.h"
 #include "dialogs/FormShowDictionary.h"
@@ -32,4 +36,8 @@ void registerDialogs()
     DialogFactory::add<TFormNewPrompt>();
     DialogFactory::add<TFormErrorCodeEdit>();
     DialogFactory::add<TFormPromptEdit>();
+    DialogFactory::add<TFormNewRequirementFolder>();
+    DialogFactory::add<TFormNewRequirement>();
+    DialogFactory::add<TFormNewNotesFolder>();
+    DialogFactory::add<TFormNewNotes>();
 }
