@@ -17,6 +17,7 @@
 #include "dialogs/FormNewTable.h"
 #include "dialogs/FormPromptEdit.h"
 #include "dialogs/FormShowDictionary.h"
+#include "dialogs/FormRichEdit.h"
 #include "mainwindow/DialogFactory.h"
 
 void registerDialogs()
@@ -40,4 +41,5 @@ void registerDialogs()
     DialogFactory::add<TFormNewRequirement>();
     DialogFactory::add<TFormNewNotesFolder>();
     DialogFactory::add<TFormNewNotes>();
+    DialogFactory::add<TFormRichEdit>();
 }
