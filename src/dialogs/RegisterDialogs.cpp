@@ -18,6 +18,7 @@
 #include "dialogs/FormPromptEdit.h"
 #include "dialogs/FormShowDictionary.h"
 #include "dialogs/FormRichEdit.h"
+#include "dialogs/FormRichViewHistory.h"
 #include "mainwindow/DialogFactory.h"
 
 void registerDialogs()
@@ -42,4 +43,5 @@ void registerDialogs()
     DialogFactory::add<TFormNewNotesFolder>();
     DialogFactory::add<TFormNewNotes>();
     DialogFactory::add<TFormRichEdit>();
+    DialogFactory::add<TFormRichViewHistory>();
 }
