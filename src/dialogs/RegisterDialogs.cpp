@@ -9,16 +9,16 @@
 #include "dialogs/FormNewDictionaryOther.h"
 #include "dialogs/FormNewErrorCode.h"
 #include "dialogs/FormNewFields.h"
-#include "dialogs/FormNewPrompt.h"
 #include "dialogs/FormNewNotes.h"
 #include "dialogs/FormNewNotesFolder.h"
+#include "dialogs/FormNewPrompt.h"
 #include "dialogs/FormNewRequirement.h"
 #include "dialogs/FormNewRequirementFolder.h"
 #include "dialogs/FormNewTable.h"
 #include "dialogs/FormPromptEdit.h"
-#include "dialogs/FormShowDictionary.h"
 #include "dialogs/FormRichEdit.h"
 #include "dialogs/FormRichViewHistory.h"
+#include "dialogs/FormShowDictionary.h"
 #include "mainwindow/DialogFactory.h"
 
 void registerDialogs()
