@@ -535,14 +535,7 @@ void TFormRichEdit::openBulletPicker()
 bool TFormRichEdit::findWith(const QString& text, bool matchCase, bool wholeWord, bool down)
 {
     RichViewEdit->setFocus();
-    QTextDocument::FindFlags flags;
-    if (matchCase)
-        flags |= QTextDocument::FindCaseSensitively;
-    if (wholeWord)
-        flags |= QTextDocument::FindWholeWords;
-    if (!down)
-        flags |= QTextDocument::FindBackward;
-    return RichViewEdit->find(text, flags);
+    return RichViewEdit->find(text, richedit::findFlags(matchCase, wholeWord, down));
 }
 
 void TFormRichEdit::FindDialogFind()
@@ -572,13 +565,7 @@ void TFormRichEdit::ReplaceDialogReplaceAll()
     const TReplaceDialog& r = *ReplaceDialog;
     if (r.FindText().isEmpty())
         return;
-    QTextDocument::FindFlags flags;
-    if (r.matchCase())
-        flags |= QTextDocument::FindCaseSensitively;
-    if (r.wholeWord())
-        flags |= QTextDocument::FindWholeWords;
-    if (!r.down())
-        flags |= QTextDocument::FindBackward;
+    const auto flags = richedit::findFlags(r.matchCase(), r.wholeWord(), r.down());
     RichViewEdit->setFocus();
     // Every hit from the caret on is found first and then replaced once, so a
     // replacement that holds the find text is not found again.

@@ -2,6 +2,7 @@
 
 #include "controls/FindDialog.h"
 #include "dialogs/HistoryRules.h"
+#include "dialogs/RichEditRules.h"
 #include "mainwindow/main.h"
 #include "platform/Dialogs.h"
 #include "platform/RichDoc.h"
@@ -213,12 +214,6 @@ bool TFormRichViewHistory::eventFilter(QObject* watched, QEvent* event)
 void TFormRichViewHistory::FindDialogFind()
 {
     RichViewEdit->setFocus();
-    QTextDocument::FindFlags flags;
-    if (FindDialog->matchCase())
-        flags |= QTextDocument::FindCaseSensitively;
-    if (FindDialog->wholeWord())
-        flags |= QTextDocument::FindWholeWords;
-    if (!FindDialog->down())
-        flags |= QTextDocument::FindBackward;
-    RichViewEdit->find(FindDialog->FindText(), flags);
+    RichViewEdit->find(FindDialog->FindText(),
+        richedit::findFlags(FindDialog->matchCase(), FindDialog->wholeWord(), FindDialog->down()));
 }

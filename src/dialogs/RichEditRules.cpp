@@ -46,6 +46,18 @@ std::optional<int> sizeOfText(const QString& text)
     return std::clamp(size, 1, 72);
 }
 
+QTextDocument::FindFlags findFlags(bool matchCase, bool wholeWord, bool down)
+{
+    QTextDocument::FindFlags flags;
+    if (matchCase)
+        flags |= QTextDocument::FindCaseSensitively;
+    if (wholeWord)
+        flags |= QTextDocument::FindWholeWords;
+    if (!down)
+        flags |= QTextDocument::FindBackward;
+    return flags;
+}
+
 QImage bullet(int index)
 {
     QImage image(16, 16, QImage::Format_ARGB32_Premultiplied);

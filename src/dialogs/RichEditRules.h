@@ -5,6 +5,7 @@
 #include <QImage>
 #include <QString>
 #include <QTextCharFormat>
+#include <QTextDocument>
 #include <optional>
 
 // The document editor's rules that need no widget: the text-style commands,
@@ -33,6 +34,9 @@ int indentLess(int indent);
 // The size the size box applies: nothing for an empty text, 10 for text that
 // is no number, else the number kept within 1 to 72.
 std::optional<int> sizeOfText(const QString& text);
+
+// The search flags of a find or replace dialog's options.
+QTextDocument::FindFlags findFlags(bool matchCase, bool wholeWord, bool down);
 
 // Bullet `index` (0 to 6: filled circle, filled square, filled diamond,
 // arrowhead, check mark, four-pointed star, four dots in a diamond), 16 x 16.

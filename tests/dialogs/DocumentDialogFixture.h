@@ -5,6 +5,9 @@
 #include "DialogFixture.h"
 
 #include "controls/ProjectTree.h"
+#include "platform/HttpTransport.h"
+#include "testservice/CloudServers.h"
+#include "testservice/DemoDocuments.h"
 #include "testservice/Store.h"
 
 #include <QUrlQuery>
@@ -51,4 +54,35 @@ protected:
             form[key] = testservice::Store::decode(value);
         return form;
     }
+};
+
+// The same with the demo's token server and object store holding the demo
+// documents and their earlier versions.
+class DocumentCloudTest : public DocumentDialogTest {
+protected:
+    void SetUp() override
+    {
+        DocumentDialogTest::SetUp();
+        testservice::demo::putDocuments(cloud);
+        HttpTransport::setInstance(&redirect);
+    }
+    void TearDown() override
+    {
+        HttpTransport::setInstance(nullptr);
+        DocumentDialogTest::TearDown();
+    }
+
+    // The trees of the demo project, with transfers going to `cloud`.
+    TFormMain& open()
+    {
+        TFormMain& w = openTrees();
+        IniFile ini(configPath());
+        ini.writeString(QStringLiteral("System"), QStringLiteral("tokenip"), QStringLiteral("localhost"));
+        ini.writeString(QStringLiteral("System"), QStringLiteral("osshost"), cloud.storeHost());
+        return w;
+    }
+
+    testservice::CloudServers cloud;
+    testservice::PortRedirectTransport redirect { HttpTransport::instance(), 8024,
+        cloud.port(testservice::CloudListener::Token) };
 };

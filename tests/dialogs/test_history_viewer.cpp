@@ -44,26 +44,11 @@ TEST(HistoryRules, StepsByCreationTimeNotByIndex)
     }
 }
 
-class HistoryViewerTest : public DocumentDialogTest {
+class HistoryViewerTest : public DocumentCloudTest {
 protected:
-    void SetUp() override
-    {
-        DocumentDialogTest::SetUp();
-        testservice::demo::putDocuments(cloud);
-        HttpTransport::setInstance(&redirect);
-    }
-    void TearDown() override
-    {
-        HttpTransport::setInstance(nullptr);
-        DocumentDialogTest::TearDown();
-    }
-
     TFormRichViewHistory* openOn(const char* signType, int id)
     {
-        TFormMain& w = openTrees();
-        IniFile ini(configPath());
-        ini.writeString(QStringLiteral("System"), QStringLiteral("tokenip"), QStringLiteral("localhost"));
-        ini.writeString(QStringLiteral("System"), QStringLiteral("osshost"), cloud.storeHost());
+        TFormMain& w = open();
         TProjectTree* tree = QLatin1String(signType) == QLatin1String("Requirement") ? w.TreeViewRequirement
                                                                                      : w.TreeViewNotes;
         tree->setSelected(node(tree, id));
@@ -72,10 +57,6 @@ protected:
         return held<TFormRichViewHistory>();
     }
     std::size_t downloads() const { return cloud.requests(CloudListener::Store).size(); }
-
-    testservice::CloudServers cloud;
-    testservice::PortRedirectTransport redirect { HttpTransport::instance(), 8024,
-        cloud.port(CloudListener::Token) };
 };
 
 TEST_F(HistoryViewerTest, StepsThroughTheVersionsNewestFirst)

@@ -26,29 +26,8 @@ using testservice::CloudReply;
 
 namespace {
 
-class RichEditTest : public DocumentDialogTest {
+class RichEditTest : public DocumentCloudTest {
 protected:
-    void SetUp() override
-    {
-        DocumentDialogTest::SetUp();
-        testservice::demo::putDocuments(cloud);
-        HttpTransport::setInstance(&redirect);
-    }
-    void TearDown() override
-    {
-        HttpTransport::setInstance(nullptr);
-        DocumentDialogTest::TearDown();
-    }
-
-    TFormMain& open()
-    {
-        TFormMain& w = openTrees();
-        IniFile ini(configPath());
-        ini.writeString(QStringLiteral("System"), QStringLiteral("tokenip"), QStringLiteral("localhost"));
-        ini.writeString(QStringLiteral("System"), QStringLiteral("osshost"), cloud.storeHost());
-        return w;
-    }
-
     // Opens the editor on requirement 601 with `html` as the shown document.
     TFormRichEdit* editOn(TFormMain& w, const QString& html)
     {
@@ -76,10 +55,6 @@ protected:
         EXPECT_EQ(RichDoc::loadBytes(*bytes, doc), RichDoc::LoadResult::Loaded);
         return doc.toPlainText();
     }
-
-    testservice::CloudServers cloud;
-    testservice::PortRedirectTransport redirect { HttpTransport::instance(), 8024,
-        cloud.port(CloudListener::Token) };
 };
 
 TEST_F(RichEditTest, NewDocumentAlwaysGetsAFirstContent)
