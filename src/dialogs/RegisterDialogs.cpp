@@ -14,10 +14,16 @@
 #include "dialogs/FormNewFields.h"
 #include "dialogs/FormNewInterfaces.h"
 #include "dialogs/FormNewInterfacesDebug.h"
+#include "dialogs/FormNewNotes.h"
+#include "dialogs/FormNewNotesFolder.h"
 #include "dialogs/FormNewPrompt.h"
+#include "dialogs/FormNewRequirement.h"
+#include "dialogs/FormNewRequirementFolder.h"
 #include "dialogs/FormNewTable.h"
 #include "dialogs/FormParamEdit.h"
 #include "dialogs/FormPromptEdit.h"
+#include "dialogs/FormRichEdit.h"
+#include "dialogs/FormRichViewHistory.h"
 #include "dialogs/FormShowDictionary.h"
 #include "mainwindow/DialogFactory.h"
 
@@ -45,4 +51,11 @@ void registerDialogs()
     DialogFactory::add<TFormEditDescs>();
     DialogFactory::add<TFormInterfaceValue>();
     DialogFactory::add<TFormNewInterfacesDebug>();
+    // Documents.
+    DialogFactory::add<TFormNewRequirementFolder>();
+    DialogFactory::add<TFormNewRequirement>();
+    DialogFactory::add<TFormNewNotesFolder>();
+    DialogFactory::add<TFormNewNotes>();
+    DialogFactory::add<TFormRichEdit>();
+    DialogFactory::add<TFormRichViewHistory>();
 }

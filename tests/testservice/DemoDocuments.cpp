@@ -1,6 +1,7 @@
 #include "testservice/DemoDocuments.h"
 
 #include "testservice/CloudServers.h"
+#include "testservice/DemoHistory.h"
 #include "testservice/DemoProject.h"
 
 namespace testservice::demo {
@@ -93,6 +94,7 @@ void putDocuments(CloudServers& cloud)
 {
     for (const Document& d : documents())
         cloud.putObject(d.object, d.bytes);
+    putEarlierVersions(cloud);
 }
 
 } // namespace testservice::demo

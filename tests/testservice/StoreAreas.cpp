@@ -9,6 +9,7 @@ StoreArea dictionaryArea();
 StoreArea interfaceArea();
 StoreArea fieldBatchArea();
 StoreArea businessArea();
+StoreArea documentsArea();
 StoreArea richPagesArea();
 
 const std::vector<StoreArea>& storeAreas()
@@ -20,6 +21,7 @@ const std::vector<StoreArea>& storeAreas()
         interfaceArea(),
         fieldBatchArea(),
         businessArea(),
+        documentsArea(),
         richPagesArea(),
     };
     return areas;

@@ -1,0 +1,203 @@
+#include "dialogs/DocumentItemDialog.h"
+
+#include "controls/ProjectTree.h"
+#include "mainwindow/TreeBuilders.h"
+#include "mainwindow/TreeRules.h"
+#include "mainwindow/main.h"
+#include "service/JsonText.h"
+#include "service/UnitFunction.h"
+#include "service/UnitHttp.h"
+
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTextBrowser>
+
+using namespace documentdialogs;
+using Json = nlohmann::ordered_json;
+
+DocumentItemDialog::DocumentItemDialog(QWidget* parent, const QString& caption, Kind kind)
+    : ItemDialog(parent, caption, isNotes(kind) ? QStringLiteral("notes") : QStringLiteral("requirement"))
+    , m_kind(kind)
+{
+    EditName = addField(QStringLiteral("名称："), new QLineEdit, "EditName");
+    EditName->setMinimumWidth(300);
+    if (isFolder(kind))
+        setFirstInput(EditName);
+}
+
+TProjectTree* DocumentItemDialog::tree() const
+{
+    return isNotes(m_kind) ? FormMain->TreeViewNotes : FormMain->TreeViewRequirement;
+}
+
+QTreeWidgetItem* DocumentItemDialog::selected() const
+{
+    return treeSelectedNode(*tree());
+}
+
+Json* DocumentItemDialog::folders() const
+{
+    if (!isNotes(m_kind))
+        return itemrules::dataOf(FormMain->gJsonRequirementFolder);
+    // Each note space has its own cached list.
+    switch (FormMain->getCurrentNotesRootId()) {
+    case treerules::NotesPublicRoot: return itemrules::dataOf(FormMain->gJsonNotesFolderPublic);
+    case treerules::NotesPrivateRoot: return itemrules::dataOf(FormMain->gJsonNotesFolderPrivate);
+    default: return itemrules::dataOf(FormMain->gJsonNotesFolder);
+    }
+}
+
+Json* DocumentItemDialog::folder(int id) const
+{
+    return itemrules::findById(folders(), keysOf(m_kind).folderId, id);
+}
+
+Json* DocumentItemDialog::document(int folderId, int id) const
+{
+    const Keys& k = keysOf(m_kind);
+    return itemrules::findById(itemrules::arrayOf(folder(folderId), k.items), k.itemId, id);
+}
+
+int DocumentItemDialog::currentFolderId() const
+{
+    return isNotes(m_kind) ? FormMain->getCurrentNotesFolderId() : FormMain->getCurrentRequirementFolderId();
+}
+
+void DocumentItemDialog::showEvent(QShowEvent* event)
+{
+    ItemDialog::showEvent(event);
+    // Renaming needs a node; a new document needs a folder node to hold it.
+    if (!selected() && (isEdit() || (isNew() && !isFolder(m_kind))))
+        ButtonOk->setEnabled(false);
+}
+
+void DocumentItemDialog::loadData()
+{
+    QTreeWidgetItem* node = selected();
+    if (!node)
+        return;
+    if (isNotes(m_kind)) {
+        EditName->setText(node->text(0));
+        return;
+    }
+    const int id = TProjectTree::nodeData(node);
+    const Keys& k = keysOf(m_kind);
+    if (isFolder(m_kind)) {
+        if (const Json* f = folder(id))
+            EditName->setText(jsonDecoded(*f, k.folderName));
+    } else if (const Json* d = document(currentFolderId(), id)) {
+        EditName->setText(jsonDecoded(*d, k.itemName));
+    }
+}
+
+QString DocumentItemDialog::send(const QString& name, int parentId) const
+{
+    TFormHttp& http = *FormHttp;
+    const QString selectedId = QString::number(FormMain->getSelectId(tree()));
+    const QString parent = QString::number(parentId);
+    const QString folderId = QString::number(currentFolderId());
+    const QString project = isNotes(m_kind) ? FormMain->getCurrentNotesProjectId() : QString();
+    switch (m_kind) {
+    case Kind::RequirementFolder:
+        return isNew() ? http.RequirementFolderNew(parent, name)
+                       : http.RequirementFolderUpdate(parent, selectedId, name);
+    case Kind::Requirement:
+        return isNew() ? http.RequirementNew(folderId, QString(), name, QString())
+                       : http.RequirementUpdate(folderId, selectedId, QString(), name);
+    case Kind::NotesFolder:
+        return isNew() ? http.NotesFolderNew(project, parent, name)
+                       : http.NotesFolderUpdate(project, parent, selectedId, name);
+    case Kind::Notes:
+        return isNew() ? http.NotesNew(project, folderId, name, QString())
+                       : http.NotesUpdate(project, folderId, selectedId, name);
+    }
+    return {};
+}
+
+bool DocumentItemDialog::save()
+{
+    const QString name = EditName->text();
+    if (name.isEmpty())
+        return refuse(EditName, QStringLiteral("请输入名称！"));
+    QTreeWidgetItem* node = selected();
+    // New documents go into the selected folder; with nothing selected no node
+    // would hold them.
+    if (!node && (isEdit() || !isFolder(m_kind)))
+        return false;
+    int parentId = 0;
+    if (node && sSubSign == QLatin1String("sub"))
+        parentId = TProjectTree::nodeData(node);
+    else if (node && node->parent())
+        parentId = TProjectTree::nodeData(node->parent());
+
+    const QString code = send(name, parentId);
+    const QString failure = m_kind == Kind::Requirement ? QStringLiteral("建需求失败")
+        : m_kind == Kind::Notes                         ? QStringLiteral("建笔记失败")
+                                                        : QStringLiteral("建文件夹失败");
+    const auto texts = isFolder(m_kind) ? itemrules::ReplyTexts::standard(failure, { "211" })
+                                        : itemrules::ReplyTexts::standard(failure, { "211", "999" });
+    if (!replyOk(code, texts)) {
+        if (code == QLatin1String("211"))
+            EditName->setFocus();
+        return false;
+    }
+    if (!isNew())
+        rename(name);
+    else if (isFolder(m_kind))
+        addFolder(name, parentId);
+    else
+        addDocument(name);
+    return true;
+}
+
+void DocumentItemDialog::rename(const QString& name)
+{
+    QTreeWidgetItem* node = selected();
+    const int id = TProjectTree::nodeData(node);
+    node->setText(0, name);
+    const Keys& k = keysOf(m_kind);
+    Json* element = isFolder(m_kind) ? folder(id) : document(currentFolderId(), id);
+    if (element)
+        (*element)[isFolder(m_kind) ? k.folderName : k.itemName]
+            = FormFunction->encodeChineseStr(name).toStdString();
+}
+
+void DocumentItemDialog::addFolder(const QString& name, int parentId)
+{
+    QTreeWidgetItem* node = selected();
+    QTreeWidgetItem* parent = nullptr;
+    if (node)
+        parent = sSubSign == QLatin1String("sub") ? node : node->parent();
+    // The note spaces are the top-level nodes: a folder without a parent
+    // belongs to the project's space, where its parent 0 puts it on reload.
+    if (!parent && isNotes(m_kind))
+        parent = treebuild::topNode(*tree(), treerules::NotesProjectRoot);
+    Json* cache = folders();
+    const int id = isNotes(m_kind) ? FormMain->newNotesFolderId : FormMain->newRequirementFolderId;
+    tree()->setSelected(tree()->addNode(parent, name, 0, id));
+    if (cache)
+        cache->push_back(folderElement(m_kind, id, parentId, FormFunction->encodeChineseStr(name)));
+    if (isNotes(m_kind))
+        FormMain->loadGridNotes();
+    else
+        FormMain->loadGridRequirement();
+}
+
+void DocumentItemDialog::addDocument(const QString& name)
+{
+    QTreeWidgetItem* node = selected();
+    QTreeWidgetItem* parent = TProjectTree::isContainer(node) ? node : node->parent();
+    const bool notes = isNotes(m_kind);
+    const int id = notes ? FormMain->newNotesId : FormMain->newRequirementId;
+    tree()->setSelected(tree()->addNode(parent, name, notes ? 5 : 4, id));
+    if (Json* items = itemrules::arrayOf(folder(currentFolderId()), keysOf(m_kind).items))
+        items->push_back(documentElement(m_kind, id, FormFunction->encodeChineseStr(name)));
+    QTextBrowser* viewer = notes ? FormMain->RichViewEditNotes : FormMain->RichViewEditRequirement;
+    viewer->clear();
+    // The editor opens while this dialog waits hidden; it closes after it.
+    hide();
+    if (notes)
+        FormMain->EditNotesContent(QStringLiteral("new"));
+    else
+        FormMain->EditRequirementContent(QStringLiteral("new"));
+}

@@ -1,0 +1,40 @@
+#pragma once
+
+#include "dialogs/DocumentDialogRules.h"
+#include "dialogs/ItemDialog.h"
+
+class QLineEdit;
+class QTreeWidgetItem;
+class TProjectTree;
+
+// What the requirement and note folder and document dialogs share: one name
+// input, the call for the mode, and the patch of the tree, the cached folder
+// list and the viewer after a save. A new document then opens the editor.
+class DocumentItemDialog : public ItemDialog {
+    Q_OBJECT
+public:
+    QLineEdit* EditName = nullptr;
+
+protected:
+    DocumentItemDialog(QWidget* parent, const QString& caption, documentdialogs::Kind kind);
+
+    void showEvent(QShowEvent* event) override;
+    void loadData() override;
+    bool save() override;
+
+private:
+    TProjectTree* tree() const;
+    QTreeWidgetItem* selected() const;
+    // The cached folder list of the selection's space.
+    nlohmann::ordered_json* folders() const;
+    // The folder element of `id` in the cache, or null.
+    nlohmann::ordered_json* folder(int id) const;
+    nlohmann::ordered_json* document(int folderId, int id) const;
+    int currentFolderId() const;
+    QString send(const QString& name, int parentId) const;
+    void addFolder(const QString& name, int parentId);
+    void addDocument(const QString& name);
+    void rename(const QString& name);
+
+    documentdialogs::Kind m_kind;
+};

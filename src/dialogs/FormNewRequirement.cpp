@@ -1,0 +1,6 @@
+#include "dialogs/FormNewRequirement.h"
+
+TFormNewRequirement::TFormNewRequirement(QWidget* parent)
+    : DocumentItemDialog(parent, QStringLiteral("需求"), documentdialogs::Kind::Requirement)
+{
+}

@@ -1,0 +1,88 @@
+#pragma once
+
+// The requirement and note trees of the demo project under the dialog
+// fixture, with what the dialogs sent read back from the service's log.
+#include "DialogFixture.h"
+
+#include "controls/ProjectTree.h"
+#include "platform/HttpTransport.h"
+#include "testservice/CloudServers.h"
+#include "testservice/DemoDocuments.h"
+#include "testservice/Store.h"
+
+#include <QUrlQuery>
+
+class DocumentDialogTest : public DialogTest {
+protected:
+    TFormMain& openTrees()
+    {
+        TFormMain& w = openDemoProject();
+        w.initRequirement();
+        w.initNotes();
+        return w;
+    }
+
+    static QTreeWidgetItem* node(TProjectTree* tree, int id)
+    {
+        for (QTreeWidgetItem* n : tree->allNodes())
+            if (TProjectTree::nodeData(n) == id)
+                return n;
+        return nullptr;
+    }
+
+    // Requests to `op` on the project or the manage server, oldest first.
+    std::vector<testservice::LoggedRequest> sentTo(const char* op) const
+    {
+        std::vector<testservice::LoggedRequest> found;
+        for (auto listener : { testservice::Listener::Project, testservice::Listener::Manage })
+            for (const auto& r : service.requests(listener))
+                if (r.path().endsWith(QByteArray("/") + op))
+                    found.push_back(r);
+        return found;
+    }
+
+    // The form values of the last request to `op`, names decoded.
+    std::map<QString, QString> lastForm(const char* op) const
+    {
+        std::map<QString, QString> form;
+        const auto sent = sentTo(op);
+        if (sent.empty())
+            return form;
+        const QUrlQuery query(
+            QString::fromUtf8(sent.back().body).replace(QLatin1Char('+'), QLatin1Char(' ')));
+        for (const auto& [key, value] : query.queryItems(QUrl::FullyDecoded))
+            form[key] = testservice::Store::decode(value);
+        return form;
+    }
+};
+
+// The same with the demo's token server and object store holding the demo
+// documents and their earlier versions.
+class DocumentCloudTest : public DocumentDialogTest {
+protected:
+    void SetUp() override
+    {
+        DocumentDialogTest::SetUp();
+        testservice::demo::putDocuments(cloud);
+        HttpTransport::setInstance(&redirect);
+    }
+    void TearDown() override
+    {
+        HttpTransport::setInstance(nullptr);
+        DocumentDialogTest::TearDown();
+    }
+
+    // The trees of the demo project, with transfers going to `cloud`.
+    TFormMain& open()
+    {
+        TFormMain& w = openTrees();
+        IniFile ini(configPath());
+        ini.writeString(QStringLiteral("System"), QStringLiteral("tokenip"), QStringLiteral("localhost"));
+        ini.writeString(QStringLiteral("System"), QStringLiteral("osshost"), cloud.storeHost());
+        return w;
+    }
+
+    testservice::CloudServers cloud;
+    testservice::PortRedirectTransport redirect { HttpTransport::instance(), 8024,
+        cloud.port(testservice::CloudListener::Token) };
+};
