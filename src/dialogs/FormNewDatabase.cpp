@@ -53,7 +53,7 @@ void TFormNewDatabase::loadData()
     if (!db)
         return;
     EditName->setText(jsonDecoded(*db, "databasename"));
-    memoDesc->setPlainText(memoShown(jsonDecoded(*db, "descs")));
+    memoDesc->setPlainText(itemrules::memoShown(jsonDecoded(*db, "descs"), itemrules::MemoLines::Between));
 }
 
 bool TFormNewDatabase::save()

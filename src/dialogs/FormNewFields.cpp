@@ -85,7 +85,8 @@ void TFormNewFields::loadData()
         EditDefaultvalue->setText(jsonText(field, "defaultvalue"));
         CheckBoxNotnull->setChecked(nullsAllowed(jsonText(field, "notnull")));
         CheckBoxKey->setChecked(jsonText(field, "primarykey") == QLatin1String("Y"));
-        MemoComment->setPlainText(memoShown(jsonDecoded(field, "comment")));
+        MemoComment->setPlainText(
+            itemrules::memoShown(jsonDecoded(field, "comment"), itemrules::MemoLines::Between));
         return;
     }
 }

@@ -69,7 +69,7 @@ void TFormNewTable::loadData()
     EditCode->setText(jsonText(*table, "tablecode"));
     EditName->setText(jsonDecoded(*table, "tablename"));
     EditMaintable->setText(jsonText(*table, "maintable"));
-    memoDesc->setPlainText(memoShown(jsonDecoded(*table, "descs")));
+    memoDesc->setPlainText(itemrules::memoShown(jsonDecoded(*table, "descs"), itemrules::MemoLines::Between));
 }
 
 bool TFormNewTable::save()

@@ -44,8 +44,9 @@ public:
     bool isNew() const { return sEditSign == QLatin1String("new"); }
     bool isEdit() const { return sEditSign == QLatin1String("edit"); }
 
-    // Multi-line memo text as the service stores it: lines joined by CR LF.
-    static QString memoText(const QPlainTextEdit& memo);
+    // A memo's text as the service stores it, its lines joined by `rule`.
+    static QString memoText(
+        const QPlainTextEdit& memo, itemrules::MemoLines rule = itemrules::MemoLines::Between);
 
 protected:
     // `caption` is the fixed window title ("数据表"); `rightsArea` the area
