@@ -29,7 +29,7 @@ TFormNewDatabase::TFormNewDatabase(QWidget* parent)
 {
     EditName = addField(QStringLiteral("名称："), new QLineEdit, "EditName");
     memoDesc = addField(QStringLiteral("说明："), new QPlainTextEdit, "memoDesc");
-    memoDesc->setFixedSize(280, 120);
+    setClientSize(370, 229);
     setFirstInput(EditName);
 }
 

@@ -39,7 +39,7 @@ TFormNewFields::TFormNewFields(QWidget* parent)
     CheckBoxNotnull->setChecked(true);
     CheckBoxKey = addField(QString(), new QCheckBox(QStringLiteral("主键")), "CheckBoxKey");
     MemoComment = addField(QStringLiteral("注释："), new QPlainTextEdit, "MemoComment");
-    MemoComment->setFixedSize(340, 150);
+    setClientSize(463, 458);
     ButtonOk->setText(QStringLiteral("保存"));
     setFirstInput(EditCode);
 

@@ -46,7 +46,7 @@ TFormNewTable::TFormNewTable(QWidget* parent)
     EditCode = addField(QStringLiteral("代码："), new QLineEdit, "EditCode");
     EditName = addField(QStringLiteral("名称："), new QLineEdit, "EditName");
     memoDesc = addField(QStringLiteral("说明："), new QPlainTextEdit, "memoDesc");
-    memoDesc->setFixedSize(440, 300);
+    setClientSize(548, 469);
     EditMaintable = addField(QString(), new QLineEdit, "EditMaintable");
     EditMaintable->setVisible(false);
     setFirstInput(EditCode);

@@ -51,6 +51,12 @@ QString ItemDialog::memoText(const QPlainTextEdit& memo, itemrules::MemoLines ru
     return itemrules::memoText(memo.toPlainText(), rule);
 }
 
+void ItemDialog::setClientSize(int width, int height)
+{
+    layout()->setSizeConstraint(QLayout::SetDefaultConstraint);
+    setFixedSize(width, height);
+}
+
 void ItemDialog::addFieldRow(const QString& label, QWidget* control, const char* objectName)
 {
     control->setObjectName(QString::fromLatin1(objectName));

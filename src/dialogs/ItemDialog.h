@@ -64,6 +64,9 @@ protected:
     }
     // The control focused on show.
     void setFirstInput(QWidget* control) { m_firstInput = control; }
+    // A fixed client area of `width` x `height` instead of one that follows
+    // the controls; controls that may grow (memos) take the room left.
+    void setClientSize(int width, int height);
 
     // Edit mode, on show: fill the controls. Nothing by default.
     virtual void loadData() { }

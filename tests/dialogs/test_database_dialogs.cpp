@@ -10,6 +10,8 @@
 #include "dialogs/FormNewTable.h"
 #include "service/JsonText.h"
 
+#include <QLayout>
+
 using testservice::Listener;
 using testservice::Reply;
 
@@ -314,6 +316,34 @@ TEST_F(DatabaseDialogTest, TheFieldDialogKeepsTheNotNullFlagAndATypeOutsideTheLi
     launch("TFormNewFields", { { "sEditSign", "new" } });
     ASSERT_NE(held<TFormNewFields>(), nullptr);
     EXPECT_FALSE(held<TFormNewFields>()->ButtonOk->isEnabled());
+}
+
+TEST_F(DatabaseDialogTest, EachDialogHasItsCaptionAndClientArea)
+{
+    openWithTree();
+    const struct {
+        const char* dialog;
+        const char* caption;
+        QSize size;
+    } cases[] = {
+        { "TFormNewDatabase", "数据库", QSize(370, 229) },
+        { "TFormNewTable", "数据表", QSize(548, 469) },
+        { "TFormNewFields", "字段", QSize(463, 458) },
+    };
+    for (const auto& c : cases) {
+        modal.then(hold());
+        launch(c.dialog, { { "sEditSign", "new" } });
+        QDialog* d = held<QDialog>();
+        ASSERT_NE(d, nullptr) << c.dialog;
+        d->layout()->activate();
+        EXPECT_EQ(d->windowTitle(), QString::fromUtf8(c.caption));
+        EXPECT_EQ(d->size(), c.size) << c.dialog;
+        // The memo takes the room the edits leave.
+        auto* memo = d->findChild<QPlainTextEdit*>();
+        ASSERT_NE(memo, nullptr);
+        EXPECT_GT(memo->height(), 60) << c.dialog;
+        delete d;
+    }
 }
 
 TEST(DatabaseDialogRules, NotNullLoadingAndSavingAreInverses)
