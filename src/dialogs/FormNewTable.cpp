@@ -8,6 +8,7 @@
 #include "service/UnitFunction.h"
 #include "service/UnitHttp.h"
 
+#include <QFormLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
@@ -47,8 +48,9 @@ TFormNewTable::TFormNewTable(QWidget* parent)
     EditName = addField(QStringLiteral("名称："), new QLineEdit, "EditName");
     memoDesc = addField(QStringLiteral("说明："), new QPlainTextEdit, "memoDesc");
     setClientSize(548, 469);
-    EditMaintable = addField(QString(), new QLineEdit, "EditMaintable");
-    EditMaintable->setVisible(false);
+    EditMaintable = addField(QStringLiteral("主表代码："), new QLineEdit, "EditMaintable");
+    // Loaded and saved with the table, never shown: label and edit hidden.
+    form()->setRowVisible(EditMaintable, false);
     setFirstInput(EditCode);
 }
 

@@ -10,6 +10,7 @@
 #include "dialogs/FormNewTable.h"
 #include "service/JsonText.h"
 
+#include <QLabel>
 #include <QLayout>
 
 using testservice::Listener;
@@ -194,6 +195,10 @@ TEST_F(DatabaseDialogTest, EditingATableLoadsPatchesAndKeepsItsMainTable)
     EXPECT_EQ(d->EditName->text(), "用户");
     EXPECT_EQ(d->EditMaintable->text(), "t_base");
     EXPECT_FALSE(d->EditMaintable->isVisibleTo(d));
+    bool hiddenLabel = false;
+    for (QLabel* l : d->findChildren<QLabel*>())
+        hiddenLabel = hiddenLabel || (l->text() == "主表代码：" && !l->isVisibleTo(d));
+    EXPECT_TRUE(hiddenLabel);
     d->EditName->setText("用户表");
     d->ButtonOk->click();
     EXPECT_EQ(dialogs.texts(), QStringList({ "建表失败" }));
