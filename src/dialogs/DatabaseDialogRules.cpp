@@ -41,11 +41,4 @@ QString notnullFlag(bool nullsAllowed)
     return nullsAllowed ? QStringLiteral("N") : QStringLiteral("Y");
 }
 
-QString memoShown(const QString& stored)
-{
-    QString text = stored;
-    text.replace(QLatin1String("\r\n"), QLatin1String("\n"));
-    return text;
-}
-
 } // namespace databasedialogs

@@ -22,7 +22,4 @@ nlohmann::ordered_json tableElement(int id, const QString& code, const QString& 
 bool nullsAllowed(const QString& notnull);
 QString notnullFlag(bool nullsAllowed);
 
-// A memo's text as stored (CR LF) shown in a plain-text control (LF).
-QString memoShown(const QString& stored);
-
 } // namespace databasedialogs

@@ -29,7 +29,7 @@ TFormNewDatabase::TFormNewDatabase(QWidget* parent)
 {
     EditName = addField(QStringLiteral("名称："), new QLineEdit, "EditName");
     memoDesc = addField(QStringLiteral("说明："), new QPlainTextEdit, "memoDesc");
-    memoDesc->setFixedSize(280, 120);
+    setClientSize(370, 229);
     setFirstInput(EditName);
 }
 
@@ -53,7 +53,7 @@ void TFormNewDatabase::loadData()
     if (!db)
         return;
     EditName->setText(jsonDecoded(*db, "databasename"));
-    memoDesc->setPlainText(memoShown(jsonDecoded(*db, "descs")));
+    memoDesc->setPlainText(itemrules::memoShown(jsonDecoded(*db, "descs"), itemrules::MemoLines::Between));
 }
 
 bool TFormNewDatabase::save()

@@ -29,7 +29,7 @@ void TFormNewDictionary::loadData()
     current_dataDictionaryValueId = g->Cells(0, row).toInt();
     EditCode->setText(g->Cells(1, row));
     EditName->setText(g->Cells(2, row));
-    MemoDesc->setPlainText(simplelist::memoPlain(g->Cells(3, row)));
+    MemoDesc->setPlainText(itemrules::memoShown(g->Cells(3, row), itemrules::MemoLines::EachEnded));
 }
 
 bool TFormNewDictionary::canSave() const
@@ -46,7 +46,7 @@ bool TFormNewDictionary::save()
         return refuse(EditCode, m);
     if (name.isEmpty())
         return refuse(EditName, QStringLiteral("请输入名称！"));
-    const QString descs = simplelist::memoLines(MemoDesc->toPlainText());
+    const QString descs = memoText(*MemoDesc, itemrules::MemoLines::EachEnded);
     const QString dictionary = QString::number(FormMain->getSelectId(FormMain->TreeViewDictionary));
     const QString reply = isNew() ? FormHttp->DataDictionaryValueNew(dictionary, code, name, descs)
                                   : FormHttp->DataDictionaryValueUpdate(dictionary,

@@ -32,7 +32,7 @@ void TFormNewDictionaryOther::loadData()
     EditTableid->setText(g->Cells(2, row));
     EditTablename->setText(g->Cells(3, row));
     EditTablewhere->setText(g->Cells(4, row));
-    MemoDesc->setPlainText(simplelist::memoPlain(g->Cells(5, row)));
+    MemoDesc->setPlainText(itemrules::memoShown(g->Cells(5, row), itemrules::MemoLines::EachEnded));
 }
 
 void TFormNewDictionaryOther::showEvent(QShowEvent* event)
@@ -61,7 +61,7 @@ bool TFormNewDictionaryOther::save()
     const QString reply = FormHttp->DataDictionaryValueNewOther(
         QString::number(FormMain->getSelectId(FormMain->TreeViewDictionary)), EditTablecode->text(),
         EditTableid->text(), EditTablename->text(), EditTablewhere->text(),
-        simplelist::memoLines(MemoDesc->toPlainText()));
+        memoText(*MemoDesc, itemrules::MemoLines::EachEnded));
     if (!replyOk(reply, itemrules::ReplyTexts::standard(QStringLiteral("建字典值失败"), { "210" })))
         return false;
     FormMain->loadGridDataDictionaryOther();

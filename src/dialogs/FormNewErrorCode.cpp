@@ -26,7 +26,7 @@ void TFormNewErrorCode::loadData()
         return;
     current_errorCodeId = g->Cells(0, row).toInt();
     EditCode->setText(g->Cells(1, row));
-    memoDesc->setPlainText(simplelist::memoPlain(g->Cells(2, row)));
+    memoDesc->setPlainText(itemrules::memoShown(g->Cells(2, row), itemrules::MemoLines::EachEnded));
 }
 
 bool TFormNewErrorCode::save()
@@ -34,7 +34,7 @@ bool TFormNewErrorCode::save()
     const QString code = EditCode->text();
     if (const QString m = itemrules::codeCheck(code); !m.isEmpty())
         return refuse(EditCode, m);
-    const QString descs = simplelist::memoLines(memoDesc->toPlainText());
+    const QString descs = memoText(*memoDesc, itemrules::MemoLines::EachEnded);
     if (descs.isEmpty())
         return refuse(memoDesc, QStringLiteral("请输入说明！"));
     const QString reply = isNew()

@@ -39,7 +39,7 @@ TFormNewFields::TFormNewFields(QWidget* parent)
     CheckBoxNotnull->setChecked(true);
     CheckBoxKey = addField(QString(), new QCheckBox(QStringLiteral("主键")), "CheckBoxKey");
     MemoComment = addField(QStringLiteral("注释："), new QPlainTextEdit, "MemoComment");
-    MemoComment->setFixedSize(340, 150);
+    setClientSize(463, 458);
     ButtonOk->setText(QStringLiteral("保存"));
     setFirstInput(EditCode);
 
@@ -85,7 +85,8 @@ void TFormNewFields::loadData()
         EditDefaultvalue->setText(jsonText(field, "defaultvalue"));
         CheckBoxNotnull->setChecked(nullsAllowed(jsonText(field, "notnull")));
         CheckBoxKey->setChecked(jsonText(field, "primarykey") == QLatin1String("Y"));
-        MemoComment->setPlainText(memoShown(jsonDecoded(field, "comment")));
+        MemoComment->setPlainText(
+            itemrules::memoShown(jsonDecoded(field, "comment"), itemrules::MemoLines::Between));
         return;
     }
 }

@@ -29,7 +29,7 @@ void TFormNewPrompt::loadData()
     current_promptId = g->Cells(0, row).toInt();
     EditCode->setText(g->Cells(1, row));
     EditName->setText(g->Cells(2, row));
-    memoDesc->setPlainText(simplelist::memoPlain(g->Cells(3, row)));
+    memoDesc->setPlainText(itemrules::memoShown(g->Cells(3, row), itemrules::MemoLines::EachEnded));
 }
 
 void TFormNewPrompt::setReadonly()
@@ -47,7 +47,7 @@ bool TFormNewPrompt::save()
         return refuse(EditCode, m);
     if (title.isEmpty())
         return refuse(EditName, QStringLiteral("请输入提示标题！"));
-    const QString content = simplelist::memoLines(memoDesc->toPlainText());
+    const QString content = memoText(*memoDesc, itemrules::MemoLines::EachEnded);
     if (content.isEmpty())
         return refuse(memoDesc, QStringLiteral("请输入名称！"));
     const QString reply = isNew()

@@ -8,6 +8,7 @@
 #include "service/UnitFunction.h"
 #include "service/UnitHttp.h"
 
+#include <QFormLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
@@ -46,9 +47,10 @@ TFormNewTable::TFormNewTable(QWidget* parent)
     EditCode = addField(QStringLiteral("代码："), new QLineEdit, "EditCode");
     EditName = addField(QStringLiteral("名称："), new QLineEdit, "EditName");
     memoDesc = addField(QStringLiteral("说明："), new QPlainTextEdit, "memoDesc");
-    memoDesc->setFixedSize(440, 300);
-    EditMaintable = addField(QString(), new QLineEdit, "EditMaintable");
-    EditMaintable->setVisible(false);
+    setClientSize(548, 469);
+    EditMaintable = addField(QStringLiteral("主表代码："), new QLineEdit, "EditMaintable");
+    // Loaded and saved with the table, never shown: label and edit hidden.
+    form()->setRowVisible(EditMaintable, false);
     setFirstInput(EditCode);
 }
 
@@ -69,7 +71,7 @@ void TFormNewTable::loadData()
     EditCode->setText(jsonText(*table, "tablecode"));
     EditName->setText(jsonDecoded(*table, "tablename"));
     EditMaintable->setText(jsonText(*table, "maintable"));
-    memoDesc->setPlainText(memoShown(jsonDecoded(*table, "descs")));
+    memoDesc->setPlainText(itemrules::memoShown(jsonDecoded(*table, "descs"), itemrules::MemoLines::Between));
 }
 
 bool TFormNewTable::save()

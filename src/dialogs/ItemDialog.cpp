@@ -46,11 +46,15 @@ ItemDialog::ItemDialog(QWidget* parent, const QString& caption, const QString& r
     connect(ButtonCancel, &QPushButton::clicked, this, &QDialog::reject);
 }
 
-QString ItemDialog::memoText(const QPlainTextEdit& memo)
+QString ItemDialog::memoText(const QPlainTextEdit& memo, itemrules::MemoLines rule)
 {
-    QString text = memo.toPlainText();
-    text.replace(QLatin1Char('\n'), QLatin1String("\r\n"));
-    return text;
+    return itemrules::memoText(memo.toPlainText(), rule);
+}
+
+void ItemDialog::setClientSize(int width, int height)
+{
+    layout()->setSizeConstraint(QLayout::SetDefaultConstraint);
+    setFixedSize(width, height);
 }
 
 void ItemDialog::addFieldRow(const QString& label, QWidget* control, const char* objectName)

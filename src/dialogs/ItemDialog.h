@@ -44,8 +44,9 @@ public:
     bool isNew() const { return sEditSign == QLatin1String("new"); }
     bool isEdit() const { return sEditSign == QLatin1String("edit"); }
 
-    // Multi-line memo text as the service stores it: lines joined by CR LF.
-    static QString memoText(const QPlainTextEdit& memo);
+    // A memo's text as the service stores it, its lines joined by `rule`.
+    static QString memoText(
+        const QPlainTextEdit& memo, itemrules::MemoLines rule = itemrules::MemoLines::Between);
 
 protected:
     // `caption` is the fixed window title ("数据表"); `rightsArea` the area
@@ -63,6 +64,9 @@ protected:
     }
     // The control focused on show.
     void setFirstInput(QWidget* control) { m_firstInput = control; }
+    // A fixed client area of `width` x `height` instead of one that follows
+    // the controls; controls that may grow (memos) take the room left.
+    void setClientSize(int width, int height);
 
     // Edit mode, on show: fill the controls. Nothing by default.
     virtual void loadData() { }

@@ -56,6 +56,28 @@ QString codeCheck(const QString& code)
     return {};
 }
 
+QString memoText(const QString& plainText, MemoLines rule)
+{
+    QString text = plainText;
+    if (rule == MemoLines::EachEnded && !text.isEmpty() && !text.endsWith(QLatin1Char('\n')))
+        text += QLatin1Char('\n');
+    text.replace(QLatin1Char('\n'), QLatin1String("\r\n"));
+    return text;
+}
+
+QString memoShown(const QString& stored, MemoLines rule)
+{
+    QString text = stored;
+    text.replace(QLatin1String("\r\n"), QLatin1String("\n"));
+    text.replace(QLatin1Char('\r'), QLatin1Char('\n'));
+    // The break that ends the last line is not shown as a further empty line,
+    // unless dropping it would lose an empty last line.
+    if (rule == MemoLines::EachEnded && text.endsWith(QLatin1Char('\n')) && text.size() > 1
+        && text.at(text.size() - 2) != QLatin1Char('\n'))
+        text.chop(1);
+    return text;
+}
+
 QString nowText()
 {
     return Clock::instance().localNow().toString(QStringLiteral("yyyy-MM-dd hh:mm:ss"));

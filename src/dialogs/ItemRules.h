@@ -36,6 +36,20 @@ struct ReplyTexts {
 // code passes. Blanks pass: nothing is trimmed.
 QString codeCheck(const QString& code);
 
+// How the lines of a memo are joined in the text the service stores: CR LF
+// between lines (database, table and field dialogs), or CR LF after every
+// line, a final line break adding no empty line (dictionary, error-code and
+// prompt dialogs).
+enum class MemoLines { Between, EachEnded };
+// A memo's plain text (lines split by "\n") as the service stores it; an
+// empty memo gives the empty text.
+QString memoText(const QString& plainText, MemoLines rule);
+// The inverse, for showing a stored text in a memo: CR LF or a lone CR
+// becomes a line break, and for EachEnded the break that ends a last line
+// that is not empty is dropped; memoText() of the result gives the stored
+// text back.
+QString memoShown(const QString& stored, MemoLines rule);
+
 // "yyyy-MM-dd hh:mm:ss" of the clock's local time, the "createtime" and
 // "updatetime" of new cache elements.
 QString nowText();

@@ -17,27 +17,6 @@ QString jsonFiltered(const QString& s)
 
 } // namespace
 
-QString memoLines(const QString& plainText)
-{
-    QString text = plainText;
-    if (!text.isEmpty() && !text.endsWith(QLatin1Char('\n')))
-        text += QLatin1Char('\n');
-    text.replace(QLatin1Char('\n'), QLatin1String("\r\n"));
-    return text;
-}
-
-QString memoPlain(const QString& stored)
-{
-    QString text = stored;
-    text.replace(QLatin1String("\r\n"), QLatin1String("\n"));
-    text.replace(QLatin1Char('\r'), QLatin1Char('\n'));
-    // The break that ends the last line is not shown as a further empty line,
-    // unless dropping it would lose an empty last line.
-    if (text.endsWith(QLatin1Char('\n')) && text.size() > 1 && text.at(text.size() - 2) != QLatin1Char('\n'))
-        text.chop(1);
-    return text;
-}
-
 BatchRow entryRow(const QString& code, const QString& name, const QString& descs)
 {
     return { { "code", code }, { "name", jsonFiltered(name) }, { "descs", jsonFiltered(descs) } };

@@ -8,18 +8,10 @@
 #include <nlohmann/json.hpp>
 
 // Rules of the dictionary, error-code and prompt dialogs that need no widget:
-// memo texts, the rows of their batch lists, the code check of the list
+// the rows of their batch lists, the code check of the list
 // editors, the width of the filling last column and the new dictionary's
 // cache element.
 namespace simplelist {
-
-// A memo's text as the service stores it: every line followed by CR LF; a
-// final line break adds no empty line, an empty memo gives the empty text.
-QString memoLines(const QString& plainText);
-// The inverse for showing a stored text in a memo: CR LF (or a lone CR)
-// becomes a line break, and the final break of a last line that is not empty
-// is dropped, so that memoLines() gives the stored text back.
-QString memoPlain(const QString& stored);
 
 // Batch list rows. Codes go as typed; names and descriptions have their
 // double quotes replaced by "“".

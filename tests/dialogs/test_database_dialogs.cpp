@@ -10,6 +10,9 @@
 #include "dialogs/FormNewTable.h"
 #include "service/JsonText.h"
 
+#include <QLabel>
+#include <QLayout>
+
 using testservice::Listener;
 using testservice::Reply;
 
@@ -192,6 +195,10 @@ TEST_F(DatabaseDialogTest, EditingATableLoadsPatchesAndKeepsItsMainTable)
     EXPECT_EQ(d->EditName->text(), "用户");
     EXPECT_EQ(d->EditMaintable->text(), "t_base");
     EXPECT_FALSE(d->EditMaintable->isVisibleTo(d));
+    bool hiddenLabel = false;
+    for (QLabel* l : d->findChildren<QLabel*>())
+        hiddenLabel = hiddenLabel || (l->text() == "主表代码：" && !l->isVisibleTo(d));
+    EXPECT_TRUE(hiddenLabel);
     d->EditName->setText("用户表");
     d->ButtonOk->click();
     EXPECT_EQ(dialogs.texts(), QStringList({ "建表失败" }));
@@ -314,6 +321,34 @@ TEST_F(DatabaseDialogTest, TheFieldDialogKeepsTheNotNullFlagAndATypeOutsideTheLi
     launch("TFormNewFields", { { "sEditSign", "new" } });
     ASSERT_NE(held<TFormNewFields>(), nullptr);
     EXPECT_FALSE(held<TFormNewFields>()->ButtonOk->isEnabled());
+}
+
+TEST_F(DatabaseDialogTest, EachDialogHasItsCaptionAndClientArea)
+{
+    openWithTree();
+    const struct {
+        const char* dialog;
+        const char* caption;
+        QSize size;
+    } cases[] = {
+        { "TFormNewDatabase", "数据库", QSize(370, 229) },
+        { "TFormNewTable", "数据表", QSize(548, 469) },
+        { "TFormNewFields", "字段", QSize(463, 458) },
+    };
+    for (const auto& c : cases) {
+        modal.then(hold());
+        launch(c.dialog, { { "sEditSign", "new" } });
+        QDialog* d = held<QDialog>();
+        ASSERT_NE(d, nullptr) << c.dialog;
+        d->layout()->activate();
+        EXPECT_EQ(d->windowTitle(), QString::fromUtf8(c.caption));
+        EXPECT_EQ(d->size(), c.size) << c.dialog;
+        // The memo takes the room the edits leave.
+        auto* memo = d->findChild<QPlainTextEdit*>();
+        ASSERT_NE(memo, nullptr);
+        EXPECT_GT(memo->height(), 60) << c.dialog;
+        delete d;
+    }
 }
 
 TEST(DatabaseDialogRules, NotNullLoadingAndSavingAreInverses)

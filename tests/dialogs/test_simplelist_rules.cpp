@@ -1,3 +1,4 @@
+#include "dialogs/ItemRules.h"
 #include "dialogs/SimpleListRules.h"
 #include "mainwindow/TreeRules.h"
 
@@ -5,27 +6,33 @@
 
 using nlohmann::ordered_json;
 
-TEST(SimpleListRules, MemoTextIsEveryLineFollowedByCrLf)
+TEST(SimpleListRules, MemoTextIsEveryLineFollowedByCrLfOrCrLfBetweenLines)
 {
+    using itemrules::MemoLines;
     const struct {
         const char* plain;
-        const char* stored;
+        const char* eachEnded;
+        const char* between;
     } cases[] = {
-        { "", "" },
-        { "\n", "\r\n" }, // one empty line is still a text
-        { "abc", "abc\r\n" },
-        { "abc\n", "abc\r\n" }, // a final break adds no empty line
-        { "a\nb", "a\r\nb\r\n" },
-        { "a\n\nb\n\n", "a\r\n\r\nb\r\n\r\n" },
+        { "", "", "" },
+        { "\n", "\r\n", "\r\n" }, // one empty line is still a text
+        { "abc", "abc\r\n", "abc" },
+        { "abc\n", "abc\r\n", "abc\r\n" }, // a final break adds no empty line
+        { "a\nb", "a\r\nb\r\n", "a\r\nb" },
+        { "a\n\nb\n\n", "a\r\n\r\nb\r\n\r\n", "a\r\n\r\nb\r\n\r\n" },
     };
     for (const auto& c : cases) {
-        EXPECT_EQ(simplelist::memoLines(QString::fromUtf8(c.plain)), QString::fromUtf8(c.stored)) << c.plain;
-        // Shown again in a memo, the stored text gives the same lines back.
-        EXPECT_EQ(simplelist::memoLines(simplelist::memoPlain(QString::fromUtf8(c.stored))),
-            QString::fromUtf8(c.stored));
+        for (const auto& [rule, stored] :
+            { std::pair(MemoLines::EachEnded, c.eachEnded), std::pair(MemoLines::Between, c.between) }) {
+            const QString s = QString::fromUtf8(stored);
+            EXPECT_EQ(itemrules::memoText(QString::fromUtf8(c.plain), rule), s) << c.plain;
+            // Shown again in a memo, the stored text gives the same lines back.
+            EXPECT_EQ(itemrules::memoText(itemrules::memoShown(s, rule), rule), s) << stored;
+        }
     }
-    EXPECT_EQ(simplelist::memoPlain("a\rb\r\n"), "a\nb");
-    EXPECT_EQ(simplelist::memoPlain("\r\n"), "\n"); // one empty line stays a line
+    EXPECT_EQ(itemrules::memoShown("a\rb\r\n", MemoLines::EachEnded), "a\nb");
+    EXPECT_EQ(itemrules::memoShown("a\rb\r\n", MemoLines::Between), "a\nb\n");
+    EXPECT_EQ(itemrules::memoShown("\r\n", MemoLines::EachEnded), "\n"); // one empty line stays a line
 }
 
 TEST(SimpleListRules, InsertListRowsKeepTheirMembersInOrderAndEscapeEveryValue)
