@@ -11,6 +11,7 @@ StoreArea fieldBatchArea();
 StoreArea businessArea();
 StoreArea documentsArea();
 StoreArea richPagesArea();
+StoreArea createCodeArea();
 
 const std::vector<StoreArea>& storeAreas()
 {
@@ -23,6 +24,7 @@ const std::vector<StoreArea>& storeAreas()
         businessArea(),
         documentsArea(),
         richPagesArea(),
+        createCodeArea(),
     };
     return areas;
 }
