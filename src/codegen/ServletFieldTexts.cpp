@@ -126,7 +126,7 @@ QString zeroWhenBlank(const QString& s)
 }
 
 QString paramObject(const FField& ff, const QString& sParamType, const QString& tableCode_real,
-    const QString& name, const QString& datatype)
+    const QString& name, const QString& datatype, const QString& value = QString())
 {
     const TFormFunction fn;
     // Built member by member on a reserved object, so that adding a member
@@ -139,7 +139,7 @@ QString paramObject(const FField& ff, const QString& sParamType, const QString& 
     // The values in the parameter list's member order.
     const QString values[paramrow::kMemberCount] = {
         ff.sCode, // code
-        QString(), // value
+        value, // value
         name, // name
         datatype, // datatype
         zeroWhenBlank(ff.sLength), // length
@@ -388,6 +388,14 @@ QString getTableId(const nlohmann::ordered_json& jsonDb, const QString& tableCod
 QString getParamDetail(const FField& ff, const QString& sParamType, const QString& tableCode_real)
 {
     return paramObject(ff, sParamType, tableCode_real, TFormFunction().filterStrSql(ff.sName), ff.sDatatype);
+}
+
+QString getParamDetailFixed(const QString& sParamType, const QString& code, const QString& value,
+    const QString& name, const QString& datatype, const QString& tableCode_real)
+{
+    FField ff;
+    ff.sCode = code;
+    return paramObject(ff, sParamType, tableCode_real, name, datatype, value);
 }
 
 QString getParamDetailDatetime(const FField& ff, const QString& sParamType, const QString& tableCode_real)

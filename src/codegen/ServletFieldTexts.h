@@ -44,6 +44,10 @@ QString getTableId(const nlohmann::ordered_json& jsonDb, const QString& tableCod
 // The field's parameter object as compact JSON text with its 37 members.
 // `sParamType` is "post" or "get"; `tableCode_real` fills "tableCode".
 QString getParamDetail(const FField& ff, const QString& sParamType, const QString& tableCode_real);
+// An object that no field stands behind (the fixed header and paging
+// parameters): every flag "N", length and precision "0", texts as given.
+QString getParamDetailFixed(const QString& sParamType, const QString& code, const QString& value,
+    const QString& name, const QString& datatype, const QString& tableCode_real);
 // The same for a time-range and a date-range filter: the name gets
 // "（时间段）" or "（日期段）" and the type is "varchar".
 QString getParamDetailDatetime(const FField& ff, const QString& sParamType, const QString& tableCode_real);

@@ -168,3 +168,8 @@ void TFormLogin::save()
         Dialogs::message(QStringLiteral("网络连接错误！"));
     }
 }
+
+QString TFormLogin::trialAccount()
+{
+    return kTrialAccount;
+}

@@ -22,6 +22,9 @@ public:
 
     void done(int r) override;
 
+    // The service's fixed trial account that Button1 logs in with.
+    static QString trialAccount();
+
     QLabel* LabelUser = nullptr;
     QLabel* LabelPassword = nullptr;
     QLineEdit* EditUser = nullptr;

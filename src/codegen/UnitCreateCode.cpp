@@ -1,0 +1,634 @@
+#include "codegen/UnitCreateCode.h"
+
+#include "codegen/CreateCodeGrid.h"
+#include "codegen/GeneratorFiles.h"
+#include "codegen/ServletFieldTexts.h"
+#include "codegen/ServletRegistration.h"
+#include "codegen/ServletTexts.h"
+#include "controls/UnitDataGrid.h"
+#include "mainwindow/DialogFactory.h"
+#include "mainwindow/UnitLogin.h"
+#include "mainwindow/main.h"
+#include "platform/Clock.h"
+#include "platform/Dialogs.h"
+#include "platform/Shell.h"
+#include "service/JsonText.h"
+#include "service/UnitFunction.h"
+
+#include <QButtonGroup>
+#include <QCheckBox>
+#include <QCloseEvent>
+#include <QComboBox>
+#include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QScreen>
+#include <QTabWidget>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+#include <cmath>
+#include <stdexcept>
+
+TFormCreateCode* FormCreateCode = nullptr;
+
+namespace {
+
+using Json = nlohmann::ordered_json;
+
+const QString kOk = QStringLiteral("ok");
+const QString kLoadFailed = QStringLiteral("加载数据表失败！");
+
+// Removes everything inside `folder`, which stays (and is made when missing).
+void emptyFolder(const QString& folder)
+{
+    QDir dir(folder);
+    dir.mkpath(QStringLiteral("."));
+    const auto entries
+        = dir.entryInfoList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
+    for (const QFileInfo& entry : entries) {
+        if (entry.isDir() && !entry.isSymLink())
+            QDir(entry.absoluteFilePath()).removeRecursively();
+        else
+            QFile::remove(entry.absoluteFilePath());
+    }
+}
+
+// Copies a template over the output file; a failed copy shows only when the
+// file is read next.
+void copyOver(const QString& from, const QString& to)
+{
+    QFile::remove(to);
+    QFile::copy(from, to);
+}
+
+bool isDecimal(const QString& s)
+{
+    if (s.isEmpty())
+        return false;
+    const int start = s.startsWith(QLatin1Char('-')) ? 1 : 0;
+    if (start == s.size())
+        return false;
+    for (int i = start; i < s.size(); ++i)
+        if (s[i] < QLatin1Char('0') || s[i] > QLatin1Char('9'))
+            return false;
+    return true;
+}
+
+QToolButton* toolButton(QWidget* parent, const char* name, const QString& hint, const QString& text)
+{
+    auto* b = new QToolButton(parent);
+    b->setObjectName(QLatin1String(name));
+    b->setToolTip(hint);
+    b->setText(text);
+    b->setAutoRaise(true);
+    return b;
+}
+
+struct Operation {
+    QString op;
+    QString prefix;
+    QString method;
+    QString model;
+};
+
+} // namespace
+
+TFormCreateCode::TFormCreateCode(QWidget* parent)
+    : QDialog(parent)
+{
+    setObjectName(QStringLiteral("FormCreateCode"));
+    setAttribute(Qt::WA_DeleteOnClose);
+    setWindowTitle(QStringLiteral("生成代码"));
+    setWindowFlags(windowFlags() | Qt::WindowMaximizeButtonHint | Qt::WindowSystemMenuHint);
+    resize(795, 597);
+    FormCreateCode = this;
+    currentSearchList = -1;
+    const QString system = FormMain ? FormMain->gSystemPath : QString();
+    gTempPath = system + QStringLiteral("createcode/temp/");
+    gCodePath = system + QStringLiteral("createcode/code/");
+    gModelPath = system + QStringLiteral("createcode/models/");
+    buildLayout();
+    initDatagrid();
+}
+
+TFormCreateCode::~TFormCreateCode()
+{
+    if (FormCreateCode == this)
+        FormCreateCode = nullptr;
+}
+
+void TFormCreateCode::buildLayout()
+{
+    auto* root = new QVBoxLayout(this);
+    root->setContentsMargins(0, 0, 0, 0);
+    root->setSpacing(0);
+
+    PageControl = new QTabWidget(this);
+    PageControl->setObjectName(QStringLiteral("PageControl"));
+    root->addWidget(PageControl, 1);
+
+    TabSheetContent = new QWidget;
+    TabSheetContent->setObjectName(QStringLiteral("TabSheetContent"));
+    auto* content = new QVBoxLayout(TabSheetContent);
+    content->setContentsMargins(2, 2, 2, 2);
+    auto* tools = new QHBoxLayout;
+    SpeedButtonSelectCol = toolButton(
+        TabSheetContent, "SpeedButtonSelectCol", QStringLiteral("本列选中"), QStringLiteral("本列选中"));
+    SpeedButtonNoSelectCol = toolButton(
+        TabSheetContent, "SpeedButtonNoSelectCol", QStringLiteral("本列不选"), QStringLiteral("本列不选"));
+    SpeedButtonReverseSelectCol = toolButton(TabSheetContent, "SpeedButtonReverseSelectCol",
+        QStringLiteral("本列反选"), QStringLiteral("本列反选"));
+    SpeedButtonSelectall
+        = toolButton(TabSheetContent, "SpeedButtonSelectall", QStringLiteral("全选"), QStringLiteral("全选"));
+    SpeedButton1
+        = toolButton(TabSheetContent, "SpeedButton1", QStringLiteral("全不选"), QStringLiteral("全不选"));
+    ComboBox1 = new QComboBox(TabSheetContent);
+    ComboBox1->setObjectName(QStringLiteral("ComboBox1"));
+    ComboBox1->addItem(QStringLiteral("默认"));
+    ComboBox1->setCurrentIndex(0);
+    EditSearch = new QLineEdit(TabSheetContent);
+    EditSearch->setObjectName(QStringLiteral("EditSearch"));
+    SpeedButtonSearch
+        = toolButton(TabSheetContent, "SpeedButtonSearch", QStringLiteral("查找"), QStringLiteral("查找"));
+    for (QWidget* w :
+        { static_cast<QWidget*>(SpeedButtonSelectCol), static_cast<QWidget*>(SpeedButtonNoSelectCol),
+            static_cast<QWidget*>(SpeedButtonReverseSelectCol), static_cast<QWidget*>(SpeedButtonSelectall),
+            static_cast<QWidget*>(SpeedButton1), static_cast<QWidget*>(ComboBox1) })
+        tools->addWidget(w);
+    tools->addStretch(1);
+    EditSearch->setFixedWidth(160);
+    tools->addWidget(EditSearch);
+    tools->addWidget(SpeedButtonSearch);
+    content->addLayout(tools);
+    PanelGrid = new QWidget(TabSheetContent);
+    PanelGrid->setObjectName(QStringLiteral("PanelGrid"));
+    content->addWidget(PanelGrid, 1);
+    PageControl->addTab(TabSheetContent, QStringLiteral("生成内容"));
+
+    TabSheetType = new QWidget;
+    TabSheetType->setObjectName(QStringLiteral("TabSheetType"));
+    auto* type = new QVBoxLayout(TabSheetType);
+    type->addWidget(new QLabel(QStringLiteral("选择要生成的后台代码："), TabSheetType));
+    auto* group = new QButtonGroup(TabSheetType);
+    auto radio = [&](const char* name, const QString& caption) {
+        auto* r = new QRadioButton(caption, TabSheetType);
+        r->setObjectName(QLatin1String(name));
+        r->setEnabled(false);
+        group->addButton(r);
+        return r;
+    };
+    RadioButtonServlet = radio("RadioButtonServlet", QStringLiteral("java前后端分离"));
+    RadioButtonSprinCloud = radio("RadioButtonSprinCloud", QStringLiteral("springcloud"));
+    RadioButtonSprinBoot = radio("RadioButtonSprinBoot", QStringLiteral("springboot"));
+    RadioButtonPhp = radio("RadioButtonPhp", QStringLiteral("PHP前后端分离"));
+    RadioButtonThiknPhp = radio("RadioButtonThiknPhp", QStringLiteral("thinkPhp框架模式"));
+    RadioButtonPython = radio("RadioButtonPython", QStringLiteral("Python"));
+    RadioButtonCc = radio("RadioButtonCc", QStringLiteral("c# .net前后端分离"));
+    RadioButtonGo = radio("RadioButtonGo", QStringLiteral("Go语言前后端分离"));
+    RadioButtonServlet->setEnabled(true);
+    RadioButtonServlet->setChecked(true);
+    for (QRadioButton* r : { RadioButtonServlet, RadioButtonSprinCloud, RadioButtonSprinBoot, RadioButtonPhp,
+             RadioButtonThiknPhp, RadioButtonPython, RadioButtonCc, RadioButtonGo })
+        type->addWidget(r);
+    type->addSpacing(12);
+    type->addWidget(new QLabel(QStringLiteral("其它代码："), TabSheetType));
+    RadioButtonDelphi = radio("RadioButtonDelphi", QStringLiteral("delphi 前后端分离"));
+    type->addWidget(RadioButtonDelphi);
+    type->addStretch(1);
+    PageControl->addTab(TabSheetType, QStringLiteral("代码类型"));
+
+    auto* bottom = new QWidget(this);
+    bottom->setObjectName(QStringLiteral("PanelBottom"));
+    auto* panel = new QHBoxLayout(bottom);
+    panel->setContentsMargins(8, 6, 8, 6);
+    CheckBoxCreateInterface = new QCheckBox(QStringLiteral("生成接口"), bottom);
+    CheckBoxCreateInterface->setObjectName(QStringLiteral("CheckBoxCreateInterface"));
+    ComboBoxFolder = new QComboBox(bottom);
+    ComboBoxFolder->setObjectName(QStringLiteral("ComboBoxFolder"));
+    ComboBoxFolder->setMinimumWidth(130);
+    CheckBoxPcApp = new QCheckBox(QStringLiteral("多终端"), bottom);
+    CheckBoxPcApp->setObjectName(QStringLiteral("CheckBoxPcApp"));
+    EditClassPath = new QLineEdit(QStringLiteral(".oa"), bottom);
+    EditClassPath->setObjectName(QStringLiteral("EditClassPath"));
+    EditClassPath->setFixedWidth(90);
+    ProgressBar = new QProgressBar(bottom);
+    ProgressBar->setObjectName(QStringLiteral("ProgressBar"));
+    ProgressBar->setRange(0, 100);
+    ProgressBar->setVisible(false);
+    ButtonOk = new QPushButton(QStringLiteral("生成"), bottom);
+    ButtonOk->setObjectName(QStringLiteral("ButtonOk"));
+    ButtonApplcation = new QPushButton(QStringLiteral("保存为模板"), bottom);
+    ButtonApplcation->setObjectName(QStringLiteral("ButtonApplcation"));
+    ButtonCancel = new QPushButton(QStringLiteral("退出"), bottom);
+    ButtonCancel->setObjectName(QStringLiteral("ButtonCancel"));
+    ButtonOk->setAutoDefault(false);
+    ButtonApplcation->setAutoDefault(false);
+    ButtonCancel->setAutoDefault(false);
+    panel->addWidget(CheckBoxCreateInterface);
+    panel->addWidget(ComboBoxFolder);
+    panel->addWidget(CheckBoxPcApp);
+    panel->addWidget(EditClassPath);
+    panel->addWidget(ProgressBar, 1);
+    panel->addStretch(0);
+    panel->addWidget(ButtonOk);
+    panel->addWidget(ButtonApplcation);
+    panel->addWidget(ButtonCancel);
+    root->addWidget(bottom);
+
+    connect(ButtonOk, &QPushButton::clicked, this, [this] { ButtonOkClick(); });
+    connect(ButtonCancel, &QPushButton::clicked, this, [this] { close(); });
+    connect(CheckBoxCreateInterface, &QCheckBox::clicked, this, [this] { CheckBoxCreateInterfaceClick(); });
+    connect(EditSearch, &QLineEdit::returnPressed, this, [this] { searchList(EditSearch->text(), gridDb); });
+    connect(
+        SpeedButtonSearch, &QToolButton::clicked, this, [this] { searchList(EditSearch->text(), gridDb); });
+}
+
+void TFormCreateCode::initDatagrid()
+{
+    gridDb = new TJStringDataGrid(PanelGrid);
+    gridDb->setObjectName(QStringLiteral("gridDb"));
+    auto* layout = new QVBoxLayout(PanelGrid);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->addWidget(gridDb);
+    gridDb->setEditing(true);
+    gridDb->canRowSelect = false;
+    gridDb->setRowColCount(2, 10);
+    gridDb->setFixedRows(1);
+    gridDb->setRowHeights(0, 18);
+    static const struct {
+        const char* caption;
+        int width;
+    } columns[10] = { { "数据库id", 0 }, { "数据库名称", 136 }, { "表代码", 120 }, { "表名称", 146 },
+        { "生成", 40 }, { "新建", 40 }, { "修改", 40 }, { "删除", 40 }, { "列表", 40 }, { "详细信息", 60 } };
+    for (int col = 0; col < 10; ++col) {
+        gridDb->setCells(col, 0, QString::fromUtf8(columns[col].caption));
+        gridDb->setColWidths(col, columns[col].width);
+    }
+    gridDb->setCheckedCell(QStringLiteral("4,5,6,7,8,9"));
+
+    PopupMenuFieldGrid = new QMenu(this);
+    PopupMenuFieldGrid->setObjectName(QStringLiteral("PopupMenuFieldGrid"));
+    auto item = [this](const QString& caption, void (TJStringDataGrid::*command)()) {
+        QAction* a = PopupMenuFieldGrid->addAction(caption);
+        connect(a, &QAction::triggered, this, [this, command] { (gridDb->*command)(); });
+    };
+    item(QStringLiteral("本列选中"), &TJStringDataGrid::colChecked);
+    item(QStringLiteral("本列不选"), &TJStringDataGrid::colNoChecked);
+    item(QStringLiteral("本列反选"), &TJStringDataGrid::colReverseChecked);
+    PopupMenuFieldGrid->addSeparator();
+    item(QStringLiteral("全选"), &TJStringDataGrid::allChecked);
+    item(QStringLiteral("全不选"), &TJStringDataGrid::allNoChecked);
+    gridDb->setContextMenuPolicy(Qt::CustomContextMenu);
+    connect(gridDb, &QWidget::customContextMenuRequested, this,
+        [this](const QPoint& at) { PopupMenuFieldGrid->popup(gridDb->mapToGlobal(at)); });
+
+    auto tool = [this](QToolButton* b, void (TJStringDataGrid::*command)()) {
+        connect(b, &QToolButton::clicked, this, [this, command] { (gridDb->*command)(); });
+    };
+    tool(SpeedButtonSelectCol, &TJStringDataGrid::colChecked);
+    tool(SpeedButtonNoSelectCol, &TJStringDataGrid::colNoChecked);
+    tool(SpeedButtonReverseSelectCol, &TJStringDataGrid::colReverseChecked);
+    tool(SpeedButtonSelectall, &TJStringDataGrid::allChecked);
+    tool(SpeedButton1, &TJStringDataGrid::allNoChecked);
+}
+
+void TFormCreateCode::showEvent(QShowEvent* event)
+{
+    QDialog::showEvent(event);
+    if (m_shown)
+        return;
+    m_shown = true;
+    if (QScreen* screen = this->screen())
+        move(screen->availableGeometry().center() - rect().center());
+    FormShow();
+}
+
+void TFormCreateCode::FormShow()
+{
+    if (FormMain && FormMain->gUserId == TFormLogin::trialAccount()) {
+        m_interfaceAllowed = false;
+        CheckBoxCreateInterface->setEnabled(false);
+    }
+    initFolder();
+    initDb();
+}
+
+void TFormCreateCode::reject()
+{
+    // A run uses the dialog to its end; Escape and the close box wait for it.
+    if (m_running)
+        return;
+    QDialog::reject();
+}
+
+void TFormCreateCode::closeEvent(QCloseEvent* event)
+{
+    if (m_running) {
+        event->ignore();
+        return;
+    }
+    QDialog::closeEvent(event);
+}
+
+void TFormCreateCode::initDb()
+{
+    if (!FormHttp || FormHttp->DatabaseList() != kOk) {
+        Dialogs::message(kLoadFailed);
+        return;
+    }
+    const JsonRef db = FormHttp->workspace().gJsonDb;
+    fillTableGrid(*gridDb, db ? *db : Json());
+}
+
+void TFormCreateCode::initFolder()
+{
+    strListFolderId.clear();
+    ComboBoxFolder->clear();
+    strListFolderId.append(QStringLiteral("0"));
+    ComboBoxFolder->addItem(QStringLiteral("根"));
+    ComboBoxFolder->setCurrentIndex(-1);
+    if (!FormHttp || FormHttp->InterfacesFolderListForCreateCode() != kOk)
+        return;
+    const JsonRef reply = FormHttp->workspace().gJsonInterfacesFolderCreateCode;
+    if (reply && reply->is_object()) {
+        const auto data = reply->find("data");
+        if (data != reply->end() && data->is_array()) {
+            for (const Json& folder : *data) {
+                if (!folder.is_object())
+                    continue;
+                strListFolderId.append(jsonText(folder, "folderid"));
+                ComboBoxFolder->addItem(jsonDecoded(folder, "foldername"));
+            }
+        }
+    }
+    if (ComboBoxFolder->count() > 0)
+        ComboBoxFolder->setCurrentIndex(0);
+}
+
+void TFormCreateCode::searchList(const QString& s, TJStringDataGrid* grid)
+{
+    const int hit = nextSearchHit(*grid, s, currentSearchList);
+    if (hit < 0) {
+        // The next search starts at the top again.
+        currentSearchList = -1;
+        return;
+    }
+    grid->setRow(hit);
+    currentSearchList = hit;
+}
+
+void TFormCreateCode::CheckBoxCreateInterfaceClick()
+{
+    if (!CheckBoxCreateInterface->isChecked())
+        return;
+    if (!Dialogs::askYesNo(QStringLiteral("确定要生成接口吗？")))
+        CheckBoxCreateInterface->setChecked(false);
+}
+
+bool TFormCreateCode::isSelectTable(const QString& tableCode) const
+{
+    return isTableSelected(*gridDb, tableCode);
+}
+
+void TFormCreateCode::ButtonOkClick()
+{
+    if (m_running)
+        return;
+    if (CheckBoxCreateInterface->isChecked() && ComboBoxFolder->currentIndex() < 0) {
+        Dialogs::message(QStringLiteral("请选择接口文件夹，或先新建一个接口文件夹！"));
+        return;
+    }
+    iTotleSelect = 1 + countSelectedRows(*gridDb, tableCodeList);
+    const int index = ComboBoxFolder->currentIndex();
+    // Without a chosen folder the root stands in; only registration reads it.
+    InterfacesFolderId
+        = index >= 0 && index < strListFolderId.size() ? strListFolderId[index] : QStringLiteral("0");
+    if (RadioButtonServlet->isChecked())
+        createAllCodeServlet();
+}
+
+void TFormCreateCode::step(int percent)
+{
+    ProgressBar->setValue(percent);
+    QCoreApplication::processEvents();
+}
+
+void TFormCreateCode::setRunning(bool running)
+{
+    m_running = running;
+    for (QWidget* w : { static_cast<QWidget*>(ButtonOk), static_cast<QWidget*>(ButtonCancel),
+             static_cast<QWidget*>(PageControl), static_cast<QWidget*>(ComboBoxFolder),
+             static_cast<QWidget*>(CheckBoxPcApp), static_cast<QWidget*>(EditClassPath) })
+        w->setEnabled(!running);
+    CheckBoxCreateInterface->setEnabled(!running && m_interfaceAllowed);
+}
+
+void TFormCreateCode::createAllCodeServlet()
+{
+    setRunning(true);
+    bool finished = false;
+    try {
+        finished = runServlets();
+    } catch (const std::exception& e) {
+        // The run stops where the file failed; what was written stays.
+        setRunning(false);
+        Dialogs::error(QString::fromUtf8(e.what()));
+        return;
+    }
+    setRunning(false);
+    if (finished)
+        close();
+}
+
+bool TFormCreateCode::runServlets()
+{
+    ProgressBar->setVisible(true);
+    step(1);
+    emptyFolder(gCodePath);
+    for (const char* sub : { "api/", "pcapi/", "pc/" })
+        QDir().mkpath(gCodePath + QLatin1String(sub));
+    const ServletFragments fragments = readServletFragments(gModelPath);
+    New_detail = fragments.New_detail;
+    New_detail_workflow = fragments.New_detail_workflow;
+    New_normal = fragments.New_normal;
+    New_workflow = fragments.New_workflow;
+    Update_detail = fragments.Update_detail;
+    Update_detail_workflow = fragments.Update_detail_workflow;
+    Update_normal = fragments.Update_normal;
+    Update_workflow = fragments.Update_workflow;
+    Delete_detail = fragments.Delete_detail;
+    strListDictionary = servletDictionaryCodes();
+    createuser = QStringLiteral("岚拓");
+    createdatetime = Clock::instance().localNow().toString(QStringLiteral("yyyy-M-dd"));
+
+    if (!FormHttp || FormHttp->DatabaseListFoCreate(*this) != kOk || !jsonDb || !jsonDb->is_object()) {
+        Dialogs::message(kLoadFailed);
+        return false;
+    }
+    // The walk keeps its own reference: the field calls below replace no
+    // database list, but a reply kept alive here cannot go away under it.
+    const JsonRef db = jsonDb;
+    int k = 0;
+    const auto data = db->find("data");
+    if (data != db->end() && data->is_array()) {
+        for (const Json& database : *data) {
+            if (!database.is_object())
+                continue;
+            const auto tables = database.find("tables");
+            if (tables == database.end() || !tables->is_array())
+                continue;
+            databaseId = jsonText(database, "databaseid");
+            for (const Json& table : *tables) {
+                if (!table.is_object())
+                    continue;
+                tableId = jsonText(table, "tableid");
+                tableCode_real = jsonText(table, "tablecode");
+                tableCode_big = upperFirst(tableCode_real);
+                tableCode_low = lowerFirst(tableCode_real);
+                tableName = jsonDecoded(table, "tablename");
+                detailTableCode = tableCode_real + QStringLiteral("Detail");
+                if (!isSelectTable(tableCode_real))
+                    continue;
+                ++k;
+                if (!isSafeTableCode(tableCode_real)) {
+                    Dialogs::message(QStringLiteral("表代码不能用作文件名：") + tableCode_real);
+                } else if (FormHttp->FieldsListForCreate(tableId, *this) == kOk) {
+                    QDir().mkpath(gCodePath + QStringLiteral("api/") + tableCode_low);
+                    createJava_IdModel();
+                } else {
+                    Dialogs::message(kLoadFailed + QLatin1Char(' ') + tableCode_real);
+                }
+                step(int(std::nearbyint(double(k) * 100.0 / double(iTotleSelect))));
+            }
+        }
+    }
+    Shell::openPath(gCodePath + QStringLiteral("api/"));
+    emptyFolder(gTempPath);
+    if (FormMain)
+        FormMain->initInterfaces();
+    step(100);
+    return true;
+}
+
+void TFormCreateCode::createJava_IdModel()
+{
+    ServletTableInput in;
+    in.jsonFields = jsonFields.get();
+    in.tableCode_real = tableCode_real;
+    in.tableName = tableName;
+    in.tableCodeList = tableCodeList;
+    in.pcApp = CheckBoxPcApp->isChecked();
+    in.classPath = EditClassPath->text();
+    in.fragments = { New_detail_workflow, New_detail, New_normal, New_workflow, Update_detail_workflow,
+        Update_detail, Update_normal, Update_workflow, Delete_detail };
+    in.strListDictionary = strListDictionary;
+    in.createuser = createuser;
+    in.createdatetime = createdatetime;
+    jsonFieldsDetail.reset();
+    if (hasDetailTable(tableCodeList, tableCode_real)) {
+        detailTableId = jsonDb ? getTableId(*jsonDb, detailTableCode) : QStringLiteral("-1");
+        FormHttp->FieldsListDetailForCreate(detailTableId, *this);
+    }
+    in.jsonFieldsDetail = jsonFieldsDetail.get();
+    const ServletTexts texts = buildServletTexts(in);
+
+    const QString folder = gCodePath + QStringLiteral("api/") + tableCode_low + QLatin1Char('/');
+    QDir().mkpath(folder);
+    const bool check = texts.hasCheckDuplication;
+    const QString list = in.pcApp ? QStringLiteral("BugListPcApp.java") : QStringLiteral("BugList.java");
+    const QString newModel = check ? QStringLiteral("BugNewCheck.java") : QStringLiteral("BugNew.java");
+    copyOver(gModelPath + newModel, folder + tableCode_big + QStringLiteral("New.java"));
+    copyOver(gModelPath + (check ? QStringLiteral("BugUpdateCheck.java") : QStringLiteral("BugUpdate.java")),
+        folder + tableCode_big + QStringLiteral("Update.java"));
+    copyOver(gModelPath + QStringLiteral("BugDelete.java"),
+        folder + tableCode_big + QStringLiteral("Delete.java"));
+    copyOver(gModelPath + list, folder + tableCode_big + QStringLiteral("List.java"));
+    copyOver(
+        gModelPath + QStringLiteral("BugInfo.java"), folder + tableCode_big + QStringLiteral("Info.java"));
+
+    const std::vector<Operation> operations {
+        { QStringLiteral("New"), QStringLiteral("新建"), QStringLiteral("POST"), newModel },
+        { QStringLiteral("Update"), QStringLiteral("修改"), QStringLiteral("POST"),
+            QStringLiteral("BugUpdate.java") },
+        { QStringLiteral("Delete"), QStringLiteral("删除"), QStringLiteral("POST"),
+            QStringLiteral("BugDelete.java") },
+        { QStringLiteral("List"), QStringLiteral("查看列表"), QStringLiteral("GET"), list },
+        { QStringLiteral("Info"), QStringLiteral("获取信息"), QStringLiteral("GET"),
+            QStringLiteral("BugInfo.java") },
+    };
+    const bool registering = CheckBoxCreateInterface->isChecked() && registerFolder();
+    for (const Operation& o : operations) {
+        fillFile(folder + tableCode_big + o.op + QStringLiteral(".java"), texts.replacements);
+        if (registering)
+            registerServlet(o.op, o.prefix, o.method, o.model, texts);
+    }
+}
+
+bool TFormCreateCode::registerFolder()
+{
+    currentInterfacesFolderId = QStringLiteral("-1");
+    const QString parent = InterfacesFolderId;
+    FormHttp->InterfacesFolderGetIdCreateCode(parent, tableName, *this);
+    // Only a decimal id names a folder.
+    if (!isDecimal(currentInterfacesFolderId))
+        currentInterfacesFolderId = QStringLiteral("-1");
+    if (currentInterfacesFolderId != QLatin1String("-1"))
+        return true;
+    if (FormHttp->InterfacesFolderNewForCreateCode(parent, tableName, *this) != kOk
+        || !isDecimal(currentInterfacesFolderId) || currentInterfacesFolderId == QLatin1String("-1")) {
+        // Interfaces without their folder would hang nowhere in the tree.
+        Dialogs::message(QStringLiteral("建接口文件夹失败！ ") + tableName);
+        return false;
+    }
+    return true;
+}
+
+void TFormCreateCode::registerServlet(const QString& op, const QString& prefix, const QString& method,
+    const QString& model, const ServletTexts& texts)
+{
+    ServletDescInput desc;
+    desc.sModelTypeSign = op;
+    desc.sList = texts.sList;
+    desc.sListApp = texts.sListApp;
+    desc.sInfo = texts.sInfo;
+    desc.hasListApp = texts.hasFields;
+    desc.pcApp = CheckBoxPcApp->isChecked();
+    desc.tableName = tableName;
+    desc.tableCode_real = tableCode_real;
+    const QString code = FormHttp->InterfacesNewCreateCode(currentInterfacesFolderId, tableCode_big + op,
+        prefix + tableName, getDesc(desc), method, QString(), model, *this);
+    if (code == kOk) {
+        QString params;
+        if (op == QLatin1String("New"))
+            params = texts.paramsNew.join(QLatin1Char(','));
+        else if (op == QLatin1String("Update"))
+            params = texts.paramsUpdate.join(QLatin1Char(','));
+        else if (op == QLatin1String("Delete"))
+            params = texts.paramsDelete.join(QLatin1Char(','));
+        else if (op == QLatin1String("List"))
+            params = addStr(texts.paramsList.join(QLatin1Char(',')), getParamDetailRowPage(tableCode_real),
+                QStringLiteral(","));
+        else
+            params = texts.paramsInfo.join(QLatin1Char(','));
+        const QString objects = addStr(params, getParamDetailHeader(tableCode_real), QStringLiteral(","));
+        if (FormHttp->InterfacesDetailNewMutiCreateCode(InterfacesId, paramInsertList(objects)) != kOk)
+            Dialogs::message(QStringLiteral("接口文件夹名称有重复，建接口明细失败！请修改接口文件夹名称！"));
+    } else if (code == QLatin1String("210")) {
+        Dialogs::message(QStringLiteral("代码重复！"));
+    } else {
+        Dialogs::message(QStringLiteral("建接口失败"));
+    }
+}
+
+void registerCodegenDialogs()
+{
+    DialogFactory::add<TFormCreateCode>();
+}

@@ -1,0 +1,137 @@
+#pragma once
+
+#include "service/UnitHttp.h"
+
+#include <QDialog>
+#include <QString>
+#include <QStringList>
+
+class QCheckBox;
+class QComboBox;
+class QLineEdit;
+class QMenu;
+class QProgressBar;
+class QPushButton;
+class QRadioButton;
+class QTabWidget;
+class QToolButton;
+class QWidget;
+class TJStringDataGrid;
+struct ServletTexts;
+
+// The code generation dialog: the check grid of every table of the open
+// project, the kind of code with its options, and the generation run. The
+// generators read its controls and keep their per-table state in its public
+// fields; the service client writes the generation replies into its
+// CreateCodeTargets part. It frees itself when it closes.
+class TFormCreateCode : public QDialog, public CreateCodeTargets {
+    Q_OBJECT
+public:
+    explicit TFormCreateCode(QWidget* parent = nullptr);
+    ~TFormCreateCode() override;
+
+    void initDatagrid();
+    void initDb();
+    void initFolder();
+    void searchList(const QString& s, TJStringDataGrid* grid);
+    void ButtonOkClick();
+    void CheckBoxCreateInterfaceClick();
+    void createAllCodeServlet();
+    bool isSelectTable(const QString& tableCode) const;
+    void createJava_IdModel();
+
+    // True while a run is going on; the dialog then refuses to close.
+    bool running() const { return m_running; }
+
+    void reject() override;
+
+    QTabWidget* PageControl = nullptr;
+    QWidget* TabSheetContent = nullptr;
+    QWidget* TabSheetType = nullptr;
+    QToolButton* SpeedButtonSelectCol = nullptr;
+    QToolButton* SpeedButtonNoSelectCol = nullptr;
+    QToolButton* SpeedButtonReverseSelectCol = nullptr;
+    QToolButton* SpeedButtonSelectall = nullptr;
+    QToolButton* SpeedButton1 = nullptr;
+    QComboBox* ComboBox1 = nullptr;
+    QLineEdit* EditSearch = nullptr;
+    QToolButton* SpeedButtonSearch = nullptr;
+    QWidget* PanelGrid = nullptr;
+    QMenu* PopupMenuFieldGrid = nullptr;
+    QRadioButton* RadioButtonServlet = nullptr;
+    QRadioButton* RadioButtonSprinCloud = nullptr;
+    QRadioButton* RadioButtonSprinBoot = nullptr;
+    QRadioButton* RadioButtonPhp = nullptr;
+    QRadioButton* RadioButtonThiknPhp = nullptr;
+    QRadioButton* RadioButtonPython = nullptr;
+    QRadioButton* RadioButtonCc = nullptr;
+    QRadioButton* RadioButtonGo = nullptr;
+    QRadioButton* RadioButtonDelphi = nullptr;
+    QCheckBox* CheckBoxCreateInterface = nullptr;
+    QComboBox* ComboBoxFolder = nullptr;
+    QCheckBox* CheckBoxPcApp = nullptr;
+    QLineEdit* EditClassPath = nullptr;
+    QProgressBar* ProgressBar = nullptr;
+    QPushButton* ButtonOk = nullptr;
+    QPushButton* ButtonApplcation = nullptr;
+    QPushButton* ButtonCancel = nullptr;
+
+    TJStringDataGrid* gridDb = nullptr;
+    int iTotleSelect = 0;
+    QString gTempPath;
+    QString gCodePath;
+    QString gModelPath;
+    QString databaseId;
+    QString tableId;
+    QString tableCode_real;
+    QString tableCode_big;
+    QString tableCode_low;
+    QString tableName;
+    QString detailTableCode;
+    QString detailTableId;
+    QString createuser;
+    QString createdatetime;
+    QString InterfacesFolderId;
+    int currentSearchList = -1;
+    QStringList strListFolderId;
+    QStringList strListDictionary;
+    QStringList tableCodeList;
+    QString New_normal;
+    QString New_workflow;
+    QString New_detail;
+    QString New_detail_workflow;
+    QString Update_normal;
+    QString Update_workflow;
+    QString Update_detail;
+    QString Update_detail_workflow;
+    QString Delete_detail;
+
+protected:
+    void showEvent(QShowEvent* event) override;
+    void closeEvent(QCloseEvent* event) override;
+
+private:
+    void FormShow();
+    void buildLayout();
+    // Sets the progress bar and lets pending messages through.
+    void step(int percent);
+    // Enables or disables what a run must not see changed.
+    void setRunning(bool running);
+    // The servlet run proper: true when it went through to the end, false
+    // when the table list could not be read; throws std::runtime_error naming a file that
+    // could not be read or written.
+    bool runServlets();
+    // Finds or makes the table's interface folder; false when it could not.
+    bool registerFolder();
+    void registerServlet(const QString& op, const QString& prefix, const QString& method,
+        const QString& model, const ServletTexts& texts);
+    bool m_shown = false;
+    bool m_running = false;
+    // False for the trial account, which may not register interfaces.
+    bool m_interfaceAllowed = true;
+};
+
+extern TFormCreateCode* FormCreateCode;
+
+// Registers the code generator's dialogs with the dialog factory.
+void registerCodegenDialogs();

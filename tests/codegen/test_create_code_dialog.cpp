@@ -1,0 +1,440 @@
+// The code generation dialog against the test service: the table grid, the
+// folder list, the search, and the servlet run with its files, progress and
+// interface registration.
+#include "codegen/ServletTexts.h"
+#include "codegen/UnitCreateCode.h"
+#include "controls/UnitDataGrid.h"
+#include "mainwindow/DialogFactory.h"
+#include "mainwindow/MainWindowFixture.h"
+#include "platform/Clock.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QCoreApplication>
+#include <QDirIterator>
+#include <QPointer>
+#include <QProgressBar>
+#include <QRadioButton>
+
+#include <functional>
+
+namespace {
+
+using testservice::Listener;
+using testservice::Reply;
+using Json = nlohmann::ordered_json;
+
+const QString kModels = QStringLiteral(PM_SOURCE_DIR "/resources/createcode/models/");
+
+class CreateCodeTest : public MainWindowTest {
+protected:
+    void SetUp() override
+    {
+        MainWindowTest::SetUp();
+        registerCodegenDialogs();
+        clock.local = QDateTime(QDate(2026, 12, 12), QTime(9, 30, 15));
+        Clock::setInstance(&clock);
+        const QString models = dir.path() + QStringLiteral("/createcode/models/");
+        QDir().mkpath(models);
+        for (const QString& name : QDir(kModels).entryList(QDir::Files))
+            QFile::copy(kModels + name, models + name);
+    }
+    void TearDown() override
+    {
+        if (dialog)
+            delete dialog.data();
+        Clock::setInstance(nullptr);
+        MainWindowTest::TearDown();
+    }
+
+    // Opens the dialog through the factory and the modal runner and hands it,
+    // shown, to `drive`.
+    void launch(const std::function<void(TFormCreateCode&)>& drive)
+    {
+        modal.then([this, drive](QDialog& d) {
+            dialog = static_cast<TFormCreateCode*>(&d);
+            drive(*dialog);
+            return int(QDialog::Rejected);
+        });
+        QDialog* d = DialogFactory::create(QStringLiteral("TFormCreateCode"), window.get());
+        ASSERT_NE(d, nullptr);
+        ModalRunner::exec(*d);
+    }
+    bool closed()
+    {
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        return dialog.isNull();
+    }
+    // Ticks "生成" of the rows whose code is listed and presses 生成.
+    static void tickAndRun(TFormCreateCode& d, const QStringList& codes, bool interfaces = false)
+    {
+        for (int row = 1; row < d.gridDb->RowCount(); ++row)
+            if (codes.contains(d.gridDb->Cells(2, row)))
+                d.gridDb->setCells(4, row, QStringLiteral("Y"));
+        d.CheckBoxCreateInterface->setChecked(interfaces);
+        d.ButtonOk->click();
+    }
+    void scriptTables(const QStringList& codes)
+    {
+        Json tables = Json::array();
+        int id = 500;
+        for (const QString& code : codes)
+            tables.push_back({ { "tableid", std::to_string(id++) }, { "tablecode", code.toStdString() },
+                { "tablename", "%E8%A1%A8" } });
+        const Json reply { { "code", "ok" },
+            { "data",
+                Json::array(
+                    { { { "databaseid", "1" }, { "databasename", "db" }, { "tables", tables } } }) } };
+        service.script(Listener::Project, "/tarnwick/DatabaseList",
+            Reply::json(QByteArray::fromStdString(reply.dump())));
+    }
+    QString code(const QString& rest = QString()) const
+    {
+        return dir.path() + QStringLiteral("/createcode/code/") + rest;
+    }
+    // Every file below `folder`, relative to it, sorted.
+    static QStringList filesBelow(const QString& folder)
+    {
+        QStringList out;
+        QDirIterator it(folder, QDir::Files, QDirIterator::Subdirectories);
+        while (it.hasNext())
+            out << QDir(folder).relativeFilePath(it.next());
+        out.sort();
+        return out;
+    }
+    // The logged requests of one operation, in order.
+    std::vector<testservice::LoggedRequest> requestsTo(const char* op) const
+    {
+        std::vector<testservice::LoggedRequest> out;
+        for (const auto& r : service.requests())
+            if (r.path() == QByteArray("/tarnwick/") + op)
+                out.push_back(r);
+        return out;
+    }
+    static QString formValue(const QByteArray& body, const QByteArray& key)
+    {
+        for (const QByteArray& pair : body.split('&'))
+            if (pair.startsWith(key + '=')) {
+                QByteArray v = pair.mid(key.size() + 1);
+                // Form-encoded over the client's own percent-encoding.
+                v.replace('+', ' ');
+                v = QByteArray::fromPercentEncoding(v);
+                v.replace('+', ' ');
+                return QString::fromUtf8(QByteArray::fromPercentEncoding(v));
+            }
+        return QString();
+    }
+
+    FixedClock clock;
+    QPointer<TFormCreateCode> dialog;
+};
+
+TEST_F(CreateCodeTest, TheGridAndTheFolderListComeFromTheProject)
+{
+    openDemoProject();
+    launch([](TFormCreateCode& d) {
+        EXPECT_EQ(d.windowTitle(), QStringLiteral("生成代码"));
+        EXPECT_FALSE(d.gridDb->canRowSelect);
+        EXPECT_TRUE(d.gridDb->Editing());
+        for (int col = 0; col < 10; ++col)
+            EXPECT_EQ(d.gridDb->isCheckedCol(col), col >= 4) << col;
+        ASSERT_EQ(d.gridDb->RowCount(), 5);
+        const QStringList first { "11", "业务库", "t_user", "用户", "N", "Y", "Y", "Y", "Y", "Y" };
+        const QStringList last { "12", "日志库", "t_log", "操作日志", "N", "Y", "Y", "Y", "Y", "Y" };
+        for (int col = 0; col < 10; ++col) {
+            EXPECT_EQ(d.gridDb->Cells(col, 1), first[col]);
+            EXPECT_EQ(d.gridDb->Cells(col, 4), last[col]);
+        }
+        EXPECT_EQ(d.gridDb->Cells(2, 3), QStringLiteral("t_order_item"));
+        QStringList folders;
+        for (int i = 0; i < d.ComboBoxFolder->count(); ++i)
+            folders << d.ComboBoxFolder->itemText(i);
+        EXPECT_EQ(folders, QStringList({ "根", "用户", "权限", "订单" }));
+        EXPECT_EQ(d.strListFolderId, QStringList({ "0", "21", "22", "23" }));
+        EXPECT_EQ(d.ComboBoxFolder->currentIndex(), 0);
+        EXPECT_EQ(d.EditClassPath->text(), QStringLiteral(".oa"));
+        EXPECT_TRUE(d.RadioButtonServlet->isChecked());
+        EXPECT_FALSE(d.RadioButtonSprinCloud->isEnabled());
+        EXPECT_FALSE(d.ProgressBar->isVisible());
+    });
+    EXPECT_EQ(dialogs.texts(), QStringList());
+}
+
+TEST_F(CreateCodeTest, RefusedListsLeaveOneEmptyRowAndTheRootUnselected)
+{
+    openDemoProject();
+    service.scriptOnce(Listener::Project, "/tarnwick/DatabaseList", Reply::json(R"({"code":"999"})"));
+    service.scriptOnce(
+        Listener::Project, "/tarnwick/InterfacesFolderListForCreateCode", Reply::json("no json"));
+    launch([](TFormCreateCode& d) {
+        EXPECT_EQ(d.gridDb->RowCount(), 2);
+        for (int col = 0; col < 10; ++col)
+            EXPECT_EQ(d.gridDb->Cells(col, 1), QString());
+        EXPECT_EQ(d.ComboBoxFolder->count(), 1);
+        EXPECT_EQ(d.ComboBoxFolder->itemText(0), QStringLiteral("根"));
+        EXPECT_EQ(d.ComboBoxFolder->currentIndex(), -1);
+        // Ticked "生成接口" without a folder is refused before anything runs.
+        d.CheckBoxCreateInterface->setChecked(true);
+        d.ButtonOk->click();
+    });
+    EXPECT_EQ(
+        dialogs.texts(), QStringList({ "加载数据表失败！", "请选择接口文件夹，或先新建一个接口文件夹！" }));
+    EXPECT_FALSE(closed());
+    EXPECT_FALSE(dialog->ProgressBar->isVisible());
+}
+
+TEST_F(CreateCodeTest, SearchFindsCodesAndNamesInTurnAndWraps)
+{
+    openDemoProject();
+    launch([](TFormCreateCode& d) {
+        const QStringList codes { "t_user", "t_order", "t_log", "my_torder", "t_hist", "order_list" };
+        const QStringList names { "用户", "订单", "日志", "x", "Order历史", "清单" };
+        d.gridDb->setRowCount(7);
+        for (int i = 0; i < 6; ++i) {
+            d.gridDb->setCells(2, i + 1, codes[i]);
+            d.gridDb->setCells(3, i + 1, names[i]);
+        }
+        d.gridDb->setRowCount(6); // drop "order_list" for the walk below
+        const struct {
+            const char* text;
+            int row; // current row after the search, -1 for "stays"
+            int position;
+        } steps[] = {
+            { "ORDER", 2, 2 },
+            { "ORDER", 4, 4 },
+            { "ORDER", 5, 5 },
+            { "ORDER", -1, -1 },
+            { "ORDER", 2, 2 },
+        };
+        for (const auto& s : steps) {
+            const int before = d.gridDb->Row();
+            d.searchList(QString::fromUtf8(s.text), d.gridDb);
+            EXPECT_EQ(d.gridDb->Row(), s.row < 0 ? before : s.row) << s.text;
+            EXPECT_EQ(d.currentSearchList, s.position);
+        }
+        // A leading blank anchors at the start of a code or name.
+        d.gridDb->setRowCount(7);
+        d.gridDb->setCells(2, 6, codes[5]);
+        d.currentSearchList = -1;
+        d.searchList(QStringLiteral(" ord"), d.gridDb);
+        EXPECT_EQ(d.currentSearchList, 5);
+        d.searchList(QStringLiteral(" ord"), d.gridDb);
+        EXPECT_EQ(d.currentSearchList, 6);
+        // An empty text matches nothing; other characters are literal.
+        d.currentSearchList = -1;
+        d.searchList(QString(), d.gridDb);
+        EXPECT_EQ(d.currentSearchList, -1);
+        d.searchList(QStringLiteral("t.o"), d.gridDb);
+        EXPECT_EQ(d.currentSearchList, -1);
+    });
+}
+
+TEST_F(CreateCodeTest, RunShowsProgressPerTableWithTheControlsLocked)
+{
+    openDemoProject();
+    scriptTables({ "a1", "a2", "a3", "a4", "a5", "a6", "a7", "skip" });
+    std::vector<int> values;
+    int unlocked = 0;
+    launch([&](TFormCreateCode& d) {
+        QObject::connect(d.ProgressBar, &QProgressBar::valueChanged, [&](int v) {
+            values.push_back(v);
+            if (d.ButtonOk->isEnabled() || d.ButtonCancel->isEnabled() || d.CheckBoxPcApp->isEnabled()
+                || d.ComboBoxFolder->isEnabled() || d.CheckBoxCreateInterface->isEnabled()
+                || d.PageControl->isEnabled() || !d.ProgressBar->isVisible())
+                ++unlocked;
+            // Neither the close box nor Escape ends a run.
+            d.close();
+            d.reject();
+            EXPECT_EQ(d.iTotleSelect, 8);
+        });
+        tickAndRun(d, { "a1", "a2", "a3", "a4", "a5", "a6", "a7" });
+    });
+    EXPECT_EQ(values, std::vector<int>({ 1, 12, 25, 38, 50, 62, 75, 88, 100 }));
+    EXPECT_EQ(unlocked, 0);
+    EXPECT_TRUE(closed());
+    EXPECT_EQ(FormCreateCode, nullptr);
+    EXPECT_TRUE(QDir(code(QStringLiteral("api/a7"))).exists());
+    EXPECT_FALSE(QDir(code(QStringLiteral("api/skip"))).exists());
+}
+
+TEST_F(CreateCodeTest, OneCodeInTwoDatabasesCountsBothRows)
+{
+    openDemoProject();
+    const QByteArray reply = R"({"code":"ok","data":[
+        {"databaseid":"1","databasename":"a","tables":[{"tableid":"501","tablecode":"t_same","tablename":"x"}]},
+        {"databaseid":"2","databasename":"b","tables":[{"tableid":"502","tablecode":"t_same","tablename":"y"},
+                                                        {"tableid":"503","tablecode":"t_other","tablename":"z"}]},
+        {"databaseid":"3"}, 7]})";
+    service.script(Listener::Project, "/tarnwick/DatabaseList", Reply::json(reply));
+    std::vector<int> values;
+    launch([&](TFormCreateCode& d) {
+        ASSERT_EQ(d.gridDb->RowCount(), 4);
+        QObject::connect(d.ProgressBar, &QProgressBar::valueChanged, [&](int v) { values.push_back(v); });
+        d.gridDb->setCells(4, 2, QStringLiteral("Y"));
+        d.ButtonOk->click();
+        EXPECT_EQ(d.iTotleSelect, 3);
+        EXPECT_EQ(d.tableCodeList, QStringList({ "t_same", "t_same", "t_other" }));
+    });
+    EXPECT_EQ(values, std::vector<int>({ 1, 33, 67, 100 }));
+    EXPECT_EQ(requestsTo("FieldsList").size(), 2u);
+}
+
+TEST_F(CreateCodeTest, RunWritesFiveFilledServletsPerTableAndRegistersThem)
+{
+    TFormMain& w = openDemoProject();
+    const QString temp = dir.path() + QStringLiteral("/createcode/temp/");
+    QDir().mkpath(temp + QStringLiteral("sub"));
+    QFile(temp + QStringLiteral("left.txt")).open(QIODevice::WriteOnly);
+    QDir().mkpath(code(QStringLiteral("springboot/old")));
+    launch([](TFormCreateCode& d) { tickAndRun(d, { "t_order_item", "t_log" }, true); });
+    EXPECT_TRUE(closed());
+    EXPECT_EQ(dialogs.texts(), QStringList());
+
+    const QStringList ops { "Delete", "Info", "List", "New", "Update" };
+    QStringList expected;
+    for (const QString& table : { QStringLiteral("t_log"), QStringLiteral("t_order_item") })
+        for (const QString& op : ops)
+            expected << QStringLiteral("api/%1/T%2%3.java").arg(table, table.mid(1), op);
+    EXPECT_EQ(filesBelow(code()), expected);
+    for (const QString& file : expected) {
+        QFile f(code(file));
+        ASSERT_TRUE(f.open(QIODevice::ReadOnly)) << file.toStdString();
+        const QString text = QString::fromUtf8(f.readAll());
+        for (const QString& placeholder : servletPlaceholders())
+            EXPECT_FALSE(text.contains(placeholder)) << file.toStdString() << placeholder.toStdString();
+    }
+    EXPECT_TRUE(QDir(code(QStringLiteral("pcapi"))).exists());
+    ASSERT_EQ(shell.calls().size(), 1u);
+    EXPECT_EQ(shell.calls()[0].target, code(QStringLiteral("api/")));
+    EXPECT_EQ(QDir(temp).entryList(QDir::AllEntries | QDir::NoDotAndDotDot), QStringList());
+
+    // The registration as the service saw it.
+    ASSERT_EQ(requestsTo("InterfacesFolderGetIdCreateCode").size(), 2u);
+    EXPECT_EQ(requestsTo("InterfacesFolderNewForCreateCode").size(), 2u);
+    const auto news = requestsTo("InterfacesNewCreateCode");
+    const auto details = requestsTo("InterfacesDetailNewMutiCreateCode");
+    ASSERT_EQ(news.size(), 10u);
+    ASSERT_EQ(details.size(), 10u);
+    EXPECT_EQ(formValue(news[8].body, "interfacecode"), QStringLiteral("T_logList"));
+    EXPECT_EQ(formValue(news[8].body, "interfactype"), QStringLiteral("GET"));
+    EXPECT_EQ(formValue(news[5].body, "interfacename"), QStringLiteral("新建操作日志"));
+    EXPECT_TRUE(formValue(news[5].body, "descs").contains(QStringLiteral("表名称、代码：操作日志 t_log")));
+    auto params = [&](int i) {
+        const QString list = formValue(details[i].body, "insertList");
+        EXPECT_TRUE(list.startsWith(QStringLiteral("{\"data\": ["))) << list.toStdString();
+        const Json parsed = Json::parse(list.toStdString(), nullptr, false);
+        QStringList out;
+        if (parsed.is_object() && parsed.contains("data"))
+            for (const Json& p : parsed["data"])
+                out << QString::fromStdString(p.value("paramType", "") + ":" + p.value("code", ""));
+        return out;
+    };
+    const QStringList headers { "headers:Token", "headers:TerminalSource", "headers:CurrentOrgID",
+        "headers:CurrentDepartmentID", "headers:CurrentLearningStageID" };
+    // The log's New reads only its time and user fields, which the servlet
+    // fills itself: headers only.
+    EXPECT_EQ(params(5), headers);
+    const QStringList list = params(8);
+    EXPECT_EQ(list.mid(list.size() - 10),
+        QStringList({ "get:page", "get:rows", "get:sidx", "get:sord", "get:action" }) + headers);
+
+    // The interface tree shows each table's folder with its five interfaces.
+    for (const QString& name : { QStringLiteral("订单明细"), QStringLiteral("操作日志") }) {
+        // Made under the root, so a top-level node.
+        const auto found = w.TreeViewInterface->findItems(name, Qt::MatchContains);
+        ASSERT_EQ(found.size(), 1) << name.toStdString();
+        EXPECT_EQ(found[0]->childCount(), 5);
+    }
+
+    // A second run finds the folder and is refused every code.
+    dialogs.clear();
+    launch([](TFormCreateCode& d) { tickAndRun(d, { "t_log" }, true); });
+    EXPECT_EQ(dialogs.texts(), QStringList(5, QStringLiteral("代码重复！")));
+    EXPECT_EQ(requestsTo("InterfacesFolderNewForCreateCode").size(), 2u);
+}
+
+TEST_F(CreateCodeTest, RefusedRegistrationStepsAreReportedAndTheRunGoesOn)
+{
+    openDemoProject();
+    service.scriptOnce(Listener::Project, "/tarnwick/InterfacesFolderNewForCreateCode",
+        Reply::json(R"({"code":"999","interfaceFolderId":"-1"})"));
+    launch([](TFormCreateCode& d) { tickAndRun(d, { "t_log" }, true); });
+    EXPECT_EQ(dialogs.texts(), QStringList({ "建接口文件夹失败！ 操作日志" }));
+    EXPECT_EQ(requestsTo("InterfacesNewCreateCode").size(), 0u);
+    EXPECT_EQ(filesBelow(code(QStringLiteral("api/t_log"))).size(), 5);
+
+    dialogs.clear();
+    service.scriptOnce(
+        Listener::Project, "/tarnwick/InterfacesNewCreateCode", Reply::json(R"({"code":"999"})"));
+    service.scriptOnce(
+        Listener::Project, "/tarnwick/InterfacesDetailNewMutiCreateCode", Reply::json(R"({"code":"999"})"));
+    launch([](TFormCreateCode& d) { tickAndRun(d, { "t_log" }, true); });
+    EXPECT_EQ(dialogs.texts(),
+        QStringList({ "建接口失败", "接口文件夹名称有重复，建接口明细失败！请修改接口文件夹名称！" }));
+    EXPECT_EQ(requestsTo("InterfacesNewCreateCode").size(), 5u);
+    EXPECT_EQ(requestsTo("InterfacesDetailNewMutiCreateCode").size(), 4u);
+}
+
+TEST_F(CreateCodeTest, CodesThatAreNoFileNamesAreSkipped)
+{
+    openDemoProject();
+    scriptTables({ "../x", "a/b", "a\\b", "ok_table" });
+    launch([](TFormCreateCode& d) { tickAndRun(d, { "../x", "a/b", "a\\b", "ok_table" }); });
+    EXPECT_EQ(dialogs.texts(),
+        QStringList(
+            { "表代码不能用作文件名：../x", "表代码不能用作文件名：a/b", "表代码不能用作文件名：a\\b" }));
+    EXPECT_EQ(filesBelow(dir.path() + QStringLiteral("/createcode")).filter(QStringLiteral("models/")).size(),
+        filesBelow(dir.path() + QStringLiteral("/createcode")).size() - 5);
+    EXPECT_EQ(filesBelow(code()).size(), 5);
+    EXPECT_EQ(filesBelow(code()).filter(QStringLiteral("api/ok_table/")).size(), 5);
+    EXPECT_EQ(requestsTo("FieldsList").size(), 1u);
+}
+
+TEST_F(CreateCodeTest, AMissingTemplateStopsTheRunWithTheDialogOpen)
+{
+    openDemoProject();
+    QFile::remove(dir.path() + QStringLiteral("/createcode/models/BugInfo.java"));
+    launch([](TFormCreateCode& d) {
+        tickAndRun(d, { "t_log", "t_order_item" });
+        EXPECT_FALSE(d.running());
+        EXPECT_TRUE(d.ButtonOk->isEnabled());
+        EXPECT_TRUE(d.ButtonCancel->isEnabled());
+        EXPECT_TRUE(d.PageControl->isEnabled());
+        EXPECT_TRUE(d.ProgressBar->isVisible());
+    });
+    ASSERT_EQ(dialogs.calls().size(), 1u);
+    EXPECT_TRUE(dialogs.texts()[0].contains(QStringLiteral("T_order_itemInfo.java")))
+        << dialogs.texts()[0].toStdString();
+    EXPECT_FALSE(closed());
+    EXPECT_TRUE(shell.calls().empty());
+    // What was written before the failure stays.
+    EXPECT_TRUE(QFile::exists(code(QStringLiteral("api/t_order_item/T_order_itemList.java"))));
+}
+
+TEST_F(CreateCodeTest, TheInterfaceOptionAsksAndIsClosedToTheTrialAccount)
+{
+    TFormMain& w = openDemoProject();
+    dialogs.answerNo().answerYes();
+    launch([](TFormCreateCode& d) {
+        EXPECT_TRUE(d.CheckBoxCreateInterface->isEnabled());
+        d.CheckBoxCreateInterface->click();
+        EXPECT_FALSE(d.CheckBoxCreateInterface->isChecked());
+        d.CheckBoxCreateInterface->click();
+        EXPECT_TRUE(d.CheckBoxCreateInterface->isChecked());
+        d.ButtonCancel->click();
+    });
+    EXPECT_EQ(dialogs.texts(), QStringList({ "确定要生成接口吗？", "确定要生成接口吗？" }));
+    EXPECT_TRUE(closed());
+
+    w.gUserId = TFormLogin::trialAccount();
+    launch([](TFormCreateCode& d) {
+        EXPECT_FALSE(d.CheckBoxCreateInterface->isEnabled());
+        // A failed run gives the controls back, never the trial's box.
+        QFile::remove(d.gModelPath + QStringLiteral("BugNew.java"));
+        tickAndRun(d, { "t_log" });
+        EXPECT_TRUE(d.ButtonOk->isEnabled());
+        EXPECT_FALSE(d.CheckBoxCreateInterface->isEnabled());
+    });
+}
+
+} // namespace
