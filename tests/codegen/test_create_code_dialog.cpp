@@ -138,12 +138,20 @@ TEST_F(CreateCodeTest, TheGridAndTheFolderListComeFromTheProject)
         EXPECT_TRUE(d.gridDb->Editing());
         for (int col = 0; col < 10; ++col)
             EXPECT_EQ(d.gridDb->isCheckedCol(col), col >= 4) << col;
-        ASSERT_EQ(d.gridDb->RowCount(), 5);
+        int tables = 0;
+        for (const auto& db : (*FormHttp->workspace().gJsonDb)["data"])
+            tables += int(db["tables"].size());
+        ASSERT_EQ(d.gridDb->RowCount(), tables + 1);
         const QStringList first { "11", "业务库", "t_user", "用户", "N", "Y", "Y", "Y", "Y", "Y" };
-        const QStringList last { "12", "日志库", "t_log", "操作日志", "N", "Y", "Y", "Y", "Y", "Y" };
+        const QStringList log { "12", "日志库", "t_log", "操作日志", "N", "Y", "Y", "Y", "Y", "Y" };
+        int logRow = 0;
+        for (int row = 1; row < d.gridDb->RowCount(); ++row)
+            if (d.gridDb->Cells(2, row) == QLatin1String("t_log"))
+                logRow = row;
+        ASSERT_GT(logRow, 0);
         for (int col = 0; col < 10; ++col) {
             EXPECT_EQ(d.gridDb->Cells(col, 1), first[col]);
-            EXPECT_EQ(d.gridDb->Cells(col, 4), last[col]);
+            EXPECT_EQ(d.gridDb->Cells(col, logRow), log[col]);
         }
         EXPECT_EQ(d.gridDb->Cells(2, 3), QStringLiteral("t_order_item"));
         QStringList folders;

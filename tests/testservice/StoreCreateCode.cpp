@@ -1,6 +1,7 @@
-// Demo fields of the tables the code generator has nothing to work on
-// otherwise: the order items and the log carry the generation flags (keys,
-// create time and user, filters, a dictionary field, validity and order).
+// Demo fields of a table the code generator has nothing to work on
+// otherwise: the log carries the generation flags (key, create time and user,
+// a time filter, validity). The order items stay without fields, which the
+// diagram and script tests rely on.
 #include "testservice/DemoProject.h"
 #include "testservice/StoreArea.h"
 
@@ -15,7 +16,7 @@ const char* const kFlags[] = { "isrealkey", "isaddone", "iscreatetime", "isupdat
     "isupdate", "isdelete", "islist", "isinfo", "ismutiselect" };
 
 Json field(int id, const char* code, const char* name, const char* type, const char* length, bool key,
-    std::initializer_list<const char*> flags, const char* dictionary = "")
+    std::initializer_list<const char*> flags)
 {
     Json f { { "id", std::to_string(id) }, { "code", code },
         { "name", Store::encode(QString::fromUtf8(name)).toStdString() }, { "datatype", type },
@@ -29,7 +30,7 @@ Json field(int id, const char* code, const char* name, const char* type, const c
     }
     f["mutiselectcondition"] = "";
     f["filtercondition"] = "";
-    f["dictionarycode"] = dictionary;
+    f["dictionarycode"] = "";
     f["isnew2"] = "N";
     f["isupdate2"] = "N";
     f["islist2"] = "N";
@@ -40,22 +41,6 @@ Json field(int id, const char* code, const char* name, const char* type, const c
 void seed(Store& store)
 {
     const QString project = demo::kProjectCode;
-    store.setList(project, QStringLiteral("FieldsList/103"),
-        Json::array({
-            field(1031, "id", "编号", "bigint", "0", true, { "isrealkey", "isaddone", "isdelete", "isinfo" }),
-            field(1032, "order_id", "订单", "bigint", "0", false,
-                { "isnew", "isupdate", "islist", "isinfo", "isfilter" }),
-            field(1033, "product_name", "商品名称", "varchar", "64", false,
-                { "isnew", "isupdate", "islist", "isinfo", "isfilter", "checkduplication" }),
-            field(1034, "state", "状态", "int", "0", false, { "isnew", "isupdate", "islist", "isinfo" },
-                "orderstate"),
-            field(1035, "IsValid", "是否有效", "int", "0", false, { "isstatus", "islist" }),
-            field(1036, "OrderNumber", "顺序号", "int", "0", false, { "isorder", "islist" }),
-            field(1037, "createtime", "创建时间", "datetime", "0", false,
-                { "iscreatetime", "isnew", "islist", "isinfo", "isfilter" }),
-            field(
-                1038, "createuser", "创建人", "varchar", "32", false, { "iscreateuser", "isnew", "isinfo" }),
-        }));
     store.setList(project, QStringLiteral("FieldsList/104"),
         Json::array({
             field(1041, "id", "编号", "bigint", "0", true, { "isrealkey", "isaddone", "isdelete", "isinfo" }),
