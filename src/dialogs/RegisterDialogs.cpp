@@ -2,6 +2,7 @@
 
 #include "dialogs/FormDataDictionaryEdit.h"
 #include "dialogs/FormDataDictionaryEditOther.h"
+#include "dialogs/FormDeleteSql.h"
 #include "dialogs/FormEditDescs.h"
 #include "dialogs/FormErrorCodeEdit.h"
 #include "dialogs/FormInterfaceValue.h"
@@ -58,4 +59,5 @@ void registerDialogs()
     DialogFactory::add<TFormNewNotes>();
     DialogFactory::add<TFormRichEdit>();
     DialogFactory::add<TFormRichViewHistory>();
+    DialogFactory::add<TFormDeleteSql>();
 }

@@ -1,0 +1,90 @@
+// Drop statements for the pasted tables that the project does not know.
+#include "DialogFixture.h"
+
+#include "dialogs/FormDeleteSql.h"
+
+#include <QPlainTextEdit>
+
+using testservice::Listener;
+using testservice::Reply;
+
+namespace {
+
+TEST(DropStatements, SkipKnownCodesAndBlanksKeepOrderAndDuplicates)
+{
+    const auto list = nlohmann::ordered_json::parse(R"(
+        {"code":"ok","data":[{"tables":[{"tablecode":"T_USER"},{"tablecode":"t_Order"}]},
+                             {"tables":"none"},{"notables":1},
+                             {"tables":[{"tablecode":5},{"tablename":"x"}]}]})");
+    const auto known = deletesql::knownTableCodes(&list);
+    struct Case {
+        const char* pasted;
+        QStringList want;
+    };
+    const Case cases[] = {
+        { "t_user\nT_ORDER\nt_log", { "drop table t_log;" } },
+        { "  t_a \t\r\n\r\n\t\n", { "drop table t_a;" } },
+        { "t_a\nt_b\nt_a", { "drop table t_a;", "drop table t_b;", "drop table t_a;" } },
+        // Only ASCII letters fold: the code "5" read from a number is known.
+        { "5\nt_usér\nT_USÉR", { "drop table t_usér;", "drop table T_USÉR;" } },
+        { "", {} },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.pasted);
+        EXPECT_EQ(deletesql::dropStatements(QString::fromUtf8(c.pasted), known), c.want);
+    }
+    EXPECT_TRUE(deletesql::knownTableCodes(nullptr).isEmpty());
+    EXPECT_EQ(deletesql::dropStatements(QStringLiteral("t_user\n x "), {}),
+        QStringList({ "drop table t_user;", "drop table x;" }));
+}
+
+class DeleteSqlTest : public DialogTest {
+protected:
+    TFormDeleteSql* open(const QString& pasted)
+    {
+        modal.then(hold());
+        launch(QStringLiteral("TFormDeleteSql"));
+        auto* d = held<TFormDeleteSql>();
+        if (d)
+            d->MemoSource->setPlainText(pasted);
+        return d;
+    }
+    int sent(const char* op) const
+    {
+        int n = 0;
+        for (const auto& r : service.requests(Listener::Project))
+            n += r.path().endsWith(QByteArray("/") + op) ? 1 : 0;
+        return n;
+    }
+};
+
+TEST_F(DeleteSqlTest, WritesDropsForUnknownNamesFetchingTheListWhenNoneIsHeld)
+{
+    TFormMain& w = openDemoProject();
+    w.gJsonDb = nullptr;
+    TFormDeleteSql* d = open(QStringLiteral("T_USER\r\n t_stray \r\n\r\nt_log\r\nt_stray"));
+    ASSERT_NE(d, nullptr);
+    EXPECT_EQ(d->MemoTarget->toPlainText(), QStringLiteral("清除垃圾表的drop table语句"));
+    const int before = sent("DatabaseList");
+    for (int run = 0; run < 2; ++run) {
+        d->Button1->click();
+        EXPECT_EQ(d->MemoTarget->toPlainText(), QStringLiteral("drop table t_stray;\ndrop table t_stray;"));
+    }
+    EXPECT_EQ(sent("DatabaseList"), before + 1) << "fetched once, then held";
+    EXPECT_EQ(dialogs.texts(), QStringList());
+}
+
+TEST_F(DeleteSqlTest, RefusedFetchWritesNothing)
+{
+    TFormMain& w = openDemoProject();
+    w.gJsonDb = nullptr;
+    service.script(Listener::Project, "/tarnwick/DatabaseList", Reply::json(R"({"code":"999"})"));
+    TFormDeleteSql* d = open(QStringLiteral("t_user\nt_stray"));
+    ASSERT_NE(d, nullptr);
+    d->Button1->click();
+    EXPECT_EQ(d->MemoTarget->toPlainText(), QString());
+    EXPECT_EQ(dialogs.texts(), QStringList({ "加载数据表失败！" }));
+    EXPECT_FALSE(closed());
+}
+
+} // namespace
