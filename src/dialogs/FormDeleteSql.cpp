@@ -83,7 +83,9 @@ TFormDeleteSql::TFormDeleteSql(QWidget* parent)
                        "的表的drop talbe语句\n\n"
                        "Mysql获取表名列表： select table_name from information_schema.tables where "
                        "table_schema=(select database()) and table_type='base table'"));
-    Memo1->setFixedHeight(80);
+    Memo1->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    Memo1->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    Memo1->setFixedHeight(4 * Memo1->fontMetrics().lineSpacing() + 16);
     layout->addWidget(Memo1);
 
     auto* splitter = new QSplitter(Qt::Horizontal, this);
