@@ -7,6 +7,7 @@
 #include "dialogs/FormErrorCodeEdit.h"
 #include "dialogs/FormInterfaceValue.h"
 #include "dialogs/FormInterfacesFolder.h"
+#include "dialogs/FormMultiSetup.h"
 #include "dialogs/FormNewDataDictionary.h"
 #include "dialogs/FormNewDatabase.h"
 #include "dialogs/FormNewDictionary.h"
@@ -60,4 +61,5 @@ void registerDialogs()
     DialogFactory::add<TFormRichEdit>();
     DialogFactory::add<TFormRichViewHistory>();
     DialogFactory::add<TFormDeleteSql>();
+    DialogFactory::add<TFormMultiSetup>();
 }
