@@ -2,6 +2,7 @@
 
 #include "dialogs/FormDataDictionaryEdit.h"
 #include "dialogs/FormDataDictionaryEditOther.h"
+#include "dialogs/FormDbTestDataEdit.h"
 #include "dialogs/FormDeleteSql.h"
 #include "dialogs/FormEditDescs.h"
 #include "dialogs/FormErrorCodeEdit.h"
@@ -62,4 +63,5 @@ void registerDialogs()
     DialogFactory::add<TFormRichViewHistory>();
     DialogFactory::add<TFormDeleteSql>();
     DialogFactory::add<TFormMultiSetup>();
+    DialogFactory::add<TFormDbTestDataEdit>();
 }

@@ -1,0 +1,226 @@
+#include "dialogs/FormDbTestDataEdit.h"
+
+#include "controls/ProjectTree.h"
+#include "controls/UnitDataGrid.h"
+#include "mainwindow/main.h"
+#include "platform/Clock.h"
+#include "platform/Dialogs.h"
+#include "platform/Random.h"
+#include "service/JsonText.h"
+#include "service/UnitFunction.h"
+#include "service/UnitHttp.h"
+
+#include <QDir>
+#include <QFile>
+#include <QPushButton>
+#include <QTreeWidgetItem>
+
+namespace {
+
+// Rows a single run may add: more would only freeze the window.
+constexpr int MaxRows = 100000;
+
+QString dataFolder()
+{
+    return FormMain ? FormMain->gSystemPath + QStringLiteral("/createcode/data/") : QString();
+}
+
+QString tempFolder()
+{
+    return FormMain ? FormMain->gSystemPath + QStringLiteral("/createcode/datatemp/") : QString();
+}
+
+// The selected node of the database tree when it is a table, else null.
+QTreeWidgetItem* selectedTable()
+{
+    if (!FormMain || !FormMain->TreeViewDb)
+        return nullptr;
+    QTreeWidgetItem* node = FormMain->TreeViewDb->Selected();
+    return node && TProjectTree::nodeLevel(node) == 1 ? node : nullptr;
+}
+
+QStringList readLines(const QString& path)
+{
+    QStringList lines;
+    // A missing or unreadable list gives empty cells, not a stopped run.
+    try {
+        if (FormFunction && QFile::exists(path))
+            FormFunction->readFileToList(lines, path);
+    } catch (const std::exception&) {
+        lines.clear();
+    }
+    return lines;
+}
+
+// One value a line, UTF-8, CR LF.
+void writeLines(const QString& path, const QStringList& lines)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate))
+        return;
+    QByteArray bytes;
+    for (const QString& line : lines)
+        bytes += line.toUtf8() + "\r\n";
+    file.write(bytes);
+}
+
+// The decoded member `key` of every element of a pool reply's "data".
+QStringList poolLines(const JsonRef& reply, const char* key)
+{
+    QStringList lines;
+    if (const auto* data = itemrules::dataOf(reply))
+        for (const auto& e : *data)
+            lines << jsonDecoded(e, key);
+    return lines;
+}
+
+} // namespace
+
+TFormDbTestDataEdit::TFormDbTestDataEdit(QWidget* parent)
+    : GridBatchEditor(parent, QStringLiteral("测试数据"), QStringLiteral("建字段失败"))
+{
+    setObjectName(QStringLiteral("TFormDbTestDataEdit"));
+    initgrid({});
+    addToolCommand(GridOp::addRow, QStringLiteral("增加"));
+    addToolCommands({ GridOp::insertRow, GridOp::deleteRow, GridOp::cutCell, GridOp::copyCellEditing,
+        GridOp::pasteCell, GridOp::selectAll, GridOp::moveUp, GridOp::moveDown });
+    addToolButton(QStringLiteral("编辑"), [this] { generateRows(); });
+    addPopupCommands({ GridOp::addRow, GridOp::insertRow, GridOp::deleteRow, GridOp::moveUp, GridOp::moveDown,
+        GridOp::cutCell, GridOp::copyCellEditing, GridOp::pasteCell, GridOp::selectAll });
+    strListVarcharChinese = readLines(dataFolder() + QStringLiteral("varcharchinese.txt"));
+    strListVarchar = readLines(dataFolder() + QStringLiteral("varchar.txt"));
+    copyMainGrid();
+    // The sheet may still show a table while a database is selected; its id
+    // must not go out as the table's.
+    const bool table = selectedTable() != nullptr;
+    ButtonOk->setEnabled(table);
+    ButtonApplcation->setEnabled(table);
+    resize(748, 549);
+}
+
+void TFormDbTestDataEdit::copyMainGrid()
+{
+    const TJStringDataGrid* source = FormMain ? FormMain->gridDbTestData : nullptr;
+    if (!source)
+        return;
+    grid->setRowColCount(std::max(source->RowCount(), 3), source->ColCount());
+    for (int c = 0; c < source->ColCount(); ++c) {
+        grid->setColWidths(c, source->ColWidths(c));
+        for (int r = 0; r < source->RowCount(); ++r)
+            grid->setCells(c, r, source->Cells(c, r));
+    }
+    grid->setFixedRows(2);
+    grid->setRowHeights(0, 18);
+    grid->setRowHeights(1, 18);
+}
+
+void TFormDbTestDataEdit::generateRows()
+{
+    QString answer = QStringLiteral("22");
+    if (!Dialogs::inputQuery(QStringLiteral("生成测试数据"), QStringLiteral("输入要生成的记录数"), answer))
+        return;
+    bool ok = false;
+    const int count = answer.toInt(&ok);
+    if (!FormFunction || !FormFunction->IsNumeric(answer) || !ok || count < 0 || count > MaxRows) {
+        Dialogs::message(QStringLiteral("请输入数字！"));
+        return;
+    }
+    generate(count);
+}
+
+void TFormDbTestDataEdit::buildPools(const QList<FField>& fields, testdata::Pools& pools)
+{
+    const QString temp = tempFolder();
+    QDir().mkpath(temp);
+    if (FormFunction)
+        FormFunction->DeleteDirFile(temp);
+    QDir().mkpath(temp);
+    pools.chinese = readLines(dataFolder() + QStringLiteral("varcharchinese.txt"));
+    pools.varchar = readLines(dataFolder() + QStringLiteral("varchar.txt"));
+    strListVarcharChinese = pools.chinese;
+    strListVarchar = pools.varchar;
+    for (const FField& f : fields) {
+        const QString source = f.sDictionarycode.trimmed();
+        const QString name = testdata::poolName(source);
+        if (name.isEmpty() || pools.pools.contains(name))
+            continue;
+        QStringList lines;
+        if (testdata::sourceKind(source) == testdata::Source::Table) {
+            const qsizetype dot = source.indexOf(QLatin1Char('.'));
+            if (FormHttp->CreateTestFromTable(source.left(dot), source.mid(dot + 1)) != QLatin1String("ok"))
+                continue;
+            lines = poolLines(FormMain->gJsonTestFromTable, "fieldvalue");
+        } else {
+            if (FormHttp->CreateTestFromDataDictionary(source) != QLatin1String("ok"))
+                continue;
+            lines = poolLines(FormMain->gJsonTestFromDataDictionary, "code");
+        }
+        writeLines(temp + name + QStringLiteral(".txt"), lines);
+        pools.pools.insert(name, readLines(temp + name + QStringLiteral(".txt")));
+    }
+}
+
+void TFormDbTestDataEdit::generate(int count)
+{
+    if (!FormMain || !FormHttp || FormMain->currentTab() != QLatin1String("Db"))
+        return;
+    const auto* data = itemrules::dataOf(FormMain->gJsonFields);
+    if (!data)
+        return;
+    QList<FField> fields;
+    for (const auto& e : *data) {
+        FField f;
+        FormFunction->asignValue(e, f);
+        fields << f;
+    }
+    testdata::Pools pools;
+    buildPools(fields, pools);
+
+    int first = 2;
+    for (int r = grid->RowCount() - 1; r >= 2; --r)
+        if (!grid->Cells(1, r).isEmpty()) {
+            first = r + 1;
+            break;
+        }
+    grid->setRowCount(first + count);
+    Random& random = Random::instance();
+    const QDateTime now = Clock::instance().localNow();
+    for (int r = first; r < first + count; ++r)
+        for (int k = 0; k < fields.size(); ++k)
+            grid->setCells(k + 1, r, testdata::cellValue(fields[k], r, pools, random, now));
+}
+
+void TFormDbTestDataEdit::loadData()
+{
+    setWindowState(windowState() | Qt::WindowMaximized);
+}
+
+bool TFormDbTestDataEdit::check()
+{
+    m_keys.clear();
+    for (int c = 1; c < grid->ColCount(); ++c)
+        m_keys.push_back(grid->Cells(c, 1).toStdString());
+    return true;
+}
+
+BatchRow TFormDbTestDataEdit::rowAt(int row) const
+{
+    BatchRow cells;
+    for (int c = 1; c < grid->ColCount() && std::size_t(c - 1) < m_keys.size(); ++c)
+        cells.emplace_back(m_keys[std::size_t(c - 1)], FormFunction->filterStr_Json(cell(c, row)));
+    return cells;
+}
+
+QString TFormDbTestDataEdit::sendList(const QString& insertList)
+{
+    QTreeWidgetItem* table = selectedTable();
+    if (!FormHttp || !table)
+        return QString();
+    return FormHttp->DbTestDataNewMuti(QString::number(TProjectTree::nodeData(table)), insertList);
+}
+
+void TFormDbTestDataEdit::reloadMain()
+{
+    if (FormMain)
+        FormMain->LoadDbTestData();
+}

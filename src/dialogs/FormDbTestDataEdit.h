@@ -1,0 +1,41 @@
+#pragma once
+
+#include "dialogs/GridBatchEditor.h"
+#include "dialogs/TestDataRules.h"
+
+#include <QStringList>
+#include <deque>
+#include <string>
+
+// "测试数据": the test data of the table selected in the database tree, one
+// column per field, starting from a copy of the main window's test-data
+// grid; "编辑" adds generated rows, and the whole sheet is sent in one batch.
+class TFormDbTestDataEdit : public GridBatchEditor {
+    Q_OBJECT
+public:
+    explicit TFormDbTestDataEdit(QWidget* parent);
+
+    QStringList strListVarcharChinese;
+    QStringList strListVarchar;
+
+    // "编辑": asks for the number of rows and generates them.
+    void generateRows();
+    // Generates `count` rows below the last filled one, rebuilding the pools.
+    void generate(int count);
+
+protected:
+    // The sheet copied at creation is all there is to load; the window opens
+    // maximized.
+    void loadData() override;
+    bool check() override;
+    BatchRow rowAt(int row) const override;
+    QString sendList(const QString& insertList) override;
+    void reloadMain() override;
+
+private:
+    void copyMainGrid();
+    void buildPools(const QList<FField>& fields, testdata::Pools& pools);
+    // The field codes of row 1, kept while a list is built (the rows refer to
+    // them).
+    std::deque<std::string> m_keys;
+};

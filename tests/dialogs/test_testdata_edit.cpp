@@ -1,0 +1,238 @@
+// The test-data editor on the demo order items: generated rows, the pool
+// files, the input box, and the saved sheet.
+#include "DialogFixture.h"
+
+#include "controls/ProjectTree.h"
+#include "controls/UnitDataGrid.h"
+#include "dialogs/FormDbTestDataEdit.h"
+#include "dialogs/ItemRules.h"
+#include "platform/Random.h"
+#include "testservice/DemoOrderItems.h"
+
+#include <QDir>
+#include <QDirIterator>
+#include <QFile>
+#include <QTemporaryDir>
+#include <QUrlQuery>
+
+using testservice::Listener;
+using testservice::Reply;
+
+namespace {
+
+class TestDataEditTest : public DialogTest {
+protected:
+    void SetUp() override
+    {
+        DialogTest::SetUp();
+        testservice::demo::seedOrderItems(store);
+        random.draws = { 0 };
+        Random::setInstance(&random);
+    }
+    void TearDown() override
+    {
+        Random::setInstance(nullptr);
+        DialogTest::TearDown();
+    }
+
+    static void write(const QString& path, const QByteArray& bytes)
+    {
+        QDir().mkpath(QFileInfo(path).path());
+        QFile f(path);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(bytes);
+    }
+    static QByteArray read(const QString& path)
+    {
+        QFile f(path);
+        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("<none>");
+    }
+    QString temp(const char* name) const { return root.path() + "/sys/createcode/datatemp/" + name; }
+
+    // The demo project with t_order_item selected and its sheet shown.
+    TFormMain& openOrderItems(int tableId = 103)
+    {
+        TFormMain& w = openDemoProject();
+        w.gSystemPath = root.path() + "/sys";
+        write(w.gSystemPath + "/createcode/data/varcharchinese.txt", "张三\r\n李四\r\n");
+        write(w.gSystemPath + "/createcode/data/varchar.txt", "alpha\r\nbeta\r\n");
+        w.initDb();
+        w.selectPage(1);
+        for (QTreeWidgetItem* n : w.TreeViewDb->allNodes())
+            if (TProjectTree::nodeData(n) == tableId)
+                w.TreeViewDb->setSelected(n);
+        w.TreeViewDbClick();
+        w.PageControlTable->setCurrentIndex(2);
+        w.LoadDbTestData();
+        return w;
+    }
+    TFormDbTestDataEdit* open()
+    {
+        modal.then(hold());
+        launch(QStringLiteral("TFormDbTestDataEdit"));
+        return held<TFormDbTestDataEdit>();
+    }
+    static QStringList row(const TJStringDataGrid* g, int r)
+    {
+        QStringList cells;
+        for (int c = 1; c < g->ColCount(); ++c)
+            cells << g->Cells(c, r);
+        return cells;
+    }
+    int sent(const char* op) const
+    {
+        int n = 0;
+        for (const auto& r : service.requests(Listener::Project))
+            n += r.path().endsWith(QByteArray("/") + op) ? 1 : 0;
+        return n;
+    }
+
+    ScriptedRandom random;
+    QTemporaryDir root;
+};
+
+TEST_F(TestDataEditTest, GeneratesEveryRuleBelowTheFilledRowsAndWritesThePools)
+{
+    openOrderItems();
+    write(temp("stale/old.txt"), "x");
+    TFormDbTestDataEdit* d = open();
+    ASSERT_NE(d, nullptr);
+    const TJStringDataGrid* g = d->grid;
+    ASSERT_EQ(g->RowCount(), 4);
+    EXPECT_EQ(g->FixedRows(), 2);
+    EXPECT_EQ(row(g, 3).first(), QStringLiteral("2"));
+
+    dialogs.answerText(QStringLiteral("22"));
+    d->generateRows();
+    EXPECT_EQ(g->RowCount(), 26);
+    EXPECT_EQ(row(g, 3).first(), QStringLiteral("2")) << "filled rows stay";
+    const QStringList lowest = { "3", "0", "1", "1", "0", "", "1", "5", "2026-12-12 09:30:15",
+        "2026-12-12 09:30:15", "2026-12-12", "张三", "alpha", "0", "0", "" };
+    EXPECT_EQ(row(g, 4), lowest);
+    EXPECT_EQ(g->Cells(1, 25), QStringLiteral("24"));
+    EXPECT_EQ(read(temp("t_user_id.txt")), QByteArray("1\r\n2\r\n"));
+    EXPECT_EQ(read(temp("orderstate.txt")), QByteArray("0\r\n1\r\n2\r\n"));
+    EXPECT_FALSE(QFileInfo::exists(temp("stale")));
+
+    // The highest draws, and 0 rows: nothing added, the pools rebuilt.
+    random.draws = { -1 };
+    QFile::remove(temp("orderstate.txt"));
+    dialogs.answerText(QStringLiteral("3"));
+    d->generateRows();
+    EXPECT_EQ(g->RowCount(), 29);
+    EXPECT_EQ(row(g, 28),
+        QStringList({ "27", "2", "1", "2", "2", "", "10", "50", "2026-12-14 09:30:15", "2026-12-19 09:30:15",
+            "2026-12-19", "李四", "beta", "200", "2000", "" }));
+    write(temp("stale.txt"), "x");
+    dialogs.answerText(QStringLiteral("0"));
+    d->generateRows();
+    EXPECT_EQ(g->RowCount(), 29);
+    EXPECT_FALSE(QFileInfo::exists(temp("stale.txt")));
+    EXPECT_EQ(read(temp("orderstate.txt")), QByteArray("0\r\n1\r\n2\r\n"));
+    EXPECT_EQ(
+        dialogs.texts(), QStringList({ "输入要生成的记录数", "输入要生成的记录数", "输入要生成的记录数" }));
+}
+
+TEST_F(TestDataEditTest, BadCountsAndCancelGenerateNothing)
+{
+    openOrderItems();
+    TFormDbTestDataEdit* d = open();
+    ASSERT_NE(d, nullptr);
+    for (const char* answer : { " 22", "abc", "", "-5", "100001", "99999999999" }) {
+        dialogs.clear();
+        dialogs.answerText(QString::fromUtf8(answer));
+        d->generateRows();
+        EXPECT_EQ(dialogs.texts(), QStringList({ "输入要生成的记录数", "请输入数字！" })) << answer;
+    }
+    dialogs.clear();
+    dialogs.cancelText();
+    d->generateRows();
+    EXPECT_EQ(dialogs.texts(), QStringList({ "输入要生成的记录数" }));
+    EXPECT_EQ(d->grid->RowCount(), 4);
+    EXPECT_EQ(sent("CreateTestFromTable") + sent("CreateTestFromDataDictionary"), 0);
+}
+
+TEST_F(TestDataEditTest, UnsafeOrRefusedPoolsWriteNothingAndLeaveCellsEmpty)
+{
+    TFormMain& w = openOrderItems();
+    auto& fields = *itemrules::dataOf(w.gJsonFields);
+    fields[3]["dictionarycode"] = "..%2Fx"; // user_id: "../x"
+    fields[4]["dictionarycode"] = "a%2Fb"; // state: "a/b"
+    fields[5]["dictionarycode"] = "a%2Fb.c"; // unit: "a/b.c"
+    TFormDbTestDataEdit* d = open();
+    ASSERT_NE(d, nullptr);
+    dialogs.answerText(QStringLiteral("1"));
+    d->generateRows();
+    EXPECT_EQ(row(d->grid, 4).mid(3, 3), QStringList({ "", "", "" }));
+    QStringList files;
+    for (QDirIterator it(root.path(), QDir::Files | QDir::Hidden, QDirIterator::Subdirectories);
+         it.hasNext();)
+        files << QDir(root.path()).relativeFilePath(it.next());
+    files.sort();
+    EXPECT_EQ(
+        files, QStringList({ "sys/createcode/data/varchar.txt", "sys/createcode/data/varcharchinese.txt" }));
+    EXPECT_EQ(sent("CreateTestFromTable") + sent("CreateTestFromDataDictionary"), 0);
+
+    // A refused request: no pool file, empty cells, the run completes.
+    fields[3]["dictionarycode"] = "t_user.id";
+    service.script(Listener::Project, "/tarnwick/CreateTestFromTable", Reply::json(R"({"code":"999"})"));
+    dialogs.answerText(QStringLiteral("1"));
+    d->generateRows();
+    EXPECT_EQ(d->grid->RowCount(), 6);
+    EXPECT_EQ(d->grid->Cells(4, 5), QString());
+    EXPECT_EQ(d->grid->Cells(1, 5), QStringLiteral("4"));
+    EXPECT_FALSE(QFileInfo::exists(temp("t_user_id.txt")));
+}
+
+TEST_F(TestDataEditTest, SavesTheSheetAndReloadsTheMainGrid)
+{
+    TFormMain& w = openOrderItems(101);
+    TFormDbTestDataEdit* d = open();
+    ASSERT_NE(d, nullptr);
+    TJStringDataGrid* g = d->grid;
+    ASSERT_EQ(g->ColCount(), 5);
+    g->setRowCount(5);
+    const QStringList third = { "3", "王\"五\\", "", "30" };
+    for (int c = 0; c < 4; ++c)
+        g->setCells(c + 1, 4, third[c]);
+
+    service.scriptOnce(Listener::Project, "/tarnwick/DbTestDataNewMuti", Reply::json(R"({"code":"999"})"));
+    d->ButtonApplcation->click();
+    EXPECT_EQ(dialogs.texts(), QStringList({ "读写数据库错误！" }));
+    EXPECT_EQ(g->Cells(2, 4), QStringLiteral("王\"五\\"));
+    service.scriptOnce(Listener::Project, "/tarnwick/DbTestDataNewMuti", Reply::json(R"({"code":"212"})"));
+    d->ButtonApplcation->click();
+    EXPECT_EQ(dialogs.texts().last(), QStringLiteral("建字段失败"));
+
+    d->ButtonOk->click();
+    QByteArray body;
+    for (const auto& r : service.requests(Listener::Project))
+        if (r.path().endsWith("/DbTestDataNewMuti"))
+            body = r.body;
+    const QUrlQuery q(QString::fromUtf8(body));
+    EXPECT_EQ(q.queryItemValue("tableid"), QStringLiteral("101"));
+    // The list is percent-encoded once more inside the form (a blank as "+").
+    QString once = q.queryItemValue("insertList", QUrl::FullyDecoded);
+    EXPECT_EQ(QUrl::fromPercentEncoding(once.replace('+', ' ').toUtf8()),
+        QStringLiteral("{\"data\": [{\"id\":\"1\",\"user_name\":\"张三\",\"sex\":\"1\",\"dept_id\":\"10\"},"
+                       "{\"id\":\"2\",\"user_name\":\"李四\",\"sex\":\"2\",\"dept_id\":\"20\"},"
+                       "{\"id\":\"3\",\"user_name\":\"王“五\\\\\",\"sex\":\"\",\"dept_id\":\"30\"}]}"));
+    EXPECT_TRUE(closed());
+    EXPECT_EQ(w.gridDbTestData->RowCount(), 5);
+    EXPECT_EQ(row(w.gridDbTestData, 4), QStringList({ "3", "王“五\\", "", "30" }));
+}
+
+TEST_F(TestDataEditTest, ADatabaseNodeSelectedDisablesSaving)
+{
+    TFormMain& w = openOrderItems();
+    for (QTreeWidgetItem* n : w.TreeViewDb->allNodes())
+        if (TProjectTree::nodeData(n) == 11 && TProjectTree::nodeLevel(n) == 0)
+            w.TreeViewDb->setSelected(n);
+    TFormDbTestDataEdit* d = open();
+    ASSERT_NE(d, nullptr);
+    EXPECT_FALSE(d->ButtonOk->isEnabled());
+    EXPECT_FALSE(d->ButtonApplcation->isEnabled());
+    EXPECT_EQ(d->grid->Cells(2, 1), QStringLiteral("flowstatus"));
+}
+
+} // namespace
