@@ -1,6 +1,7 @@
 // The program body: the main window and the three objects that live as long
 // as it, then the message loop until the main window closes.
 #include "mainwindow/main.h"
+#include "business/RegisterBusiness.h"
 #include "codegen/UnitCreateCode.h"
 #include "dialogs/RegisterDialogs.h"
 #include "platform/ChineseInterface.h"
@@ -19,6 +20,7 @@ int main(int argc, char** argv)
     // Every library's dialogs, before the main window's launchers need them.
     registerDialogs();
     registerCodegenDialogs();
+    registerBusinessDialogs();
 
     auto formMain = std::make_unique<TFormMain>();
     auto formHttp = std::make_unique<TFormHttp>(*formMain);

@@ -64,6 +64,7 @@ TFormMain::TFormMain(QWidget* parent)
         ModalRunner::exec(*dialog);
     });
     connect(N5, &QAction::triggered, this, &QWidget::close);
+    connect(NBussnisManager, &QAction::triggered, this, &TFormMain::NBussnisManagerClick);
     connect(N28, &QAction::triggered, this, [this] {
         auto* about = new TFormAbout(this);
         ModalRunner::exec(*about);

@@ -119,6 +119,8 @@ public:
     QString getCurrentTablecode() const;
     bool hasNotesPublicAuthor() const;
     void findTree(const QString& sSearch, QTreeWidget* treeViewSearch);
+    // Opens the business library editor (made by the dialog factory).
+    void NBussnisManagerClick();
     void copyTreeName(QTreeWidget* TreeViewcc);
     void deleteDb();
     void deleteTable();

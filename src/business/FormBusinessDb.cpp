@@ -1,0 +1,683 @@
+#include "business/FormBusinessDb.h"
+
+#include "business/BusinessFields.h"
+#include "business/BusinessTree.h"
+#include "controls/ProjectTree.h"
+#include "controls/UnitDataGrid.h"
+#include "mainwindow/DialogFactory.h"
+#include "mainwindow/main.h"
+#include "platform/Dialogs.h"
+#include "platform/ModalRunner.h"
+#include "platform/Trim.h"
+#include "service/JsonText.h"
+#include "service/UnitFunction.h"
+#include "service/UnitHttp.h"
+
+#include <nlohmann/json.hpp>
+
+#include <QComboBox>
+#include <QHBoxLayout>
+#include <QLineEdit>
+#include <QMenu>
+#include <QPainter>
+#include <QPlainTextEdit>
+#include <QSplitter>
+#include <QTabWidget>
+#include <QToolBar>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+TFormBusinessDb* FormBusinessDb = nullptr;
+
+namespace {
+
+// Our own pictures of the four levels: a coloured square with the level's
+// first character.
+QIcon levelIcon(int level)
+{
+    static const QColor colours[] = { QColor(0x2e, 0x7d, 0x32), QColor(0x15, 0x65, 0xc0),
+        QColor(0xef, 0x6c, 0x00), QColor(0x6a, 0x1b, 0x9a) };
+    static const char16_t letters[] = { u'业', u'应', u'模', u'功' };
+    QPixmap pixmap(16, 16);
+    pixmap.fill(Qt::transparent);
+    QPainter painter(&pixmap);
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setBrush(colours[level]);
+    painter.setPen(Qt::NoPen);
+    painter.drawRoundedRect(QRectF(0.5, 0.5, 15, 15), 3, 3);
+    painter.setPen(Qt::white);
+    QFont font = painter.font();
+    font.setPixelSize(11);
+    painter.setFont(font);
+    painter.drawText(QRect(0, 0, 16, 16), Qt::AlignCenter, QString(QChar(letters[level])));
+    return QIcon(pixmap);
+}
+
+void setLevelIcon(QTreeWidgetItem* node, int level)
+{
+    TProjectTree::setNodeImage(node, level);
+    if (level >= LevelIndustry && level <= LevelFunction)
+        node->setIcon(0, levelIcon(level));
+}
+
+QToolButton* toolButton(QWidget* parent, const char* name, const QString& text)
+{
+    auto* b = new QToolButton(parent);
+    b->setObjectName(QLatin1String(name));
+    b->setText(text);
+    b->setToolTip(text);
+    return b;
+}
+
+const char* const kFunctionTypes[] = { "default", "main", "main_process", "sub", "tree_list", "tree_view",
+    "process", "view", "pagefile", "other" };
+
+} // namespace
+
+TFormBusinessDb::TFormBusinessDb(QWidget* parent)
+    : QDialog(parent)
+{
+    setObjectName(QStringLiteral("FormBusinessDb"));
+    setWindowTitle(QStringLiteral("业务库管理"));
+    setAttribute(Qt::WA_DeleteOnClose);
+    FormBusinessDb = this;
+    buildLayout();
+    buildPopup();
+    initgrid();
+}
+
+TFormBusinessDb::~TFormBusinessDb()
+{
+    if (FormBusinessDb == this)
+        FormBusinessDb = nullptr;
+}
+
+void TFormBusinessDb::buildLayout()
+{
+    resize(1000, 640);
+    auto* root = new QVBoxLayout(this);
+    root->setContentsMargins(0, 0, 0, 0);
+    root->setSpacing(0);
+
+    auto* bar = new QToolBar(this);
+    SpeedButtonRefreshPage = toolButton(bar, "SpeedButtonRefreshPage", QStringLiteral("刷新"));
+    bar->addWidget(SpeedButtonRefreshPage);
+    bar->addSeparator();
+    QToolButton* cut = toolButton(bar, "SpeedButtonCut", QStringLiteral("剪切"));
+    QToolButton* copy = toolButton(bar, "SpeedButtonCopy", QStringLiteral("复制"));
+    QToolButton* paste = toolButton(bar, "SpeedButtonPaste", QStringLiteral("粘贴"));
+    bar->addWidget(cut);
+    bar->addWidget(copy);
+    bar->addWidget(paste);
+    bar->addSeparator();
+    bar->addWidget(toolButton(bar, "SpeedButtonTree", QStringLiteral("树")));
+    ComboBoxType = new QComboBox(bar);
+    ComboBoxType->setObjectName(QStringLiteral("ComboBoxType"));
+    ComboBoxType->setEditable(true);
+    ComboBoxType->addItem(QStringLiteral("all"));
+    ComboBoxType->addItem(QStringLiteral("mainAndSub"));
+    for (const char* type : kFunctionTypes)
+        ComboBoxType->addItem(QLatin1String(type));
+    ComboBoxType->setMinimumWidth(140);
+    bar->addWidget(ComboBoxType);
+    root->addWidget(bar);
+
+    auto* splitter = new QSplitter(Qt::Horizontal, this);
+    auto* left = new QWidget(splitter);
+    auto* leftLayout = new QVBoxLayout(left);
+    leftLayout->setContentsMargins(2, 2, 2, 2);
+    auto* searchRow = new QHBoxLayout;
+    EditDbSearch = new QLineEdit(left);
+    EditDbSearch->setObjectName(QStringLiteral("EditDbSearch"));
+    SpeedButtonDbSearch = toolButton(left, "SpeedButtonDbSearch", QStringLiteral("查找"));
+    searchRow->addWidget(EditDbSearch);
+    searchRow->addWidget(SpeedButtonDbSearch);
+    leftLayout->addLayout(searchRow);
+    TreeViewDb = new TProjectTree(left);
+    TreeViewDb->setObjectName(QStringLiteral("TreeViewDb"));
+    TreeViewDb->setContextMenuPolicy(Qt::CustomContextMenu);
+    leftLayout->addWidget(TreeViewDb);
+
+    PageControl = new QTabWidget(splitter);
+    PageControl->setObjectName(QStringLiteral("PageControl"));
+    TabSheetFields = new QWidget;
+    TabSheetFields->setObjectName(QStringLiteral("TabSheetFields"));
+    TabSheet2 = new QWidget;
+    TabSheet2->setObjectName(QStringLiteral("TabSheet2"));
+    TabSheet3 = new QWidget;
+    TabSheet3->setObjectName(QStringLiteral("TabSheet3"));
+    PageControl->addTab(TabSheetFields, QStringLiteral("字段"));
+    PageControl->addTab(TabSheet2, QStringLiteral("索引"));
+    PageControl->addTab(TabSheet3, QStringLiteral("代码"));
+    PageControl->hide();
+    splitter->setStretchFactor(1, 1);
+    splitter->setSizes({ 260, 740 });
+    root->addWidget(splitter, 1);
+
+    auto* fieldsLayout = new QVBoxLayout(TabSheetFields);
+    auto* fieldBar = new QToolBar(TabSheetFields);
+    fieldBar->setObjectName(QStringLiteral("ToolBarFields"));
+    fieldsLayout->addWidget(fieldBar);
+    grid = new TJStringDataGrid(TabSheetFields);
+    grid->setObjectName(QStringLiteral("grid"));
+    fieldsLayout->addWidget(grid);
+    const std::pair<const char*, void (TJStringDataGrid::*)()> gridCommands[] = {
+        { "添加", &TJStringDataGrid::addRow },
+        { "插入", &TJStringDataGrid::insertRow },
+        { "删除", &TJStringDataGrid::deleteRow },
+        { "上移", &TJStringDataGrid::moveUp },
+        { "下移", &TJStringDataGrid::moveDown },
+        { "剪切", &TJStringDataGrid::cutCell },
+        { "复制", &TJStringDataGrid::copyCellEditing },
+        { "粘贴", &TJStringDataGrid::pasteCell },
+        { "全选", &TJStringDataGrid::selectAll },
+        { "本列全选", &TJStringDataGrid::colChecked },
+        { "本列不选", &TJStringDataGrid::colNoChecked },
+        { "本列反选", &TJStringDataGrid::colReverseChecked },
+    };
+    auto* gridMenu = new QMenu(this);
+    gridMenu->setObjectName(QStringLiteral("PopupMenuFieldGrid"));
+    for (const auto& [caption, command] : gridCommands) {
+        QAction* a = fieldBar->addAction(QString::fromUtf8(caption));
+        connect(a, &QAction::triggered, this, [this, command = command] { (grid->*command)(); });
+        // The menu says 本列选中 where the tool bar says 本列全选.
+        const QString menuCaption = QString::fromUtf8(caption) == QStringLiteral("本列全选")
+            ? QStringLiteral("本列选中")
+            : QString::fromUtf8(caption);
+        connect(gridMenu->addAction(menuCaption), &QAction::triggered, this,
+            [this, command = command] { (grid->*command)(); });
+        if (command == &TJStringDataGrid::copyCellEditing)
+            connect(gridMenu->addAction(QStringLiteral("复制为json串")), &QAction::triggered, this,
+                [this] { grid->copyCellAsJsonEditing(); });
+    }
+    fieldBar->addSeparator();
+    QAction* saveAction = fieldBar->addAction(QStringLiteral("保存"));
+    saveAction->setObjectName(QStringLiteral("ToolButtonSave"));
+    connect(saveAction, &QAction::triggered, this, [this] { save(QString()); });
+    QAction* shrinkAction = fieldBar->addAction(QStringLiteral("折叠"));
+    shrinkAction->setObjectName(QStringLiteral("ToolButtonShrink"));
+    connect(shrinkAction, &QAction::triggered, this, [this] { shrink(); });
+    gridIndex = new TJStringDataGrid(TabSheet2);
+    gridIndex->setObjectName(QStringLiteral("gridIndex"));
+    (new QVBoxLayout(TabSheet2))->addWidget(gridIndex);
+    RichEditCopyCode = new QPlainTextEdit(TabSheet3);
+    RichEditCopyCode->setObjectName(QStringLiteral("RichEditCopyCode"));
+    RichEditCopyCode->setReadOnly(true);
+    RichEditCopyCode->setLineWrapMode(QPlainTextEdit::NoWrap);
+    (new QVBoxLayout(TabSheet3))->addWidget(RichEditCopyCode);
+    for (TJStringDataGrid* g : { grid, gridIndex }) {
+        g->setContextMenuPolicy(Qt::CustomContextMenu);
+        connect(g, &QWidget::customContextMenuRequested, this,
+            [g, gridMenu](const QPoint& pos) { gridMenu->popup(g->mapToGlobal(pos)); });
+    }
+    connect(PageControl, &QTabWidget::currentChanged, this, [this](int index) {
+        if (index == 2)
+            createCode();
+    });
+
+    connect(SpeedButtonRefreshPage, &QToolButton::clicked, this, [this] { refresh(); });
+    connect(SpeedButtonDbSearch, &QToolButton::clicked, this, [this] { SpeedButtonDbSearchClick(); });
+    connect(EditDbSearch, &QLineEdit::returnPressed, this, [this] { SpeedButtonDbSearchClick(); });
+    connect(cut, &QToolButton::clicked, this, [this] { grid->cutCell(); });
+    connect(copy, &QToolButton::clicked, this, [this] { grid->copyCellEditing(); });
+    connect(paste, &QToolButton::clicked, this, [this] { grid->pasteCell(); });
+    connect(TreeViewDb, &TProjectTree::Click, this, [this] { TreeViewDbClick(); });
+    connect(TreeViewDb, &TProjectTree::MouseDownRight, this, [this](const QPoint& pos) {
+        if (QTreeWidgetItem* node = TreeViewDb->itemAt(pos)) {
+            TreeViewDb->setSelected(node);
+            TreeViewDbClick();
+        }
+    });
+    connect(TreeViewDb, &QWidget::customContextMenuRequested, this, [this](const QPoint& pos) {
+        PopupMenuTreePopup();
+        PopupMenuTree->popup(TreeViewDb->viewport()->mapToGlobal(pos));
+    });
+    TreeViewDb->onDragOver = [this](QTreeWidgetItem* target, const QPoint& pos, Qt::CursorShape& cursor) {
+        return TreeViewDbDragOver(target, pos, cursor);
+    };
+    TreeViewDb->onDragDrop
+        = [this](QTreeWidgetItem* target, const QPoint& pos) { TreeViewDbDragDrop(target, pos); };
+}
+
+void TFormBusinessDb::buildPopup()
+{
+    PopupMenuTree = new QMenu(this);
+    PopupMenuTree->setObjectName(QStringLiteral("PopupMenuTree"));
+    auto add = [this](const char* name, const QString& caption, std::function<void()> action) {
+        QAction* a = PopupMenuTree->addAction(caption);
+        a->setObjectName(QLatin1String(name));
+        if (action)
+            connect(a, &QAction::triggered, this, action);
+        else
+            a->setVisible(false);
+        return a;
+    };
+    NNewDatabase = add("NNewDatabase", QStringLiteral("添加行业"), [this] { NNewDatabaseClick(); });
+    NNewChild = add("NNewChild", QStringLiteral("添加应用系统"), [this] { NNewChildClick(); });
+    NEditDatabase = add("NEditDatabase", QStringLiteral("行业属性"), [this] { NEditDatabaseClick(); });
+    NDeleteDatabase = add("NDeleteDatabase", QStringLiteral("删除行业"), [this] { deleteClass(); });
+    PopupMenuTree->addSeparator();
+    NNewTabel = add("NNewTabel", QStringLiteral("添加表"), [this] { NNewTabelClick(); });
+    NEditTable = add("NEditTable", QStringLiteral("表属性"), [this] { NEditTableClick(); });
+    NDeleteTabel = add("NDeleteTabel", QStringLiteral("删除表"), [this] { deleteTable(); });
+    PopupMenuTree->addSeparator();
+    QMenu* expand = PopupMenuTree->addMenu(QStringLiteral("展开"));
+    expand->setObjectName(QStringLiteral("NExpand"));
+    const char* levels[] = { "一级", "二级", "三级", "四级" };
+    for (int i = 0; i < 4; ++i)
+        connect(expand->addAction(QString::fromUtf8(levels[i])), &QAction::triggered, this,
+            [this, i] { treeExpanded(i + 1); });
+    // Kept for the menu's shape; never shown.
+    for (const char* caption :
+        { "剪切", "复制", "粘贴", "查看代码", "查看名称", "查看代码名称", "查看名称代码" })
+        add("", QString::fromUtf8(caption), nullptr);
+}
+
+void TFormBusinessDb::showEvent(QShowEvent* event)
+{
+    QDialog::showEvent(event);
+    if (m_shown)
+        return;
+    m_shown = true;
+    loadTree(QString());
+    setWindowState(windowState() | Qt::WindowMaximized);
+    grid->setEditing(true);
+    PageControl->setCurrentIndex(0);
+    shrink();
+}
+
+int TFormBusinessDb::getCurrentId() const
+{
+    const QTreeWidgetItem* node = TreeViewDb->Selected();
+    return node ? TProjectTree::nodeData(node) : -1;
+}
+
+int TFormBusinessDb::getCurrentLevel() const
+{
+    const QTreeWidgetItem* node = TreeViewDb->Selected();
+    return node ? TProjectTree::nodeImage(node) : -1;
+}
+
+int TFormBusinessDb::getCurrentApplicationId() const
+{
+    const QTreeWidgetItem* node = TreeViewDb->Selected();
+    return node && node->parent() ? TProjectTree::nodeData(node->parent()) : 0;
+}
+
+void TFormBusinessDb::loadTree(const QString& sign)
+{
+    const std::vector<BusinessTreeNode> nodes = parseBusinessTree(FormHttp->TreeList(sign));
+    std::vector<QTreeWidgetItem*> items;
+    items.reserve(nodes.size());
+    QList<QTreeWidgetItem*> top;
+    for (const BusinessTreeNode& n : nodes) {
+        QTreeWidgetItem* parent = n.parent < 0 ? nullptr : items[size_t(n.parent)];
+        QTreeWidgetItem* item = TProjectTree::newNode(parent, n.line.name, n.line.level, n.line.id);
+        setLevelIcon(item, n.line.level);
+        items.push_back(item);
+        if (!parent)
+            top << item;
+    }
+    TreeViewDb->addTopLevelItems(top);
+}
+
+void TFormBusinessDb::refresh()
+{
+    TreeViewDb->clear();
+    loadTree(ComboBoxType->currentText());
+}
+
+void TFormBusinessDb::treeExpanded(int level)
+{
+    for (QTreeWidgetItem* node : TreeViewDb->allNodes())
+        node->setExpanded(TProjectTree::nodeImage(node) < level - 1);
+}
+
+void TFormBusinessDb::TreeViewDbClick()
+{
+    if (getCurrentLevel() == LevelFunction) {
+        PageControl->show();
+        loadData();
+    } else {
+        PageControl->hide();
+        grid->ClearData();
+    }
+}
+
+void TFormBusinessDb::PopupMenuTreePopup()
+{
+    static const char* const words[] = { "行业", "应用系统", "管理模块" };
+    const int level = getCurrentLevel();
+    const bool isClass = level < LevelFunction;
+    NNewDatabase->setVisible(isClass);
+    NDeleteDatabase->setVisible(isClass);
+    NEditDatabase->setVisible(isClass);
+    if (isClass) {
+        const QString word = QString::fromUtf8(words[std::max(level, 0)]);
+        NNewDatabase->setText(QStringLiteral("添加") + word);
+        NDeleteDatabase->setText(QStringLiteral("删除") + word);
+        NEditDatabase->setText(word + QStringLiteral("属性"));
+    }
+    NNewChild->setVisible(level < LevelModule);
+    if (level < LevelModule)
+        NNewChild->setText(QStringLiteral("添加") + QString::fromUtf8(words[std::max(level, 0) + 1]));
+    NNewTabel->setVisible(level >= LevelModule);
+    NDeleteTabel->setVisible(level == LevelFunction);
+    NEditTable->setVisible(level == LevelFunction);
+    if (FormMain->gUserId != QLatin1String(kBusinessKeeperUserId)) {
+        NDeleteDatabase->setVisible(false);
+        NDeleteTabel->setVisible(false);
+    }
+}
+
+namespace {
+
+// The kind of item a class dialog works on, by the selected level.
+QString classType(int level)
+{
+    switch (level) {
+    case LevelApplication: return QStringLiteral("application");
+    case LevelModule: return QStringLiteral("modules");
+    default: return QStringLiteral("industry");
+    }
+}
+
+} // namespace
+
+bool TFormBusinessDb::showItemDialog(
+    const QString& className, const QString& sEditSign, const QString& sTypeSign, const QString& sChildSign)
+{
+    QDialog* dialog = DialogFactory::create(className, this);
+    if (!dialog) {
+        Dialogs::message(className + QStringLiteral(" 尚未提供"));
+        return false;
+    }
+    dialog->setProperty("sEditSign", sEditSign);
+    if (!sTypeSign.isNull())
+        dialog->setProperty("sTypeSign", sTypeSign);
+    if (!sChildSign.isNull())
+        dialog->setProperty("sChildSign", sChildSign);
+    ModalRunner::exec(*dialog);
+    return true;
+}
+
+// After an item dialog the window does what a click on the selected node
+// does: an emptied grid under a selected function would let a later save
+// wipe that function's fields.
+void TFormBusinessDb::NNewDatabaseClick()
+{
+    if (showItemDialog(QStringLiteral("TFormBusinessNewClass"), QStringLiteral("new"),
+            classType(getCurrentLevel()), QString()))
+        TreeViewDbClick();
+}
+
+void TFormBusinessDb::NNewChildClick()
+{
+    const int level = getCurrentLevel();
+    const QString type = level < 0 ? QString() : classType(level + 1);
+    if (showItemDialog(
+            QStringLiteral("TFormBusinessNewClass"), QStringLiteral("new"), type, QStringLiteral("child")))
+        TreeViewDbClick();
+}
+
+void TFormBusinessDb::NEditDatabaseClick()
+{
+    showItemDialog(QStringLiteral("TFormBusinessNewClass"), QStringLiteral("edit"),
+        classType(getCurrentLevel()), QString());
+}
+
+void TFormBusinessDb::NNewTabelClick()
+{
+    const QString child = getCurrentLevel() == LevelModule ? QStringLiteral("child") : QString();
+    if (showItemDialog(QStringLiteral("TFormBusinessNewFunc"), QStringLiteral("new"), QString(), child))
+        TreeViewDbClick();
+}
+
+void TFormBusinessDb::NEditTableClick()
+{
+    const QString child = getCurrentLevel() == LevelModule ? QStringLiteral("child") : QString();
+    showItemDialog(QStringLiteral("TFormBusinessNewFunc"), QStringLiteral("edit"), QString(), child);
+}
+
+void TFormBusinessDb::deleteClass()
+{
+    if (!Dialogs::askYesNo(QStringLiteral("确定要删除吗？")))
+        return;
+    const QString id = QString::number(getCurrentId());
+    QString reply;
+    switch (getCurrentLevel()) {
+    case LevelIndustry: reply = FormHttp->IndustryDelete(id); break;
+    case LevelApplication: reply = FormHttp->ApplicationDelete(id); break;
+    case LevelModule: reply = FormHttp->ModulesDelete(id); break;
+    default: break;
+    }
+    afterDelete(reply);
+}
+
+void TFormBusinessDb::deleteTable()
+{
+    if (!Dialogs::askYesNo(QStringLiteral("确定要删除吗？")))
+        return;
+    afterDelete(FormHttp->FunctionDelete(QString::number(getCurrentId())));
+}
+
+void TFormBusinessDb::afterDelete(const QString& reply)
+{
+    if (reply == QLatin1String("ok")) {
+        delete TreeViewDb->Selected();
+        // The selection moves: show what is selected now, so that the grid
+        // never holds one function's fields under another.
+        TreeViewDbClick();
+    } else if (reply == QLatin1String("210"))
+        Dialogs::message(QStringLiteral("代码重复！"));
+    else if (reply == QLatin1String("999"))
+        Dialogs::message(QStringLiteral("读写数据库错误！"));
+    else
+        Dialogs::message(QStringLiteral("删除数据库失败"));
+}
+
+bool TFormBusinessDb::TreeViewDbDragOver(QTreeWidgetItem* target, const QPoint& pos, Qt::CursorShape& cursor)
+{
+    dropType = QStringLiteral("none");
+    QTreeWidgetItem* source = TreeViewDb->Selected();
+    if (!target || !source)
+        return false;
+    dropType = businessDropType(TreeViewDb->labelRect(target), pos.x(), pos.y());
+    if (!businessDropAllowed(source, target, dropType))
+        return false;
+    cursor = dropType == QLatin1String("child") ? Qt::DragMoveCursor : Qt::SplitVCursor;
+    return true;
+}
+
+void TFormBusinessDb::TreeViewDbDragDrop(QTreeWidgetItem* target, const QPoint&)
+{
+    QTreeWidgetItem* source = TreeViewDb->Selected();
+    if (!target || !source)
+        return;
+    const bool child = dropType == QLatin1String("child");
+    const QString sourceId = QString::number(TProjectTree::nodeData(source));
+    const QString targetId = QString::number(TProjectTree::nodeData(target));
+    QTreeWidgetItem* newParent = child ? target : target->parent();
+    const QString parentId = QString::number(newParent ? TProjectTree::nodeData(newParent) : 0);
+    const QString order = dropType == QLatin1String("up") ? QStringLiteral("dec")
+        : dropType == QLatin1String("down")               ? QStringLiteral("add")
+                                                          : QStringLiteral("max");
+    QString reply;
+    switch (TProjectTree::nodeImage(source)) {
+    case LevelIndustry: reply = FormHttp->IndustryChangeParent(sourceId, parentId, targetId, order); break;
+    case LevelApplication:
+        reply = FormHttp->ApplicationChangeParent(sourceId, parentId, targetId, order);
+        break;
+    case LevelModule: reply = FormHttp->ModulesChangeParent(sourceId, parentId, targetId, order); break;
+    case LevelFunction: reply = FormHttp->FunctionChangeParent(sourceId, parentId, targetId, order); break;
+    default: break;
+    }
+    if (reply != QLatin1String("ok")) {
+        Dialogs::message(QStringLiteral("移动节点失败"));
+        return;
+    }
+    TreeViewDb->setUpdatesEnabled(false);
+    auto take = [this](QTreeWidgetItem* node) {
+        if (QTreeWidgetItem* p = node->parent())
+            p->takeChild(p->indexOfChild(node));
+        else
+            TreeViewDb->takeTopLevelItem(TreeViewDb->indexOfTopLevelItem(node));
+    };
+    take(source);
+    if (child)
+        target->addChild(source);
+    else {
+        const int at = (newParent ? newParent->indexOfChild(target) : TreeViewDb->indexOfTopLevelItem(target))
+            + (dropType == QLatin1String("down") ? 1 : 0);
+        if (newParent)
+            newParent->insertChild(at, source);
+        else
+            TreeViewDb->insertTopLevelItem(at, source);
+    }
+    TreeViewDb->setUpdatesEnabled(true);
+    TreeViewDb->setSelected(source);
+}
+
+void TFormBusinessDb::SpeedButtonDbSearchClick()
+{
+    FormMain->findTree(EditDbSearch->text().trimmed(), TreeViewDb);
+}
+
+void TFormBusinessDb::findTree(const QString& sSearch)
+{
+    const std::vector<QTreeWidgetItem*> nodes = TreeViewDb->allNodes();
+    for (int i = 0; i < int(nodes.size()); ++i) {
+        if (i <= currentSearchTree || !(QLatin1Char(' ') + nodes[size_t(i)]->text(0)).contains(sSearch))
+            continue;
+        QTreeWidgetItem* hit = nodes[size_t(i)];
+        QTreeWidgetItem* open = hit->parent() ? hit->parent() : hit;
+        open->setExpanded(false);
+        open->setExpanded(true);
+        TreeViewDb->setSelected(hit);
+        TreeViewDb->setFocus();
+        currentSearchTree = i;
+        return;
+    }
+    currentSearchTree = -1;
+    TreeViewDb->setSelected(nullptr);
+}
+
+void TFormBusinessDb::initgrid()
+{
+    grid->setCheckedCell(QString::fromLatin1(kBusinessFieldChecks));
+    grid->setRowColCount(2, kBusinessFieldColumnCount);
+    grid->setRowHeights(0, 18);
+    for (int col = 0; col < kBusinessFieldColumnCount; ++col) {
+        grid->setColWidths(col, kBusinessFieldColumns[col].width);
+        grid->setCells(col, 0, QString::fromUtf8(kBusinessFieldColumns[col].caption));
+    }
+    gridIndex->setRowColCount(2, 3);
+    gridIndex->setRowHeights(0, 18);
+    const std::pair<const char*, int> indexColumns[] = { { "id", 0 }, { "代码", 188 }, { "名称", 328 } };
+    for (int col = 0; col < 3; ++col) {
+        gridIndex->setColWidths(col, indexColumns[col].second);
+        gridIndex->setCells(col, 0, QString::fromUtf8(indexColumns[col].first));
+    }
+}
+
+void TFormBusinessDb::loadData()
+{
+    grid->ClearData();
+    JsonRef reply = FormMain->gJsonField;
+    if (FormHttp->FieldList(QString::number(getCurrentId()), QString(), reply) != QLatin1String("ok")
+        || !reply)
+        return;
+    FormMain->gJsonField = reply;
+    const nlohmann::ordered_json* data = nullptr;
+    if (reply->is_object()) {
+        auto it = reply->find("data");
+        if (it != reply->end() && it->is_array())
+            data = &*it;
+    }
+    if (!data)
+        return;
+    const TFormFunction f;
+    grid->setRowCount(std::max<int>(2, int(data->size()) + 1));
+    grid->setFixedRows(1);
+    for (size_t i = 0; i < data->size(); ++i) {
+        const nlohmann::ordered_json& field = (*data)[i];
+        const int row = int(i) + 1;
+        for (int col = 0; col < kBusinessFieldColumnCount; ++col) {
+            const char* member = kBusinessFieldColumns[col].member;
+            QString value = jsonText(field, member);
+            if (col == kColName || col == 9)
+                value = f.decodeChineseStr(value);
+            else if (col == 4 || col == 5)
+                value = f.zeroToEmpty(value);
+            grid->setCells(col, row, value);
+        }
+    }
+}
+
+void TFormBusinessDb::save(const QString& closeSign)
+{
+    // A grid shown under anything but a function belongs to no function.
+    if (getCurrentLevel() != LevelFunction)
+        return;
+    const TFormFunction f;
+    BatchInsertList list;
+    for (int row = 1; row < grid->RowCount(); ++row) {
+        if (Trim(f.filterStrSql(grid->Cells(kColName, row))).isEmpty())
+            continue;
+        QStringList cells;
+        for (int col = 0; col < kBusinessFieldColumnCount; ++col)
+            cells << grid->Cells(col, row);
+        list.addRow(businessFieldJson(cells, row));
+    }
+    const QString reply = FormHttp->FieldNewMuti(QString::number(getCurrentId()), list.text());
+    if (reply == QLatin1String("ok")) {
+        loadData();
+        if (closeSign == QLatin1String("close"))
+            close();
+    } else if (reply == QLatin1String("999"))
+        Dialogs::message(QStringLiteral("读写数据库错误！"));
+    else
+        Dialogs::message(QStringLiteral("建字段失败"));
+}
+
+void TFormBusinessDb::shrink()
+{
+    if (!bShrinked) {
+        m_wideWidths.clear();
+        for (int col = 4; col <= 21; ++col) {
+            m_wideWidths << grid->ColWidths(col);
+            grid->setColWidths(col, businessNarrowWidth(grid->ColWidths(col)));
+        }
+    } else {
+        for (int col = 4; col <= 21; ++col)
+            grid->setColWidths(col, m_wideWidths.value(col - 4, grid->ColWidths(col)));
+    }
+    bShrinked = !bShrinked;
+}
+
+void TFormBusinessDb::createCode()
+{
+    // The table is the function's main table, named after the function.
+    current_tableCode.clear();
+    current_tableName.clear();
+    if (getCurrentLevel() == LevelFunction
+        && FormHttp->FunctionInfo(QString::number(getCurrentId())) == QLatin1String("ok")
+        && FormMain->gJsonFunction) {
+        const nlohmann::ordered_json& reply = *FormMain->gJsonFunction;
+        if (reply.is_object()) {
+            auto data = reply.find("data");
+            if (data != reply.end() && data->is_array() && !data->empty()) {
+                current_tableCode = jsonText(data->front(), "main");
+                current_tableName = jsonDecoded(data->front(), "name");
+            }
+        }
+    }
+    QList<QStringList> rows;
+    for (int row = 1; row < grid->RowCount(); ++row) {
+        QStringList cells;
+        for (int col = 0; col < kBusinessFieldColumnCount; ++col)
+            cells << grid->Cells(col, row);
+        rows << cells;
+    }
+    RichEditCopyCode->setPlainText(businessCreateCode(current_tableCode, current_tableName, rows));
+}

@@ -1,0 +1,108 @@
+#pragma once
+
+#include <QDialog>
+#include <QList>
+#include <QString>
+
+class QAction;
+class QComboBox;
+class QLineEdit;
+class QMenu;
+class QPlainTextEdit;
+class QTabWidget;
+class QToolButton;
+class QTreeWidgetItem;
+class QWidget;
+class TJStringDataGrid;
+class TProjectTree;
+
+// The one user who may delete items of the business library (a build setting).
+inline constexpr const char* kBusinessKeeperUserId = PELLMORA_BUSINESS_KEEPER;
+
+// The business library editor: the four-level tree of industries,
+// applications, modules and functions, and the field grid of the selected
+// function.
+class TFormBusinessDb : public QDialog {
+    Q_OBJECT
+public:
+    explicit TFormBusinessDb(QWidget* parent = nullptr);
+    ~TFormBusinessDb() override;
+
+    QString sign;
+
+    QToolButton* SpeedButtonRefreshPage = nullptr;
+    QComboBox* ComboBoxType = nullptr;
+    QLineEdit* EditDbSearch = nullptr;
+    QToolButton* SpeedButtonDbSearch = nullptr;
+    TProjectTree* TreeViewDb = nullptr;
+    QTabWidget* PageControl = nullptr;
+    QWidget* TabSheetFields = nullptr;
+    QWidget* TabSheet2 = nullptr;
+    QWidget* TabSheet3 = nullptr;
+    TJStringDataGrid* grid = nullptr;
+    TJStringDataGrid* gridIndex = nullptr;
+    QPlainTextEdit* RichEditCopyCode = nullptr;
+
+    QMenu* PopupMenuTree = nullptr;
+    QAction* NNewDatabase = nullptr;
+    QAction* NDeleteDatabase = nullptr;
+    QAction* NEditDatabase = nullptr;
+    QAction* NNewChild = nullptr;
+    QAction* NNewTabel = nullptr;
+    QAction* NDeleteTabel = nullptr;
+    QAction* NEditTable = nullptr;
+
+    QString dropType = QStringLiteral("none");
+    QString current_tableCode;
+    QString current_tableName;
+    int currentSearchTree = -1;
+    bool bShrinked = false;
+
+    int getCurrentId() const;
+    int getCurrentLevel() const;
+    int getCurrentApplicationId() const;
+
+    void loadTree(const QString& sign);
+    void refresh();
+    void treeExpanded(int level);
+    void deleteClass();
+    void deleteTable();
+    void findTree(const QString& sSearch);
+
+    // Field grid.
+    void initgrid();
+    void loadData();
+    void save(const QString& closeSign);
+    void shrink();
+    void createCode();
+
+    // Handlers.
+    void TreeViewDbClick();
+    void PopupMenuTreePopup();
+    void SpeedButtonDbSearchClick();
+    void NNewDatabaseClick();
+    void NNewChildClick();
+    void NEditDatabaseClick();
+    void NNewTabelClick();
+    void NEditTableClick();
+    bool TreeViewDbDragOver(QTreeWidgetItem* target, const QPoint& pos, Qt::CursorShape& cursor);
+    void TreeViewDbDragDrop(QTreeWidgetItem* target, const QPoint& pos);
+
+protected:
+    void showEvent(QShowEvent* event) override;
+
+private:
+    void buildLayout();
+    void buildPopup();
+    // Removes the selected node after a delete call's reply.
+    void afterDelete(const QString& reply);
+    // Shows an item dialog in the given mode; false when none is available.
+    bool showItemDialog(const QString& className, const QString& sEditSign, const QString& sTypeSign,
+        const QString& sChildSign);
+    bool m_shown = false;
+    // The widths of the flag columns before narrowing, restored on widening.
+    QList<int> m_wideWidths;
+};
+
+// The window that the business library menu item opens.
+extern TFormBusinessDb* FormBusinessDb;

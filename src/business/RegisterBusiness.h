@@ -1,0 +1,4 @@
+#pragma once
+
+// Registers the business library's windows with the dialog factory.
+void registerBusinessDialogs();

@@ -1,0 +1,287 @@
+// The business library window against the test service's demo library.
+#include "mainwindow/MainWindowFixture.h"
+
+#include "business/FormBusinessDb.h"
+#include "business/RegisterBusiness.h"
+#include "controls/ProjectTree.h"
+#include "controls/UnitDataGrid.h"
+
+#include <QCoreApplication>
+#include <QMenu>
+#include <QPlainTextEdit>
+#include <QTabWidget>
+
+using testservice::Listener;
+using testservice::Reply;
+
+namespace {
+
+class BusinessWindow : public MainWindowTest {
+protected:
+    void TearDown() override
+    {
+        delete form;
+        MainWindowTest::TearDown();
+    }
+    // The demo project open as `user`, and a fresh window with the library.
+    TFormBusinessDb& open(const QString& user = testservice::demo::kUser)
+    {
+        TFormMain& w
+            = startLoggedIn(user, user == testservice::demo::kUser ? testservice::demo::kPassword : user);
+        modal.then(openProject(testservice::demo::kProjectName));
+        w.findChild<QAction*>("N2")->trigger();
+        form = new TFormBusinessDb(&w);
+        form->setAttribute(Qt::WA_DeleteOnClose, false);
+        form->show(); // loads the tree
+        return *form;
+    }
+    QTreeWidgetItem* node(const QString& text)
+    {
+        for (QTreeWidgetItem* n : form->TreeViewDb->allNodes())
+            if (n->text(0) == text)
+                return n;
+        ADD_FAILURE() << text.toStdString();
+        return nullptr;
+    }
+    void click(const QString& text)
+    {
+        form->TreeViewDb->setSelected(node(text));
+        form->TreeViewDbClick();
+    }
+    QString outline() { return treeOutline(*form->TreeViewDb); }
+    void scriptTree(const QByteArray& body)
+    {
+        Reply r;
+        r.body = body;
+        r.contentType = "text/plain;charset=UTF-8";
+        service.scriptOnce(Listener::Project, "/tarnwick/TreeList", r);
+    }
+    QByteArray lastBody(const QByteArray& path)
+    {
+        QByteArray body;
+        for (const auto& r : service.requests(Listener::Project))
+            if (r.path() == "/tarnwick/" + path)
+                body = r.body;
+        return body;
+    }
+    TFormBusinessDb* form = nullptr;
+};
+
+} // namespace
+
+TEST_F(BusinessWindow, MenuOpensTheLibraryThroughTheFactory)
+{
+    registerBusinessDialogs();
+    TFormMain& w = openDemoProject();
+    QString seen;
+    modal.then([&](QDialog& d) {
+        d.show();
+        auto& f = static_cast<TFormBusinessDb&>(d);
+        seen = treeOutline(*f.TreeViewDb);
+        EXPECT_FALSE(f.PageControl->isVisible());
+        EXPECT_EQ(FormBusinessDb, &f);
+        d.close();
+        return int(QDialog::Rejected);
+    });
+    w.NBussnisManager->trigger();
+    EXPECT_EQ(modal.shown().value(1), QStringLiteral("业务库管理"));
+    EXPECT_TRUE(seen.startsWith(QStringLiteral("零售\r\n\t门店管理\r\n\t\t销售管理\r\n\t\t\t销售单\r\n")))
+        << seen.toStdString();
+    EXPECT_TRUE(seen.contains(QStringLiteral("办公\r\n\t协同办公\r\n\t\t请假管理\r\n\t\t\t请假申请\r\n")));
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_EQ(FormBusinessDb, nullptr);
+}
+
+TEST_F(BusinessWindow, LoadTreeSkipsNoiseAndStopsAtABadLine)
+{
+    TFormBusinessDb& f = open();
+    f.TreeViewDb->clear();
+    scriptTree("\r\n5,M,2\r\n1,%E8%A1%8C,0\r\n\r\n2,A,1\r\n7,X,5\r\n3,F,3\r\n4,B,1\r\nx,Bad,1\r\n6,C,1\r\n");
+    f.loadTree(QStringLiteral("main"));
+    EXPECT_EQ(outline(), QStringLiteral("M\r\n\tF\r\n行\r\n\tA\r\n\tB\r\n"));
+    EXPECT_EQ(TProjectTree::nodeImage(node("M")), 2);
+    EXPECT_EQ(TProjectTree::nodeData(node("F")), 3);
+    EXPECT_TRUE(service.lastRequest()->target.endsWith("&type=main"));
+}
+
+TEST_F(BusinessWindow, PopupByLevelAndUser)
+{
+    struct Case {
+        const char* select; // empty: nothing selected
+        const char* newDb;
+        const char* child; // empty: hidden
+        bool classItems, newTable, tableItems;
+    } cases[] = {
+        { "", "添加行业", "添加应用系统", true, false, false },
+        { "零售", "添加行业", "添加应用系统", true, false, false },
+        { "门店管理", "添加应用系统", "添加管理模块", true, false, false },
+        { "销售管理", "添加管理模块", "", true, true, false },
+        { "销售单", "", "", false, true, true },
+    };
+    for (const QString& user : { QStringLiteral("libkeeper"), QString(testservice::demo::kUser) }) {
+        TFormBusinessDb& f = open(user);
+        const bool keeper = user == QLatin1String("libkeeper");
+        for (const Case& c : cases) {
+            SCOPED_TRACE(std::string(c.select) + " " + user.toStdString());
+            f.TreeViewDb->setSelected(*c.select ? node(QString::fromUtf8(c.select)) : nullptr);
+            f.PopupMenuTreePopup();
+            EXPECT_EQ(f.NNewDatabase->isVisible(), c.classItems);
+            EXPECT_EQ(f.NEditDatabase->isVisible(), c.classItems);
+            if (c.classItems) {
+                EXPECT_EQ(f.NNewDatabase->text(), QString::fromUtf8(c.newDb));
+                const QString word = f.NNewDatabase->text().mid(2);
+                EXPECT_EQ(f.NDeleteDatabase->text(), QStringLiteral("删除") + word);
+                EXPECT_EQ(f.NEditDatabase->text(), word + QStringLiteral("属性"));
+            }
+            EXPECT_EQ(f.NDeleteDatabase->isVisible(), c.classItems && keeper);
+            EXPECT_EQ(f.NNewChild->isVisible(), *c.child != 0);
+            if (*c.child) {
+                EXPECT_EQ(f.NNewChild->text(), QString::fromUtf8(c.child));
+            }
+            EXPECT_EQ(f.NNewTabel->isVisible(), c.newTable);
+            EXPECT_EQ(f.NEditTable->isVisible(), c.tableItems);
+            EXPECT_EQ(f.NDeleteTabel->isVisible(), c.tableItems && keeper);
+        }
+        delete form;
+        form = nullptr;
+        window.reset();
+    }
+}
+
+TEST_F(BusinessWindow, DragMovesWithinTheApplicationAndSurvivesRefresh)
+{
+    TFormBusinessDb& f = open();
+    f.treeExpanded(4);
+    Qt::CursorShape cursor = Qt::ArrowCursor;
+    auto over = [&](const QString& source, const QString& target, bool onIcon, int dy) {
+        f.TreeViewDb->setSelected(node(source));
+        const QRect r = f.TreeViewDb->labelRect(node(target));
+        const QPoint pos(onIcon ? r.left() - 8 : r.left() + 4, r.top() + r.height() / 2 + dy);
+        return f.TreeViewDbDragOver(node(target), pos, cursor);
+    };
+    // Another application's module, its own module.
+    EXPECT_FALSE(over(QStringLiteral("盘点"), QStringLiteral("商品管理"), false, 0));
+    EXPECT_FALSE(over(QStringLiteral("盘点"), QStringLiteral("库存管理"), false, 0));
+
+    // "down" onto the last module of the application: after its functions,
+    // before the next application.
+    ASSERT_TRUE(over(QStringLiteral("销售管理"), QStringLiteral("库存管理"), true, 6));
+    EXPECT_EQ(cursor, Qt::SplitVCursor);
+    f.TreeViewDbDragDrop(node(QStringLiteral("库存管理")), {});
+    EXPECT_TRUE(outline().contains(QStringLiteral(
+        "\t\t库存管理\r\n\t\t\t盘点\r\n\t\t销售管理\r\n\t\t\t销售单\r\n\t\t\t销售明细\r\n\t网店系统")))
+        << outline().toStdString();
+
+    // Into another module of its application.
+    ASSERT_TRUE(over(QStringLiteral("盘点"), QStringLiteral("销售管理"), false, 0));
+    EXPECT_EQ(cursor, Qt::DragMoveCursor);
+    f.TreeViewDbDragDrop(node(QStringLiteral("销售管理")), {});
+    const QString sales = QString::number(TProjectTree::nodeData(node(QStringLiteral("销售管理"))));
+    EXPECT_EQ(lastBody("FunctionChangeParent"),
+        ("Token=" + window->gToken + "&TerminalSource=client&sourceId="
+            + QString::number(TProjectTree::nodeData(node(QStringLiteral("盘点")))) + "&newPareantId=" + sales
+            + "&targetId=" + sales + "&orderSign=max")
+            .toUtf8());
+    EXPECT_EQ(f.TreeViewDb->Selected(), node(QStringLiteral("盘点")));
+    const QString moved = outline();
+    EXPECT_TRUE(moved.contains(QStringLiteral("\t\t\t销售明细\r\n\t\t\t盘点\r\n\t网店系统")))
+        << moved.toStdString();
+    f.refresh();
+    EXPECT_EQ(outline(), moved);
+
+    // A refusal leaves the tree alone.
+    service.scriptOnce(Listener::Project, "/tarnwick/ModulesChangeParent", Reply::json(R"({"code":"999"})"));
+    ASSERT_TRUE(over(QStringLiteral("销售管理"), QStringLiteral("库存管理"), true, -6));
+    f.TreeViewDbDragDrop(node(QStringLiteral("库存管理")), {});
+    EXPECT_EQ(dialogs.texts(), QStringList { QStringLiteral("移动节点失败") });
+    EXPECT_EQ(outline(), moved);
+}
+
+TEST_F(BusinessWindow, DeletesAskAndReportFailures)
+{
+    TFormBusinessDb& f = open(QStringLiteral("libkeeper"));
+    click(QStringLiteral("库存管理"));
+    dialogs.answerNo();
+    f.deleteClass();
+    EXPECT_EQ(hits("/tarnwick/ModulesDelete"), 0);
+    service.scriptOnce(Listener::Project, "/tarnwick/ModulesDelete", Reply::json(R"({"code":"999"})"));
+    dialogs.answerYes();
+    f.deleteClass();
+    service.scriptOnce(Listener::Project, "/tarnwick/ModulesDelete", Reply::json("garbage"));
+    dialogs.answerYes();
+    f.deleteClass();
+    EXPECT_EQ(dialogs.texts().filter(QStringLiteral("删除")).size(), 4);
+    EXPECT_TRUE(dialogs.texts().contains(QStringLiteral("读写数据库错误！")));
+    EXPECT_TRUE(dialogs.texts().contains(QStringLiteral("删除数据库失败")));
+    ASSERT_NE(node(QStringLiteral("库存管理")), nullptr);
+
+    dialogs.answerYes();
+    f.deleteClass();
+    click(QStringLiteral("销售单"));
+    dialogs.answerYes();
+    f.deleteTable();
+    f.refresh();
+    EXPECT_FALSE(outline().contains(QStringLiteral("库存管理")));
+    EXPECT_FALSE(outline().contains(QStringLiteral("盘点")));
+    EXPECT_FALSE(outline().contains(QStringLiteral("销售单")));
+    EXPECT_TRUE(outline().contains(QStringLiteral("销售明细")));
+}
+
+TEST_F(BusinessWindow, ClickLoadsFieldsAndSaveSendsTheGridRows)
+{
+    TFormBusinessDb& f = open();
+    click(QStringLiteral("销售单"));
+    EXPECT_FALSE(f.PageControl->isHidden());
+    EXPECT_EQ(f.grid->RowCount(), 9);
+    EXPECT_EQ(f.grid->Cells(2, 3), QStringLiteral("下单日期"));
+    EXPECT_EQ(f.grid->Cells(4, 3), QString());
+    click(QStringLiteral("销售管理"));
+    EXPECT_TRUE(f.PageControl->isHidden());
+    EXPECT_EQ(f.grid->Cells(2, 3), QString());
+
+    click(QStringLiteral("盘点"));
+    f.grid->setCells(2, 2, QString());
+    f.grid->setCells(2, 3, QStringLiteral("a,b\"c<d"));
+    f.grid->setCells(9, 3, QStringLiteral("x%&y"));
+    f.save(QString());
+    // Form-encoded once more over the client's own encoding.
+    const QByteArray body = QByteArray::fromPercentEncoding(
+        QByteArray::fromPercentEncoding(lastBody("FieldNewMuti").split('&').last().mid(11).replace('+', ' '))
+            .replace('+', ' '));
+    EXPECT_TRUE(body.startsWith(R"({"data": [{"code":"A1","name":"编号","datatype":"bigint","length":"0",)"))
+        << body.toStdString();
+    EXPECT_TRUE(body.contains(R"(},{"code":"A3","name":"a，b“c《d",)")) << body.toStdString();
+    EXPECT_FALSE(body.contains(R"("A2")"));
+    EXPECT_EQ(f.grid->RowCount(), 3);
+    EXPECT_EQ(f.grid->Cells(2, 2), QStringLiteral("a，b“c《d"));
+    EXPECT_EQ(f.grid->Cells(9, 2), QStringLiteral("x%&y"));
+    EXPECT_EQ(f.grid->Cells(6, 2), QStringLiteral("N"));
+
+    service.scriptOnce(Listener::Project, "/tarnwick/FieldNewMuti", Reply::json(R"({"code":"999"})"));
+    f.grid->setCells(2, 1, QStringLiteral("typed"));
+    f.save(QString());
+    service.scriptOnce(Listener::Project, "/tarnwick/FieldNewMuti", Reply::json("<html>"));
+    f.save(QString());
+    EXPECT_EQ(
+        dialogs.texts(), (QStringList { QStringLiteral("读写数据库错误！"), QStringLiteral("建字段失败") }));
+    EXPECT_EQ(f.grid->Cells(2, 1), QStringLiteral("typed"));
+}
+
+TEST_F(BusinessWindow, CodeTabAndShrinkOnTheShownWindow)
+{
+    TFormBusinessDb& f = open();
+    EXPECT_TRUE(f.bShrinked);
+    EXPECT_EQ(f.grid->ColWidths(4), 4);
+    EXPECT_EQ(f.grid->ColWidths(18), 84);
+    f.shrink();
+    EXPECT_EQ(f.grid->ColWidths(4), 20);
+    EXPECT_EQ(f.grid->ColWidths(18), 180);
+
+    click(QStringLiteral("销售单"));
+    f.PageControl->setCurrentIndex(2);
+    const QStringList lines = f.RichEditCopyCode->toPlainText().split(QLatin1Char('\n'));
+    EXPECT_EQ(lines.value(0), QStringLiteral("drop table if exists sale_order;"));
+    EXPECT_EQ(lines.value(3), QStringLiteral("/* Table: sale_order销售单   */"));
+    EXPECT_EQ(lines.value(7).trimmed(), QStringLiteral("id bigint,")) << lines.value(7).toStdString();
+    EXPECT_TRUE(f.RichEditCopyCode->isReadOnly());
+}
