@@ -6,6 +6,8 @@
 #include "dialogs/FormDeleteSql.h"
 #include "dialogs/FormEditDescs.h"
 #include "dialogs/FormErrorCodeEdit.h"
+#include "dialogs/FormFieldEdit.h"
+#include "dialogs/FormFieldValue.h"
 #include "dialogs/FormInterfaceValue.h"
 #include "dialogs/FormInterfacesFolder.h"
 #include "dialogs/FormMultiSetup.h"
@@ -27,6 +29,7 @@
 #include "dialogs/FormPromptEdit.h"
 #include "dialogs/FormRichEdit.h"
 #include "dialogs/FormRichViewHistory.h"
+#include "dialogs/FormSelectField.h"
 #include "dialogs/FormShowDictionary.h"
 #include "mainwindow/DialogFactory.h"
 
@@ -64,4 +67,10 @@ void registerDialogs()
     DialogFactory::add<TFormDeleteSql>();
     DialogFactory::add<TFormMultiSetup>();
     DialogFactory::add<TFormDbTestDataEdit>();
+    // The field grid editor and its pickers.
+    DialogFactory::add<TFormFieldEdit>();
+    DialogFactory::add<TFormSelectField>();
+    // The value-source picker is kept for the run: its one instance.
+    DialogFactory::add(
+        QStringLiteral("TFormFieldValue"), [](QWidget*) -> QDialog* { return TFormFieldValue::forEditor(); });
 }

@@ -252,11 +252,17 @@ TEST_F(InterfaceDialogTest, FreezeFoldAndMultiAddWithoutThePicker)
     tool("本列反选")[0]->trigger();
     EXPECT_EQ(e->grid->ColWidths(4), 70);
 
-    // The first "增加" is multi-add; the picker is not there yet.
+    // The first "增加" is multi-add: the field picker, aimed at this editor.
     ASSERT_EQ(tool("增加").size(), 2);
     dialogs.clear();
+    QString pickerSign;
+    modal.then([&pickerSign](QDialog& d) {
+        pickerSign = d.property("sourceSign").toString();
+        return int(QDialog::Rejected);
+    });
     tool("增加")[0]->trigger();
-    EXPECT_EQ(dialogs.texts(), QStringList({ "TFormSelectField 尚未提供" }));
+    EXPECT_EQ(pickerSign, "ParamEdit");
+    EXPECT_EQ(dialogs.texts(), QStringList());
     const int rows = e->grid->RowCount();
     tool("增加")[1]->trigger();
     EXPECT_EQ(e->grid->RowCount(), rows + 1);

@@ -1,0 +1,222 @@
+// The field grid editor against the demo project: what it loads, what it
+// sends and how the main window follows, its failures, the read-only layout
+// and the create-table preview.
+#include "FieldEditFixture.h"
+
+#include "service/JsonText.h"
+
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QTabWidget>
+
+using testservice::Listener;
+using testservice::Reply;
+
+TEST_F(FieldEditTest, LoadsTheTableAndSendsItsWholeListThenTheMainGridShowsIt)
+{
+    TFormMain& w = openOn(101);
+    TFormFieldEdit* e = openEditor();
+    ASSERT_NE(e, nullptr);
+    EXPECT_EQ(e->windowTitle(), node(w, 101)->text(0));
+    EXPECT_FALSE(e->isViewLayout());
+    EXPECT_TRUE(e->isMaximized());
+    EXPECT_TRUE(e->grid->Editing());
+    EXPECT_EQ(e->grid->ColCount(), 34);
+    EXPECT_EQ(e->EditTablename->text(), "用户 t_user");
+    EXPECT_EQ(column(*e->grid, 1), QStringList({ "id", "user_name", "sex", "dept_id" }));
+    EXPECT_EQ(column(*e->grid, 2), QStringList({ "编号", "用户名", "性别", "部门" }));
+    EXPECT_EQ(column(*e->grid, 4), QStringList({ "", "32", "2", "" })); // "0" shown blank
+    EXPECT_EQ(column(*e->grid, 30), QStringList({ "", "", "sex", "t_dept.id" }));
+
+    // A typed row, a row without code and name, and the loaded ones.
+    e->grid->addRow();
+    const int typed = e->grid->RowCount() - 1;
+    e->grid->setCells(1, typed, QStringLiteral(" my field "));
+    e->grid->setCells(2, typed, QStringLiteral("备\t注"));
+    e->grid->setCells(3, typed, QStringLiteral("DATETIME"));
+    e->grid->setCells(4, typed, QStringLiteral("19"));
+    e->grid->setCells(9, typed, QStringLiteral("a \"b\" \\ <c>"));
+    e->grid->addRow();
+    e->grid->setCells(3, e->grid->RowCount() - 1, QStringLiteral("int"));
+    e->ButtonOk->click();
+    EXPECT_TRUE(closed());
+    EXPECT_EQ(dialogs.texts(), QStringList());
+
+    const auto b = bodies("FieldsNewMuti");
+    ASSERT_EQ(b.size(), 1u);
+    EXPECT_EQ(
+        formKeys(b[0]), QStringList({ "Token", "TerminalSource", "projectid", "tableid", "insertList" }));
+    EXPECT_EQ(formValue(b[0], "tableid"), "101");
+    const QString list = insertListOf(b[0]);
+    const QString first = QStringLiteral(
+        R"({"code":"Id","name":"编号","datatype":"bigint","length":"0","precisions":"0","primarykey":"Y",)"
+        R"("notnull":"Y","defaultvalue":"","comment":"主键","isrealkey":"N","isaddone":"N","iscreatetime":"N",)"
+        R"("isupdatetime":"N","checkduplication":"Y","checkbykey":"N","isstatus":"N","ischinese":"N",)"
+        R"("isfilter":"N","isorder":"N","iscreateuser":"N","isupdateuser":"N","isnew":"Y","isupdate":"Y",)"
+        R"("isdelete":"N","islist":"Y","isinfo":"Y","ismutiselect":"N","mutiselectcondition":"",)"
+        R"("filtercondition":"","dictionarycode":"","isnew2":"N","isupdate2":"N","islist2":"N"})");
+    EXPECT_TRUE(list.startsWith(QStringLiteral("{\"data\": [") + first + ",")) << list.toStdString();
+    const auto parsed = nlohmann::ordered_json::parse(list.toStdString(), nullptr, false);
+    ASSERT_FALSE(parsed.is_discarded());
+    ASSERT_EQ(parsed["data"].size(), 5u); // the row without code and name stays behind
+    const auto& mine = parsed["data"][4];
+    EXPECT_EQ(mine["code"], "Myfield");
+    EXPECT_EQ(mine["name"], "备\t注");
+    EXPECT_EQ(mine["datatype"], "datetime");
+    EXPECT_EQ(mine["length"], "0");
+    EXPECT_EQ(mine["comment"], "a “b“ \\ <c>");
+
+    // The main window's field grid reloaded from what the service now holds.
+    EXPECT_EQ(
+        column(*w.gridDb, 1).mid(0, 5), QStringList({ "Id", "User_name", "Sex", "Dept_id", "Myfield" }));
+    EXPECT_EQ(w.gridDb->Cells(2, 5), "备\t注");
+}
+
+TEST_F(FieldEditTest, ApplyStaysOpenAndAFailedSaveKeepsTheRows)
+{
+    openOn(101);
+    TFormFieldEdit* e = openEditor();
+    ASSERT_NE(e, nullptr);
+    e->grid->setCells(2, 1, QStringLiteral("编号改"));
+    e->ButtonApplcation->click();
+    EXPECT_FALSE(closed());
+    EXPECT_EQ(sent("FieldsNewMuti"), 1);
+    EXPECT_EQ(dialogs.texts(), QStringList());
+
+    struct Case {
+        const char* what;
+        Reply reply;
+        const char* message;
+    };
+    Reply dropped;
+    dropped.closeWithoutReply = true;
+    const Case cases[] = {
+        { "999", Reply::json(R"({"code":"999"})"), "读写数据库错误！" },
+        { "210", Reply::json(R"({"code":"210"})"), "建字段失败" },
+        { "no JSON", Reply::json("<html>"), "建字段失败" },
+        { "dropped connection", dropped, "建字段失败" },
+    };
+    const QStringList codes = column(*e->grid, 1);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        dialogs.clear();
+        service.scriptOnce(Listener::Project, "/tarnwick/FieldsNewMuti", c.reply);
+        e->ButtonOk->click();
+        EXPECT_FALSE(closed());
+        EXPECT_EQ(dialogs.texts(), QStringList({ c.message }));
+        EXPECT_EQ(column(*e->grid, 1), codes);
+        EXPECT_EQ(e->grid->Cells(2, 1), "编号改");
+        EXPECT_TRUE(e->ButtonOk->isEnabled());
+    }
+}
+
+TEST_F(FieldEditTest, ACheckFailureSendsNothingAndPointsAtTheRow)
+{
+    openOn(101);
+    TFormFieldEdit* e = openEditor();
+    ASSERT_NE(e, nullptr);
+    e->grid->setCells(1, 3, QStringLiteral("DESC"));
+    e->grid->setRow(1);
+    e->ButtonOk->click();
+    EXPECT_FALSE(closed());
+    EXPECT_EQ(dialogs.texts(), QStringList({ "字段代码不能是数据库关键字！关键字有：desc" }));
+    EXPECT_EQ(e->grid->Row(), 3);
+    EXPECT_EQ(e->gFieldKeys, "desc");
+    EXPECT_EQ(sent("FieldsNewMuti"), 0);
+}
+
+TEST_F(FieldEditTest, ViewLayoutShowsTheLeadingColumnsAndSavesNothing)
+{
+    struct Case {
+        const char* what;
+        int node;
+        const char* sign;
+        bool loads;
+    };
+    // A database node would have its id sent as a table id: view only.
+    const Case cases[] = { { "view sign", 101, "view", true }, { "database node", 11, "", false } };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        TFormMain& w = openOn(c.node);
+        const int loads = sent("FieldsList");
+        TFormFieldEdit* e = openEditor(QString::fromLatin1(c.sign));
+        ASSERT_NE(e, nullptr);
+        EXPECT_EQ(e->windowTitle(), node(w, c.node)->text(0));
+        EXPECT_TRUE(e->isViewLayout());
+        EXPECT_FALSE(e->isMaximized());
+        EXPECT_FALSE(e->ButtonOk->isEnabled());
+        EXPECT_FALSE(e->ButtonApplcation->isEnabled());
+        EXPECT_FALSE(e->grid->Editing());
+        EXPECT_EQ(sent("FieldsList"), loads + (c.loads ? 1 : 0));
+        QList<int> widths;
+        for (int col = 0; col < e->grid->ColCount(); ++col)
+            widths << e->grid->ColWidths(col);
+        EXPECT_EQ(widths,
+            QList<int>({ 0, 128, 128, 70, 40, 40, 40, 40, 60, 500, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0,
+                0, 0, 0, 0, 0, 0, 0, 40, 40, 40 }));
+        e->ButtonOk->click();
+        EXPECT_EQ(sent("FieldsNewMuti"), 0);
+        delete e;
+        dialog = nullptr;
+        window.reset();
+    }
+}
+
+TEST_F(FieldEditTest, AFailedLoadSaysSoAndTurnsSavingOff)
+{
+    openOn(101);
+    service.scriptOnce(Listener::Project, "/tarnwick/FieldsList", Reply::json(R"({"code":"999"})"));
+    TFormFieldEdit* e = openEditor();
+    ASSERT_NE(e, nullptr);
+    EXPECT_EQ(dialogs.texts(), QStringList({ "加载数据表失败！" }));
+    EXPECT_EQ(column(*e->grid, 1), QStringList({ "" }));
+    EXPECT_FALSE(e->ButtonOk->isEnabled());
+    EXPECT_FALSE(e->ButtonApplcation->isEnabled());
+    e->save(QStringLiteral("close"));
+    EXPECT_EQ(sent("FieldsNewMuti"), 0);
+}
+
+TEST_F(FieldEditTest, TheCodeTabShowsTheRowsAsTheyStand)
+{
+    openOn(101);
+    TFormFieldEdit* e = openEditor();
+    ASSERT_NE(e, nullptr);
+    ASSERT_EQ(e->PageControl->count(), 3);
+    EXPECT_EQ(e->PageControl->tabText(1), "索引");
+    EXPECT_EQ(e->gridIndex->ColCount(), 3);
+    EXPECT_EQ(e->RichEditCopyCode->lineWrapMode(), QPlainTextEdit::NoWrap);
+    EXPECT_TRUE(e->RichEditCopyCode->isReadOnly());
+    e->grid->setCells(1, 4, QStringLiteral("dept"));
+    e->PageControl->setCurrentIndex(2);
+    EXPECT_EQ(e->RichEditCopyCode->toPlainText(),
+        "drop table if exists t_user;\n\n"
+        "/*==============================================================*/\n"
+        "/* Table: t_user用户   */\n"
+        "/*==============================================================*/\n"
+        "create table t_user\n(\n"
+        "   id bigint not null,\n"
+        "   user_name varchar(32) not null,\n"
+        "   sex varchar(2),\n"
+        "   dept int,\n"
+        "   primary key (id)\n"
+        ");");
+}
+
+TEST_F(FieldEditTest, FreezeAndFoldActOnTheirColumns)
+{
+    openOn(101);
+    TFormFieldEdit* e = openEditor();
+    ASSERT_NE(e, nullptr);
+    e->freeze();
+    EXPECT_EQ(e->grid->FixedCols(), 3);
+    EXPECT_EQ((QList<int> { e->grid->ColWidths(1), e->grid->ColWidths(2) }), (QList<int> { 150, 200 }));
+    e->freeze();
+    EXPECT_EQ(e->grid->FixedCols(), 1);
+    EXPECT_EQ((QList<int> { e->grid->ColWidths(1), e->grid->ColWidths(2) }), (QList<int> { 128, 128 }));
+    e->shrink();
+    EXPECT_EQ((QList<int> { e->grid->ColWidths(3), e->grid->ColWidths(4), e->grid->ColWidths(21),
+                  e->grid->ColWidths(22) }),
+        (QList<int> { 70, 14, 24, 40 }));
+    e->shrink();
+    EXPECT_EQ(e->grid->ColWidths(4), 40);
+}
