@@ -401,4 +401,25 @@ TEST_F(FieldPickerTest, TheKeptValuePickerRebuildsInAnotherProjectAndOnRefresh)
     EXPECT_TRUE(window->bLoadFormFieldValue);
 }
 
+TEST_F(FieldPickerTest, FailedListsLeaveTheValuePickerEmpty)
+{
+    TFormFieldEdit* e = editorOnUser();
+    ASSERT_NE(e, nullptr);
+    window->gJsonDataDictionary.reset();
+    service.script(Listener::Project, "/tarnwick/DataDictionaryList", Reply::json(R"({"code":"999"})"));
+    service.script(Listener::Project, "/tarnwick/FieldsList", Reply::json(R"({"code":"999"})"));
+    valueSource(*e, [](TFormFieldValue& v) {
+        EXPECT_EQ(v.ListView->topLevelItemCount(), 0);
+        QTreeWidgetItem* table = v.TreeViewDb->topLevelItem(0)->child(0);
+        v.loadTableFields(table);
+        EXPECT_EQ(table->childCount(), 0);
+        EXPECT_TRUE(table->isExpanded());
+        v.ButtonOk->click(); // nothing to take
+        EXPECT_TRUE(v.isVisible());
+        v.ButtonCancel->click();
+    });
+    EXPECT_EQ(dialogs.texts(), QStringList());
+    EXPECT_EQ(e->grid->Cells(30, 1), "");
+}
+
 } // namespace
