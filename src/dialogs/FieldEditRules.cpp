@@ -1,5 +1,6 @@
 #include "dialogs/FieldEditRules.h"
 
+#include "mainwindow/ClipboardTexts.h"
 #include "mainwindow/CreateItem.h"
 #include "platform/Trim.h"
 #include "service/JsonText.h"
@@ -254,16 +255,8 @@ QString createTableText(const QString& tableCode, const QString& tableName, cons
         QStringLiteral("create table ") + tableCode, QStringLiteral("(") };
     QStringList keys;
     for (int row = 0; row < rowCount; ++row) {
-        FField ff;
-        ff.sCode = cell(kCode, row);
-        ff.sName = cell(kName, row);
-        ff.sDatatype = cell(kType, row);
-        ff.sLength = cell(kLength, row);
-        ff.sPrecisions = cell(kPrecision, row);
-        ff.isPrimarykey = cell(kKey, row) == QLatin1String("Y");
-        ff.isNotnull = cell(kNotNull, row) == QLatin1String("Y");
-        ff.sDefaultvalue = cell(kDefault, row);
-        ff.sComment = cell(kComment, row);
+        // The main field grid has the same first ten columns.
+        FField ff = cliptexts::gridField(cell, row);
         ff.isaddone = cell(kAddOne, row) == QLatin1String("Y");
         if (ff.isPrimarykey)
             keys << ff.sCode;

@@ -39,6 +39,19 @@ int level(const QTreeWidgetItem* node)
     return n;
 }
 
+// A table or field node under `parent`: decoded name, a blank and the code,
+// with the id and the code as data. Nothing for an element that is no object.
+void codedNode(QTreeWidgetItem* parent, const nlohmann::ordered_json& element, const char* nameKey,
+    const char* codeKey, const char* idKey)
+{
+    if (!element.is_object())
+        return;
+    const QString code = jsonText(element, codeKey);
+    auto* node = new QTreeWidgetItem(parent, { jsonDecoded(element, nameKey) + QLatin1Char(' ') + code });
+    node->setData(0, TFormFieldValue::IdRole, jsonText(element, idKey).toInt());
+    node->setData(0, TFormFieldValue::CodeRole, code);
+}
+
 QTreeWidget* listView(QWidget* parent, const char* name, const QStringList& captions)
 {
     auto* view = new QTreeWidget(parent);
@@ -239,15 +252,8 @@ void TFormFieldValue::buildTree()
         auto* dbNode = new QTreeWidgetItem(QStringList { jsonDecoded(db, "databasename") });
         dbNode->setData(0, IdRole, jsonText(db, "databaseid").toInt());
         if (const auto* tables = itemrules::arrayOf(&db, "tables"))
-            for (const auto& t : *tables) {
-                if (!t.is_object())
-                    continue;
-                const QString code = jsonText(t, "tablecode");
-                auto* node
-                    = new QTreeWidgetItem(dbNode, { jsonDecoded(t, "tablename") + QLatin1Char(' ') + code });
-                node->setData(0, IdRole, jsonText(t, "tableid").toInt());
-                node->setData(0, CodeRole, code);
-            }
+            for (const auto& t : *tables)
+                codedNode(dbNode, t, "tablename", "tablecode", "tableid");
         TreeViewDb->addTopLevelItem(dbNode);
     }
 }
@@ -316,15 +322,8 @@ void TFormFieldValue::loadTableFields(QTreeWidgetItem* tableNode)
     const QString id = QString::number(tableNode->data(0, IdRole).toInt());
     if (FormHttp->FieldsList2(id, *this) == QLatin1String("ok"))
         if (const nlohmann::ordered_json* data = itemrules::dataOf(gJsonFields))
-            for (const auto& f : *data) {
-                if (!f.is_object())
-                    continue;
-                const QString code = jsonText(f, "code");
-                auto* node
-                    = new QTreeWidgetItem(tableNode, { jsonDecoded(f, "name") + QLatin1Char(' ') + code });
-                node->setData(0, IdRole, jsonText(f, "id").toInt());
-                node->setData(0, CodeRole, code);
-            }
+            for (const auto& f : *data)
+                codedNode(tableNode, f, "name", "code", "id");
     tableNode->setExpanded(true);
 }
 

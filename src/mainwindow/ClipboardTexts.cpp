@@ -103,21 +103,27 @@ QString dumpLine(const QStringList& cells)
 
 } // namespace
 
+FField gridField(const CellText& cell, int row)
+{
+    FField field;
+    field.sCode = cell(kCode, row);
+    field.sName = cell(kName, row);
+    field.sDatatype = cell(kType, row);
+    field.sLength = cell(kLength, row);
+    field.sPrecisions = cell(kPrecisions, row);
+    field.isPrimarykey = cell(kPrimaryKey, row) == QLatin1String("Y");
+    field.isNotnull = cell(kNotNull, row) == QLatin1String("Y");
+    field.sDefaultvalue = cell(kDefault, row);
+    field.sComment = cell(kComment, row);
+    return field;
+}
+
 QString alterTableLines(const QString& tableCode, int top, int bottom, const CellText& cell)
 {
     QStringList lines;
     // Row 0 holds the captions, not a field.
     for (int r = std::max(top, 1); r <= bottom; ++r) {
-        FField field;
-        field.sCode = cell(kCode, r);
-        field.sName = cell(kName, r);
-        field.sDatatype = cell(kType, r);
-        field.sLength = cell(kLength, r);
-        field.sPrecisions = cell(kPrecisions, r);
-        field.isPrimarykey = cell(kPrimaryKey, r) == QLatin1String("Y");
-        field.isNotnull = cell(kNotNull, r) == QLatin1String("Y");
-        field.sDefaultvalue = cell(kDefault, r);
-        field.sComment = cell(kComment, r);
+        const FField field = gridField(cell, r);
         const QString after = r == 1 ? QString() : QStringLiteral(" after ") + cell(kCode, r - 1);
         lines << QStringLiteral("alter table ") + tableCode + QStringLiteral(" add ") + getCreateItem(field)
                 + after + QLatin1Char(';');

@@ -5,6 +5,7 @@
 // reader (column, row), replies as parsed JSON; nothing here touches a widget
 // or the clipboard.
 #include "controls/GridClipboard.h"
+#include "service/FField.h"
 
 #include <QString>
 #include <QStringList>
@@ -27,6 +28,10 @@ constexpr int kNotNull = 7;
 constexpr int kDefault = 8;
 constexpr int kComment = 9;
 constexpr int kValueSource = 10;
+
+// The field record of grid row `row`: columns 1 to 9 give code, name, type,
+// length, precision, primary key and not null ("Y"), default and comment.
+FField gridField(const CellText& cell, int row);
 
 // One "alter table <table> add <column> after <code above>;" line per field
 // grid row from `top` to `bottom`, joined by CR LF; row 1 has no after clause.
