@@ -186,7 +186,9 @@ TFormFieldValue::TFormFieldValue(QWidget* parent)
     connect(ListView->header(), &QHeaderView::sectionClicked, this, [this](int column) { sortBy(column); });
     connect(TreeViewDb, &QTreeWidget::itemDoubleClicked, this, [this](QTreeWidgetItem* node) {
         framesupport::guarded([this, node] {
-            if (level(node) == 1)
+            if (level(node) == 0)
+                node->setExpanded(!node->isExpanded());
+            else if (level(node) == 1)
                 loadTableFields(node);
             else if (level(node) == 2)
                 takeChoice();
