@@ -7,12 +7,14 @@
 #include "dialogs/FormDbTestDataEdit.h"
 #include "dialogs/ItemRules.h"
 #include "platform/Random.h"
-#include "testservice/DemoOrderItems.h"
 
 #include <QDir>
 #include <QDirIterator>
 #include <QFile>
+#include <QMenu>
+#include <QTabWidget>
 #include <QTemporaryDir>
+#include <QToolBar>
 #include <QUrlQuery>
 
 using testservice::Listener;
@@ -25,7 +27,6 @@ protected:
     void SetUp() override
     {
         DialogTest::SetUp();
-        testservice::demo::seedOrderItems(store);
         random.draws = { 0 };
         Random::setInstance(&random);
     }
@@ -107,7 +108,7 @@ TEST_F(TestDataEditTest, GeneratesEveryRuleBelowTheFilledRowsAndWritesThePools)
     EXPECT_EQ(g->RowCount(), 26);
     EXPECT_EQ(row(g, 3).first(), QStringLiteral("2")) << "filled rows stay";
     const QStringList lowest = { "3", "0", "1", "1", "0", "", "1", "5", "2026-12-12 09:30:15",
-        "2026-12-12 09:30:15", "2026-12-12", "张三", "alpha", "0", "0", "" };
+        "2026-12-12 09:30:15", "2026-12-12", "张三", "alpha", "0", "0", "", "alpha", "0", "0" };
     EXPECT_EQ(row(g, 4), lowest);
     EXPECT_EQ(g->Cells(1, 25), QStringLiteral("24"));
     EXPECT_EQ(read(temp("t_user_id.txt")), QByteArray("1\r\n2\r\n"));
@@ -122,7 +123,7 @@ TEST_F(TestDataEditTest, GeneratesEveryRuleBelowTheFilledRowsAndWritesThePools)
     EXPECT_EQ(g->RowCount(), 29);
     EXPECT_EQ(row(g, 28),
         QStringList({ "27", "2", "1", "2", "2", "", "10", "50", "2026-12-14 09:30:15", "2026-12-19 09:30:15",
-            "2026-12-19", "李四", "beta", "200", "2000", "" }));
+            "2026-12-19", "李四", "beta", "200", "2000", "", "beta", "200", "200" }));
     write(temp("stale.txt"), "x");
     dialogs.answerText(QStringLiteral("0"));
     d->generateRows();
