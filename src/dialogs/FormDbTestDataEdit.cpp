@@ -2,6 +2,7 @@
 
 #include "controls/ProjectTree.h"
 #include "controls/UnitDataGrid.h"
+#include "dialogs/SimpleListEditor.h"
 #include "mainwindow/main.h"
 #include "platform/Clock.h"
 #include "platform/Dialogs.h"
@@ -13,7 +14,10 @@
 #include <QDir>
 #include <QFile>
 #include <QPushButton>
+#include <QTabWidget>
+#include <QToolBar>
 #include <QTreeWidgetItem>
+#include <QVBoxLayout>
 
 namespace {
 
@@ -87,6 +91,16 @@ TFormDbTestDataEdit::TFormDbTestDataEdit(QWidget* parent)
     addToolButton(QStringLiteral("编辑"), [this] { generateRows(); });
     addPopupCommands({ GridOp::addRow, GridOp::insertRow, GridOp::deleteRow, GridOp::moveUp, GridOp::moveDown,
         GridOp::cutCell, GridOp::copyCellEditing, GridOp::pasteCell, GridOp::selectAll });
+    // The page "内容" holds the tool bar above the grid.
+    auto* page = new QWidget(this);
+    auto* pageLayout = new QVBoxLayout(page);
+    pageLayout->setContentsMargins(0, 0, 0, 0);
+    mainLayout()->removeWidget(ToolBar);
+    mainLayout()->removeWidget(PanelGrid);
+    pageLayout->addWidget(ToolBar);
+    pageLayout->addWidget(PanelGrid, 1);
+    mainLayout()->insertWidget(0, page, 1);
+    PageControl = putOnPage(mainLayout(), page, QStringLiteral("内容"));
     strListVarcharChinese = readLines(dataFolder() + QStringLiteral("varcharchinese.txt"));
     strListVarchar = readLines(dataFolder() + QStringLiteral("varchar.txt"));
     copyMainGrid();

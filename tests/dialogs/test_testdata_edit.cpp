@@ -134,6 +134,39 @@ TEST_F(TestDataEditTest, GeneratesEveryRuleBelowTheFilledRowsAndWritesThePools)
         dialogs.texts(), QStringList({ "输入要生成的记录数", "输入要生成的记录数", "输入要生成的记录数" }));
 }
 
+TEST_F(TestDataEditTest, OnePageHoldsTheToolBarAndTheGridAndEditAsksForTheCount)
+{
+    openOrderItems();
+    TFormDbTestDataEdit* d = open();
+    ASSERT_NE(d, nullptr);
+    EXPECT_EQ(d->windowTitle(), QStringLiteral("测试数据"));
+    ASSERT_NE(d->PageControl, nullptr);
+    ASSERT_EQ(d->PageControl->count(), 1);
+    EXPECT_EQ(d->PageControl->tabText(0), QStringLiteral("内容"));
+    QWidget* page = d->PageControl->widget(0);
+    EXPECT_TRUE(page->isAncestorOf(d->ToolBar));
+    EXPECT_TRUE(page->isAncestorOf(d->grid));
+    EXPECT_LT(d->ToolBar->geometry().bottom(), d->PanelGrid->geometry().top());
+    QStringList hints;
+    QAction* edit = nullptr;
+    for (QAction* a : d->ToolBar->actions()) {
+        hints << a->toolTip();
+        if (a->toolTip() == QStringLiteral("编辑"))
+            edit = a;
+    }
+    EXPECT_EQ(hints,
+        QStringList({ "增加", "插入", "删除", "剪切", "复制", "粘贴", "全选", "上移", "下移", "编辑" }));
+    QStringList items;
+    for (QAction* a : d->PopupMenuGrid->actions())
+        items << a->text();
+    EXPECT_EQ(items, QStringList({ "添加", "插入", "删除", "上移", "下移", "剪切", "复制", "粘贴", "全选" }));
+    ASSERT_NE(edit, nullptr);
+    dialogs.answerText(QStringLiteral("1"));
+    edit->trigger();
+    EXPECT_EQ(d->grid->RowCount(), 5);
+    EXPECT_EQ(d->grid->Cells(1, 4), QStringLiteral("3"));
+}
+
 TEST_F(TestDataEditTest, BadCountsAndCancelGenerateNothing)
 {
     openOrderItems();
