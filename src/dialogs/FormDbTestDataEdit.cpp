@@ -196,12 +196,22 @@ void TFormDbTestDataEdit::generate(int count)
             first = r + 1;
             break;
         }
+    fillRows(fields, pools, first, count);
+}
+
+void TFormDbTestDataEdit::fillRows(
+    const QList<FField>& fields, const testdata::Pools& pools, int first, int count)
+{
     grid->setRowCount(first + count);
     Random& random = Random::instance();
     const QDateTime now = Clock::instance().localNow();
+    std::vector<testdata::FieldPlan> plans;
+    plans.reserve(std::size_t(fields.size()));
+    for (const FField& f : fields)
+        plans.emplace_back(f, pools, now);
     for (int r = first; r < first + count; ++r)
-        for (int k = 0; k < fields.size(); ++k)
-            grid->setCells(k + 1, r, testdata::cellValue(fields[k], r, pools, random, now));
+        for (std::size_t k = 0; k < plans.size(); ++k)
+            grid->setCells(int(k) + 1, r, plans[k].value(r, random));
 }
 
 void TFormDbTestDataEdit::loadData()

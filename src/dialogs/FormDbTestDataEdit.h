@@ -34,6 +34,9 @@ protected:
     BatchRow rowAt(int row) const override;
     QString sendList(const QString& insertList) override;
     void reloadMain() override;
+    // Rows `first` to first + count - 1 (the grid grows or shrinks to end
+    // there), each cell by its field's rule.
+    void fillRows(const QList<FField>& fields, const testdata::Pools& pools, int first, int count);
 
 private:
     void copyMainGrid();
