@@ -216,6 +216,14 @@ TEST_F(TestDataEditTest, UnsafeOrRefusedPoolsWriteNothingAndLeaveCellsEmpty)
     EXPECT_EQ(d->grid->Cells(4, 5), QString());
     EXPECT_EQ(d->grid->Cells(1, 5), QStringLiteral("4"));
     EXPECT_FALSE(QFileInfo::exists(temp("t_user_id.txt")));
+
+    // Pool values are decoded and written as UTF-8.
+    service.clearScripts();
+    fields[3]["dictionarycode"] = "t_user.user_name";
+    dialogs.answerText(QStringLiteral("1"));
+    d->generateRows();
+    EXPECT_EQ(read(temp("t_user_user_name.txt")), QStringLiteral("张三\r\n李四\r\n").toUtf8());
+    EXPECT_EQ(d->grid->Cells(4, 6), QStringLiteral("张三"));
 }
 
 TEST_F(TestDataEditTest, SavesTheSheetAndReloadsTheMainGrid)
