@@ -2,6 +2,7 @@
 
 #include "controls/ProjectTree.h"
 #include "controls/UnitDataGrid.h"
+#include "dialogs/SimpleListEditor.h"
 #include "mainwindow/main.h"
 #include "platform/Clock.h"
 #include "platform/Dialogs.h"
@@ -13,7 +14,10 @@
 #include <QDir>
 #include <QFile>
 #include <QPushButton>
+#include <QTabWidget>
+#include <QToolBar>
 #include <QTreeWidgetItem>
+#include <QVBoxLayout>
 
 namespace {
 
@@ -87,6 +91,16 @@ TFormDbTestDataEdit::TFormDbTestDataEdit(QWidget* parent)
     addToolButton(QStringLiteral("编辑"), [this] { generateRows(); });
     addPopupCommands({ GridOp::addRow, GridOp::insertRow, GridOp::deleteRow, GridOp::moveUp, GridOp::moveDown,
         GridOp::cutCell, GridOp::copyCellEditing, GridOp::pasteCell, GridOp::selectAll });
+    // The page "内容" holds the tool bar above the grid.
+    auto* page = new QWidget(this);
+    auto* pageLayout = new QVBoxLayout(page);
+    pageLayout->setContentsMargins(0, 0, 0, 0);
+    mainLayout()->removeWidget(ToolBar);
+    mainLayout()->removeWidget(PanelGrid);
+    pageLayout->addWidget(ToolBar);
+    pageLayout->addWidget(PanelGrid, 1);
+    mainLayout()->insertWidget(0, page, 1);
+    PageControl = putOnPage(mainLayout(), page, QStringLiteral("内容"));
     strListVarcharChinese = readLines(dataFolder() + QStringLiteral("varcharchinese.txt"));
     strListVarchar = readLines(dataFolder() + QStringLiteral("varchar.txt"));
     copyMainGrid();
@@ -182,12 +196,22 @@ void TFormDbTestDataEdit::generate(int count)
             first = r + 1;
             break;
         }
+    fillRows(fields, pools, first, count);
+}
+
+void TFormDbTestDataEdit::fillRows(
+    const QList<FField>& fields, const testdata::Pools& pools, int first, int count)
+{
     grid->setRowCount(first + count);
     Random& random = Random::instance();
     const QDateTime now = Clock::instance().localNow();
+    std::vector<testdata::FieldPlan> plans;
+    plans.reserve(std::size_t(fields.size()));
+    for (const FField& f : fields)
+        plans.emplace_back(f, pools, now);
     for (int r = first; r < first + count; ++r)
-        for (int k = 0; k < fields.size(); ++k)
-            grid->setCells(k + 1, r, testdata::cellValue(fields[k], r, pools, random, now));
+        for (std::size_t k = 0; k < plans.size(); ++k)
+            grid->setCells(int(k) + 1, r, plans[k].value(r, random));
 }
 
 void TFormDbTestDataEdit::loadData()

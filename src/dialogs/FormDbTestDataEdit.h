@@ -7,6 +7,8 @@
 #include <deque>
 #include <string>
 
+class QTabWidget;
+
 // "测试数据": the test data of the table selected in the database tree, one
 // column per field, starting from a copy of the main window's test-data
 // grid; "编辑" adds generated rows, and the whole sheet is sent in one batch.
@@ -15,6 +17,7 @@ class TFormDbTestDataEdit : public GridBatchEditor {
 public:
     explicit TFormDbTestDataEdit(QWidget* parent);
 
+    QTabWidget* PageControl = nullptr; // the one page "内容"
     QStringList strListVarcharChinese;
     QStringList strListVarchar;
 
@@ -31,6 +34,9 @@ protected:
     BatchRow rowAt(int row) const override;
     QString sendList(const QString& insertList) override;
     void reloadMain() override;
+    // Rows `first` to first + count - 1 (the grid grows or shrinks to end
+    // there), each cell by its field's rule.
+    void fillRows(const QList<FField>& fields, const testdata::Pools& pools, int first, int count);
 
 private:
     void copyMainGrid();

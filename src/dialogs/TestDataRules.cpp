@@ -98,22 +98,52 @@ qint64 drawWhole(Random& random, qint64 a, qint64 b)
 QString drawDecimal(Random& random, qint64 a, qint64 b)
 {
     const qint64 h = drawWhole(random, 100 * a, 100 * b);
-    const qint64 m = h < 0 ? -h : h;
-    QString text = (h < 0 ? QStringLiteral("-") : QString()) + QString::number(m / 100);
-    const qint64 cents = m % 100;
-    if (cents % 10)
-        text += QLatin1Char('.') + QString::number(cents).rightJustified(2, QLatin1Char('0'));
-    else if (cents)
-        text += QLatin1Char('.') + QString::number(cents / 10);
-    return text;
+    // One allocation per value: the digits go into a buffer first.
+    char buffer[32];
+    char* end = buffer + sizeof buffer;
+    char* p = end;
+    quint64 m = h < 0 ? quint64(-h) : quint64(h);
+    const int cents = int(m % 100);
+    m /= 100;
+    if (cents) {
+        if (cents % 10)
+            *--p = char('0' + cents % 10);
+        *--p = char('0' + cents / 10);
+        *--p = '.';
+    }
+    do {
+        *--p = char('0' + m % 10);
+        m /= 10;
+    } while (m);
+    if (h < 0)
+        *--p = '-';
+    return QString::fromLatin1(p, end - p);
 }
+
+namespace {
+
+// Days from now: d drawn from a to b, then 0 to d - 1 (d + 1 to 0 for a
+// negative d).
+qint64 drawDays(Random& random, qint64 a, qint64 b)
+{
+    const qint64 d = drawWhole(random, a, b);
+    return d > 0 ? drawWhole(random, 0, d - 1) : d < 0 ? drawWhole(random, d + 1, 0) : 0;
+}
+
+QString dayText(const QDateTime& now, qint64 days, bool dateOnly)
+{
+    return now.addDays(days).toString(
+        dateOnly ? QStringLiteral("yyyy-MM-dd") : QStringLiteral("yyyy-MM-dd hh:mm:ss"));
+}
+
+// Ranges up to this width keep the text of every value drawn.
+constexpr qint64 NarrowRange = 4096;
+
+} // namespace
 
 QString drawDateTime(Random& random, qint64 a, qint64 b, const QDateTime& now, bool dateOnly)
 {
-    const qint64 d = drawWhole(random, a, b);
-    const qint64 days = d > 0 ? drawWhole(random, 0, d - 1) : d < 0 ? drawWhole(random, d + 1, 0) : 0;
-    const QDateTime at = now.addDays(days);
-    return at.toString(dateOnly ? QStringLiteral("yyyy-MM-dd") : QStringLiteral("yyyy-MM-dd hh:mm:ss"));
+    return dayText(now, drawDays(random, a, b), dateOnly);
 }
 
 QString drawLine(Random& random, const QStringList& lines)
@@ -121,49 +151,110 @@ QString drawLine(Random& random, const QStringList& lines)
     return lines.isEmpty() ? QString() : lines.at(int(drawBelow(random, lines.size())));
 }
 
-QString cellValue(const FField& f, int row, const Pools& pools, Random& random, const QDateTime& now)
+FieldPlan::FieldPlan(const FField& f, const Pools& pools, const QDateTime& now)
+    : m_now(&now)
 {
-    const QString code = f.sCode.toLower();
-    if (code == QLatin1String("flowstatus"))
-        return QString::number(drawWhole(random, 0, 2));
-    if (code == QLatin1String("orgid"))
-        return QStringLiteral("1");
-    const QString source = f.sDictionarycode.trimmed();
+    choose(f, pools);
+}
+
+void FieldPlan::choose(const FField& f, const Pools& pools)
+{
     const QString& type = f.sDatatype;
     const bool whole = type == QLatin1String("int") || type == QLatin1String("bigint");
+    auto drawFrom = [this](Kind kind, qint64 a, qint64 b, bool dateOnly = false) {
+        m_kind = kind;
+        m_a = std::min(a, b);
+        m_b = std::max(a, b);
+        m_dateOnly = dateOnly;
+        if (kind == Kind::Whole)
+            keepTexts(m_a, m_b);
+        else if (kind == Kind::DateTime)
+            keepTexts(std::min<qint64>(0, m_a + 1), std::max<qint64>(0, m_b - 1));
+    };
+    auto drawWholeFrom = [&](qint64 a, qint64 b) { drawFrom(Kind::Whole, a, b); };
+    auto lines = [this](const QStringList* list) {
+        if (list && !list->isEmpty()) {
+            m_kind = Kind::Lines;
+            m_lines = list;
+        }
+    };
+
+    const QString code = f.sCode.toLower();
+    if (code == QLatin1String("flowstatus"))
+        return drawWholeFrom(0, 2);
+    if (code == QLatin1String("orgid")) {
+        m_fixed = QStringLiteral("1");
+        return;
+    }
+    const QString source = f.sDictionarycode.trimmed();
     switch (sourceKind(source)) {
     case Source::Table:
     case Source::Dictionary: {
         const QString pool = poolName(source);
-        return pool.isEmpty() ? QString() : drawLine(random, pools.pools.value(pool));
+        const auto found = pool.isEmpty() ? pools.pools.constEnd() : pools.pools.constFind(pool);
+        return lines(found == pools.pools.constEnd() ? nullptr : &found.value());
     }
-    case Source::Number: return QString();
+    case Source::Number: return;
     case Source::Range: {
         qint64 a = 0;
         qint64 b = 0;
         if (!rangeOf(source, a, b))
-            return QString();
+            return;
         if (whole)
-            return QString::number(drawWhole(random, a, b));
+            return drawWholeFrom(a, b);
         if (type == QLatin1String("decimal"))
-            return drawDecimal(random, a, b);
+            return drawFrom(Kind::Decimal, a, b);
         if (type == QLatin1String("datetime"))
-            return drawDateTime(random, a, b, now, false);
-        return QString();
+            return drawFrom(Kind::DateTime, a, b);
+        return;
     }
     case Source::None: break;
     }
-    if (f.isaddone)
-        return QString::number(row - 1);
+    if (f.isaddone) {
+        m_kind = Kind::RowNumber;
+        return;
+    }
     if (type == QLatin1String("datetime") || type == QLatin1String("date"))
-        return drawDateTime(random, 5, 8, now, type == QLatin1String("date"));
+        return drawFrom(Kind::DateTime, 5, 8, type == QLatin1String("date"));
     if (type == QLatin1String("varchar"))
-        return drawLine(random, f.ischinese ? pools.chinese : pools.varchar);
+        return lines(f.ischinese ? &pools.chinese : &pools.varchar);
     if (whole)
-        return QString::number(drawWhole(random, 0, 200));
+        return drawWholeFrom(0, 200);
     if (type == QLatin1String("decimal"))
-        return drawDecimal(random, 0, 2000);
-    return QString();
+        return drawFrom(Kind::Decimal, 0, 2000);
+}
+
+void FieldPlan::keepTexts(qint64 first, qint64 last)
+{
+    m_first = first;
+    if (last - first < NarrowRange)
+        m_texts.resize(std::size_t(last - first + 1));
+}
+
+const QString& FieldPlan::value(int row, Random& random)
+{
+    // Values are handed out by reference: a copy would cost the shared texts
+    // of a large column two more reference counts each.
+    switch (m_kind) {
+    case Kind::Fixed: break;
+    case Kind::RowNumber: return m_text = QString::number(row - 1);
+    case Kind::Lines: return m_lines->at(int(drawBelow(random, m_lines->size())));
+    case Kind::Decimal: return m_text = drawDecimal(random, m_a, m_b);
+    case Kind::Whole: {
+        const qint64 v = drawWhole(random, m_a, m_b);
+        return textOf(v, [v] { return QString::number(v); });
+    }
+    case Kind::DateTime: {
+        const qint64 days = drawDays(random, m_a, m_b);
+        return textOf(days, [&] { return dayText(*m_now, days, m_dateOnly); });
+    }
+    }
+    return m_fixed;
+}
+
+QString cellValue(const FField& f, int row, const Pools& pools, Random& random, const QDateTime& now)
+{
+    return FieldPlan(f, pools, now).value(row, random);
 }
 
 } // namespace testdata

@@ -6,6 +6,7 @@
 #include <QHash>
 #include <QString>
 #include <QStringList>
+#include <vector>
 
 class Random;
 
@@ -41,6 +42,48 @@ QString drawDecimal(Random& random, qint64 a, qint64 b);
 QString drawDateTime(Random& random, qint64 a, qint64 b, const QDateTime& now, bool dateOnly);
 // A line of `lines`, each equally likely; empty for no lines.
 QString drawLine(Random& random, const QStringList& lines);
+
+// How the cells of one field's column are drawn, worked out once per run:
+// the rule that applies, its bounds, the list it draws from, and the texts
+// it has made so far (small whole numbers, dates), so that a column of
+// thousands of rows costs little more than filling it. `pools` and `now`
+// must outlive the plan.
+class FieldPlan {
+public:
+    FieldPlan(const FField& f, const Pools& pools, const QDateTime& now);
+    // The value in grid row `row` (row 2 is the first data row); valid
+    // until the next call.
+    const QString& value(int row, Random& random);
+
+private:
+    // The first rule that applies to the field.
+    void choose(const FField& f, const Pools& pools);
+
+    enum class Kind { Fixed, Whole, Decimal, DateTime, Lines, RowNumber };
+    Kind m_kind = Kind::Fixed;
+    QString m_fixed;
+    qint64 m_a = 0;
+    qint64 m_b = 0;
+    bool m_dateOnly = false;
+    const QStringList* m_lines = nullptr;
+    const QDateTime* m_now = nullptr;
+    // The text of a drawn number (a whole number, or days from now), made
+    // once for a narrow range.
+    template <typename Make> const QString& textOf(qint64 drawn, Make make)
+    {
+        if (drawn < m_first || drawn - m_first >= qint64(m_texts.size()))
+            return m_text = make();
+        QString& text = m_texts[std::size_t(drawn - m_first)];
+        if (text.isNull())
+            text = make();
+        return text;
+    }
+    void keepTexts(qint64 first, qint64 last);
+
+    std::vector<QString> m_texts; // by drawn - m_first
+    qint64 m_first = 0;
+    QString m_text; // the last value made without a kept text
+};
 
 // The value of field `f` in grid row `row` (row 2 is the first data row).
 QString cellValue(const FField& f, int row, const Pools& pools, Random& random, const QDateTime& now);

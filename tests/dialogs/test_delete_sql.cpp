@@ -3,7 +3,10 @@
 
 #include "dialogs/FormDeleteSql.h"
 
+#include <QAction>
+#include <QKeySequence>
 #include <QPlainTextEdit>
+#include <QTextCursor>
 
 using testservice::Listener;
 using testservice::Reply;
@@ -72,6 +75,22 @@ TEST_F(DeleteSqlTest, WritesDropsForUnknownNamesFetchingTheListWhenNoneIsHeld)
     }
     EXPECT_EQ(sent("DatabaseList"), before + 1) << "fetched once, then held";
     EXPECT_EQ(dialogs.texts(), QStringList());
+
+    // Ctrl+A selects the whole memo it is pressed in, and only that one.
+    for (QPlainTextEdit* memo : { d->MemoSource, d->MemoTarget }) {
+        QAction* selectAll = nullptr;
+        for (QAction* a : memo->actions())
+            if (a->shortcut() == QKeySequence(Qt::CTRL | Qt::Key_A))
+                selectAll = a;
+        ASSERT_NE(selectAll, nullptr);
+        d->MemoSource->moveCursor(QTextCursor::Start);
+        d->MemoTarget->moveCursor(QTextCursor::Start);
+        selectAll->trigger();
+        const QString whole = memo->toPlainText().replace(QLatin1Char('\n'), QChar::ParagraphSeparator);
+        EXPECT_EQ(memo->textCursor().selectedText(), whole);
+        QPlainTextEdit* other = memo == d->MemoSource ? d->MemoTarget : d->MemoSource;
+        EXPECT_FALSE(other->textCursor().hasSelection());
+    }
 }
 
 TEST_F(DeleteSqlTest, RefusedFetchWritesNothing)

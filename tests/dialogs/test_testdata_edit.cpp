@@ -7,12 +7,14 @@
 #include "dialogs/FormDbTestDataEdit.h"
 #include "dialogs/ItemRules.h"
 #include "platform/Random.h"
-#include "testservice/DemoOrderItems.h"
 
 #include <QDir>
 #include <QDirIterator>
 #include <QFile>
+#include <QMenu>
+#include <QTabWidget>
 #include <QTemporaryDir>
+#include <QToolBar>
 #include <QUrlQuery>
 
 using testservice::Listener;
@@ -25,7 +27,6 @@ protected:
     void SetUp() override
     {
         DialogTest::SetUp();
-        testservice::demo::seedOrderItems(store);
         random.draws = { 0 };
         Random::setInstance(&random);
     }
@@ -107,7 +108,7 @@ TEST_F(TestDataEditTest, GeneratesEveryRuleBelowTheFilledRowsAndWritesThePools)
     EXPECT_EQ(g->RowCount(), 26);
     EXPECT_EQ(row(g, 3).first(), QStringLiteral("2")) << "filled rows stay";
     const QStringList lowest = { "3", "0", "1", "1", "0", "", "1", "5", "2026-12-12 09:30:15",
-        "2026-12-12 09:30:15", "2026-12-12", "张三", "alpha", "0", "0", "" };
+        "2026-12-12 09:30:15", "2026-12-12", "张三", "alpha", "0", "0", "", "alpha", "0", "0" };
     EXPECT_EQ(row(g, 4), lowest);
     EXPECT_EQ(g->Cells(1, 25), QStringLiteral("24"));
     EXPECT_EQ(read(temp("t_user_id.txt")), QByteArray("1\r\n2\r\n"));
@@ -122,7 +123,7 @@ TEST_F(TestDataEditTest, GeneratesEveryRuleBelowTheFilledRowsAndWritesThePools)
     EXPECT_EQ(g->RowCount(), 29);
     EXPECT_EQ(row(g, 28),
         QStringList({ "27", "2", "1", "2", "2", "", "10", "50", "2026-12-14 09:30:15", "2026-12-19 09:30:15",
-            "2026-12-19", "李四", "beta", "200", "2000", "" }));
+            "2026-12-19", "李四", "beta", "200", "2000", "", "beta", "200", "200" }));
     write(temp("stale.txt"), "x");
     dialogs.answerText(QStringLiteral("0"));
     d->generateRows();
@@ -131,6 +132,39 @@ TEST_F(TestDataEditTest, GeneratesEveryRuleBelowTheFilledRowsAndWritesThePools)
     EXPECT_EQ(read(temp("orderstate.txt")), QByteArray("0\r\n1\r\n2\r\n"));
     EXPECT_EQ(
         dialogs.texts(), QStringList({ "输入要生成的记录数", "输入要生成的记录数", "输入要生成的记录数" }));
+}
+
+TEST_F(TestDataEditTest, OnePageHoldsTheToolBarAndTheGridAndEditAsksForTheCount)
+{
+    openOrderItems();
+    TFormDbTestDataEdit* d = open();
+    ASSERT_NE(d, nullptr);
+    EXPECT_EQ(d->windowTitle(), QStringLiteral("测试数据"));
+    ASSERT_NE(d->PageControl, nullptr);
+    ASSERT_EQ(d->PageControl->count(), 1);
+    EXPECT_EQ(d->PageControl->tabText(0), QStringLiteral("内容"));
+    QWidget* page = d->PageControl->widget(0);
+    EXPECT_TRUE(page->isAncestorOf(d->ToolBar));
+    EXPECT_TRUE(page->isAncestorOf(d->grid));
+    EXPECT_LT(d->ToolBar->geometry().bottom(), d->PanelGrid->geometry().top());
+    QStringList hints;
+    QAction* edit = nullptr;
+    for (QAction* a : d->ToolBar->actions()) {
+        hints << a->toolTip();
+        if (a->toolTip() == QStringLiteral("编辑"))
+            edit = a;
+    }
+    EXPECT_EQ(hints,
+        QStringList({ "增加", "插入", "删除", "剪切", "复制", "粘贴", "全选", "上移", "下移", "编辑" }));
+    QStringList items;
+    for (QAction* a : d->PopupMenuGrid->actions())
+        items << a->text();
+    EXPECT_EQ(items, QStringList({ "添加", "插入", "删除", "上移", "下移", "剪切", "复制", "粘贴", "全选" }));
+    ASSERT_NE(edit, nullptr);
+    dialogs.answerText(QStringLiteral("1"));
+    edit->trigger();
+    EXPECT_EQ(d->grid->RowCount(), 5);
+    EXPECT_EQ(d->grid->Cells(1, 4), QStringLiteral("3"));
 }
 
 TEST_F(TestDataEditTest, BadCountsAndCancelGenerateNothing)
@@ -182,6 +216,14 @@ TEST_F(TestDataEditTest, UnsafeOrRefusedPoolsWriteNothingAndLeaveCellsEmpty)
     EXPECT_EQ(d->grid->Cells(4, 5), QString());
     EXPECT_EQ(d->grid->Cells(1, 5), QStringLiteral("4"));
     EXPECT_FALSE(QFileInfo::exists(temp("t_user_id.txt")));
+
+    // Pool values are decoded and written as UTF-8.
+    service.clearScripts();
+    fields[3]["dictionarycode"] = "t_user.user_name";
+    dialogs.answerText(QStringLiteral("1"));
+    d->generateRows();
+    EXPECT_EQ(read(temp("t_user_user_name.txt")), QStringLiteral("张三\r\n李四\r\n").toUtf8());
+    EXPECT_EQ(d->grid->Cells(4, 6), QStringLiteral("张三"));
 }
 
 TEST_F(TestDataEditTest, SavesTheSheetAndReloadsTheMainGrid)

@@ -12,6 +12,7 @@
 #include <QTest>
 #include <QToolButton>
 #include <QWheelEvent>
+#include <array>
 
 namespace {
 
@@ -106,6 +107,12 @@ protected:
 
 TEST_F(DiagramTest, TheShopDatabaseShowsEveryTableOnTheGridOrOnItsStoredPlace)
 {
+    // A table without fields besides the demo's business tables.
+    store.project(demo::kProjectCode)
+        ->lists[QStringLiteral("DatabaseList")][0]["tables"]
+        .push_back({ { "tableid", "105" }, { "tablecode", "t_draft" },
+            { "tablename", testservice::Store::encode(QStringLiteral("草稿")).toStdString() },
+            { "position", "" } });
     TFormMain& w = openDiagram();
     ASSERT_TRUE(w.jForm);
     EXPECT_EQ(w.jForm->objectName(), "jform_DatabaseView");
@@ -156,10 +163,42 @@ TEST_F(DiagramTest, TheShopDatabaseShowsEveryTableOnTheGridOrOnItsStoredPlace)
     EXPECT_EQ(hits("/tarnwick/ViewList"), 1);
     clickDatabase(w, 11);
     EXPECT_EQ(hits("/tarnwick/ViewList"), 2);
-    ASSERT_EQ(boxes(w).size(), 3);
+    ASSERT_EQ(boxes(w).size(), 4);
     EXPECT_EQ(box(w, 0)->geometry(), bounds(20, 20, 200, 160));
     EXPECT_EQ(box(w, 1)->geometry(), bounds(3240, 3030, 180, 220)); // after the stored width + 10
-    EXPECT_TRUE(box(w, 2)->list.empty()); // a table without fields: its title alone
+    EXPECT_EQ(box(w, 2)->geometry(), bounds(3430, 3030, 180, 220));
+    EXPECT_EQ(box(w, 3)->geometry(), bounds(3620, 3030, 180, 220));
+    // The order items: a length of "0" or none is dropped, one on int kept.
+    const std::array<std::array<const char*, 3>, 19> items { {
+        { "编号", "bigint", "<p>" },
+        { "流程状态", "int", "" },
+        { "机构", "varchar(32)", "" },
+        { "用户", "bigint", "" },
+        { "状态", "int", "" },
+        { "单位", "int", "" },
+        { "数量", "int", "" },
+        { "单价", "decimal(10,2)", "" },
+        { "发货时间", "datetime", "" },
+        { "创建时间", "datetime", "" },
+        { "交付日期", "date", "" },
+        { "商品名", "varchar(100)", "" },
+        { "货号", "varchar(32)", "" },
+        { "库存", "int(11)", "" },
+        { "金额", "decimal(12,2)", "" },
+        { "备注", "text", "" },
+        { "创建人", "varchar(32)", "" },
+        { "是否有效", "int", "" },
+        { "排序号", "int", "" },
+    } };
+    TJTableView* orderItems = box(w, 2);
+    EXPECT_EQ(orderItems->TableCode(), "t_order_item");
+    ASSERT_EQ(orderItems->list.size(), items.size());
+    for (std::size_t i = 0; i < items.size(); ++i) {
+        EXPECT_EQ(orderItems->list[i].name, QString::fromUtf8(items[i][0])) << i;
+        EXPECT_EQ(orderItems->list[i].type, QString::fromUtf8(items[i][1])) << i;
+        EXPECT_EQ(orderItems->list[i].key, QString::fromUtf8(items[i][2])) << i;
+    }
+    EXPECT_TRUE(box(w, 3)->list.empty()); // a table without fields: its title alone
     EXPECT_EQ(w.getComponent("PanelPage_VScrollBar"), vertical);
     EXPECT_EQ(w.PanelPage->findChildren<QScrollBar*>().size(), 2);
     EXPECT_TRUE(dialogs.texts().isEmpty()) << dialogs.texts().join(' ').toStdString();

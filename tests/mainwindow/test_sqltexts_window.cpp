@@ -46,6 +46,8 @@ QByteArray demoScript()
         "",
         "drop table if exists t_order_item;",
         "",
+        "drop table if exists t_draft;",
+        "",
         kScriptBanner,
         "/* Table: t_user用户   */",
         kScriptBanner,
@@ -73,6 +75,33 @@ QByteArray demoScript()
         "/* Table: t_order_item订单明细   */",
         kScriptBanner,
         "create table t_order_item",
+        "(",
+        "   id bigint not null auto_increment,",
+        "   flowstatus int,",
+        "   orgid varchar(32) default '1',",
+        "   user_id bigint not null,",
+        "   state int,",
+        "   unit int,",
+        "   quantity int not null,",
+        "   price decimal(10,2) not null,",
+        "   ship_time datetime,",
+        "   create_time datetime,",
+        "   deliver_date date,",
+        "   goods_name varchar(100),",
+        "   sku varchar(32),",
+        "   stock int,",
+        "   amount decimal(12,2),",
+        "   remark text,",
+        "   create_user varchar(32),",
+        "   IsValid int default 1,",
+        "   ordernumber int,",
+        "   primary key (id)",
+        ");",
+        "",
+        kScriptBanner,
+        "/* Table: t_draft草稿   */",
+        kScriptBanner,
+        "create table t_draft",
         "(",
         ");",
         "",
@@ -125,6 +154,12 @@ protected:
 
 TEST_F(SqlTextsTest, TheScriptOfTheDemoDatabaseFromTheDiagramMenu)
 {
+    // A table without fields besides the demo's.
+    store.project(demo::kProjectCode)
+        ->lists[QStringLiteral("DatabaseList")][0]["tables"]
+        .push_back({ { "tableid", "105" }, { "tablecode", "t_draft" },
+            { "tablename", testservice::Store::encode(QStringLiteral("草稿")).toStdString() },
+            { "position", "" } });
     TFormMain& w = openDemo();
     select(w.TreeViewDb, "t_order 订单");
     dialogs.answerPath(path("demo.txt"));

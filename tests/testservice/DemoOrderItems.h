@@ -5,9 +5,9 @@
 namespace testservice {
 namespace demo {
 
-// Fields of t_order_item, one for each way the test-data generator picks a
-// value, and two records. Kept out of the base demo, where the order items
-// are the table without fields.
+// The demo project's t_order_item: fields covering every way the test-data
+// generator picks a value, with the flags the code generator reads, and two
+// test records. The seed of the test-data area.
 void seedOrderItems(Store& store);
 
 } // namespace demo

@@ -1,7 +1,6 @@
 // Demo fields of a table the code generator has nothing to work on
 // otherwise: the log carries the generation flags (key, create time and user,
-// a time filter, validity). The order items stay without fields, which the
-// diagram and script tests rely on.
+// a time filter, validity).
 #include "testservice/DemoProject.h"
 #include "testservice/StoreArea.h"
 

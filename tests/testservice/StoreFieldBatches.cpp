@@ -1,7 +1,9 @@
 // The store's answers to the field grid editor, the value-source picker, the
 // test-data editor and generator and the batch field setup: whole field and
 // test-data lists replaced from batch lists, value sources and flags set
-// across tables, and the value pools read from test data and dictionaries.
+// across tables, and the value pools read from test data and dictionaries;
+// its demo data is the order items' fields and test records.
+#include "testservice/DemoOrderItems.h"
 #include "testservice/StoreArea.h"
 
 namespace testservice {
@@ -201,7 +203,7 @@ std::optional<Reply> handle(Store& store, const AreaRequest& r)
 
 StoreArea fieldBatchArea()
 {
-    return { "field batches", handle, nullptr };
+    return { "field batches", handle, demo::seedOrderItems };
 }
 
 } // namespace testservice
