@@ -105,3 +105,39 @@ int businessNarrowWidth(int width)
 {
     return std::max(0, int(std::nearbyint(width / 2.0)) - 6);
 }
+
+QString replaceAndCollapse(QString text, const QString& separators, bool printableAscii)
+{
+    for (QChar& c : text)
+        if (separators.contains(c) || c == QLatin1Char('\r') || c == QLatin1Char('\n')
+            || (printableAscii && c.unicode() >= 33 && c.unicode() <= 126))
+            c = QLatin1Char(',');
+    while (text.contains(QLatin1String(",,")))
+        text.replace(QLatin1String(",,"), QLatin1String(","));
+    return text;
+}
+
+QStringList businessBatchNames(const QString& memo)
+{
+    QStringList names;
+    for (const QString& piece :
+        replaceAndCollapse(memo, QStringLiteral("*:：；，、 \t"), false).split(QLatin1Char(',')))
+        if (!piece.trimmed().isEmpty())
+            names << piece.trimmed();
+    return names;
+}
+
+QString businessBatchSource(const QString& name)
+{
+    if (name.contains(QStringLiteral("备注")) || name.contains(QStringLiteral("说明")))
+        return QStringLiteral("memo");
+    if (name.contains(QStringLiteral("日期")) || name.contains(QStringLiteral("时间")))
+        return QStringLiteral("dateSelect");
+    return {};
+}
+
+QString businessClearOther(const QString& memo)
+{
+    return replaceAndCollapse(memo, QStringLiteral("*:：；， \t"), true)
+        .replace(QLatin1Char(','), QLatin1Char('\n'));
+}

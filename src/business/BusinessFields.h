@@ -33,3 +33,20 @@ QString businessCreateCode(
 // The narrowed width of a flag column: half (rounded to even) less 6, never
 // below 0.
 int businessNarrowWidth(int width);
+
+// Every character of `separators` (and, with `printableAscii`, every
+// character from "!" to "~") becomes ",", then runs of "," shrink to one.
+// Line breaks always count as separators.
+QString replaceAndCollapse(QString text, const QString& separators, bool printableAscii);
+
+// The names of the batch add: the memo cut at "*", ":", "：", "；", "，",
+// "、", blanks, tabs and line breaks, trimmed, empty ones dropped.
+QStringList businessBatchNames(const QString& memo);
+
+// The value source a batch-added name suggests: "dateSelect" for a date or
+// time, "memo" for a remark or note (the latter wins), else empty.
+QString businessBatchSource(const QString& name);
+
+// 清除杂项 of the value-source memo: only the runs of characters other than
+// ASCII and the separators stay, one a line.
+QString businessClearOther(const QString& memo);

@@ -194,9 +194,15 @@ void TFormBusinessDb::buildLayout()
     QAction* saveAction = fieldBar->addAction(QStringLiteral("保存"));
     saveAction->setObjectName(QStringLiteral("ToolButtonSave"));
     connect(saveAction, &QAction::triggered, this, [this] { save(QString()); });
+    QAction* batchAction = fieldBar->addAction(QStringLiteral("批量添加"));
+    batchAction->setObjectName(QStringLiteral("ToolButtonBatchAdd"));
+    connect(batchAction, &QAction::triggered, this, [this] { ToolButtonBatchAddClick(); });
     QAction* shrinkAction = fieldBar->addAction(QStringLiteral("折叠"));
     shrinkAction->setObjectName(QStringLiteral("ToolButtonShrink"));
     connect(shrinkAction, &QAction::triggered, this, [this] { shrink(); });
+    QAction* sourceAction = fieldBar->addAction(QStringLiteral("取值"));
+    sourceAction->setObjectName(QStringLiteral("ToolButtonDirction"));
+    connect(sourceAction, &QAction::triggered, this, [this] { ToolButtonDirctionClick(); });
     gridIndex = new TJStringDataGrid(TabSheet2);
     gridIndex->setObjectName(QStringLiteral("gridIndex"));
     (new QVBoxLayout(TabSheet2))->addWidget(gridIndex);
@@ -321,6 +327,15 @@ void TFormBusinessDb::loadTree(const QString& sign)
     TreeViewDb->addTopLevelItems(top);
 }
 
+QTreeWidgetItem* TFormBusinessDb::appendNode(QTreeWidgetItem* parent, const QString& text, int level, int id)
+{
+    QTreeWidgetItem* item = TProjectTree::newNode(parent, text, level, id);
+    setLevelIcon(item, level);
+    if (!parent)
+        TreeViewDb->addTopLevelItem(item);
+    return item;
+}
+
 void TFormBusinessDb::refresh()
 {
     TreeViewDb->clear();
@@ -392,7 +407,8 @@ bool TFormBusinessDb::showItemDialog(
         Dialogs::message(className + QStringLiteral(" 尚未提供"));
         return false;
     }
-    dialog->setProperty("sEditSign", sEditSign);
+    if (!sEditSign.isNull())
+        dialog->setProperty("sEditSign", sEditSign);
     if (!sTypeSign.isNull())
         dialog->setProperty("sTypeSign", sTypeSign);
     if (!sChildSign.isNull())
@@ -437,6 +453,23 @@ void TFormBusinessDb::NEditTableClick()
 {
     const QString child = getCurrentLevel() == LevelModule ? QStringLiteral("child") : QString();
     showItemDialog(QStringLiteral("TFormBusinessNewFunc"), QStringLiteral("edit"), QString(), child);
+}
+
+// The batch add and the value source write into the grid and save it as the
+// selected function's list: under anything else they would save nowhere.
+void TFormBusinessDb::ToolButtonBatchAddClick()
+{
+    if (getCurrentLevel() == LevelFunction)
+        showItemDialog(QStringLiteral("TFormBusinessDbFieldAdd"), QString());
+}
+
+void TFormBusinessDb::ToolButtonDirctionClick()
+{
+    if (getCurrentLevel() != LevelFunction || grid->Row() < 1 || grid->Row() >= grid->RowCount())
+        return;
+    const bool hasSource = !grid->Cells(kColDictionary, grid->Row()).trimmed().isEmpty();
+    showItemDialog(
+        QStringLiteral("TFormBusinessDirction"), hasSource ? QStringLiteral("edit") : QStringLiteral("new"));
 }
 
 void TFormBusinessDb::deleteClass()
@@ -614,11 +647,11 @@ void TFormBusinessDb::loadData()
     }
 }
 
-void TFormBusinessDb::save(const QString& closeSign)
+bool TFormBusinessDb::save(const QString& closeSign)
 {
     // A grid shown under anything but a function belongs to no function.
     if (getCurrentLevel() != LevelFunction)
-        return;
+        return false;
     const TFormFunction f;
     BatchInsertList list;
     for (int row = 1; row < grid->RowCount(); ++row) {
@@ -634,10 +667,11 @@ void TFormBusinessDb::save(const QString& closeSign)
         loadData();
         if (closeSign == QLatin1String("close"))
             close();
-    } else if (reply == QLatin1String("999"))
-        Dialogs::message(QStringLiteral("读写数据库错误！"));
-    else
-        Dialogs::message(QStringLiteral("建字段失败"));
+        return true;
+    }
+    Dialogs::message(
+        reply == QLatin1String("999") ? QStringLiteral("读写数据库错误！") : QStringLiteral("建字段失败"));
+    return false;
 }
 
 void TFormBusinessDb::shrink()

@@ -72,7 +72,8 @@ public:
     // Field grid.
     void initgrid();
     void loadData();
-    void save(const QString& closeSign);
+    // True when the list was saved.
+    bool save(const QString& closeSign);
     void shrink();
     void createCode();
 
@@ -85,6 +86,12 @@ public:
     void NEditDatabaseClick();
     void NNewTabelClick();
     void NEditTableClick();
+    void ToolButtonBatchAddClick();
+    void ToolButtonDirctionClick();
+
+    // Appends a node of the library (the last top-level node when `parent` is
+    // null) with the level's picture.
+    QTreeWidgetItem* appendNode(QTreeWidgetItem* parent, const QString& text, int level, int id);
     bool TreeViewDbDragOver(QTreeWidgetItem* target, const QPoint& pos, Qt::CursorShape& cursor);
     void TreeViewDbDragDrop(QTreeWidgetItem* target, const QPoint& pos);
 
@@ -96,9 +103,10 @@ private:
     void buildPopup();
     // Removes the selected node after a delete call's reply.
     void afterDelete(const QString& reply);
-    // Shows an item dialog in the given mode; false when none is available.
-    bool showItemDialog(const QString& className, const QString& sEditSign, const QString& sTypeSign,
-        const QString& sChildSign);
+    // Shows a dialog of this window in the given mode (null texts set
+    // nothing); false when none is available.
+    bool showItemDialog(const QString& className, const QString& sEditSign, const QString& sTypeSign = {},
+        const QString& sChildSign = {});
     bool m_shown = false;
     // The widths of the flag columns before narrowing, restored on widening.
     QList<int> m_wideWidths;

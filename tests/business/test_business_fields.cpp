@@ -65,3 +65,28 @@ TEST(BusinessNarrowWidth, HalvesToEvenAndStaysAboveZero)
     for (const auto& [width, narrow] : cases)
         EXPECT_EQ(businessNarrowWidth(width), narrow) << width;
 }
+
+TEST(BusinessSeparators, BatchNamesAndClearOtherShareTheCollapse)
+{
+    EXPECT_EQ(businessBatchNames(QStringLiteral("下单日期，备注 说明*客户")),
+        (QStringList { QStringLiteral("下单日期"), QStringLiteral("备注"), QStringLiteral("说明"),
+            QStringLiteral("客户") }));
+    EXPECT_EQ(businessBatchNames(QStringLiteral("\n 甲、乙：丙;\t\r\n\n丁；；戊")),
+        (QStringList { QStringLiteral("甲"), QStringLiteral("乙"), QStringLiteral("丙;"),
+            QStringLiteral("丁"), QStringLiteral("戊") }));
+    EXPECT_EQ(businessBatchNames(QStringLiteral(" ,, \n")), QStringList());
+
+    const std::pair<const char*, const char*> clear[] = {
+        { "现金, cash 12 刷卡;扫码！", "现金\n刷卡\n扫码！" },
+        { "abc中文", "\n中文" },
+        { "红\n\n绿  蓝", "红\n绿\n蓝" },
+        { "甲、乙", "甲、乙" }, // 、 is no separator here
+        { "", "" },
+    };
+    for (const auto& [in, out] : clear)
+        EXPECT_EQ(businessClearOther(QString::fromUtf8(in)), QString::fromUtf8(out)) << in;
+
+    EXPECT_EQ(businessBatchSource(QStringLiteral("下单日期")), QStringLiteral("dateSelect"));
+    EXPECT_EQ(businessBatchSource(QStringLiteral("修改时间说明")), QStringLiteral("memo"));
+    EXPECT_EQ(businessBatchSource(QStringLiteral("客户")), QString());
+}

@@ -463,7 +463,7 @@ void seed(Store& store)
             { "period", "请假时间", "datetime", "dateBetween", "Y" },
             { "reason", "说明", "varchar", "richedit", "N" } });
 
-    addDirection(store, shop, "paytype", "支付方式", "应用", "现金,刷卡,扫码");
+    addDirection(store, shop, "paytype", "支付方式", "其它", "现金,刷卡,扫码");
     addDirection(store, QStringLiteral("0"), "flowstate", "流程状态", "通用", "草稿,审批中,已完成");
 }
 

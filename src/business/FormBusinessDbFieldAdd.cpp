@@ -1,0 +1,69 @@
+#include "business/FormBusinessDbFieldAdd.h"
+
+#include "business/BusinessFields.h"
+#include "business/FormBusinessDb.h"
+#include "controls/UnitDataGrid.h"
+
+#include <QHBoxLayout>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+TFormBusinessDbFieldAdd::TFormBusinessDbFieldAdd(QWidget* parent)
+    : QDialog(parent)
+{
+    setAttribute(Qt::WA_DeleteOnClose);
+    setObjectName(QStringLiteral("TFormBusinessDbFieldAdd"));
+    setWindowTitle(QStringLiteral("字段批量添加"));
+    setFixedSize(420, 360);
+    auto* layout = new QVBoxLayout(this);
+    Memo = new QPlainTextEdit(this);
+    Memo->setObjectName(QStringLiteral("Memo"));
+    layout->addWidget(Memo);
+    auto* buttons = new QHBoxLayout;
+    buttons->addStretch();
+    ButtonOk = new QPushButton(QStringLiteral("确定"), this);
+    ButtonOk->setObjectName(QStringLiteral("ButtonOk"));
+    ButtonOk->setDefault(true);
+    ButtonCancel = new QPushButton(QStringLiteral("取消"), this);
+    ButtonCancel->setObjectName(QStringLiteral("ButtonCancel"));
+    ButtonCancel->setAutoDefault(false);
+    buttons->addWidget(ButtonOk);
+    buttons->addWidget(ButtonCancel);
+    layout->addLayout(buttons);
+    connect(ButtonOk, &QPushButton::clicked, this, [this] { save(); });
+    connect(ButtonCancel, &QPushButton::clicked, this, &QDialog::reject);
+}
+
+void TFormBusinessDbFieldAdd::showEvent(QShowEvent* event)
+{
+    QDialog::showEvent(event);
+    Memo->setFocus();
+}
+
+void TFormBusinessDbFieldAdd::save()
+{
+    const QStringList names = businessBatchNames(Memo->toPlainText());
+    TJStringDataGrid* grid = FormBusinessDb ? FormBusinessDb->grid : nullptr;
+    if (grid && !names.isEmpty()) {
+        // Existing fields stay: the names go after them, the first into the
+        // last row when that row has no name yet.
+        int row = grid->RowCount() - 1;
+        if (row < 1 || !grid->Cells(kColName, row).trimmed().isEmpty()) {
+            grid->addRow();
+            row = grid->RowCount() - 1;
+        }
+        for (int k = 0; k < names.size(); ++k, ++row) {
+            if (k > 0)
+                grid->addRow();
+            grid->setCells(kColName, row, names[k]);
+            const QString source = businessBatchSource(names[k]);
+            if (!source.isEmpty())
+                grid->setCells(kColDictionary, row, source);
+            for (int col : { 22, 23, 25, 26 })
+                grid->setCells(col, row, QStringLiteral("Y"));
+        }
+        FormBusinessDb->save(QString());
+    }
+    accept();
+}

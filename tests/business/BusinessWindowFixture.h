@@ -1,0 +1,74 @@
+#pragma once
+
+// The business library window opened on the demo project of the test
+// service, with helpers to find and click nodes and read requests.
+#include "mainwindow/MainWindowFixture.h"
+
+#include "business/FormBusinessDb.h"
+#include "business/RegisterBusiness.h"
+#include "controls/ProjectTree.h"
+#include "controls/UnitDataGrid.h"
+
+#include <QCoreApplication>
+#include <QMenu>
+#include <QPlainTextEdit>
+#include <QTabWidget>
+
+using testservice::Listener;
+using testservice::Reply;
+
+class BusinessWindow : public MainWindowTest {
+protected:
+    void SetUp() override
+    {
+        MainWindowTest::SetUp();
+        registerBusinessDialogs();
+    }
+    void TearDown() override
+    {
+        delete form;
+        MainWindowTest::TearDown();
+    }
+    // The demo project open as `user`, and a fresh window with the library.
+    TFormBusinessDb& open(const QString& user = testservice::demo::kUser)
+    {
+        TFormMain& w
+            = startLoggedIn(user, user == testservice::demo::kUser ? testservice::demo::kPassword : user);
+        modal.then(openProject(testservice::demo::kProjectName));
+        w.findChild<QAction*>("N2")->trigger();
+        form = new TFormBusinessDb(&w);
+        form->setAttribute(Qt::WA_DeleteOnClose, false);
+        form->show(); // loads the tree
+        return *form;
+    }
+    QTreeWidgetItem* node(const QString& text)
+    {
+        for (QTreeWidgetItem* n : form->TreeViewDb->allNodes())
+            if (n->text(0) == text)
+                return n;
+        ADD_FAILURE() << text.toStdString();
+        return nullptr;
+    }
+    void click(const QString& text)
+    {
+        form->TreeViewDb->setSelected(node(text));
+        form->TreeViewDbClick();
+    }
+    QString outline() { return treeOutline(*form->TreeViewDb); }
+    void scriptTree(const QByteArray& body)
+    {
+        Reply r;
+        r.body = body;
+        r.contentType = "text/plain;charset=UTF-8";
+        service.scriptOnce(Listener::Project, "/tarnwick/TreeList", r);
+    }
+    QByteArray lastBody(const QByteArray& path)
+    {
+        QByteArray body;
+        for (const auto& r : service.requests(Listener::Project))
+            if (r.path() == "/tarnwick/" + path)
+                body = r.body;
+        return body;
+    }
+    TFormBusinessDb* form = nullptr;
+};
