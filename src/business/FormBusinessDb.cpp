@@ -203,14 +203,31 @@ void TFormBusinessDb::buildLayout()
     QAction* sourceAction = fieldBar->addAction(QStringLiteral("取值"));
     sourceAction->setObjectName(QStringLiteral("ToolButtonDirction"));
     connect(sourceAction, &QAction::triggered, this, [this] { ToolButtonDirctionClick(); });
+    auto* indexLayout = new QVBoxLayout(TabSheet2);
+    auto* indexBar = new QToolBar(TabSheet2);
+    indexBar->setObjectName(QStringLiteral("ToolBarIndex"));
+    // The index page has no function yet: its buttons do nothing.
+    for (const char* caption : { "添加", "删除", "上移", "下移" })
+        indexBar->addAction(QString::fromUtf8(caption));
+    indexLayout->addWidget(indexBar);
     gridIndex = new TJStringDataGrid(TabSheet2);
     gridIndex->setObjectName(QStringLiteral("gridIndex"));
-    (new QVBoxLayout(TabSheet2))->addWidget(gridIndex);
+    indexLayout->addWidget(gridIndex);
+    auto* codeLayout = new QVBoxLayout(TabSheet3);
+    auto* codeBar = new QToolBar(TabSheet3);
+    codeBar->setObjectName(QStringLiteral("ToolBarCode"));
+    codeLayout->addWidget(codeBar);
     RichEditCopyCode = new QPlainTextEdit(TabSheet3);
     RichEditCopyCode->setObjectName(QStringLiteral("RichEditCopyCode"));
     RichEditCopyCode->setReadOnly(true);
     RichEditCopyCode->setLineWrapMode(QPlainTextEdit::NoWrap);
-    (new QVBoxLayout(TabSheet3))->addWidget(RichEditCopyCode);
+    RichEditCopyCode->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    RichEditCopyCode->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    codeLayout->addWidget(RichEditCopyCode);
+    connect(codeBar->addAction(QStringLiteral("复制")), &QAction::triggered, RichEditCopyCode,
+        &QPlainTextEdit::copy);
+    connect(codeBar->addAction(QStringLiteral("全选")), &QAction::triggered, RichEditCopyCode,
+        &QPlainTextEdit::selectAll);
     for (TJStringDataGrid* g : { grid, gridIndex }) {
         g->setContextMenuPolicy(Qt::CustomContextMenu);
         connect(g, &QWidget::customContextMenuRequested, this,
@@ -223,7 +240,7 @@ void TFormBusinessDb::buildLayout()
 
     connect(SpeedButtonRefreshPage, &QToolButton::clicked, this, [this] { refresh(); });
     connect(SpeedButtonDbSearch, &QToolButton::clicked, this, [this] { SpeedButtonDbSearchClick(); });
-    connect(EditDbSearch, &QLineEdit::returnPressed, this, [this] { SpeedButtonDbSearchClick(); });
+    connect(EditDbSearch, &QLineEdit::returnPressed, this, [this] { EditKeywordKeyDown(Qt::Key_Return); });
     connect(cut, &QToolButton::clicked, this, [this] { grid->cutCell(); });
     connect(copy, &QToolButton::clicked, this, [this] { grid->copyCellEditing(); });
     connect(paste, &QToolButton::clicked, this, [this] { grid->pasteCell(); });
@@ -576,6 +593,34 @@ void TFormBusinessDb::SpeedButtonDbSearchClick()
     FormMain->findTree(EditDbSearch->text().trimmed(), TreeViewDb);
 }
 
+void TFormBusinessDb::EditKeywordKeyDown(int key)
+{
+    if (key == Qt::Key_Return || key == Qt::Key_Enter)
+        SpeedButtonDbSearchClick();
+}
+
+void TFormBusinessDb::SpeedButtonRefreshPage2Click()
+{
+    refresh();
+}
+
+void TFormBusinessDb::SpeedButton19Click() { }
+
+void TFormBusinessDb::ToolButton19Click()
+{
+    grid->addRow();
+}
+
+void TFormBusinessDb::ToolButton22Click()
+{
+    grid->deleteRow();
+}
+
+void TFormBusinessDb::ToolButton26Click()
+{
+    grid->insertRow();
+}
+
 void TFormBusinessDb::findTree(const QString& sSearch)
 {
     const std::vector<QTreeWidgetItem*> nodes = TreeViewDb->allNodes();
@@ -652,6 +697,8 @@ bool TFormBusinessDb::save(const QString& closeSign)
     // A grid shown under anything but a function belongs to no function.
     if (getCurrentLevel() != LevelFunction)
         return false;
+    if (check() == QLatin1String("-1"))
+        return false;
     const TFormFunction f;
     BatchInsertList list;
     for (int row = 1; row < grid->RowCount(); ++row) {
@@ -672,6 +719,11 @@ bool TFormBusinessDb::save(const QString& closeSign)
     Dialogs::message(
         reply == QLatin1String("999") ? QStringLiteral("读写数据库错误！") : QStringLiteral("建字段失败"));
     return false;
+}
+
+QString TFormBusinessDb::check() const
+{
+    return QStringLiteral("0");
 }
 
 void TFormBusinessDb::shrink()

@@ -74,6 +74,8 @@ public:
     void loadData();
     // True when the list was saved.
     bool save(const QString& closeSign);
+    // The save's check before sending; "-1" would stop it.
+    QString check() const;
     void shrink();
     void createCode();
 
@@ -81,6 +83,13 @@ public:
     void TreeViewDbClick();
     void PopupMenuTreePopup();
     void SpeedButtonDbSearchClick();
+    void EditKeywordKeyDown(int key);
+    void SpeedButtonRefreshPage2Click();
+    void SpeedButton19Click();
+    // Add, delete and insert a row of the field grid.
+    void ToolButton19Click();
+    void ToolButton22Click();
+    void ToolButton26Click();
     void NNewDatabaseClick();
     void NNewChildClick();
     void NEditDatabaseClick();

@@ -9,10 +9,12 @@
 #include "controls/ProjectTree.h"
 #include "controls/UnitDataGrid.h"
 
+#include <QComboBox>
 #include <QCoreApplication>
 #include <QMenu>
 #include <QPlainTextEdit>
 #include <QTabWidget>
+#include <QToolButton>
 
 using testservice::Listener;
 using testservice::Reply;

@@ -490,3 +490,55 @@ TEST_F(BusinessDialogs, ValueSourceEditsKindsAndDictionaries)
     f.findChild<QAction*>(QStringLiteral("ToolButtonDirction"))->trigger();
     EXPECT_EQ(int(modal.shown().size()), shown);
 }
+
+TEST_F(BusinessDialogs, EveryClassKindAndModeSendsItsOperationAndIds)
+{
+    TFormBusinessDb& f = open();
+    struct Case {
+        const char* select;
+        QAction* TFormBusinessDb::*item;
+        const char* caption;
+        const char* op;
+        std::vector<std::pair<const char*, const char*>> ids; // key, node whose id it carries
+        const char* parentAfter; // the new node's parent; empty: top level or an edit
+    } cases[] = {
+        { "零售", &TFormBusinessDb::NNewDatabase, "行业", "IndustryNew", {}, "" },
+        { "零售", &TFormBusinessDb::NNewChild, "应用系统", "ApplicationNew", { { "IndustryId", "零售" } },
+            "零售" },
+        { "门店管理", &TFormBusinessDb::NEditDatabase, "应用系统", "ApplicationUpdate",
+            { { "IndustryId", "零售" }, { "ApplicationId", "门店管理" } }, "" },
+        { "销售管理", &TFormBusinessDb::NNewDatabase, "管理模块", "ModulesNew",
+            { { "ApplicationId", "门店管理" } }, "门店管理" },
+        { "销售管理", &TFormBusinessDb::NEditDatabase, "管理模块", "ModulesUpdate",
+            { { "ApplicationId", "门店管理" }, { "ModulesId", "销售管理" } }, "" },
+    };
+    int n = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.op);
+        const bool create = QByteArray(c.op).endsWith("New");
+        // Edits keep the name, so that later cases find their nodes.
+        const QString name
+            = create ? QStringLiteral("项") + QString::number(++n) : QString::fromUtf8(c.select);
+        std::map<QString, QString> expected;
+        for (const auto& [key, text] : c.ids)
+            expected[QLatin1String(key)] = id(QString::fromUtf8(text));
+        QTreeWidgetItem* expectedParent = *c.parentAfter ? node(QString::fromUtf8(c.parentAfter)) : nullptr;
+        click(QString::fromUtf8(c.select));
+        QTreeWidgetItem* selected = f.TreeViewDb->Selected();
+        modal.then(press({ { "EditName", name } }));
+        (f.*c.item)->trigger();
+        EXPECT_EQ(modal.shown().last(), QString::fromUtf8(c.caption));
+        for (const auto& [key, value] : expected)
+            EXPECT_EQ(params(c.op)[key], value) << key.toStdString();
+        EXPECT_EQ(decoded(c.op, "name"), name);
+        QTreeWidgetItem* now = f.TreeViewDb->Selected();
+        ASSERT_NE(now, nullptr);
+        EXPECT_EQ(now->text(0), name);
+        if (create) {
+            EXPECT_EQ(now->parent(), expectedParent);
+            EXPECT_EQ(TProjectTree::nodeData(now), window->newSelId);
+        } else
+            EXPECT_EQ(now, selected);
+    }
+    EXPECT_EQ(dialogs.texts(), QStringList());
+}

@@ -217,3 +217,77 @@ TEST_F(BusinessWindow, CodeTabAndShrinkOnTheShownWindow)
     EXPECT_EQ(lines.value(7).trimmed(), QStringLiteral("id bigint,")) << lines.value(7).toStdString();
     EXPECT_TRUE(f.RichEditCopyCode->isReadOnly());
 }
+
+TEST_F(BusinessWindow, SaveAfterCancelledAddKeepsFieldsAndOddCellsRoundTrip)
+{
+    TFormBusinessDb& f = open();
+    // 添加表 cancelled beside a function: its fields are shown again, so 保存
+    // cannot wipe them.
+    click(QStringLiteral("销售单"));
+    modal.then(rejectIt());
+    f.NNewTabel->trigger();
+    EXPECT_EQ(f.grid->RowCount(), 9);
+    EXPECT_TRUE(f.save(QString()));
+    click(QStringLiteral("销售管理"));
+    click(QStringLiteral("销售单"));
+    EXPECT_EQ(f.grid->RowCount(), 9);
+    EXPECT_EQ(f.grid->Cells(2, 8), QStringLiteral("备注"));
+
+    // Cancelled on a module: nothing is shown and 保存 sends nothing.
+    click(QStringLiteral("销售管理"));
+    modal.then(rejectIt());
+    f.NNewTabel->trigger();
+    EXPECT_TRUE(f.PageControl->isHidden());
+    const int saves = hits("/tarnwick/FieldNewMuti");
+    EXPECT_FALSE(f.save(QString()));
+    EXPECT_EQ(hits("/tarnwick/FieldNewMuti"), saves);
+
+    // Pasted tabs and line breaks survive the filters and the JSON writer;
+    // an emptied grid saves an empty list.
+    click(QStringLiteral("盘点"));
+    f.grid->setCells(2, 1, QStringLiteral("a\tb\r\nc"));
+    f.grid->setCells(9, 1, QStringLiteral("注释\n第二行"));
+    f.grid->setCells(4, 1, QString());
+    EXPECT_TRUE(f.save(QString()));
+    EXPECT_EQ(f.grid->Cells(2, 1), QStringLiteral("a\tb\r\nc"));
+    EXPECT_EQ(f.grid->Cells(9, 1), QStringLiteral("注释\n第二行"));
+    EXPECT_EQ(f.grid->Cells(4, 1), QString());
+    for (int row = 1; row < f.grid->RowCount(); ++row)
+        f.grid->setCells(2, row, QStringLiteral("  "));
+    EXPECT_TRUE(f.save(QString()));
+    EXPECT_TRUE(functions
+                    .decodeChineseStr(QString::fromUtf8(QByteArray::fromPercentEncoding(
+                        lastBody("FieldNewMuti").split('&').last().mid(11).replace('+', ' '))))
+                    .endsWith(QStringLiteral("{\"data\": []}")));
+    EXPECT_EQ(f.grid->RowCount(), 2);
+    EXPECT_EQ(f.grid->Cells(2, 1), QString());
+    EXPECT_EQ(dialogs.texts(), QStringList());
+}
+
+TEST_F(BusinessWindow, RefreshSendsTheFilterAndTheServiceFiltersFunctions)
+{
+    TFormBusinessDb& f = open();
+    struct Case {
+        const char* filter;
+        QStringList functions;
+    } cases[] = {
+        { "all",
+            { QStringLiteral("销售单"), QStringLiteral("销售明细"), QStringLiteral("盘点"),
+                QStringLiteral("请假申请") } },
+        { "mainAndSub", { QStringLiteral("销售单"), QStringLiteral("销售明细") } },
+        { "sub", { QStringLiteral("销售明细") } },
+        { "nosub", { QStringLiteral("销售单"), QStringLiteral("盘点"), QStringLiteral("请假申请") } },
+        { "main_process", { QStringLiteral("请假申请") } },
+    };
+    for (const Case& c : cases) {
+        f.ComboBoxType->setEditText(QLatin1String(c.filter));
+        f.SpeedButtonRefreshPage->click();
+        EXPECT_TRUE(service.lastRequest()->target.endsWith("&type=" + QByteArray(c.filter)));
+        QStringList seen;
+        for (QTreeWidgetItem* n : f.TreeViewDb->allNodes())
+            if (TProjectTree::nodeImage(n) == 3)
+                seen << n->text(0);
+        EXPECT_EQ(seen, c.functions) << c.filter;
+        EXPECT_TRUE(outline().contains(QStringLiteral("\t\t商品管理"))) << c.filter;
+    }
+}
