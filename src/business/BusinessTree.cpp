@@ -10,50 +10,77 @@
 
 namespace {
 
-bool wholeNumber(const QString& text, int& value)
+// Blanks and control characters off both ends, as Trim does.
+QStringView trimmed(QStringView v)
+{
+    while (!v.isEmpty() && v.front().unicode() <= ' ')
+        v = v.sliced(1);
+    while (!v.isEmpty() && v.back().unicode() <= ' ')
+        v.chop(1);
+    return v;
+}
+
+bool wholeNumber(QStringView text, int& value)
 {
     bool ok = false;
     value = text.toInt(&ok);
     return ok;
 }
 
+// Reads a line without copying it: the listing is long and every line is
+// read once.
+TreeLineResult parseLine(QStringView line, const TFormFunction& f, BusinessTreeLine& out)
+{
+    if (trimmed(line).isEmpty())
+        return TreeLineResult::Empty;
+    QStringView pieces[3];
+    qsizetype from = 0;
+    for (int i = 0; i < 3; ++i) {
+        if (from < 0) {
+            pieces[i] = {};
+            continue;
+        }
+        const qsizetype comma = line.indexOf(QLatin1Char(','), from);
+        pieces[i] = trimmed(comma < 0 ? line.sliced(from) : line.sliced(from, comma - from));
+        from = comma < 0 ? -1 : comma + 1;
+    }
+    BusinessTreeLine read;
+    if (!wholeNumber(pieces[0], read.id) || !wholeNumber(pieces[2], read.level))
+        return TreeLineResult::Bad;
+    read.name = f.decodeChineseStr(pieces[1].toString());
+    out = std::move(read);
+    return TreeLineResult::Node;
+}
+
 } // namespace
 
 TreeLineResult parseBusinessTreeLine(const QString& line, BusinessTreeLine& out)
 {
-    if (Trim(line).isEmpty())
-        return TreeLineResult::Empty;
-    const TFormFunction f;
-    const QString comma = QStringLiteral(",");
-    BusinessTreeLine read;
-    if (!wholeNumber(f.getStr(line, comma, 1), read.id) || !wholeNumber(f.getStr(line, comma, 3), read.level))
-        return TreeLineResult::Bad;
-    read.name = f.decodeChineseStr(f.getStr(line, comma, 2));
-    out = read;
-    return TreeLineResult::Node;
+    return parseLine(line, TFormFunction(), out);
 }
 
 std::vector<BusinessTreeNode> parseBusinessTree(const QString& text)
 {
+    const TFormFunction f;
     std::vector<BusinessTreeNode> nodes;
     int last[4] = { -1, -1, -1, -1 };
     qsizetype from = 0;
     const qsizetype n = text.size();
+    const QStringView view(text);
     while (from <= n) {
         qsizetype end = from;
-        while (end < n && text.at(end) != QLatin1Char('\r') && text.at(end) != QLatin1Char('\n'))
+        while (end < n && view[end] != QLatin1Char('\r') && view[end] != QLatin1Char('\n'))
             ++end;
         BusinessTreeLine line;
-        const TreeLineResult r = parseBusinessTreeLine(text.mid(from, end - from), line);
+        const TreeLineResult r = parseLine(view.sliced(from, end - from), f, line);
         if (r == TreeLineResult::Bad)
             break;
         if (r == TreeLineResult::Node && line.level >= LevelIndustry && line.level <= LevelFunction) {
             const int parent = line.level == 0 ? -1 : last[line.level - 1];
             last[line.level] = int(nodes.size());
-            nodes.push_back({ line, parent });
+            nodes.push_back({ std::move(line), parent });
         }
-        if (end < n && text.at(end) == QLatin1Char('\r') && end + 1 < n
-            && text.at(end + 1) == QLatin1Char('\n'))
+        if (end < n && view[end] == QLatin1Char('\r') && end + 1 < n && view[end + 1] == QLatin1Char('\n'))
             ++end;
         from = end + 1;
     }

@@ -31,9 +31,7 @@ TFormBusinessDb* FormBusinessDb = nullptr;
 
 namespace {
 
-// Our own pictures of the four levels: a coloured square with the level's
-// first character.
-QIcon levelIcon(int level)
+QIcon drawLevelIcon(int level)
 {
     static const QColor colours[] = { QColor(0x2e, 0x7d, 0x32), QColor(0x15, 0x65, 0xc0),
         QColor(0xef, 0x6c, 0x00), QColor(0x6a, 0x1b, 0x9a) };
@@ -53,12 +51,81 @@ QIcon levelIcon(int level)
     return QIcon(pixmap);
 }
 
-void setLevelIcon(QTreeWidgetItem* node, int level)
+// Our own pictures of the four levels: a coloured square with the level's
+// first character, drawn once and kept for the run (never destroyed after
+// the application object).
+const QIcon& levelIcon(int level)
 {
-    TProjectTree::setNodeImage(node, level);
-    if (level >= LevelIndustry && level <= LevelFunction)
-        node->setIcon(0, levelIcon(level));
+    static const QIcon* icons
+        = new QIcon[4] { drawLevelIcon(0), drawLevelIcon(1), drawLevelIcon(2), drawLevelIcon(3) };
+    return icons[level];
 }
+
+// A node of the library tree. It keeps its text, level and id itself and
+// answers the tree's roles from them, with the level's picture: a library of
+// tens of thousands of nodes is built noticeably faster than from generic
+// items that store each role separately.
+class LevelNode : public QTreeWidgetItem {
+public:
+    LevelNode(const QString& text, int level, int id)
+        : QTreeWidgetItem(UserType + 1)
+        , m_text(text)
+        , m_level(level)
+        , m_id(id)
+    {
+    }
+
+    QVariant data(int column, int role) const override
+    {
+        if (column == 0) {
+            switch (role) {
+            case Qt::DisplayRole:
+            case Qt::EditRole: return m_text;
+            case TProjectTree::IdRole: return m_id;
+            case TProjectTree::ImageRole: return m_level;
+            case Qt::DecorationRole:
+                if (hasOwnPicture())
+                    return levelIcon(m_level);
+                break;
+            default: break;
+            }
+        }
+        return QTreeWidgetItem::data(column, role);
+    }
+
+    void setData(int column, int role, const QVariant& value) override
+    {
+        if (column == 0) {
+            switch (role) {
+            case Qt::DisplayRole:
+            case Qt::EditRole: m_text = value.toString(); return emitDataChanged();
+            case TProjectTree::IdRole: m_id = value.toInt(); return emitDataChanged();
+            case TProjectTree::ImageRole: m_level = value.toInt(); return emitDataChanged();
+            case Qt::DecorationRole:
+                if (hasOwnPicture())
+                    return; // the level's picture stays
+                break;
+            default: break;
+            }
+        }
+        QTreeWidgetItem::setData(column, role, value);
+    }
+
+    QTreeWidgetItem* clone() const override
+    {
+        auto* copy = new LevelNode(m_text, m_level, m_id);
+        for (int i = 0; i < childCount(); ++i)
+            copy->addChild(child(i)->clone());
+        return copy;
+    }
+
+private:
+    bool hasOwnPicture() const { return m_level >= LevelIndustry && m_level <= LevelFunction; }
+
+    QString m_text;
+    int m_level;
+    int m_id;
+};
 
 QToolButton* toolButton(QWidget* parent, const char* name, const QString& text)
 {
@@ -329,14 +396,20 @@ int TFormBusinessDb::getCurrentApplicationId() const
 
 void TFormBusinessDb::loadTree(const QString& sign)
 {
-    const std::vector<BusinessTreeNode> nodes = parseBusinessTree(FormHttp->TreeList(sign));
+    fillTree(FormHttp->TreeList(sign));
+}
+
+void TFormBusinessDb::fillTree(const QString& text)
+{
+    const std::vector<BusinessTreeNode> nodes = parseBusinessTree(text);
     std::vector<QTreeWidgetItem*> items;
     items.reserve(nodes.size());
     QList<QTreeWidgetItem*> top;
     for (const BusinessTreeNode& n : nodes) {
         QTreeWidgetItem* parent = n.parent < 0 ? nullptr : items[size_t(n.parent)];
-        QTreeWidgetItem* item = TProjectTree::newNode(parent, n.line.name, n.line.level, n.line.id);
-        setLevelIcon(item, n.line.level);
+        QTreeWidgetItem* item = new LevelNode(n.line.name, n.line.level, n.line.id);
+        if (parent)
+            parent->addChild(item);
         items.push_back(item);
         if (!parent)
             top << item;
@@ -346,9 +419,10 @@ void TFormBusinessDb::loadTree(const QString& sign)
 
 QTreeWidgetItem* TFormBusinessDb::appendNode(QTreeWidgetItem* parent, const QString& text, int level, int id)
 {
-    QTreeWidgetItem* item = TProjectTree::newNode(parent, text, level, id);
-    setLevelIcon(item, level);
-    if (!parent)
+    QTreeWidgetItem* item = new LevelNode(text, level, id);
+    if (parent)
+        parent->addChild(item);
+    else
         TreeViewDb->addTopLevelItem(item);
     return item;
 }

@@ -63,6 +63,8 @@ public:
     int getCurrentApplicationId() const;
 
     void loadTree(const QString& sign);
+    // Appends the nodes of a tree listing (the reply of the tree list).
+    void fillTree(const QString& text);
     void refresh();
     void treeExpanded(int level);
     void deleteClass();

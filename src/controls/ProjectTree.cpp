@@ -16,8 +16,8 @@ static void initTreeImages()
 
 namespace {
 
-constexpr int IdRole = Qt::UserRole;
-constexpr int ImageRole = Qt::UserRole + 1;
+constexpr int IdRole = TProjectTree::IdRole;
+constexpr int ImageRole = TProjectTree::ImageRole;
 
 const std::vector<QIcon>& images()
 {

@@ -22,6 +22,8 @@ public:
     explicit TProjectTree(QWidget* parent = nullptr);
 
     enum { ImageCount = 9 };
+    // Where a node keeps its id and its picture index.
+    enum NodeRole { IdRole = Qt::UserRole, ImageRole = Qt::UserRole + 1 };
     // The shared pictures (ImageListTree), by index; an empty icon outside 0-8.
     static QIcon treeImage(int index);
 
