@@ -1,5 +1,6 @@
 #include "business/FormBusinessDbFieldAdd.h"
 
+#include "business/BusinessButtons.h"
 #include "business/BusinessFields.h"
 #include "business/FormBusinessDb.h"
 #include "controls/UnitDataGrid.h"
@@ -20,19 +21,8 @@ TFormBusinessDbFieldAdd::TFormBusinessDbFieldAdd(QWidget* parent)
     Memo = new QPlainTextEdit(this);
     Memo->setObjectName(QStringLiteral("Memo"));
     layout->addWidget(Memo);
-    auto* buttons = new QHBoxLayout;
-    buttons->addStretch();
-    ButtonOk = new QPushButton(QStringLiteral("确定"), this);
-    ButtonOk->setObjectName(QStringLiteral("ButtonOk"));
-    ButtonOk->setDefault(true);
-    ButtonCancel = new QPushButton(QStringLiteral("取消"), this);
-    ButtonCancel->setObjectName(QStringLiteral("ButtonCancel"));
-    ButtonCancel->setAutoDefault(false);
-    buttons->addWidget(ButtonOk);
-    buttons->addWidget(ButtonCancel);
-    layout->addLayout(buttons);
+    layout->addLayout(okCancelRow(*this, ButtonOk, ButtonCancel));
     connect(ButtonOk, &QPushButton::clicked, this, [this] { save(); });
-    connect(ButtonCancel, &QPushButton::clicked, this, &QDialog::reject);
 }
 
 void TFormBusinessDbFieldAdd::showEvent(QShowEvent* event)

@@ -1,5 +1,6 @@
 #include "business/FormBusinessDirction.h"
 
+#include "business/BusinessButtons.h"
 #include "business/BusinessFields.h"
 #include "business/FormBusinessDb.h"
 #include "controls/ProjectTree.h"
@@ -134,24 +135,13 @@ TFormBusinessDirction::TFormBusinessDirction(QWidget* parent)
         radioBox->addWidget(radio, i / 3, i % 3);
     }
     root->addLayout(radioBox);
-    auto* buttons = new QHBoxLayout;
-    buttons->addStretch();
-    ButtonOk = new QPushButton(QStringLiteral("确定"), this);
-    ButtonOk->setObjectName(QStringLiteral("ButtonOk"));
-    ButtonOk->setDefault(true);
-    ButtonCancel = new QPushButton(QStringLiteral("取消"), this);
-    ButtonCancel->setObjectName(QStringLiteral("ButtonCancel"));
-    ButtonCancel->setAutoDefault(false);
-    buttons->addWidget(ButtonOk);
-    buttons->addWidget(ButtonCancel);
-    root->addLayout(buttons);
+    root->addLayout(okCancelRow(*this, ButtonOk, ButtonCancel));
 
     // A click, not a change of the check: showing the current kind on load
     // must not write anything.
     for (const auto& [radio, kind] : radios())
         connect(radio, &QRadioButton::clicked, this, [this, kind = kind] { writeSource(kind); });
     connect(ButtonOk, &QPushButton::clicked, this, [this] { ButtonOkClick(); });
-    connect(ButtonCancel, &QPushButton::clicked, this, &QDialog::reject);
     connect(ButtonClearOther, &QPushButton::clicked, this, [this] { clearOther(); });
     connect(PageControl, &QTabWidget::currentChanged, this, [this](int index) {
         if (index == 1 && !loadList1)

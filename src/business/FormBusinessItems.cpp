@@ -1,5 +1,6 @@
 #include "business/FormBusinessItems.h"
 
+#include "business/BusinessButtons.h"
 #include "business/BusinessFields.h"
 #include "business/BusinessTree.h"
 #include "business/FormBusinessDb.h"
@@ -65,25 +66,15 @@ BusinessItemDialog::BusinessItemDialog(QWidget* parent, const QString& caption, 
     MemoTag = memo(this, "MemoTag", 54);
     memoDesc = memo(this, "memoDesc", 72);
 
-    auto* buttons = new QHBoxLayout;
-    buttons->addStretch();
+    QHBoxLayout* buttons = okCancelRow(*this, ButtonOk, ButtonCancel);
     ButtonSaveNew = new QPushButton(QStringLiteral("保存并新建"), this);
     ButtonSaveNew->setObjectName(QLatin1String(saveNewName));
     ButtonSaveNew->setAutoDefault(false);
-    ButtonOk = new QPushButton(QStringLiteral("确定"), this);
-    ButtonOk->setObjectName(QStringLiteral("ButtonOk"));
-    ButtonOk->setDefault(true);
-    ButtonCancel = new QPushButton(QStringLiteral("取消"), this);
-    ButtonCancel->setObjectName(QStringLiteral("ButtonCancel"));
-    ButtonCancel->setAutoDefault(false);
-    buttons->addWidget(ButtonSaveNew);
-    buttons->addWidget(ButtonOk);
-    buttons->addWidget(ButtonCancel);
+    buttons->insertWidget(1, ButtonSaveNew);
     outer->addLayout(buttons);
 
     connect(ButtonSaveNew, &QPushButton::clicked, this, [this] { saveNewClicked(); });
     connect(ButtonOk, &QPushButton::clicked, this, [this] { save(QStringLiteral("close")); });
-    connect(ButtonCancel, &QPushButton::clicked, this, &QDialog::reject);
 }
 
 QString BusinessItemDialog::memoText(const QPlainTextEdit& memo)
