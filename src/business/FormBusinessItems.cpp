@@ -195,8 +195,9 @@ void BusinessItemDialog::clearForNext()
 
 void BusinessItemDialog::saveNewClicked()
 {
-    save(QString());
-    clearForNext();
+    // A refused save keeps what was typed for another try.
+    if (save(QString()))
+        clearForNext();
     EditName->setFocus();
 }
 

@@ -258,6 +258,13 @@ TEST_F(BusinessDialogs, RefusalsAndReplyTextsKeepTheDialogOpen)
     EXPECT_FALSE(heldClosed());
     EXPECT_EQ(d.EditName->text(), QStringLiteral("制造"));
     EXPECT_FALSE(outline().contains(QStringLiteral("制造")));
+    // 保存并新建 refused by the service keeps what was typed for another try.
+    d.EditName->setText(QStringLiteral("办公"));
+    d.memoDesc->setPlainText(QStringLiteral("说明"));
+    d.ButtonSaveNew->click();
+    EXPECT_EQ(dialogs.texts().last(), QStringLiteral("名称重复！"));
+    EXPECT_EQ(d.EditName->text(), QStringLiteral("办公"));
+    EXPECT_EQ(d.memoDesc->toPlainText(), QStringLiteral("说明"));
 
     // Long names, "%", "&", quotes and memo line breaks come back unchanged.
     const QString name = QString(5000, QChar(u'名')) + QStringLiteral("%&\"'<>");
