@@ -312,6 +312,9 @@ void TFormBusinessDb::buildLayout()
     connect(copy, &QToolButton::clicked, this, [this] { grid->copyCellEditing(); });
     connect(paste, &QToolButton::clicked, this, [this] { grid->pasteCell(); });
     connect(TreeViewDb, &TProjectTree::Click, this, [this] { TreeViewDbClick(); });
+    // Keys move the selection without a click: the page follows, so that the
+    // grid never holds one function's fields under another.
+    connect(TreeViewDb, &TProjectTree::KeyUp, this, [this](int) { showsSelected(); });
     connect(TreeViewDb, &TProjectTree::MouseDownRight, this, [this](const QPoint& pos) {
         if (QTreeWidgetItem* node = TreeViewDb->itemAt(pos)) {
             TreeViewDb->setSelected(node);
@@ -441,6 +444,8 @@ void TFormBusinessDb::treeExpanded(int level)
 
 void TFormBusinessDb::TreeViewDbClick()
 {
+    m_shownId = getCurrentId();
+    m_shownLevel = getCurrentLevel();
     if (getCurrentLevel() == LevelFunction) {
         PageControl->show();
         loadData();
@@ -448,6 +453,14 @@ void TFormBusinessDb::TreeViewDbClick()
         PageControl->hide();
         grid->ClearData();
     }
+}
+
+bool TFormBusinessDb::showsSelected()
+{
+    if (getCurrentId() == m_shownId && getCurrentLevel() == m_shownLevel)
+        return true;
+    TreeViewDbClick();
+    return false;
 }
 
 void TFormBusinessDb::PopupMenuTreePopup()
@@ -550,13 +563,14 @@ void TFormBusinessDb::NEditTableClick()
 // selected function's list: under anything else they would save nowhere.
 void TFormBusinessDb::ToolButtonBatchAddClick()
 {
-    if (getCurrentLevel() == LevelFunction)
+    if (showsSelected() && getCurrentLevel() == LevelFunction)
         showItemDialog(QStringLiteral("TFormBusinessDbFieldAdd"), QString());
 }
 
 void TFormBusinessDb::ToolButtonDirctionClick()
 {
-    if (getCurrentLevel() != LevelFunction || grid->Row() < 1 || grid->Row() >= grid->RowCount())
+    if (!showsSelected() || getCurrentLevel() != LevelFunction || grid->Row() < 1
+        || grid->Row() >= grid->RowCount())
         return;
     const bool hasSource = !grid->Cells(kColDictionary, grid->Row()).trimmed().isEmpty();
     showItemDialog(
@@ -768,8 +782,10 @@ void TFormBusinessDb::loadData()
 
 bool TFormBusinessDb::save(const QString& closeSign)
 {
-    // A grid shown under anything but a function belongs to no function.
-    if (getCurrentLevel() != LevelFunction)
+    // A grid shown under anything but a function belongs to no function; one
+    // left from another function (a drag or a key moved the selection) is
+    // replaced by the selected function's fields instead of saved over them.
+    if (!showsSelected() || getCurrentLevel() != LevelFunction)
         return false;
     if (check() == QLatin1String("-1"))
         return false;

@@ -118,7 +118,14 @@ private:
     // nothing); false when none is available.
     bool showItemDialog(const QString& className, const QString& sEditSign, const QString& sTypeSign = {},
         const QString& sChildSign = {});
+    // Whether the page shows the selected node; when a key or a drag has
+    // moved the selection without a click, does what a click does first.
+    bool showsSelected();
     bool m_shown = false;
+    // The node (id and level) whose page was shown last: the grid holds that
+    // function's fields.
+    int m_shownId = -1;
+    int m_shownLevel = -1;
     // The widths of the flag columns before narrowing, restored on widening.
     QList<int> m_wideWidths;
 };

@@ -1,5 +1,6 @@
 // The business library window against the test service's demo library.
 #include "business/BusinessWindowFixture.h"
+#include <QTest>
 
 TEST_F(BusinessWindow, MenuOpensTheLibraryThroughTheFactory)
 {
@@ -290,4 +291,32 @@ TEST_F(BusinessWindow, RefreshSendsTheFilterAndTheServiceFiltersFunctions)
         EXPECT_EQ(seen, c.functions) << c.filter;
         EXPECT_TRUE(outline().contains(QStringLiteral("\t\t商品管理"))) << c.filter;
     }
+}
+
+TEST_F(BusinessWindow, SelectionMovedWithoutAClickNeverSavesOneFunctionsFieldsIntoAnother)
+{
+    TFormBusinessDb& f = open();
+    f.treeExpanded(4);
+    click(QStringLiteral("销售单"));
+    ASSERT_EQ(f.grid->RowCount(), 9);
+    // A drag's press selects 盘点 without a click: 保存 shows its fields
+    // instead of writing 销售单's over them.
+    f.TreeViewDb->setSelected(node(QStringLiteral("盘点")));
+    const int saves = hits("/tarnwick/FieldNewMuti");
+    EXPECT_FALSE(f.save(QString()));
+    EXPECT_EQ(hits("/tarnwick/FieldNewMuti"), saves);
+    EXPECT_EQ(f.grid->RowCount(), 4);
+    EXPECT_EQ(f.grid->Cells(2, 2), QStringLiteral("盘点时间"));
+    EXPECT_TRUE(f.save(QString()));
+    EXPECT_EQ(f.grid->RowCount(), 4);
+
+    // A key that moves the selection shows the page of the node it reaches.
+    f.TreeViewDb->setFocus();
+    QTest::keyClick(f.TreeViewDb, Qt::Key_Up);
+    EXPECT_EQ(f.TreeViewDb->Selected(), node(QStringLiteral("库存管理")));
+    EXPECT_TRUE(f.PageControl->isHidden());
+    EXPECT_EQ(f.grid->Cells(2, 2), QString());
+    QTest::keyClick(f.TreeViewDb, Qt::Key_Down);
+    EXPECT_FALSE(f.PageControl->isHidden());
+    EXPECT_EQ(f.grid->Cells(2, 2), QStringLiteral("盘点时间"));
 }
