@@ -665,3 +665,18 @@ TEST_F(CreatePage, ATargetThatIsNoProjectOrCannotTakeThePagesStaysUnchanged)
             + QStringLiteral("/createpage/models/public/pageform.xml") }));
     EXPECT_EQ(readAll(mainXml()), main);
 }
+
+TEST_F(CreatePage, SearchFindsInTheLibraryAndSaveKeepsTheTarget)
+{
+    TFormCreatePage& f = open();
+    f.EditKeyword->setText(QStringLiteral("  假申 "));
+    f.Button3->click();
+    EXPECT_EQ(f.TreeViewLeft->currentItem()->text(0), QStringLiteral("请假申请"));
+    f.EditKeyword->setText(QStringLiteral("  "));
+    f.Button3->click();
+    EXPECT_EQ(f.TreeViewLeft->currentItem()->text(0), QStringLiteral("请假申请"));
+
+    f.EditTarget->setText(QStringLiteral(" /srv/页面项目/ "));
+    f.ButtonSaveSetup->click();
+    EXPECT_EQ(config(QStringLiteral("createpagepath")), QStringLiteral("/srv/页面项目/"));
+}
