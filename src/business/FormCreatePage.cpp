@@ -140,8 +140,13 @@ QPixmap blankPreview()
 } // namespace
 
 TFormCreatePage::TFormCreatePage(QWidget* parent)
+    : TFormCreatePage(*FormMain, *FormHttp, parent)
+{
+}
+
+TFormCreatePage::TFormCreatePage(Workspace& workspace, TFormHttp& http, QWidget* parent)
     : QDialog(parent)
-    , PageGenerator(*FormMain, *FormHttp)
+    , PageGenerator(workspace, http)
 {
     setObjectName(QStringLiteral("FormCreatePage"));
     setWindowTitle(QStringLiteral("生成页面"));

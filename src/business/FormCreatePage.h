@@ -27,7 +27,9 @@ class QWidget;
 class TFormCreatePage : public QDialog, public PageGenerator {
     Q_OBJECT
 public:
+    // On the main window's workspace and the program's service client.
     explicit TFormCreatePage(QWidget* parent = nullptr);
+    TFormCreatePage(Workspace& workspace, TFormHttp& http, QWidget* parent = nullptr);
     ~TFormCreatePage() override;
 
     // Tab "内容".
