@@ -48,19 +48,6 @@ void check(bool ok, const QString& why)
         throw RunStop { why };
 }
 
-// gPageNumCreate / gPageNum * 80, halves rounded to even.
-int progressOf(int done, int total)
-{
-    if (total <= 0)
-        return 0;
-    const qint64 num = qint64(done) * 80;
-    qint64 q = num / total;
-    const qint64 twice = 2 * (num % total);
-    if (twice > total || (twice == total && (q & 1)))
-        ++q;
-    return int(q);
-}
-
 int columnsOf(const QString& text, int modelValue)
 {
     if (text == QStringLiteral("1列"))
@@ -73,6 +60,18 @@ int columnsOf(const QString& text, int modelValue)
 }
 
 } // namespace
+
+int TFormCreatePage::runProgress(int done, int total)
+{
+    if (total <= 0)
+        return 0;
+    const qint64 num = qint64(done) * 80;
+    qint64 q = num / total;
+    const qint64 twice = 2 * (num % total);
+    if (twice > total || (twice == total && (q & 1)))
+        ++q;
+    return int(q);
+}
 
 void TFormCreatePage::setProgress(int value)
 {
@@ -246,7 +245,7 @@ void TFormCreatePage::createPage_one(QTreeWidgetItem* node, int pareantId)
         if (id != 0)
             strListMenu.push_back({ 2, node->text(0), id });
         ++gPageNumCreate;
-        setProgress(progressOf(gPageNumCreate, gPageNum));
+        setProgress(runProgress(gPageNumCreate, gPageNum));
         return;
     }
     for (int i = 0; i < node->childCount(); ++i)
@@ -263,7 +262,7 @@ void TFormCreatePage::createPage_more(int index)
     const int Id2 = ids && !name2.isEmpty() ? ids->text(1).toInt() : 0;
     createPageXml_more(Id, Id2, name, name2);
     ++gPageNumCreate;
-    setProgress(progressOf(gPageNumCreate, gPageNum));
+    setProgress(runProgress(gPageNumCreate, gPageNum));
 }
 
 // Draws the page's id, names its file and registers it.

@@ -136,6 +136,10 @@ public:
     void addInfoPage(const QString& sFunctionname, const QString& sParentFunctionname, int parentId);
     void createXmlMenu();
     bool isRunning() const { return m_running; }
+    // done / total of the pages' 80 per cent, halves rounded to even.
+    static int runProgress(int done, int total);
+    // Esc does nothing while a run goes on.
+    void reject() override;
 
     // A tree node's item id and level (0 application, 1 module, 2 function).
     static int nodeId(const QTreeWidgetItem* node);
@@ -144,7 +148,6 @@ public:
 protected:
     void showEvent(QShowEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
-    void reject() override;
 
 private:
     void buildLayout();

@@ -598,7 +598,19 @@ TEST_F(CreatePage, MultipleModeCombinesAPairAndTakesAHalfRow)
     choose(QStringLiteral("F2"));
     form->ComboBoxPageModel->setCurrentText(QStringLiteral("主从表"));
     form->ComboBoxPageModelClick();
+    // While the run goes on, nothing starts a second one or closes the window.
+    QStringList during;
+    QObject::connect(form->ProgressBar, &QProgressBar::valueChanged, [this, &during](int v) {
+        if (v != 40)
+            return;
+        during << QString::number(form->ButtonOk->isEnabled())
+                + QString::number(form->ButtonCancel->isEnabled())
+                + QString::number(form->PageControl->isEnabled()) + QString::number(form->close());
+        form->reject();
+        QMetaObject::invokeMethod(form->ButtonOk, "click");
+    });
     const QList<int> progress = run();
+    EXPECT_EQ(during, QStringList({ "0000" }));
     EXPECT_TRUE(dialogs.texts().isEmpty()) << dialogs.texts().join(QLatin1Char('|')).toStdString();
     EXPECT_EQ(progress, QList<int>({ 0, 40, 80, 95, 100 }));
     EXPECT_EQ(pageTree(mainXml()).mid(3),
@@ -679,4 +691,12 @@ TEST_F(CreatePage, SearchFindsInTheLibraryAndSaveKeepsTheTarget)
     f.EditTarget->setText(QStringLiteral(" /srv/页面项目/ "));
     f.ButtonSaveSetup->click();
     EXPECT_EQ(config(QStringLiteral("createpagepath")), QStringLiteral("/srv/页面项目/"));
+}
+
+TEST(CreatePageProgress, RoundsHalvesToEven)
+{
+    const int cases[][3] = { { 1, 32, 2 }, { 3, 32, 8 }, { 5, 32, 12 }, { 1, 3, 27 }, { 2, 3, 53 },
+        { 4, 4, 80 }, { 0, 0, 0 } };
+    for (const auto& c : cases)
+        EXPECT_EQ(TFormCreatePage::runProgress(c[0], c[1]), c[2]) << c[0] << "/" << c[1];
 }
