@@ -693,6 +693,21 @@ TEST_F(CreatePage, SearchFindsInTheLibraryAndSaveKeepsTheTarget)
     EXPECT_EQ(config(QStringLiteral("createpagepath")), QStringLiteral("/srv/页面项目/"));
 }
 
+TEST_F(CreatePage, MenuNamesHoldingCommasStayWhole)
+{
+    open("1,A,1\r\n2,M%2Cx,2\r\n" + demoId(QStringLiteral("盘点")) + ",F%2Cy,3\r\n");
+    choose(QStringLiteral("M,x"));
+    run();
+    const pugi::xml_node tree = page(6666).findByName(QStringLiteral("page6666_jMenuV1")).child("tree");
+    QStringList names;
+    for (pugi::xml_node n = tree.child("treeview").child("treenode"); n; n = n.next_sibling("treenode"))
+        names << pagexml::text(n.child("name"));
+    EXPECT_EQ(names.mid(0, 2), QStringList({ "M,x", "F,y" }));
+    EXPECT_EQ(texts(tree.child("treeLinkId")).value(3), QString::number(pageId(1)));
+    EXPECT_EQ(
+        pageTree(mainXml()).value(4), QString::number(pageId(1)) + " F,y " + QString::number(pageId(0)));
+}
+
 TEST(CreatePageProgress, RoundsHalvesToEven)
 {
     const int cases[][3] = { { 1, 32, 2 }, { 3, 32, 8 }, { 5, 32, 12 }, { 1, 3, 27 }, { 2, 3, 53 },
