@@ -12,6 +12,14 @@
 
 class TFormHttp;
 
+// One item of the menu page: a module ("1") or a function ("2") with the id of
+// its page. Kept as a record so that a name holding "," stays whole.
+struct MenuEntry {
+    int kind = 1;
+    QString name;
+    int pageId = 0;
+};
+
 // The state and the widget-free work of a page generation run: the settings
 // of the run and of the chosen style model, the open documents (the project's
 // page tree and new-page list, the page being built, the menu page), the
@@ -47,7 +55,7 @@ public:
     int gCurrentApplicationId = 0;
     int gNewId_add = 0;
     int gNewId_info = 0;
-    QStringList strListMenu;
+    std::vector<MenuEntry> strListMenu;
     QStringList strListCreateXml;
     QStringList strListPreview;
 

@@ -4,6 +4,7 @@
 #include "business/FormBusinessDbFieldAdd.h"
 #include "business/FormBusinessDirction.h"
 #include "business/FormBusinessItems.h"
+#include "business/FormCreatePage.h"
 #include "mainwindow/DialogFactory.h"
 
 void registerBusinessDialogs()
@@ -13,4 +14,5 @@ void registerBusinessDialogs()
     DialogFactory::add<TFormBusinessNewFunc>();
     DialogFactory::add<TFormBusinessDbFieldAdd>();
     DialogFactory::add<TFormBusinessDirction>();
+    DialogFactory::add<TFormCreatePage>();
 }

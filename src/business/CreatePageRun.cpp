@@ -1,0 +1,584 @@
+// The generation run of the page generator window: pages, their separate
+// edit and detail pages and the menu page are built in the work folder and
+// reach the target project all at once at the end.
+#include "business/FormCreatePage.h"
+
+#include "business/PageXml.h"
+#include "platform/Dialogs.h"
+#include "service/JsonText.h"
+#include "service/UnitFunction.h"
+#include "service/UnitHttp.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QSaveFile>
+#include <QTabWidget>
+#include <QTreeWidget>
+
+namespace {
+
+// Ends the run before the copy back; the text tells the user why.
+struct RunStop {
+    QString text;
+};
+
+const QString kNewPage = QStringLiteral("新页面");
+const QString kAuto = QStringLiteral("自动");
+
+// Copies `from` to `to`, replacing `to` as a whole or leaving it untouched.
+bool copyReplacing(const QString& from, const QString& to)
+{
+    QFile in(from);
+    if (!in.open(QIODevice::ReadOnly))
+        return false;
+    const QByteArray bytes = in.readAll();
+    QSaveFile out(to);
+    return out.open(QIODevice::WriteOnly) && out.write(bytes) == bytes.size() && out.commit();
+}
+
+void check(bool ok, const QString& why)
+{
+    if (!ok)
+        throw RunStop { why };
+}
+
+int columnsOf(const QString& text, int modelValue)
+{
+    if (text == QStringLiteral("1列"))
+        return 1;
+    if (text == QStringLiteral("2列"))
+        return 2;
+    if (text == QStringLiteral("3列"))
+        return 3;
+    return modelValue;
+}
+
+} // namespace
+
+int TFormCreatePage::runProgress(int done, int total)
+{
+    if (total <= 0)
+        return 0;
+    const qint64 num = qint64(done) * 80;
+    qint64 q = num / total;
+    const qint64 twice = 2 * (num % total);
+    if (twice > total || (twice == total && (q & 1)))
+        ++q;
+    return int(q);
+}
+
+void TFormCreatePage::setProgress(int value)
+{
+    ProgressBar->setValue(value);
+    QCoreApplication::processEvents();
+}
+
+void TFormCreatePage::setRunning(bool running)
+{
+    m_running = running;
+    ButtonOk->setEnabled(!running);
+    ButtonCancel->setEnabled(!running);
+    PageControl->setEnabled(!running);
+}
+
+void TFormCreatePage::takeOptions()
+{
+    gPageModel = ComboBoxPageModel->currentText();
+    gShowButtonIcon = ComboBoxShowButtonIcon->currentText();
+    gListData = ComboBoxListData->currentText();
+    gShowFilter = CheckBoxShowFilter->isChecked();
+    gShowFilterLable = CheckBoxShowFilterLable->isChecked();
+    gShowPathNav = CheckBoxShowPathNav->isChecked();
+    gOpenEdit.clear();
+    gOpenInfo.clear();
+    gPosEdit.clear();
+    gPosInfo.clear();
+    gAlignEdit.clear();
+    gAlignInfo.clear();
+    getSetupValue(QString());
+    if (!CheckBoxCustom->isChecked())
+        return;
+    const std::pair<QComboBox*, QString*> boxes[] = { { ComboBoxOpenEdit, &gOpenEdit },
+        { ComboBoxOpenInfo, &gOpenInfo }, { ComboBoxPosEdit, &gPosEdit }, { ComboBoxPosInfo, &gPosInfo },
+        { ComboBoxAlignEdit, &gAlignEdit }, { ComboBoxAlignInfo, &gAlignInfo } };
+    for (const auto& [box, field] : boxes)
+        if (box->currentText() != kAuto)
+            *field = box->currentText();
+    applyCustomColumns();
+}
+
+void TFormCreatePage::applyCustomColumns()
+{
+    if (!CheckBoxCustom->isChecked())
+        return;
+    gEditFormColCount = columnsOf(ComboBoxColNumEdit->currentText(), gEditFormColCount);
+    gInfoFormColCount = columnsOf(ComboBoxColNumInfo->currentText(), gInfoFormColCount);
+}
+
+// The target must be a page project (main.xml and process.xml readable, the
+// page ids integers) and every template must be there before anything is
+// written.
+bool TFormCreatePage::checkTarget()
+{
+    pugi::xml_document main;
+    pugi::xml_document process;
+    bool project = pagexml::load(main, gTargetPath + QStringLiteral("main.xml"))
+        && pagexml::load(process, gTargetPath + QStringLiteral("process.xml"));
+    for (pugi::xml_node tree = main.document_element().child("treeView").first_child(); project && tree;
+         tree = tree.next_sibling()) {
+        if (tree.type() != pugi::node_element)
+            continue;
+        bool ok = false;
+        QString::fromUtf8(tree.child("id").child_value()).toInt(&ok);
+        project = ok;
+    }
+    if (!project) {
+        Dialogs::message(QStringLiteral("目标位置不是页面项目！"));
+        return false;
+    }
+    const QString templates[] = { gModelPath + gXmlFile, gModelPublic + QStringLiteral("pageblank.xml"),
+        gModelPublic + QStringLiteral("pageform.xml"), gModelPublic + QStringLiteral("pageinfo.xml"),
+        gModelPublic + QStringLiteral("page6666.xml") };
+    for (const QString& file : templates)
+        if (gXmlFile.isEmpty() || !QFileInfo(file).isFile()) {
+            Dialogs::message(QStringLiteral("模板文件不存在：") + file);
+            return false;
+        }
+    return true;
+}
+
+void TFormCreatePage::createPageAll()
+{
+    if (m_running)
+        return;
+    setRunning(true);
+    ProgressBar->show();
+    setProgress(0);
+    takeOptions();
+    strListMenu.clear();
+    strListCreateXml.clear();
+    strListCreateXml << QStringLiteral("page6666.xml");
+    if (!checkTarget()) {
+        setRunning(false);
+        return;
+    }
+    try {
+        check(QDir().mkpath(gCodePath), QStringLiteral("无法创建工作目录") + gCodePath);
+        TFormFunction().DeleteDirFile(gCodePath);
+        gMainXml = gCodePath + QStringLiteral("main.xml");
+        gProcessXml = gCodePath + QStringLiteral("process.xml");
+        for (const QString& name : { QStringLiteral("main.xml"), QStringLiteral("process.xml") })
+            check(copyReplacing(gTargetPath + name, gCodePath + name),
+                QStringLiteral("无法写入工作文件") + gCodePath + name);
+        QString why;
+        check(pagexml::load(XMLDocument, gMainXml, &why)
+                && pagexml::load(XMLDocumentProcess, gProcessXml, &why),
+            why);
+
+        gPageNum = 0;
+        gPageNumCreate = 0;
+        if (RadioButtonOne->isChecked()) {
+            for (int i = 0; i < treeview->topLevelItemCount(); ++i) {
+                QTreeWidgetItem* application = treeview->topLevelItem(i);
+                for (int m = 0; m < application->childCount(); ++m)
+                    gPageNum += application->child(m)->childCount();
+            }
+            for (int i = 0; i < treeview->topLevelItemCount(); ++i)
+                createPage_one(treeview->topLevelItem(i), 0);
+        } else {
+            gPageNum = ListView->topLevelItemCount();
+            for (int i = 0; i < ListView->topLevelItemCount(); ++i)
+                createPage_more(i);
+        }
+        setProgress(95);
+        createXmlMenu();
+    } catch (const RunStop& stop) {
+        XMLDocumentPage = &pageDocument;
+        Dialogs::message(stop.text);
+        setRunning(false);
+        return;
+    }
+    if (!copyBack()) {
+        setRunning(false);
+        return;
+    }
+    setProgress(100);
+    setRunning(false);
+    close();
+}
+
+bool TFormCreatePage::copyBack()
+{
+    QStringList failed;
+    const QString pages = gTargetPath + QStringLiteral("pages/");
+    QDir().mkpath(pages);
+    for (const QString& name : strListCreateXml)
+        if (!copyReplacing(gCodePath + name, pages + name))
+            failed << name;
+    // The registry names only pages that are there.
+    if (failed.isEmpty())
+        for (const QString& name : { QStringLiteral("main.xml"), QStringLiteral("process.xml") })
+            if (!copyReplacing(gCodePath + name, gTargetPath + name))
+                failed << name;
+    if (failed.isEmpty())
+        return true;
+    Dialogs::message(QStringLiteral("以下文件复制失败：") + failed.join(QStringLiteral("、")));
+    return false;
+}
+
+void TFormCreatePage::createPage_one(QTreeWidgetItem* node, int pareantId)
+{
+    const int level = nodeLevel(node);
+    int id = 0;
+    if (level == 1) {
+        id = createPageXml_one(node, 0, -1, QStringLiteral("blank"));
+        strListMenu.push_back({ 1, node->text(0), id });
+    } else if (level == 2) {
+        gCurrentApplicationId = nodeId(node->parent()->parent());
+        id = createPageXml_one(node, pareantId, nodeId(node), QString());
+        if (id != 0)
+            strListMenu.push_back({ 2, node->text(0), id });
+        ++gPageNumCreate;
+        setProgress(runProgress(gPageNumCreate, gPageNum));
+        return;
+    }
+    for (int i = 0; i < node->childCount(); ++i)
+        createPage_one(node->child(i), level == 0 ? 0 : id);
+}
+
+void TFormCreatePage::createPage_more(int index)
+{
+    const QTreeWidgetItem* row = ListView->topLevelItem(index);
+    const QTreeWidgetItem* ids = ListViewId->topLevelItem(index);
+    const QString name = row ? row->text(0) : QString();
+    const QString name2 = row ? row->text(1) : QString();
+    const int Id = ids ? ids->text(0).toInt() : 0;
+    const int Id2 = ids && !name2.isEmpty() ? ids->text(1).toInt() : 0;
+    createPageXml_more(Id, Id2, name, name2);
+    ++gPageNumCreate;
+    setProgress(runProgress(gPageNumCreate, gPageNum));
+}
+
+// Draws the page's id, names its file and registers it.
+void TFormCreatePage::makePage(int id, const QString& name, int parentId)
+{
+    strListCreateXml << QStringLiteral("page%1.xml").arg(id);
+    QString why;
+    check(writeToMain(name, id, parentId, &why), why);
+}
+
+namespace {
+
+int newId(PageGenerator& generator)
+{
+    QString why;
+    const std::optional<int> id = generator.getNewPageId(&why);
+    check(id.has_value(), why);
+    return *id;
+}
+
+QString pageFile(const QString& folder, int id)
+{
+    return folder + QStringLiteral("page%1.xml").arg(id);
+}
+
+} // namespace
+
+bool TFormCreatePage::fetchFields(int functionId)
+{
+    if (formHttp().FieldList(QString::number(functionId), QString(), workspace().gJsonField)
+        != QLatin1String("ok")) {
+        Dialogs::message(QStringLiteral("获取详情失败"));
+        return false;
+    }
+    workspace().gFunctionType
+        = workspace().gJsonField ? jsonText(*workspace().gJsonField, "type") : QString();
+    return true;
+}
+
+// Makes the page file from the model's template and loads it into
+// pageDocument, the page being built.
+void TFormCreatePage::loadTemplatePage(int id)
+{
+    const QString file = pageFile(gCodePath, id);
+    QString why;
+    check(CopyPageFile(gModelPath + gXmlFile, file, gXmlFileNoFix, QStringLiteral("page%1").arg(id), &why),
+        why);
+    XMLDocumentPage = &pageDocument;
+    check(pageDocument.load(file, &why), why);
+}
+
+int TFormCreatePage::createPageXml_one(
+    QTreeWidgetItem* node, int parentId, int functionid, const QString& sign)
+{
+    const bool blank = sign == QLatin1String("blank");
+    // No page, entry or menu item for a function whose fields cannot be read.
+    if (!blank && !fetchFields(functionid))
+        return 0;
+    const int id = newId(*this);
+    gNewId_add = id + 1;
+    gNewId_info = id + 2;
+    m_editPages = m_infoPages = 0;
+    makePage(id, node->text(0), parentId);
+    const QString file = pageFile(gCodePath, id);
+    if (blank) {
+        check(copyReplacing(gModelPublic + QStringLiteral("pageblank.xml"), file),
+            QStringLiteral("无法写入页面文件") + file);
+        return id;
+    }
+    const QString functionName = jsonDecoded(*workspace().gJsonField, "functionname");
+    const QString parentName = node->parent() ? node->parent()->text(0) : QString();
+    loadTemplatePage(id);
+    addPageConnent(id, functionName, parentName);
+    QString why;
+    check(pageDocument.save(file, &why), why);
+    if (gOpenEdit == kNewPage && !gEditDialog.isEmpty())
+        addEditPage(functionName, parentName, id);
+    if (gOpenInfo == kNewPage && !gInfoDialog.isEmpty())
+        addInfoPage(functionName, parentName, id);
+    return id;
+}
+
+namespace {
+
+// The id of the application above the first function node with `id` in the
+// business tree; 0 when there is none.
+int applicationOf(const QTreeWidget* tree, int id)
+{
+    for (int a = 0; a < tree->topLevelItemCount(); ++a) {
+        const QTreeWidgetItem* application = tree->topLevelItem(a);
+        for (int m = 0; m < application->childCount(); ++m)
+            for (int f = 0; f < application->child(m)->childCount(); ++f)
+                if (TFormCreatePage::nodeId(application->child(m)->child(f)) == id)
+                    return TFormCreatePage::nodeId(application);
+    }
+    return 0;
+}
+
+} // namespace
+
+int TFormCreatePage::createPageXml_more(int Id, int Id2, const QString& name, const QString& name2)
+{
+    const int id = newId(*this);
+    gNewId_add = id + 1;
+    gNewId_info = id + 2;
+    m_editPages = m_infoPages = 0;
+    makePage(id, name, 0);
+    loadTemplatePage(id);
+    const QString parentName = QStringLiteral("管理");
+    const std::pair<int, QString> functions[] = { { Id, name }, { Id2, name2 } };
+    for (int k = 0; k < 2; ++k) {
+        getSetupValue(k == 0 ? QString() : QStringLiteral("2"));
+        applyCustomColumns();
+        const auto& [functionId, functionName] = functions[k];
+        if (functionName.isEmpty() || !fetchFields(functionId))
+            continue;
+        gCurrentApplicationId = applicationOf(TreeViewLeft, functionId);
+        addPageConnent(id, functionName, parentName);
+        if (gOpenEdit == kNewPage && !gEditDialog.isEmpty())
+            addEditPage(functionName, parentName, id);
+        if (gOpenInfo == kNewPage && !gInfoDialog.isEmpty())
+            addInfoPage(functionName, parentName, id);
+    }
+    QString why;
+    check(pageDocument.save(pageFile(gCodePath, id), &why), why);
+    return id;
+}
+
+void TFormCreatePage::addPageConnent(
+    int pageId, const QString& sFunctionName, const QString& sParentFunctionName)
+{
+    if (!workspace().gJsonField)
+        return;
+    const Json& fields = *workspace().gJsonField;
+    const QString p = QStringLiteral("page%1").arg(pageId);
+    for (const QString& s : gBusinessLable.split(QLatin1Char(','))) {
+        const QString suffix = s.trimmed();
+        if (suffix.isEmpty())
+            continue;
+        pugi::xml_node title = XMLDocumentPage->findByName(p + suffix);
+        if (!title && pagexml::isXmlName(p + suffix))
+            title = XMLDocumentPage->appendComponent(p + suffix);
+        if (title)
+            XMLDocumentPage->setProperty(title, "text", sFunctionName);
+    }
+    if (!gListParent.isEmpty())
+        add_DataTableData(fields, pageId, p + gDataGrid);
+    // A form that opens as a page of its own is built there: its dialog is
+    // removed from this page below, and fields built into it would be left
+    // without a parent.
+    const bool editPage = gOpenEdit == kNewPage && !gEditDialog.isEmpty();
+    const bool infoPage = gOpenInfo == kNewPage && !gInfoDialog.isEmpty();
+    if (!gEditParent.isEmpty() && !editPage)
+        add_EditDialog(fields, pageId, p + gEditParent, gEditFormColCount);
+    if (!gInfoParent.isEmpty() && !infoPage)
+        add_InfoDialog(fields, pageId, p + gInfoParent, gInfoFormColCount);
+    if (gShowFilter && !gFilterParent.isEmpty())
+        add_Filter(fields, pageId, p + gFilterParent);
+    add_PathNavValue(sParentFunctionName, sFunctionName, pageId);
+    option_ShowButtonIcon();
+    option_ShowPathNav();
+    // Without a dialog in the model no separate page is made: the buttons
+    // keep their dialog.
+    if (editPage) {
+        option_EditModelNewPage();
+        deleteElement(gEditDialogDelete);
+    } else if (!gOpenEdit.isEmpty() && gOpenEdit != kNewPage) {
+        option_EditModelRightPop(pageId);
+    }
+    if (infoPage) {
+        option_InfoModelNewPage();
+        deleteElement(gInfoDialogDelete);
+    } else if (!gOpenInfo.isEmpty() && gOpenInfo != kNewPage) {
+        option_InfoModelRightPop(pageId);
+    }
+    if (!isHasFilter() || !gShowFilter)
+        deleteFilter();
+    option_ListData(pageId);
+}
+
+void TFormCreatePage::addEditPage(
+    const QString& sFunctionname, const QString& sParentFunctionname, int parentId)
+{
+    addSeparatePage(true, sFunctionname, sParentFunctionname, parentId, m_editPages);
+}
+
+void TFormCreatePage::addInfoPage(
+    const QString& sFunctionname, const QString& sParentFunctionname, int parentId)
+{
+    addSeparatePage(false, sFunctionname, sParentFunctionname, parentId, m_infoPages);
+}
+
+namespace {
+
+// The settings a separate page changes, put back when it is done.
+QString PageGenerator::*const kSeparatePageSettings[] = { &PageGenerator::gFilterDelete,
+    &PageGenerator::gEditDialogDelete, &PageGenerator::gInfoDialogDelete, &PageGenerator::gEditParent,
+    &PageGenerator::gInfoParent, &PageGenerator::gListParent, &PageGenerator::gFilterParent,
+    &PageGenerator::gListData, &PageGenerator::gOpenEdit, &PageGenerator::gOpenInfo };
+
+struct SavedSettings {
+    explicit SavedSettings(PageGenerator& g)
+        : gen(g)
+        , page(g.XMLDocumentPage)
+    {
+        for (auto field : kSeparatePageSettings)
+            saved.push_back(g.*field);
+    }
+    ~SavedSettings()
+    {
+        for (qsizetype i = 0; i < saved.size(); ++i)
+            gen.*kSeparatePageSettings[i] = saved[i];
+        gen.XMLDocumentPage = page;
+    }
+    PageGenerator& gen;
+    PageDocument* page;
+    QStringList saved;
+};
+
+} // namespace
+
+void TFormCreatePage::addSeparatePage(
+    bool edit, const QString& sFunctionname, const QString& sParentFunctionname, int parentId, int& takenIds)
+{
+    // The first function's separate page takes n + 1 (n + 2); on a combined
+    // page the second function's takes a fresh id.
+    const int id = takenIds == 0 ? (edit ? gNewId_add : gNewId_info) : newId(*this);
+    ++takenIds;
+    const QString prefix = edit ? QStringLiteral("pageform") : QStringLiteral("pageinfo");
+    makePage(id, sFunctionname + (edit ? QStringLiteral("（编辑）") : QStringLiteral("（详情）")), parentId);
+    const QString file = pageFile(gCodePath, id);
+    QString why;
+    check(CopyPageFile(gModelPublic + prefix + QStringLiteral(".xml"), file, prefix,
+              QStringLiteral("page%1").arg(id), &why),
+        why);
+    PageDocument own;
+    check(own.load(file, &why), why);
+
+    SavedSettings restore(*this);
+    gFilterDelete.clear();
+    if (edit) {
+        gEditDialogDelete.clear();
+        gEditParent = QStringLiteral("_jHtmlForm2");
+        gInfoParent.clear();
+    } else {
+        gInfoDialogDelete.clear();
+        gInfoParent = QStringLiteral("_jHtmlForm3");
+        gEditParent.clear();
+    }
+    // The page holds one form: no list, filter row or other form to fill,
+    // and no table built in place of a grid it does not have.
+    gListParent.clear();
+    gFilterParent.clear();
+    gListData = QStringLiteral("数据表格");
+    // The page is the form's own page: nothing on it opens another.
+    gOpenEdit.clear();
+    gOpenInfo.clear();
+    XMLDocumentPage = &own;
+    addPageConnent(id, sFunctionname, sParentFunctionname);
+    check(own.save(file, &why), why);
+}
+
+void TFormCreatePage::createXmlMenu()
+{
+    gMenuXml = gCodePath + QStringLiteral("page6666.xml");
+    check(copyReplacing(gModelPublic + QStringLiteral("page6666.xml"), gMenuXml),
+        QStringLiteral("无法写入页面文件") + gMenuXml);
+    QString why;
+    check(XMLDocumentMenu.load(gMenuXml, &why), why);
+
+    pugi::xml_node tree = pagexml::child(
+        pagexml::child(pagexml::child(XMLDocumentMenu.root(), "componet"), "page6666_jMenuV1"), "tree");
+    pugi::xml_node nodes = pagexml::child(tree, "treeview");
+    int menuId = 1;
+    for (pugi::xml_node n = nodes.child("treenode"); n; n = n.next_sibling("treenode")) {
+        bool ok = false;
+        const int id = QString::fromUtf8(n.child("id").child_value()).toInt(&ok);
+        if (ok && id + 1 > menuId)
+            menuId = id + 1;
+    }
+
+    int parent = 0;
+    int k = 0;
+    for (const MenuEntry& entry : strListMenu) {
+        const bool module = entry.kind == 1;
+        // The generated items come first, in order, ahead of the template's own.
+        pugi::xml_node before;
+        int index = 0;
+        for (pugi::xml_node c = nodes.first_child(); c && !before; c = c.next_sibling())
+            if (c.type() == pugi::node_element && index++ == k)
+                before = c;
+        pugi::xml_node node
+            = before ? nodes.insert_child_before("treenode", before) : pagexml::append(nodes, "treenode");
+        const QString idText = QString::number(menuId);
+        pagexml::setText(node.append_child("id"), idText);
+        pagexml::setText(node.append_child("name"), entry.name);
+        pagexml::setText(
+            node.append_child("pareantId"), module ? QStringLiteral("0") : QString::number(parent));
+        const std::pair<const char*, QString> lists[] = { { "treeId", idText },
+            { "treeLinkId", module ? QString() : QString::number(entry.pageId) },
+            { "treeTargetId", module ? QString() : QStringLiteral("page6666_jIframe1") },
+            { "treeActionId", QString() },
+            { "icon", module ? QStringLiteral("glyphicon-th-list.jpg") : QString() }, { "badge", QString() },
+            { "buttonColor", QString() }, { "isTitle", QStringLiteral("false") } };
+        for (const auto& [list, value] : lists)
+            pagexml::setText(pagexml::append(pagexml::child(tree, list), "id"), value);
+        if (module)
+            parent = menuId;
+        ++menuId;
+        ++k;
+    }
+    check(XMLDocumentMenu.save(gMenuXml, &why), why);
+
+    for (pugi::xml_node t = XMLDocument.document_element().child("treeView").first_child(); t;
+         t = t.next_sibling())
+        if (QByteArray(t.child("fliename").child_value()) == "page6666.xml")
+            return;
+    check(writeToMain(QStringLiteral("首页菜单"), 6666, 0, &why), why);
+}

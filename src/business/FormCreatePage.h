@@ -1,0 +1,176 @@
+#pragma once
+
+#include "business/ModelCatalog.h"
+#include "business/PageGenerator.h"
+
+#include <QDialog>
+#include <QList>
+#include <QPixmap>
+
+class QCheckBox;
+class QComboBox;
+class QLabel;
+class QLineEdit;
+class QListWidget;
+class QMenu;
+class QProgressBar;
+class QPushButton;
+class QRadioButton;
+class QTabWidget;
+class QTreeWidget;
+class QTreeWidgetItem;
+class QWidget;
+
+// The page generator: the user picks business functions from the library, a
+// page type and a style model, the options and a target project, and the
+// run writes the pages into that page-designer project.
+class TFormCreatePage : public QDialog, public PageGenerator {
+    Q_OBJECT
+public:
+    // On the main window's workspace and the program's service client.
+    explicit TFormCreatePage(QWidget* parent = nullptr);
+    TFormCreatePage(Workspace& workspace, TFormHttp& http, QWidget* parent = nullptr);
+    ~TFormCreatePage() override;
+
+    // Tab "内容".
+    QTabWidget* PageControl = nullptr;
+    QWidget* TabSheetFields = nullptr;
+    QLineEdit* EditKeyword = nullptr;
+    QPushButton* Button3 = nullptr;
+    QRadioButton* RadioButtonOne = nullptr;
+    QRadioButton* RadioButtonMore = nullptr;
+    QTreeWidget* TreeViewLeft = nullptr;
+    QPushButton* ButtonRight = nullptr;
+    QPushButton* ButtonLeft = nullptr;
+    QPushButton* Button2 = nullptr;
+    QPushButton* Button1 = nullptr;
+    QTreeWidget* treeview = nullptr;
+    QTreeWidget* ListView = nullptr;
+    QTreeWidget* ListViewId = nullptr;
+
+    // Tab "选项".
+    QWidget* TabSheet3 = nullptr;
+    QComboBox* ComboBoxPageModel = nullptr;
+    QComboBox* ComboBoxShowButtonIcon = nullptr;
+    QComboBox* ComboBoxListData = nullptr;
+    QCheckBox* CheckBoxShowPathNav = nullptr;
+    QCheckBox* CheckBoxShowFilter = nullptr;
+    QCheckBox* CheckBoxShowFilterLable = nullptr;
+    QCheckBox* CheckBoxCustom = nullptr;
+    QList<QLabel*> customLabels;
+    QComboBox* ComboBoxOpenEdit = nullptr;
+    QComboBox* ComboBoxColNumEdit = nullptr;
+    QComboBox* ComboBoxPosEdit = nullptr;
+    QComboBox* ComboBoxAlignEdit = nullptr;
+    QComboBox* ComboBoxOpenInfo = nullptr;
+    QComboBox* ComboBoxColNumInfo = nullptr;
+    QComboBox* ComboBoxPosInfo = nullptr;
+    QComboBox* ComboBoxAlignInfo = nullptr;
+    QListWidget* ListViewStyle = nullptr;
+    // The pictures of the catalogue's models, by position.
+    QList<QPixmap> ImageList;
+
+    // Tab "高级设置".
+    QWidget* TabSheet1 = nullptr;
+    QLineEdit* EditTarget = nullptr;
+    QPushButton* ButtonSaveSetup = nullptr;
+
+    // Bottom bar.
+    QPushButton* ButtonOk = nullptr;
+    QPushButton* ButtonApplcation = nullptr;
+    QPushButton* ButtonCancel = nullptr;
+    QCheckBox* CheckBoxCreateInterface = nullptr;
+    QProgressBar* ProgressBar = nullptr;
+    QMenu* PopupMenu = nullptr;
+
+    ModelCatalog XMLDocumentModels;
+
+    // Window.
+    void FormCreate();
+    void FormShow();
+    void loadTree();
+    void Button3Click();
+    void ButtonRightClick();
+    void ButtonLeftClick();
+    void Button1Click();
+    void Button2Click();
+    void RadioButtonOneClick();
+    void RadioButtonMoreClick();
+    void ComboBoxPageModelClick();
+    void CheckBoxCustomClick();
+    void ButtonSaveSetupClick();
+    void ButtonOkClick();
+    void ButtonCancelClick();
+
+    // Single mode: the chosen tree.
+    void selectTree();
+    void unSelectTree();
+    void moveUp();
+    void moveDown();
+    bool hasSelect(int level, int id) const;
+    QTreeWidgetItem* getNode(int level, int id) const;
+    QTreeWidgetItem* addNode(QTreeWidgetItem* sourceNode, QTreeWidgetItem* TargetNode);
+    void addNode_Sub(QTreeWidgetItem* pareantNode, QTreeWidgetItem* TargetNode);
+    // Multiple mode: the pair list.
+    void addList();
+    void unSelectList();
+
+    // Style models.
+    void loadModelStyle(const QString& sCurrentType);
+    // Reads the selected model's settings; false when no model is selected.
+    bool getSetupValue(const QString& tableStr);
+    void enableCustomForm(bool enabled);
+    void SaveSetup();
+
+    // The run.
+    void createPageAll();
+    // The options tab and the chosen model's settings, as the run takes them.
+    void takeOptions();
+    void createPage_one(QTreeWidgetItem* node, int pareantId);
+    void createPage_more(int index);
+    // The new page's id; 0 when no page was made.
+    int createPageXml_one(QTreeWidgetItem* node, int parentId, int functionid, const QString& sign);
+    int createPageXml_more(int Id, int Id2, const QString& name, const QString& name2);
+    void addPageConnent(int pageId, const QString& sFunctionName, const QString& sParentFunctionName);
+    void addEditPage(const QString& sFunctionname, const QString& sParentFunctionname, int parentId);
+    void addInfoPage(const QString& sFunctionname, const QString& sParentFunctionname, int parentId);
+    void createXmlMenu();
+    bool isRunning() const { return m_running; }
+    // done / total of the pages' 80 per cent, halves rounded to even.
+    static int runProgress(int done, int total);
+    // Esc does nothing while a run goes on.
+    void reject() override;
+
+    // A tree node's item id and level (0 application, 1 module, 2 function).
+    static int nodeId(const QTreeWidgetItem* node);
+    static int nodeLevel(const QTreeWidgetItem* node);
+
+protected:
+    void showEvent(QShowEvent* event) override;
+    void closeEvent(QCloseEvent* event) override;
+
+private:
+    void buildLayout();
+    QWidget* buildContentTab();
+    QWidget* buildOptionsTab();
+    QWidget* buildSetupTab();
+    void setProgress(int value);
+    void applyCustomColumns();
+    bool checkTarget();
+    void makePage(int id, const QString& name, int parentId);
+    void loadTemplatePage(int id);
+    void addSeparatePage(bool edit, const QString& sFunctionname, const QString& sParentFunctionname,
+        int parentId, int& takenIds);
+    bool fetchFields(int functionId);
+    bool copyBack();
+    void setRunning(bool running);
+
+    bool m_shown = false;
+    bool m_running = false;
+    // Separate pages made for the current combined page (the second
+    // function's take fresh ids).
+    int m_editPages = 0;
+    int m_infoPages = 0;
+};
+
+extern TFormCreatePage* FormCreatePage;

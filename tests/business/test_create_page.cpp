@@ -1,0 +1,717 @@
+// The page generator window against the test service's demo library, with
+// our own models and a copy of the page project fixture.
+#include "mainwindow/MainWindowFixture.h"
+
+#include "business/FormCreatePage.h"
+#include "business/PageXml.h"
+#include "business/RegisterBusiness.h"
+#include "mainwindow/DialogFactory.h"
+#include "platform/Clock.h"
+#include "platform/Random.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QCoreApplication>
+#include <QDir>
+#include <QDirIterator>
+#include <QListWidget>
+#include <QProgressBar>
+#include <QRadioButton>
+#include <QTabWidget>
+
+using testservice::Listener;
+using testservice::Reply;
+
+namespace {
+
+void copyTree(const QString& from, const QString& to)
+{
+    QDirIterator it(from, QDir::Files, QDirIterator::Subdirectories);
+    while (it.hasNext()) {
+        const QString file = it.next();
+        const QString target = to + file.mid(from.size());
+        QDir().mkpath(QFileInfo(target).path());
+        QFile::copy(file, target);
+    }
+}
+
+QByteArray readAll(const QString& path)
+{
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("<missing>");
+}
+
+// The page tree of main.xml as "id name parent" lines.
+QStringList pageTree(const QString& mainXml)
+{
+    pugi::xml_document doc;
+    QStringList out;
+    if (!pagexml::load(doc, mainXml))
+        return { QStringLiteral("<unreadable>") };
+    for (pugi::xml_node t = doc.document_element().child("treeView").child("tree"); t;
+         t = t.next_sibling("tree"))
+        out << QStringLiteral("%1 %2 %3")
+                   .arg(pagexml::text(t.child("id")), pagexml::text(t.child("name")),
+                       pagexml::text(t.child("pareantId")));
+    return out;
+}
+
+QStringList texts(pugi::xml_node list, const char* item = "id")
+{
+    QStringList out;
+    for (pugi::xml_node n = list.child(item); n; n = n.next_sibling(item))
+        out << pagexml::text(n);
+    return out;
+}
+
+class CreatePage : public MainWindowTest {
+protected:
+    void SetUp() override
+    {
+        MainWindowTest::SetUp();
+        registerBusinessDialogs();
+        clock.local = QDateTime(QDate(2026, 3, 5), QTime(10, 0));
+        Clock::setInstance(&clock);
+        for (int i = 0; i < 60; ++i)
+            random.draws.push_back(200000 + 10 * i);
+        Random::setInstance(&random);
+        copyTree(testsupport::dataDir() + QStringLiteral("/../../resources/createpage"),
+            dir.path() + QStringLiteral("/createpage"));
+        copyTree(testsupport::dataDir() + QStringLiteral("/pageproject"), project());
+    }
+    void TearDown() override
+    {
+        delete form;
+        Clock::setInstance(nullptr);
+        Random::setInstance(nullptr);
+        MainWindowTest::TearDown();
+    }
+
+    QString project() const { return dir.path() + QStringLiteral("/project"); }
+    QString mainXml() const { return project() + QStringLiteral("/main.xml"); }
+
+    // The demo project open, "createpagepath" pointing at the project copy,
+    // and a window shown. `tree`, when given, is the library's listing.
+    TFormCreatePage& open(const QByteArray& tree = QByteArray())
+    {
+        if (!window)
+            openDemoProject();
+        IniFile(configPath())
+            .writeString(
+                QStringLiteral("System"), QStringLiteral("createpagepath"), project() + QLatin1Char('/'));
+        if (!tree.isEmpty()) {
+            Reply r;
+            r.body = tree;
+            r.contentType = "text/plain;charset=UTF-8";
+            service.scriptOnce(Listener::Project, "/tarnwick/TreeList", r);
+        }
+        delete form;
+        form = new TFormCreatePage(window.get());
+        form->setAttribute(Qt::WA_DeleteOnClose, false);
+        form->show();
+        return *form;
+    }
+
+    // The id of the demo library's item called `name`.
+    QByteArray demoId(const QString& name)
+    {
+        if (!window)
+            openDemoProject();
+        TFormFunction f;
+        for (const QString& line : FormHttp->TreeList(QStringLiteral("nosub")).split(QLatin1Char('\n')))
+            if (f.decodeChineseStr(f.getStr(line, QStringLiteral(","), 2)) == name)
+                return f.getStr(line, QStringLiteral(","), 1).toUtf8();
+        ADD_FAILURE() << name.toStdString();
+        return "0";
+    }
+
+    // One application with modules M1 (销售单, 盘点) and M2 (请假申请, 销售单).
+    QByteArray twoModules()
+    {
+        const QByteArray order = demoId(QStringLiteral("销售单"));
+        const QByteArray check = demoId(QStringLiteral("盘点"));
+        const QByteArray leave = demoId(QStringLiteral("请假申请"));
+        return "9001,App,1\r\n9002,M1,2\r\n" + order + ",F1,3\r\n" + check + ",F2,3\r\n9003,M2,2\r\n" + leave
+            + ",F3,3\r\n" + order + ",F4,3\r\n";
+    }
+
+    QTreeWidgetItem* node(QTreeWidget* tree, const QString& text)
+    {
+        const auto found = tree->findItems(text, Qt::MatchExactly | Qt::MatchRecursive);
+        if (found.isEmpty()) {
+            ADD_FAILURE() << text.toStdString();
+            return nullptr;
+        }
+        return found.front();
+    }
+    void choose(const QString& text)
+    {
+        form->TreeViewLeft->setCurrentItem(node(form->TreeViewLeft, text));
+        form->ButtonRight->click();
+    }
+    // The chosen tree as an indented outline.
+    QString chosen() { return treeOutline(*form->treeview); }
+
+    // Presses 生成 on the options tab with the target set; the progress
+    // values seen.
+    QList<int> run()
+    {
+        QList<int> seen;
+        QObject::connect(form->ProgressBar, &QProgressBar::valueChanged, [&seen](int v) { seen << v; });
+        form->PageControl->setCurrentWidget(form->TabSheet3);
+        form->ButtonOk->click();
+        return seen;
+    }
+    void setOpenModes(const QString& edit, const QString& info)
+    {
+        form->CheckBoxCustom->click();
+        form->ComboBoxOpenEdit->setCurrentText(edit);
+        form->ComboBoxOpenInfo->setCurrentText(info);
+    }
+
+    PageDocument page(int id)
+    {
+        PageDocument doc;
+        EXPECT_TRUE(doc.load(project() + QStringLiteral("/pages/page%1.xml").arg(id)));
+        return doc;
+    }
+    // Components whose parent is neither empty nor a component of the page.
+    static QStringList orphans(const PageDocument& doc)
+    {
+        QStringList names;
+        doc.forEachComponent([&](pugi::xml_node c) {
+            names << PageDocument::property(c, "name");
+            return true;
+        });
+        QStringList out;
+        doc.forEachComponent([&](pugi::xml_node c) {
+            const QString parent = PageDocument::property(c, "pareant");
+            if (!parent.isEmpty() && !names.contains(parent))
+                out << PageDocument::property(c, "name");
+            return true;
+        });
+        return out;
+    }
+
+    FixedClock clock;
+    ScriptedRandom random;
+    TFormCreatePage* form = nullptr;
+};
+
+// Ids drawn by the scripted generator on 5 March: 1515000000 + the draw.
+int pageId(int draw)
+{
+    return 1515000000 + 200000 + 10 * draw;
+}
+
+} // namespace
+
+TEST_F(CreatePage, OpensThroughTheFactoryWithTargetTreeAndListModels)
+{
+    openDemoProject();
+    IniFile(configPath()).writeString(QStringLiteral("System"), QStringLiteral("createpagepath"), project());
+    QString tree, target;
+    QStringList styles;
+    modal.then([&](QDialog& d) {
+        auto& f = static_cast<TFormCreatePage&>(d);
+        EXPECT_EQ(FormCreatePage, &f);
+        tree = treeOutline(*f.TreeViewLeft);
+        target = f.EditTarget->text();
+        for (int i = 0; i < f.ListViewStyle->count(); ++i)
+            styles << f.ListViewStyle->item(i)->text();
+        EXPECT_EQ(f.ListViewStyle->currentRow(), 0);
+        EXPECT_EQ(f.size(), QSize(1050, 638));
+        EXPECT_TRUE(f.treeview->isVisible());
+        EXPECT_FALSE(f.ListView->isVisible());
+        EXPECT_FALSE(f.ListViewId->isVisible());
+        EXPECT_FALSE(f.ComboBoxOpenEdit->isEnabled());
+        d.close();
+        return int(QDialog::Rejected);
+    });
+    QDialog* d = DialogFactory::create(QStringLiteral("TFormCreatePage"), window.get());
+    ASSERT_NE(d, nullptr);
+    ModalRunner::exec(*d);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_EQ(FormCreatePage, nullptr);
+    // Industries are left out; sub functions are not listed.
+    EXPECT_EQ(tree,
+        QStringLiteral(
+            "门店管理\r\n\t销售管理\r\n\t\t销售单\r\n\t库存管理\r\n\t\t盘点\r\n网店系统\r\n\t商品管理\r\n"
+            "协同办公\r\n\t请假管理\r\n\t\t请假申请\r\n"));
+    EXPECT_EQ(target, project());
+    EXPECT_EQ(
+        styles, QStringList({ QStringLiteral("列表页（筛选在右）"), QStringLiteral("列表页（筛选在左）") }));
+}
+
+TEST_F(CreatePage, LoadTreeTakesLevelsOneToThreeAndStopsAtABadLine)
+{
+    TFormCreatePage& f = open(
+        "\r\n7,%E8%A1%8C,0\r\n1,A,1\r\n2,M,2\r\n3,F,3\r\n4,X,4\r\n5,B,1\r\n6,G,3\r\nx,Bad,1\r\n8,C,1\r\n");
+    EXPECT_EQ(treeOutline(*f.TreeViewLeft), QStringLiteral("A\r\n\tM\r\n\t\tF\r\nB\r\n"));
+    EXPECT_EQ(TFormCreatePage::nodeId(node(f.TreeViewLeft, QStringLiteral("F"))), 3);
+    EXPECT_EQ(f.TreeViewLeft->currentItem()->text(0), QStringLiteral("A"));
+
+    Reply broken;
+    broken.status = 500;
+    service.scriptOnce(Listener::Project, "/tarnwick/TreeList", broken);
+    f.loadTree();
+    EXPECT_EQ(f.TreeViewLeft->topLevelItemCount(), 0);
+}
+
+TEST_F(CreatePage, SingleModeChoosesFunctionsModulesAndOrder)
+{
+    open("1,A,1\r\n2,M,2\r\n3,F,3\r\n4,G,3\r\n5,N,2\r\n6,H,3\r\n7,B,1\r\n8,P,2\r\n");
+    choose(QStringLiteral("F"));
+    choose(QStringLiteral("F"));
+    EXPECT_EQ(chosen(), QStringLiteral("A\r\n\tM\r\n\t\tF\r\n"));
+    // The module's whole branch replaces the one function.
+    choose(QStringLiteral("M"));
+    EXPECT_EQ(chosen(), QStringLiteral("A\r\n\tM\r\n\t\tF\r\n\t\tG\r\n"));
+    // The application is there, the module not: it goes under that application.
+    choose(QStringLiteral("H"));
+    EXPECT_EQ(chosen(), QStringLiteral("A\r\n\tM\r\n\t\tF\r\n\t\tG\r\n\tN\r\n\t\tH\r\n"));
+    EXPECT_TRUE(form->hasSelect(2, 6));
+    EXPECT_FALSE(form->hasSelect(1, 6));
+    choose(QStringLiteral("B"));
+    EXPECT_EQ(form->treeview->topLevelItemCount(), 2);
+
+    // ^ moves the selected node before its previous sibling; V back.
+    form->treeview->setCurrentItem(node(form->treeview, QStringLiteral("G")));
+    form->Button1->click();
+    EXPECT_EQ(chosen(), QStringLiteral("A\r\n\tM\r\n\t\tG\r\n\t\tF\r\n\tN\r\n\t\tH\r\nB\r\n\tP\r\n"));
+    EXPECT_EQ(form->treeview->currentItem()->text(0), QStringLiteral("G"));
+    form->Button1->click(); // first already
+    form->treeview->setCurrentItem(node(form->treeview, QStringLiteral("A")));
+    form->Button2->click();
+    EXPECT_EQ(chosen(), QStringLiteral("B\r\n\tP\r\nA\r\n\tM\r\n\t\tG\r\n\t\tF\r\n\tN\r\n\t\tH\r\n"));
+    form->treeview->setCurrentItem(node(form->treeview, QStringLiteral("M")));
+    form->ButtonLeft->click();
+    EXPECT_EQ(chosen(), QStringLiteral("B\r\n\tP\r\nA\r\n\tN\r\n\t\tH\r\n"));
+
+    // Either radio, clicked in any order, shows exactly one of the two.
+    for (QRadioButton* r : { form->RadioButtonMore, form->RadioButtonOne, form->RadioButtonMore }) {
+        r->click();
+        EXPECT_EQ(form->treeview->isVisible(), r == form->RadioButtonOne);
+        EXPECT_EQ(form->ListView->isVisible(), r == form->RadioButtonMore);
+    }
+}
+
+TEST_F(CreatePage, MultipleModePairsFunctionsWithIds)
+{
+    open("1,A,1\r\n2,M,2\r\n3,F,3\r\n4,G,3\r\n");
+    form->RadioButtonMore->click();
+    choose(QStringLiteral("M")); // a module starts no pair
+    EXPECT_EQ(form->ListView->topLevelItemCount(), 0);
+    choose(QStringLiteral("F"));
+    choose(QStringLiteral("M")); // fills the selected row's empty slot, any level
+    choose(QStringLiteral("G")); // the row is full: a new pair
+    auto rows = [this](QTreeWidget* list) {
+        QStringList out;
+        for (int i = 0; i < list->topLevelItemCount(); ++i)
+            out << list->topLevelItem(i)->text(0) + QLatin1Char('|') + list->topLevelItem(i)->text(1);
+        return out;
+    };
+    EXPECT_EQ(rows(form->ListView), QStringList({ "F|M", "G|" }));
+    EXPECT_EQ(rows(form->ListViewId), QStringList({ "3|2", "4|" }));
+    form->ListView->setCurrentItem(form->ListView->topLevelItem(0));
+    form->ButtonLeft->click();
+    EXPECT_EQ(rows(form->ListView), QStringList({ "G|" }));
+    EXPECT_EQ(rows(form->ListViewId), QStringList({ "4|" }));
+}
+
+TEST_F(CreatePage, StyleListByTypeAndModelSettings)
+{
+    TFormCreatePage& f = open();
+    auto show = [&](const char* type) {
+        f.ComboBoxPageModel->setCurrentText(QString::fromUtf8(type));
+        f.ComboBoxPageModelClick();
+        QStringList out;
+        for (int i = 0; i < f.ListViewStyle->count(); ++i)
+            out << f.ListViewStyle->item(i)->text();
+        return out;
+    };
+    EXPECT_EQ(show("主从表"), QStringList({ QStringLiteral("主从表") }));
+    ASSERT_TRUE(f.getSetupValue(QString()));
+    EXPECT_EQ(f.gXmlFile, QStringLiteral("pagemainsub.xml"));
+    EXPECT_EQ(f.gXmlFileNoFix, QStringLiteral("pagemainsub"));
+    EXPECT_EQ(f.gModelPath, dir.path() + QStringLiteral("/createpage/models/mainsub/"));
+    EXPECT_EQ(f.gDataGrid, QStringLiteral("_jDataGrid1"));
+    EXPECT_EQ(f.gEditParent, QStringLiteral("_jHtmlForm1"));
+    EXPECT_EQ(f.gEditFormColCount, 2);
+    ASSERT_TRUE(f.getSetupValue(QStringLiteral("2")));
+    EXPECT_EQ(f.gDataGrid, QStringLiteral("_jDataGrid2"));
+    EXPECT_EQ(f.gFilterParent, QStringLiteral("_jPanel4"));
+    EXPECT_EQ(f.gEditParent, QString());
+    EXPECT_EQ(f.gEditDialog, QStringLiteral("_jDialog1")); // no second key
+    EXPECT_EQ(f.gEditFormColCount, 1);
+    EXPECT_EQ(f.gTableNumber, QStringLiteral("2"));
+
+    EXPECT_TRUE(show("表单页").isEmpty());
+    EXPECT_FALSE(f.getSetupValue(QString()));
+
+    // The left-filter model: empty counts are automatic; "3列" wins, "自动"
+    // keeps the model's.
+    EXPECT_EQ(show("列表页").size(), 2);
+    f.ListViewStyle->setCurrentRow(1);
+    ASSERT_TRUE(f.getSetupValue(QString()));
+    EXPECT_EQ(f.gFilterAlign, QStringLiteral("left"));
+    EXPECT_EQ(f.gEditFormColCount, 0);
+    f.CheckBoxCustom->click();
+    EXPECT_TRUE(f.ComboBoxOpenEdit->isEnabled());
+    f.ComboBoxColNumEdit->setCurrentText(QStringLiteral("3列"));
+    f.ListViewStyle->setCurrentRow(0);
+    f.takeOptions();
+    EXPECT_EQ(f.gEditFormColCount, 3);
+    EXPECT_EQ(f.gInfoFormColCount, 2);
+}
+
+TEST_F(CreatePage, CatalogueFaults)
+{
+    const QString models = dir.path() + QStringLiteral("/createpage/models/");
+    // A missing picture keeps its place; a model naming a path is left out;
+    // a column count that is no number is automatic.
+    QFile::remove(models + QStringLiteral("preview/list_right.bmp"));
+    QByteArray catalogue = readAll(models + QStringLiteral("models.xml"));
+    catalogue.replace("<formColCount>2</formColCount>", "<formColCount>zwei</formColCount>");
+    catalogue.replace("<folder>mainsub</folder>", "<folder>../mainsub</folder>");
+    QFile out(models + QStringLiteral("models.xml"));
+    ASSERT_TRUE(out.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    out.write(catalogue);
+    out.close();
+
+    TFormCreatePage& f = open();
+    EXPECT_EQ(f.ImageList.size(), 2);
+    EXPECT_EQ(f.ListViewStyle->count(), 2);
+    EXPECT_EQ(f.ImageList[0].size(), QSize(256, 241));
+    ASSERT_TRUE(f.getSetupValue(QString()));
+    EXPECT_EQ(f.gEditFormColCount, 0);
+    f.ListViewStyle->setCurrentRow(1);
+    ASSERT_TRUE(f.getSetupValue(QString()));
+    EXPECT_EQ(f.gFilterAlign, QStringLiteral("left"));
+
+    QFile::remove(models + QStringLiteral("models.xml"));
+    f.loadModelStyle(QStringLiteral("list"));
+    EXPECT_EQ(f.ListViewStyle->count(), 0);
+    EXPECT_EQ(dialogs.texts().value(0), QStringLiteral("风格模板文件不存在！"));
+}
+
+TEST_F(CreatePage, StartChecks)
+{
+    open("1,A,1\r\n2,M,2\r\n3,F,3\r\n");
+    // Nothing chosen.
+    form->PageControl->setCurrentWidget(form->TabSheet3);
+    form->ButtonOk->click();
+    EXPECT_EQ(dialogs.texts().value(0), QStringLiteral("请选择要生成的业务内容！"));
+    EXPECT_EQ(form->PageControl->currentWidget(), form->TabSheetFields);
+    choose(QStringLiteral("F"));
+    // No target.
+    form->EditTarget->setText(QStringLiteral("   "));
+    form->ButtonOk->click();
+    EXPECT_EQ(dialogs.texts().value(1), QStringLiteral("请设置目标位置！"));
+    EXPECT_EQ(form->PageControl->currentWidget(), form->TabSheet1);
+    // Without "/": completed and shown; on "内容" the press only moves on to "选项".
+    form->EditTarget->setText(QStringLiteral(" ") + project() + QStringLiteral(" "));
+    form->PageControl->setCurrentWidget(form->TabSheetFields);
+    form->ButtonOk->click();
+    EXPECT_EQ(dialogs.texts().value(2), project() + QLatin1Char('/'));
+    EXPECT_EQ(form->gTargetPath, project() + QLatin1Char('/'));
+    EXPECT_EQ(form->PageControl->currentWidget(), form->TabSheet3);
+    EXPECT_FALSE(QFile::exists(dir.path() + QStringLiteral("/createpage/page/main.xml")));
+    // With "/" no message; no style chosen.
+    form->EditTarget->setText(project() + QLatin1Char('/'));
+    form->ListViewStyle->clearSelection();
+    form->ButtonOk->click();
+    EXPECT_EQ(dialogs.texts().mid(3), QStringList({ QStringLiteral("请选择风格！") }));
+    EXPECT_EQ(form->PageControl->currentWidget(), form->TabSheet3);
+    EXPECT_TRUE(form->isVisible());
+}
+
+TEST_F(CreatePage, SingleModeRunWritesPagesRegistryAndMenu)
+{
+    open(twoModules());
+    choose(QStringLiteral("M1"));
+    choose(QStringLiteral("M2"));
+    const QList<int> progress = run();
+    EXPECT_TRUE(dialogs.texts().isEmpty()) << dialogs.texts().join(QLatin1Char('|')).toStdString();
+    EXPECT_EQ(progress, QList<int>({ 0, 20, 40, 60, 80, 95, 100 }));
+    EXPECT_FALSE(form->isVisible());
+
+    // Module pages at the top, function pages under them, in tree order.
+    const QString m1 = QString::number(pageId(0)), m2 = QString::number(pageId(3));
+    QStringList expected = { "1515100001 订单管理 0", "1515100004 客户 1515100001", "6666 首页菜单 0",
+        m1 + " M1 0", QString::number(pageId(1)) + " F1 " + m1, QString::number(pageId(2)) + " F2 " + m1,
+        m2 + " M2 0", QString::number(pageId(4)) + " F3 " + m2, QString::number(pageId(5)) + " F4 " + m2 };
+    EXPECT_EQ(pageTree(mainXml()), expected);
+    pugi::xml_document process;
+    ASSERT_TRUE(pagexml::load(process, project() + QStringLiteral("/process.xml")));
+    EXPECT_EQ(texts(process.document_element().child("new"), "page").mid(2),
+        QStringList({ m1, QString::number(pageId(1)), QString::number(pageId(2)), m2,
+            QString::number(pageId(4)), QString::number(pageId(5)) }));
+
+    // The module page is the blank template as it is; a function page is
+    // the model's, renamed and filled.
+    EXPECT_EQ(readAll(project() + QStringLiteral("/pages/page%1.xml").arg(m1)),
+        readAll(dir.path() + QStringLiteral("/createpage/models/public/pageblank.xml")));
+    PageDocument f1 = page(pageId(1));
+    const QString p1 = QStringLiteral("page%1").arg(pageId(1));
+    EXPECT_EQ(PageDocument::property(f1.findByName(p1 + "_jLabel1"), "text"), QStringLiteral("销售单"));
+    const pugi::xml_node nav = f1.findByName(p1 + "_jPathNavigation1").child("list").child("name");
+    EXPECT_EQ(texts(nav, "listname"), QStringList({ "M1", QStringLiteral("销售单") }));
+    EXPECT_EQ(PageDocument::property(f1.findByName(p1 + "_jDataGrid1"), "colCount"), QStringLiteral("8"));
+    EXPECT_TRUE(orphans(f1).isEmpty()) << orphans(f1).join(' ').toStdString();
+
+    // The menu: generated items first (ids 3 to 8), then the template's 1 and 2.
+    PageDocument menu = page(6666);
+    const pugi::xml_node tree = menu.findByName(QStringLiteral("page6666_jMenuV1")).child("tree");
+    QStringList items;
+    for (pugi::xml_node n = tree.child("treeview").child("treenode"); n; n = n.next_sibling("treenode"))
+        items << pagexml::text(n.child("id")) + ' ' + pagexml::text(n.child("name")) + ' '
+                + pagexml::text(n.child("pareantId"));
+    EXPECT_EQ(items,
+        QStringList({ "3 M1 0", "4 F1 3", "5 F2 3", "6 M2 0", "7 F3 6", "8 F4 6", QStringLiteral("1 首页 0"),
+            QStringLiteral("2 关于 0") }));
+    EXPECT_EQ(texts(tree.child("treeId")), QStringList({ "1", "2", "3", "4", "5", "6", "7", "8" }));
+    EXPECT_EQ(texts(tree.child("treeLinkId")).mid(2),
+        QStringList({ "", QString::number(pageId(1)), QString::number(pageId(2)), "",
+            QString::number(pageId(4)), QString::number(pageId(5)) }));
+    EXPECT_EQ(texts(tree.child("icon")).mid(2, 2), QStringList({ "glyphicon-th-list.jpg", "" }));
+    EXPECT_EQ(texts(tree.child("treeTargetId")).value(3), QStringLiteral("page6666_jIframe1"));
+
+    // A second run adds pages again but no second menu page entry.
+    open(twoModules());
+    choose(QStringLiteral("F1"));
+    run();
+    const QStringList again = pageTree(mainXml());
+    EXPECT_EQ(again.size(), expected.size() + 2); // M1 and F1 again
+    EXPECT_EQ(again.filter(QStringLiteral("首页菜单")).size(), 1);
+    EXPECT_EQ(items.size(), 8);
+    EXPECT_EQ(texts(page(6666).findByName(QStringLiteral("page6666_jMenuV1")).child("tree").child("treeId")),
+        QStringList({ "1", "2", "3", "4" }));
+}
+
+TEST_F(CreatePage, NewPagesForBothFormsAndTheNextPageWithTheModelSettings)
+{
+    open(twoModules());
+    choose(QStringLiteral("F1"));
+    choose(QStringLiteral("F2"));
+    setOpenModes(QStringLiteral("新页面"), QStringLiteral("新页面"));
+    run();
+    EXPECT_TRUE(dialogs.texts().isEmpty()) << dialogs.texts().join(QLatin1Char('|')).toStdString();
+    const int n = pageId(1);
+    const QString nText = QString::number(n);
+    const QStringList tree = pageTree(mainXml());
+    EXPECT_EQ(tree.mid(4, 3),
+        QStringList({ nText + " F1 " + QString::number(pageId(0)),
+            QString::number(n + 1) + QStringLiteral(" 销售单（编辑） ") + nText,
+            QString::number(n + 2) + QStringLiteral(" 销售单（详情） ") + nText }));
+
+    PageDocument list = page(n);
+    const QString p = QStringLiteral("page%1").arg(n);
+    for (const char* b : { "_jButton1", "_jButton2", "_jButton3" }) {
+        const pugi::xml_node button = list.findByName(p + b);
+        EXPECT_EQ(PageDocument::property(button, "link"),
+            QString::number(QByteArray(b) == "_jButton3" ? n + 2 : n + 1));
+        EXPECT_EQ(PageDocument::property(button, "target"), QStringLiteral("_blank"));
+        EXPECT_EQ(PageDocument::property(button, "action"), QString());
+    }
+    for (const char* gone :
+        { "_jDialog1", "_jHtmlForm1", "_jButton5", "_jButton6", "_jDialog2", "_jButton7" })
+        EXPECT_FALSE(list.findByName(p + gone)) << gone;
+    EXPECT_TRUE(orphans(list).isEmpty()) << orphans(list).join(' ').toStdString();
+
+    // The edit page holds the edit form, titled and navigated; nothing else.
+    PageDocument edit = page(n + 1);
+    const QString e = QStringLiteral("page%1").arg(n + 1);
+    EXPECT_EQ(PageDocument::property(edit.findByName(e + "_jLabel1"), "text"), QStringLiteral("销售单"));
+    int fields = 0;
+    edit.forEachComponent([&](pugi::xml_node c) {
+        fields += PageDocument::property(c, "pareant").startsWith(e + "_jHtmlForm2") ? 1 : 0;
+        return true;
+    });
+    EXPECT_GT(fields, 0);
+    EXPECT_TRUE(orphans(edit).isEmpty()) << orphans(edit).join(' ').toStdString();
+    PageDocument info = page(n + 2);
+    EXPECT_TRUE(orphans(info).isEmpty()) << orphans(info).join(' ').toStdString();
+    EXPECT_TRUE(info.findByName(QStringLiteral("page%1_jHtmlForm3").arg(n + 2)));
+
+    // The next function's page is built with the model's settings again.
+    const int next = pageId(2);
+    PageDocument second = page(next);
+    const QString s = QStringLiteral("page%1").arg(next);
+    EXPECT_EQ(PageDocument::property(second.findByName(s + "_jDataGrid1"), "colCount"), QStringLiteral("3"));
+    EXPECT_TRUE(second.findByName(s + "_jPanel2")); // 盘点 has a filter field
+    EXPECT_EQ(PageDocument::property(second.findByName(s + "_jButton1"), "link"), QString::number(next + 1));
+}
+
+TEST_F(CreatePage, NewPageWithoutADialogInTheModelKeepsTheDialog)
+{
+    // The left-filter model without dialogs.
+    const QString models = dir.path() + QStringLiteral("/createpage/models/models.xml");
+    QByteArray catalogue = readAll(models);
+    const qsizetype left = catalogue.indexOf("list_left.bmp");
+    const QByteArray dialog = "<editDialog>_jDialog1</editDialog>";
+    catalogue.replace(catalogue.indexOf(dialog, left), dialog.size(), "<editDialog></editDialog>");
+    QFile out(models);
+    ASSERT_TRUE(out.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    out.write(catalogue);
+    out.close();
+    open(twoModules());
+    choose(QStringLiteral("F1"));
+    setOpenModes(QStringLiteral("新页面"), QStringLiteral("自动"));
+    form->ListViewStyle->setCurrentRow(1);
+    run();
+    EXPECT_EQ(pageTree(mainXml()).size(), 3 + 2);
+    PageDocument list = page(pageId(1));
+    const QString p = QStringLiteral("page%1").arg(pageId(1));
+    EXPECT_EQ(PageDocument::property(list.findByName(p + "_jButton1"), "link"), QString());
+    EXPECT_TRUE(list.findByName(p + "_jDialog1"));
+    EXPECT_TRUE(orphans(list).isEmpty());
+}
+
+TEST_F(CreatePage, RefusedFieldListCostsOnePage)
+{
+    open(twoModules());
+    choose(QStringLiteral("F1"));
+    choose(QStringLiteral("F2"));
+    service.scriptOnce(Listener::Project, "/tarnwick/FieldList", Reply::json(R"({"code":"999"})"));
+    const QList<int> progress = run();
+    EXPECT_EQ(dialogs.texts(), QStringList({ QStringLiteral("获取详情失败") }));
+    EXPECT_EQ(progress, QList<int>({ 0, 40, 80, 95, 100 }));
+    // The module and the second function only.
+    const QStringList tree = pageTree(mainXml());
+    EXPECT_EQ(tree.mid(3),
+        QStringList({ QString::number(pageId(0)) + " M1 0",
+            QString::number(pageId(1)) + " F2 " + QString::number(pageId(0)) }));
+    EXPECT_EQ(QDir(project() + QStringLiteral("/pages")).entryList(QDir::Files).size(), 3 + 2);
+    const pugi::xml_node tree6666
+        = page(6666).findByName(QStringLiteral("page6666_jMenuV1")).child("tree").child("treeview");
+    EXPECT_EQ(texts(tree6666, "treenode").size(), 4);
+}
+
+TEST_F(CreatePage, MultipleModeCombinesAPairAndTakesAHalfRow)
+{
+    open(twoModules());
+    form->RadioButtonMore->click();
+    choose(QStringLiteral("F1"));
+    choose(QStringLiteral("F3"));
+    form->ListView->clearSelection();
+    choose(QStringLiteral("F2"));
+    form->ComboBoxPageModel->setCurrentText(QStringLiteral("主从表"));
+    form->ComboBoxPageModelClick();
+    // While the run goes on, nothing starts a second one or closes the window.
+    QStringList during;
+    QObject::connect(form->ProgressBar, &QProgressBar::valueChanged, [this, &during](int v) {
+        if (v != 40)
+            return;
+        during << QString::number(form->ButtonOk->isEnabled())
+                + QString::number(form->ButtonCancel->isEnabled())
+                + QString::number(form->PageControl->isEnabled()) + QString::number(form->close());
+        form->reject();
+        QMetaObject::invokeMethod(form->ButtonOk, "click");
+    });
+    const QList<int> progress = run();
+    EXPECT_EQ(during, QStringList({ "0000" }));
+    EXPECT_TRUE(dialogs.texts().isEmpty()) << dialogs.texts().join(QLatin1Char('|')).toStdString();
+    EXPECT_EQ(progress, QList<int>({ 0, 40, 80, 95, 100 }));
+    EXPECT_EQ(pageTree(mainXml()).mid(3),
+        QStringList({ QString::number(pageId(0)) + " F1 0", QString::number(pageId(1)) + " F2 0" }));
+
+    PageDocument both = page(pageId(0));
+    const QString p = QStringLiteral("page%1").arg(pageId(0));
+    EXPECT_EQ(PageDocument::property(both.findByName(p + "_jLabel1"), "text"), QStringLiteral("F1"));
+    EXPECT_EQ(PageDocument::property(both.findByName(p + "_jLabel2"), "text"), QStringLiteral("F3"));
+    EXPECT_EQ(PageDocument::property(both.findByName(p + "_jDataGrid1"), "colCount"), QStringLiteral("8"));
+    EXPECT_EQ(PageDocument::property(both.findByName(p + "_jDataGrid2"), "colCount"), QStringLiteral("4"));
+    const pugi::xml_node nav = both.findByName(p + "_jPathNavigation1").child("list").child("name");
+    EXPECT_EQ(texts(nav, "listname"), QStringList({ QStringLiteral("管理"), QStringLiteral("F1") }));
+
+    // The half row: the first function alone, the second slot's template left.
+    PageDocument half = page(pageId(1));
+    const QString h = QStringLiteral("page%1").arg(pageId(1));
+    EXPECT_EQ(PageDocument::property(half.findByName(h + "_jLabel1"), "text"), QStringLiteral("F2"));
+    EXPECT_EQ(PageDocument::property(half.findByName(h + "_jLabel2"), "text"), QStringLiteral("从表"));
+    EXPECT_EQ(PageDocument::property(half.findByName(h + "_jDataGrid2"), "colCount"), QStringLiteral("3"));
+    // No menu items in this mode.
+    EXPECT_EQ(texts(page(6666).findByName(QStringLiteral("page6666_jMenuV1")).child("tree").child("treeview"),
+                  "treenode")
+                  .size(),
+        2);
+}
+
+TEST_F(CreatePage, ATargetThatIsNoProjectOrCannotTakeThePagesStaysUnchanged)
+{
+    open(twoModules());
+    choose(QStringLiteral("F1"));
+    // No main.xml: nothing written, the window stays.
+    QFile::rename(mainXml(), mainXml() + QStringLiteral(".away"));
+    const QByteArray process = readAll(project() + QStringLiteral("/process.xml"));
+    run();
+    EXPECT_EQ(dialogs.texts(), QStringList({ QStringLiteral("目标位置不是页面项目！") }));
+    EXPECT_FALSE(QFile::exists(mainXml()));
+    EXPECT_EQ(readAll(project() + QStringLiteral("/process.xml")), process);
+    EXPECT_TRUE(form->isVisible());
+    EXPECT_TRUE(form->ButtonOk->isEnabled());
+
+    // pages/ cannot be written (a file stands in its place): the registry stays.
+    QFile::rename(mainXml() + QStringLiteral(".away"), mainXml());
+    const QByteArray main = readAll(mainXml());
+    QDir(project() + QStringLiteral("/pages")).removeRecursively();
+    QFile blocker(project() + QStringLiteral("/pages"));
+    ASSERT_TRUE(blocker.open(QIODevice::WriteOnly));
+    blocker.close();
+    dialogs.clear();
+    run();
+    ASSERT_EQ(dialogs.texts().size(), 1);
+    EXPECT_TRUE(dialogs.texts()[0].startsWith(QStringLiteral("以下文件复制失败：page6666.xml、page")));
+    EXPECT_EQ(readAll(mainXml()), main);
+    EXPECT_EQ(readAll(project() + QStringLiteral("/process.xml")), process);
+    EXPECT_TRUE(form->isVisible());
+
+    // A missing template is named.
+    QFile::remove(dir.path() + QStringLiteral("/createpage/models/public/pageform.xml"));
+    QFile::remove(project() + QStringLiteral("/pages"));
+    dialogs.clear();
+    run();
+    EXPECT_EQ(dialogs.texts(),
+        QStringList({ QStringLiteral("模板文件不存在：") + dir.path()
+            + QStringLiteral("/createpage/models/public/pageform.xml") }));
+    EXPECT_EQ(readAll(mainXml()), main);
+}
+
+TEST_F(CreatePage, SearchFindsInTheLibraryAndSaveKeepsTheTarget)
+{
+    TFormCreatePage& f = open();
+    f.EditKeyword->setText(QStringLiteral("  假申 "));
+    f.Button3->click();
+    EXPECT_EQ(f.TreeViewLeft->currentItem()->text(0), QStringLiteral("请假申请"));
+    f.EditKeyword->setText(QStringLiteral("  "));
+    f.Button3->click();
+    EXPECT_EQ(f.TreeViewLeft->currentItem()->text(0), QStringLiteral("请假申请"));
+
+    f.EditTarget->setText(QStringLiteral(" /srv/页面项目/ "));
+    f.ButtonSaveSetup->click();
+    EXPECT_EQ(config(QStringLiteral("createpagepath")), QStringLiteral("/srv/页面项目/"));
+}
+
+TEST_F(CreatePage, MenuNamesHoldingCommasStayWhole)
+{
+    open("1,A,1\r\n2,M%2Cx,2\r\n" + demoId(QStringLiteral("盘点")) + ",F%2Cy,3\r\n");
+    choose(QStringLiteral("M,x"));
+    run();
+    const pugi::xml_node tree = page(6666).findByName(QStringLiteral("page6666_jMenuV1")).child("tree");
+    QStringList names;
+    for (pugi::xml_node n = tree.child("treeview").child("treenode"); n; n = n.next_sibling("treenode"))
+        names << pagexml::text(n.child("name"));
+    EXPECT_EQ(names.mid(0, 2), QStringList({ "M,x", "F,y" }));
+    EXPECT_EQ(texts(tree.child("treeLinkId")).value(3), QString::number(pageId(1)));
+    EXPECT_EQ(
+        pageTree(mainXml()).value(4), QString::number(pageId(1)) + " F,y " + QString::number(pageId(0)));
+}
+
+TEST(CreatePageProgress, RoundsHalvesToEven)
+{
+    const int cases[][3] = { { 1, 32, 2 }, { 3, 32, 8 }, { 5, 32, 12 }, { 1, 3, 27 }, { 2, 3, 53 },
+        { 4, 4, 80 }, { 0, 0, 0 } };
+    for (const auto& c : cases)
+        EXPECT_EQ(TFormCreatePage::runProgress(c[0], c[1]), c[2]) << c[0] << "/" << c[1];
+}
