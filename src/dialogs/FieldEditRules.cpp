@@ -61,7 +61,7 @@ const std::array<FieldColumn, kFieldColumns> kColumns { {
 constexpr int kCode = 1, kName = 2, kType = 3, kLength = 4, kPrecision = 5, kKey = 6, kNotNull = 7,
               kDefault = 8, kComment = 9, kAddOne = 11;
 
-// Only the ASCII letters change case, as the original's case routines do.
+// Only the ASCII letters change case; other letters stay as typed.
 QString lowerAscii(const QString& s)
 {
     QString r = s;

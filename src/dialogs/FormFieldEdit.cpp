@@ -168,7 +168,10 @@ void TFormFieldEdit::showEvent(QShowEvent* event)
 {
     if (!m_laidOut) {
         m_laidOut = true;
-        m_view = sign == QLatin1String("view") || !tableSelected();
+        // Off the database page nothing is loaded, and saving the empty grid
+        // would wipe the selected table's fields.
+        m_view = sign == QLatin1String("view") || !tableSelected()
+            || FormMain->currentTab() != QLatin1String("Db");
         if (QTreeWidgetItem* node = selectedDbNode())
             setWindowTitle(node->text(0));
     }

@@ -31,7 +31,8 @@ public:
     QString gFieldKeys;
 
     // The layout in force: "view" also when no table node is selected, as a
-    // save would replace the fields of whatever table had that id.
+    // save would replace the fields of whatever table had that id, and off
+    // the database page, where nothing is loaded.
     bool isViewLayout() const { return m_view; }
 
     // The grid from a field list reply given with `code`; on a failed list the

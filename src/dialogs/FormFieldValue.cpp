@@ -211,8 +211,13 @@ void TFormFieldValue::showSequence()
     currentSearchListview = -1;
     // The contents are kept between uses; a reload, or the first show in
     // another project, builds them again.
-    if (!FormMain->bLoadFormFieldValue || m_projectId != FormMain->gProjectId) {
+    const bool otherProject = !m_projectId.isEmpty() && m_projectId != FormMain->gProjectId;
+    if (!FormMain->bLoadFormFieldValue || otherProject) {
         buildTree();
+        // The main window's cached dictionaries may still be the project's
+        // before; they are fetched for the one open now.
+        if (otherProject)
+            FormHttp->DataDictionaryList();
         fillDictionaries();
         FormMain->bLoadFormFieldValue = true;
         m_projectId = FormMain->gProjectId;

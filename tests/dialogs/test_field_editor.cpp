@@ -132,12 +132,16 @@ TEST_F(FieldEditTest, ViewLayoutShowsTheLeadingColumnsAndSavesNothing)
         int node;
         const char* sign;
         bool loads;
+        int page = 1;
     };
-    // A database node would have its id sent as a table id: view only.
-    const Case cases[] = { { "view sign", 101, "view", true }, { "database node", 11, "", false } };
+    // A database node would have its id sent as a table id, and off the
+    // database page nothing is loaded: view only.
+    const Case cases[] = { { "view sign", 101, "view", true }, { "database node", 11, "", false },
+        { "another page", 101, "", false, 3 } };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         TFormMain& w = openOn(c.node);
+        w.selectPage(c.page);
         const int loads = sent("FieldsList");
         TFormFieldEdit* e = openEditor(QString::fromLatin1(c.sign));
         ASSERT_NE(e, nullptr);

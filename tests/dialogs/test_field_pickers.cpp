@@ -389,15 +389,19 @@ TEST_F(FieldPickerTest, TheKeptValuePickerRebuildsInAnotherProjectAndOnRefresh)
     window->TreeViewDb->setSelected(node(*window, 101));
     e = openEditor();
     ASSERT_NE(e, nullptr);
+    // The cached dictionaries are still the first project's: fetched anew.
     const int fetches = sent("DataDictionaryList");
+    service.scriptOnce(Listener::Project, "/tarnwick/DataDictionaryList",
+        Reply::json(R"({"code":"ok","data":[{"code":"shopstate","name":"%E7%8A%B6%E6%80%81"}]})"));
     valueSource(*e, [](TFormFieldValue& v) {
         EXPECT_EQ(v.TreeViewDb->topLevelItem(0)->child(1)->text(0), "订单 shop_order");
+        EXPECT_EQ(items(*v.ListView, 0), QStringList({ "shopstate" }));
         v.TreeViewDb->clear();
         v.ButtonRefresh->click();
         EXPECT_EQ(v.TreeViewDb->topLevelItem(0)->child(1)->text(0), "订单 shop_order");
         v.ButtonCancel->click();
     });
-    EXPECT_EQ(sent("DataDictionaryList"), fetches + 1);
+    EXPECT_EQ(sent("DataDictionaryList"), fetches + 2);
     EXPECT_TRUE(window->bLoadFormFieldValue);
 }
 
