@@ -122,3 +122,18 @@ bool isSafeTableCode(const QString& tableCode)
     return !tableCode.contains(QLatin1Char('/')) && !tableCode.contains(QLatin1Char('\\'))
         && !tableCode.contains(QLatin1String(".."));
 }
+
+QString unsafeTableCodeMessage(const QString& tableCode)
+{
+    return QStringLiteral("表代码不能用作文件名：") + tableCode;
+}
+
+bool copyTemplate(const QString& from, const QString& to)
+{
+    QFile::remove(to);
+    if (!QFile::copy(from, to))
+        return false;
+    // Installed templates may be read-only.
+    QFile::setPermissions(to, QFile::permissions(to) | QFileDevice::WriteOwner | QFileDevice::WriteUser);
+    return true;
+}

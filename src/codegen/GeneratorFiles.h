@@ -43,6 +43,12 @@ QString fillText(QString text, const std::vector<Replacement>& replacements);
 // line and writes it back with rewriteFile.
 void fillFile(const QString& sFile, const std::vector<Replacement>& replacements);
 
+// Copies a template over `to`, replacing it; the copy is writable, since the
+// generators fill it in place. False when the copy failed.
+bool copyTemplate(const QString& from, const QString& to);
+
 // Whether a table code from the service may become a folder or file name:
 // no "/", no "\" and no "..".
 bool isSafeTableCode(const QString& tableCode);
+// The message that a table is skipped because its code is no file name.
+QString unsafeTableCodeMessage(const QString& tableCode);

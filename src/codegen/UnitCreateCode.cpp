@@ -5,6 +5,8 @@
 #include "codegen/ServletFieldTexts.h"
 #include "codegen/ServletRegistration.h"
 #include "codegen/ServletTexts.h"
+#include "codegen/SpringBootManager.h"
+#include "codegen/SpringCloudManager.h"
 #include "controls/UnitDataGrid.h"
 #include "mainwindow/DialogFactory.h"
 #include "mainwindow/UnitLogin.h"
@@ -59,14 +61,6 @@ void emptyFolder(const QString& folder)
         else
             QFile::remove(entry.absoluteFilePath());
     }
-}
-
-// Copies a template over the output file; a failed copy shows only when the
-// file is read next.
-void copyOver(const QString& from, const QString& to)
-{
-    QFile::remove(to);
-    QFile::copy(from, to);
 }
 
 bool isDecimal(const QString& s)
@@ -413,6 +407,10 @@ void TFormCreateCode::ButtonOkClick()
         = index >= 0 && index < strListFolderId.size() ? strListFolderId[index] : QStringLiteral("0");
     if (RadioButtonServlet->isChecked())
         createAllCodeServlet();
+    else if (RadioButtonSprinCloud->isEnabled() && RadioButtonSprinCloud->isChecked())
+        runGenerator([] { return SpringCloudManager()->createAllCode(); });
+    else if (RadioButtonSprinBoot->isEnabled() && RadioButtonSprinBoot->isChecked())
+        runGenerator([] { return SpringBootManager()->createAllCode(); });
 }
 
 void TFormCreateCode::step(int percent)
@@ -433,10 +431,15 @@ void TFormCreateCode::setRunning(bool running)
 
 void TFormCreateCode::createAllCodeServlet()
 {
+    runGenerator([this] { return runServlets(); });
+}
+
+void TFormCreateCode::runGenerator(const std::function<bool()>& run)
+{
     setRunning(true);
     bool finished = false;
     try {
-        finished = runServlets();
+        finished = run();
     } catch (const std::exception& e) {
         // The run stops where the file failed; what was written stays.
         setRunning(false);
@@ -499,7 +502,7 @@ bool TFormCreateCode::runServlets()
                     continue;
                 ++k;
                 if (!isSafeTableCode(tableCode_real)) {
-                    Dialogs::message(QStringLiteral("表代码不能用作文件名：") + tableCode_real);
+                    Dialogs::message(unsafeTableCodeMessage(tableCode_real));
                 } else if (FormHttp->FieldsListForCreate(tableId, *this) == kOk) {
                     QDir().mkpath(gCodePath + QStringLiteral("api/") + tableCode_low);
                     createJava_IdModel();
@@ -545,13 +548,15 @@ void TFormCreateCode::createJava_IdModel()
     const bool check = texts.hasCheckDuplication;
     const QString list = in.pcApp ? QStringLiteral("BugListPcApp.java") : QStringLiteral("BugList.java");
     const QString newModel = check ? QStringLiteral("BugNewCheck.java") : QStringLiteral("BugNew.java");
-    copyOver(gModelPath + newModel, folder + tableCode_big + QStringLiteral("New.java"));
-    copyOver(gModelPath + (check ? QStringLiteral("BugUpdateCheck.java") : QStringLiteral("BugUpdate.java")),
+    // A failed copy shows only when the file is read next.
+    copyTemplate(gModelPath + newModel, folder + tableCode_big + QStringLiteral("New.java"));
+    copyTemplate(
+        gModelPath + (check ? QStringLiteral("BugUpdateCheck.java") : QStringLiteral("BugUpdate.java")),
         folder + tableCode_big + QStringLiteral("Update.java"));
-    copyOver(gModelPath + QStringLiteral("BugDelete.java"),
+    copyTemplate(gModelPath + QStringLiteral("BugDelete.java"),
         folder + tableCode_big + QStringLiteral("Delete.java"));
-    copyOver(gModelPath + list, folder + tableCode_big + QStringLiteral("List.java"));
-    copyOver(
+    copyTemplate(gModelPath + list, folder + tableCode_big + QStringLiteral("List.java"));
+    copyTemplate(
         gModelPath + QStringLiteral("BugInfo.java"), folder + tableCode_big + QStringLiteral("Info.java"));
 
     const std::vector<Operation> operations {
@@ -564,7 +569,8 @@ void TFormCreateCode::createJava_IdModel()
         { QStringLiteral("Info"), QStringLiteral("获取信息"), QStringLiteral("GET"),
             QStringLiteral("BugInfo.java") },
     };
-    const bool registering = CheckBoxCreateInterface->isChecked() && registerFolder();
+    const bool registering
+        = CheckBoxCreateInterface->isChecked() && registerFolder(InterfacesFolderId, tableName);
     for (const Operation& o : operations) {
         fillFile(folder + tableCode_big + o.op + QStringLiteral(".java"), texts.replacements);
         if (registering)
@@ -572,20 +578,19 @@ void TFormCreateCode::createJava_IdModel()
     }
 }
 
-bool TFormCreateCode::registerFolder()
+bool TFormCreateCode::registerFolder(const QString& parent, const QString& folderName)
 {
     currentInterfacesFolderId = QStringLiteral("-1");
-    const QString parent = InterfacesFolderId;
-    FormHttp->InterfacesFolderGetIdCreateCode(parent, tableName, *this);
+    FormHttp->InterfacesFolderGetIdCreateCode(parent, folderName, *this);
     // Only a decimal id names a folder.
     if (!isDecimal(currentInterfacesFolderId))
         currentInterfacesFolderId = QStringLiteral("-1");
     if (currentInterfacesFolderId != QLatin1String("-1"))
         return true;
-    if (FormHttp->InterfacesFolderNewForCreateCode(parent, tableName, *this) != kOk
+    if (FormHttp->InterfacesFolderNewForCreateCode(parent, folderName, *this) != kOk
         || !isDecimal(currentInterfacesFolderId) || currentInterfacesFolderId == QLatin1String("-1")) {
         // Interfaces without their folder would hang nowhere in the tree.
-        Dialogs::message(QStringLiteral("建接口文件夹失败！ ") + tableName);
+        Dialogs::message(QStringLiteral("建接口文件夹失败！ ") + folderName);
         return false;
     }
     return true;

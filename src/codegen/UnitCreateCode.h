@@ -6,6 +6,8 @@
 #include <QString>
 #include <QStringList>
 
+#include <functional>
+
 class QCheckBox;
 class QComboBox;
 class QLineEdit;
@@ -39,6 +41,19 @@ public:
     void createAllCodeServlet();
     bool isSelectTable(const QString& tableCode) const;
     void createJava_IdModel();
+    // Writers that nothing in the window starts; they work on the current
+    // table (jsonFields and the table fields) and throw std::runtime_error
+    // naming a file that cannot be read or written.
+    // Appends the table's Delphi client code to "delphi_Code.txt" and
+    // "delphi_Code_def.txt" of gCodePath, which must exist.
+    void createDelphi();
+    // Writes the table's five first-generation servlets into gCodePath and
+    // registers each as an interface under InterfacesFolderId.
+    void createJava();
+    // Finds or makes the interface folder `folderName` under `parent`, leaving
+    // its id in currentInterfacesFolderId; false, with the message shown,
+    // when it could not.
+    bool registerFolder(const QString& parent, const QString& folderName);
 
     // True while a run is going on; the dialog then refuses to close.
     bool running() const { return m_running; }
@@ -121,8 +136,9 @@ private:
     // when the table list could not be read; throws std::runtime_error naming a file that
     // could not be read or written.
     bool runServlets();
-    // Finds or makes the table's interface folder; false when it could not.
-    bool registerFolder();
+    // Runs a generation with the controls locked; closes the dialog when it
+    // returns true, shows a file error and keeps the dialog open.
+    void runGenerator(const std::function<bool()>& run);
     void registerServlet(const QString& op, const QString& prefix, const QString& method,
         const QString& model, const ServletTexts& texts);
     bool m_shown = false;

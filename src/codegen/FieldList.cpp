@@ -1,0 +1,26 @@
+#include "codegen/FieldList.h"
+
+#include "service/UnitFunction.h"
+
+std::vector<FField> fieldList(const nlohmann::ordered_json* reply)
+{
+    std::vector<FField> out;
+    if (reply == nullptr || !reply->is_object())
+        return out;
+    const auto data = reply->find("data");
+    if (data == reply->end() || !data->is_array())
+        return out;
+    const TFormFunction fn;
+    out.resize(data->size());
+    for (std::size_t i = 0; i < data->size(); ++i)
+        fn.asignValue((*data)[i], out[i]);
+    return out;
+}
+
+std::vector<Replacement> tableReplacements(const QString& tableCode_real, const QString& tableCode_big,
+    const QString& tableCode_low, const QString& tableName)
+{
+    return { { QStringLiteral("@tableCode_real@"), tableCode_real },
+        { QStringLiteral("@tableCode_big@"), tableCode_big },
+        { QStringLiteral("@tableCode_low@"), tableCode_low }, { QStringLiteral("@tableName@"), tableName } };
+}

@@ -1,0 +1,19 @@
+#pragma once
+
+#include "service/FField.h"
+
+#include <nlohmann/json.hpp>
+
+#include <vector>
+
+// The fields of a field list reply ({"data": [...]}), each element filled into
+// an FField as the service client fills it. A reply that is null, no object
+// or without a "data" array gives no fields.
+std::vector<FField> fieldList(const nlohmann::ordered_json* reply);
+
+#include "codegen/GeneratorFiles.h"
+
+// The four table placeholders every writer fills last: "@tableCode_real@",
+// "@tableCode_big@", "@tableCode_low@" and "@tableName@".
+std::vector<Replacement> tableReplacements(const QString& tableCode_real, const QString& tableCode_big,
+    const QString& tableCode_low, const QString& tableName);

@@ -1,0 +1,472 @@
+#include "codegen/SpringTexts.h"
+
+#include "platform/Trim.h"
+
+#include <array>
+#include <initializer_list>
+
+namespace {
+
+// The placeholders in replacement order; the names double as indexes.
+#define PM_SPRING_PLACEHOLDERS(X)                                                                            \
+    X(java_classPath)                                                                                        \
+    X(createuser)                                                                                            \
+    X(createdatetime)                                                                                        \
+    X(tableCode_real)                                                                                        \
+    X(tableCode_big)                                                                                         \
+    X(tableCode_low)                                                                                         \
+    X(tableName)                                                                                             \
+    X(java_define)                                                                                           \
+    X(java_db_primarykey)                                                                                    \
+    X(java_db_primarykey_attribute)                                                                          \
+    X(java_db_column_list)                                                                                   \
+    X(java_db_insert_values)                                                                                 \
+    X(java_db_insertselective)                                                                               \
+    X(java_db_insertselective_values)                                                                        \
+    X(java_db_updatebyexampleselective)                                                                      \
+    X(java_db_updatebyexample)                                                                               \
+    X(java_db_updatebyprimarykeyselective)                                                                   \
+    X(java_db_updatebyprimarykey)                                                                            \
+    X(java_db_map)                                                                                           \
+    X(java_model_field)                                                                                      \
+    X(java_model_field_rw)                                                                                   \
+    X(java_model_criteria)                                                                                   \
+    X(java_requestentity)                                                                                    \
+    X(java_requestentity_rw)                                                                                 \
+    X(java_requestentity_query)                                                                              \
+    X(java_service_list_field)                                                                               \
+    X(java_service_info_field)                                                                               \
+    X(java_list_header)                                                                                      \
+    X(java_list_properties)                                                                                  \
+    X(java_list_requestparam)
+
+enum P : int {
+#define PM_ENUM(name) name,
+    PM_SPRING_PLACEHOLDERS(PM_ENUM)
+#undef PM_ENUM
+        PlaceholderCount
+};
+
+const QString kCrLf = QStringLiteral("\r\n");
+const QString kBlankLine = QStringLiteral("\r\n\r\n");
+
+// One line: `indent` blanks, then the text.
+QString ln(int indent, const QString& text)
+{
+    return QString(indent, QLatin1Char(' ')) + text;
+}
+
+// The lines of an item, CR LF between them and none after the last.
+QString lines(std::initializer_list<QString> items)
+{
+    QString r;
+    bool first = true;
+    for (const QString& item : items) {
+        if (!first)
+            r += kCrLf;
+        first = false;
+        r += item;
+    }
+    return r;
+}
+
+void join(QString& t, const QString& item, const QString& sep)
+{
+    t = addStr(std::move(t), item, sep);
+}
+
+struct TypeRow {
+    const char* type;
+    const char* db;
+    const char* model;
+};
+
+// Cloud knows the first three rows, Boot all five.
+const TypeRow kTypes[] = {
+    { "int", "INTEGER", "Integer" },
+    { "varchar", "VARCHAR", "String" },
+    { "datetime", "TIMESTAMP", "Date" },
+    { "bigint", "BIGINT", "Long" },
+    { "decimal", "DECIMAL", "BigDecimal" },
+};
+
+const TypeRow* typeRow(SpringKind kind, const QString& dataType)
+{
+    const QString low = asciiLower(dataType);
+    const int known = kind == SpringKind::Cloud ? 3 : 5;
+    for (int i = 0; i < known; ++i)
+        if (low == QLatin1String(kTypes[i].type))
+            return &kTypes[i];
+    return nullptr;
+}
+
+// What the items of one field are made of.
+struct FieldWords {
+    QString code;
+    QString low;
+    QString cap;
+    QString name;
+    QString mt; // entity type
+    QString dt; // mapper type
+    QString qt; // request-entity type
+    QString p; // #{low,jdbcType=DT}
+    QString r; // #{record.low,jdbcType=DT}
+};
+
+FieldWords wordsOf(SpringKind kind, const FField& ff)
+{
+    FieldWords w;
+    w.code = ff.sCode;
+    w.low = asciiLower(ff.sCode);
+    w.cap = upperFirst(w.low);
+    w.name = ff.sName;
+    w.mt = springModelFieldType(kind, ff.sDatatype);
+    w.dt = springDBFieldType(kind, ff.sDatatype);
+    w.qt = w.mt == QLatin1String("Integer") ? QStringLiteral("Integer") : QStringLiteral("String");
+    w.p = QStringLiteral("#{") + w.low + QStringLiteral(",jdbcType=") + w.dt + QLatin1Char('}');
+    w.r = QStringLiteral("#{record.") + w.low + QStringLiteral(",jdbcType=") + w.dt + QLatin1Char('}');
+    return w;
+}
+
+QString ifNotNull(const QString& prefix, const FieldWords& w, const QString& body)
+{
+    return lines({ ln(6, QStringLiteral("<if test=\"") + prefix + w.low + QStringLiteral(" != null\" >")),
+        ln(8, body + QLatin1Char(',')), ln(6, QStringLiteral("</if>")) });
+}
+
+QString modelField(SpringKind kind, const FieldWords& w)
+{
+    const QString member
+        = ln(4, QStringLiteral("private ") + w.mt + QLatin1Char(' ') + w.low + QLatin1Char(';'));
+    if (kind == SpringKind::Boot)
+        return lines({ ln(4, QStringLiteral("//") + w.name), member });
+    return lines({ ln(4, QStringLiteral("//") + w.name),
+        ln(4, QStringLiteral("@JsonProperty(value = \"") + w.code + QStringLiteral("\")")), member });
+}
+
+QString modelAccessors(const FieldWords& w, const QString& big)
+{
+    const QString value = w.mt == QLatin1String("String")
+        ? w.low + QStringLiteral(" == null ? null : ") + w.low + QStringLiteral(".trim()")
+        : w.low;
+    return lines(
+        { ln(4, QStringLiteral("public ") + w.mt + QStringLiteral(" get") + w.cap + QStringLiteral("() {")),
+            ln(8, QStringLiteral("return ") + w.low + QLatin1Char(';')), ln(4, QStringLiteral("}")),
+            QString(),
+            ln(4,
+                QStringLiteral("public ") + big + QStringLiteral(" set") + w.cap + QLatin1Char('(') + w.mt
+                    + QLatin1Char(' ') + w.low + QStringLiteral(") {")),
+            ln(8, QStringLiteral("this.") + w.low + QStringLiteral(" = ") + value + QLatin1Char(';')),
+            QStringLiteral("\t\treturn this;"), ln(4, QStringLiteral("}")) });
+}
+
+QString criteria(const FieldWords& w)
+{
+    const QString& mt = w.mt;
+    const QString one = QLatin1Char('(') + mt + QStringLiteral(" value) {");
+    const QString many = QStringLiteral("(List<") + mt + QStringLiteral("> values) {");
+    const QString two
+        = QLatin1Char('(') + mt + QStringLiteral(" value1, ") + mt + QStringLiteral(" value2) {");
+    const QString tail = QStringLiteral("\");");
+    const QString low = w.low + tail;
+    struct Method {
+        QString head;
+        QString test;
+    };
+    std::vector<Method> methods {
+        { QStringLiteral("IsNull() {"), QStringLiteral(" is null\");") },
+        { QStringLiteral("IsNotNull() {"), QStringLiteral(" is not null\");") },
+        { QStringLiteral("EqualTo") + one, QStringLiteral(" =\", value, \"") + low },
+        { QStringLiteral("NotEqualTo") + one, QStringLiteral(" <>\", value, \"") + low },
+        { QStringLiteral("GreaterThan") + one, QStringLiteral(" >\", value, \"") + low },
+        { QStringLiteral("GreaterThanOrEqualTo") + one, QStringLiteral(" >=\", value, \"") + low },
+        { QStringLiteral("LessThan") + one, QStringLiteral(" <\", value, \"") + low },
+        { QStringLiteral("LessThanOrEqualTo") + one, QStringLiteral(" <=\", value, \"") + low },
+    };
+    if (mt == QLatin1String("String")) {
+        methods.push_back({ QStringLiteral("Like") + one, QStringLiteral(" like\", value, \"") + low });
+        methods.push_back(
+            { QStringLiteral("NotLike") + one, QStringLiteral(" not like\", value, \"") + low });
+    }
+    methods.push_back({ QStringLiteral("In") + many, QStringLiteral(" in\", values, \"") + low });
+    methods.push_back({ QStringLiteral("NotIn") + many, QStringLiteral(" not in\", values, \"") + low });
+    methods.push_back(
+        { QStringLiteral("Between") + two, QStringLiteral(" between\", value1, value2, \"") + low });
+    methods.push_back(
+        { QStringLiteral("NotBetween") + two, QStringLiteral(" not between\", value1, value2, \"") + low });
+    QString r;
+    for (const Method& m : methods)
+        join(r,
+            lines({ ln(8, QStringLiteral("public Criteria and") + w.cap + m.head),
+                ln(12, QStringLiteral("addCriterion(\"") + w.code + m.test),
+                ln(12, QStringLiteral("return (Criteria) this;")), ln(8, QStringLiteral("}")) }),
+            kBlankLine);
+    return r;
+}
+
+QString requestMember(const FieldWords& w)
+{
+    return lines({ ln(4, QStringLiteral("//") + w.name),
+        ln(4, QStringLiteral("private ") + w.qt + QLatin1Char(' ') + w.low + QLatin1Char(';')) });
+}
+
+QString requestAccessors(const FieldWords& w)
+{
+    return lines(
+        { ln(4, QStringLiteral("public ") + w.qt + QStringLiteral(" get") + w.cap + QStringLiteral("() {")),
+            ln(6, QStringLiteral("return ") + w.low + QLatin1Char(';')), ln(4, QStringLiteral("}")),
+            QString(),
+            ln(4,
+                QStringLiteral("public void set") + w.cap + QLatin1Char('(') + w.qt + QLatin1Char(' ') + w.low
+                    + QStringLiteral(") {")),
+            ln(6, QStringLiteral("this.") + w.low + QStringLiteral(" = ") + w.low + QLatin1Char(';')),
+            ln(4, QStringLiteral("}")) });
+}
+
+QString equalQuery(const FieldWords& w)
+{
+    return lines({ ln(4, QStringLiteral("if (Objects.nonNull(this.get") + w.cap + QStringLiteral("())) {")),
+        ln(6,
+            QStringLiteral("c.and") + w.cap + QStringLiteral("EqualTo(this.get") + w.cap
+                + QStringLiteral("());")),
+        ln(4, QStringLiteral("}")) });
+}
+
+QString rangeQuery(const FieldWords& w)
+{
+    return lines({ ln(4,
+                       QStringLiteral("if (KolsaStringUtils.isNotEmpty(this.get") + w.cap
+                           + QStringLiteral("())) {")),
+        ln(6, QStringLiteral("String [] dateRange = this.get") + w.cap + QStringLiteral("().split(\"至\");")),
+        ln(6, QStringLiteral("if (Objects.nonNull(dateRange) && dateRange.length > 0) {")),
+        ln(8,
+            QStringLiteral(
+                "Date from = KolsaStringUtils.toDate(KolsaStringUtils.trimToEmpty(dateRange[0]));")),
+        ln(8,
+            QStringLiteral("Date to = KolsaStringUtils.toDate(KolsaStringUtils.trimToEmpty(dateRange[1]));")),
+        ln(8, QStringLiteral("c.and") + w.cap + QStringLiteral("Between(from, to);")),
+        ln(6, QStringLiteral("}")), ln(4, QStringLiteral("}")) });
+}
+
+// The list and info texts of one list field.
+struct ServiceItems {
+    QString list;
+    QString info;
+    QString define; // Spring Cloud's reference to another table's DAO
+    bool workflow = false;
+};
+
+QString put(const QString& map, const QString& key, const QString& value)
+{
+    return map + QStringLiteral(".put(\"") + key + QStringLiteral("\", ") + value + QStringLiteral(");");
+}
+
+QString comment(const QString& name)
+{
+    return ln(4, QStringLiteral("//") + name);
+}
+
+QString getter(const FieldWords& w)
+{
+    return QStringLiteral("t.get") + w.cap + QStringLiteral("()");
+}
+
+QString ifValue(const FieldWords& w)
+{
+    return ln(4, QStringLiteral("if (Objects.nonNull(") + getter(w) + QStringLiteral(")) {"));
+}
+
+// A value and its name looked up in a dictionary.
+QString dictionaryName(const QString& map, const FieldWords& w, const QString& dict)
+{
+    return lines({ comment(w.name), ln(4, put(map, w.code, getter(w))),
+        comment(w.name + QStringLiteral("_名称")), ifValue(w),
+        ln(6,
+            QStringLiteral("Dictionary dict = dictionaryService.selectByCodeAndVal(\"") + dict
+                + QStringLiteral("\", ") + getter(w) + QStringLiteral(");")),
+        ln(6, QStringLiteral("if (Objects.nonNull(dict)) {")),
+        ln(8, put(map, w.code + QStringLiteral("_Name"), QStringLiteral("dict.getValuecontent()"))),
+        ln(6, QStringLiteral("}")), ln(4, QStringLiteral("}")) });
+}
+
+// A value and an empty block where Spring Cloud looks its name up.
+QString emptyName(const QString& map, const FieldWords& w)
+{
+    return lines({ comment(w.name), ln(4, put(map, w.code, getter(w))),
+        comment(w.name + QStringLiteral("_名称")), ifValue(w), ln(4, QStringLiteral("}")) });
+}
+
+QString plainValue(const QString& map, const FieldWords& w, const FField& ff)
+{
+    const QString value = ff.sDatatype == QLatin1String("datetime")
+        ? QStringLiteral("KolsaStringUtils.formatFullDate(") + getter(w) + QLatin1Char(')')
+        : getter(w);
+    return lines({ comment(w.name), ln(4, put(map, w.code, value)) });
+}
+
+ServiceItems serviceItems(SpringKind kind, const FieldWords& w, const FField& ff)
+{
+    const QString dataMap = QStringLiteral("dataMap");
+    const QString infoMap = QStringLiteral("infoMap");
+    const QString dict = Trim(ff.sDictionarycode);
+    ServiceItems s;
+    if (!dict.isEmpty() && kind == SpringKind::Boot) {
+        s.list = dict.contains(QLatin1Char('.'))
+            ? lines({ comment(w.name), ifValue(w), ln(4, QStringLiteral("}")) })
+            : lines({ comment(w.name), ln(4, put(dataMap, w.code, QStringLiteral("\"\""))) });
+        s.info = emptyName(infoMap, w);
+    } else if (!dict.isEmpty() && dict.contains(QLatin1Char('.'))) {
+        const QString entity = Trim(dict.left(dict.indexOf(QLatin1Char('.'))));
+        const QString e = asciiLower(entity);
+        s.define = lines({ ln(4, QStringLiteral("@Autowired")),
+            ln(4,
+                QStringLiteral("private ") + entity + QStringLiteral("Dao ") + e + QStringLiteral("Dao;")) });
+        auto lookup = [&](const QString& map, const QString& key) {
+            return lines({ ifValue(w),
+                ln(6,
+                    entity + QLatin1Char(' ') + e + QStringLiteral(" = ") + e
+                        + QStringLiteral("Dao.selectByPrimaryKey(") + getter(w) + QStringLiteral(");")),
+                ln(6, QStringLiteral("if (Objects.nonNull(") + e + QStringLiteral(")) {")),
+                ln(8, put(map, key, e + QStringLiteral(".get") + entity + QStringLiteral("name()"))),
+                ln(6, QStringLiteral("}")), ln(4, QStringLiteral("}")) });
+        };
+        s.list = lines({ comment(w.name), lookup(dataMap, w.code) });
+        s.info = lines({ comment(w.name), ln(4, put(infoMap, w.code, getter(w))),
+            comment(w.name + QStringLiteral("_名称")), lookup(infoMap, w.code + QStringLiteral("_Name")) });
+    } else if (!dict.isEmpty()) {
+        s.list = lines({ comment(w.name),
+            ln(4,
+                put(dataMap, w.code,
+                    QStringLiteral("dictionaryService.selectByCodeAndVal(\"") + dict + QStringLiteral("\", ")
+                        + getter(w) + QStringLiteral(").getValuecontent()"))) });
+        s.info = dictionaryName(infoMap, w, dict);
+    } else if (w.low == QLatin1String("flowstatus")) {
+        s.workflow = true;
+        if (kind == SpringKind::Boot) {
+            s.list = emptyName(dataMap, w);
+            s.info = emptyName(infoMap, w);
+        } else {
+            s.list = dictionaryName(dataMap, w, QStringLiteral("WorkflowDefinition"));
+            s.info = dictionaryName(infoMap, w, QStringLiteral("WorkflowDefinition"));
+        }
+    } else {
+        s.list = plainValue(dataMap, w, ff);
+        s.info = plainValue(infoMap, w, ff);
+    }
+    return s;
+}
+
+QString workflowButtons(const QString& map)
+{
+    return lines({ ln(4, QStringLiteral("//按钮控制")),
+        ln(4, put(map, QStringLiteral("ValidBtn"), QStringLiteral("\"\""))),
+        ln(4, put(map, QStringLiteral("InvalidBtn"), QStringLiteral("\"\""))) });
+}
+
+} // namespace
+
+QString springDBFieldType(SpringKind kind, const QString& dataType)
+{
+    const TypeRow* row = typeRow(kind, dataType);
+    return row ? QLatin1String(row->db) : dataType;
+}
+
+QString springModelFieldType(SpringKind kind, const QString& dataType)
+{
+    const TypeRow* row = typeRow(kind, dataType);
+    return row ? QLatin1String(row->model) : dataType;
+}
+
+const QStringList& springPlaceholders()
+{
+    static const QStringList names = {
+#define PM_NAME(name) QStringLiteral("@" #name "@"),
+        PM_SPRING_PLACEHOLDERS(PM_NAME)
+#undef PM_NAME
+    };
+    return names;
+}
+
+QString springImportMark()
+{
+    return QStringLiteral("@java_import@");
+}
+
+std::vector<Replacement> buildSpringTexts(
+    SpringKind kind, const SpringTableValues& table, const std::vector<FField>& fields)
+{
+    std::array<QString, PlaceholderCount> t;
+    t[java_classPath] = table.classPath;
+    t[createuser] = table.createUser;
+    t[createdatetime] = table.createDateTime;
+    t[tableCode_real] = table.tableCode_real;
+    t[tableCode_big] = table.tableCode_big;
+    t[tableCode_low] = table.tableCode_low;
+    t[tableName] = table.tableName;
+
+    const QString comma = QStringLiteral(",");
+    const QString commaBlank = QStringLiteral(", ");
+    const QString setSep = QStringLiteral(",\r\n      ");
+    bool workflow = false;
+    for (const FField& ff : fields) {
+        const FieldWords w = wordsOf(kind, ff);
+        if (ff.isPrimarykey) {
+            t[java_db_primarykey] = w.low;
+            t[java_db_primarykey_attribute] = w.p;
+        }
+        join(t[java_db_column_list], w.code, commaBlank);
+        join(t[java_db_insert_values], w.p, commaBlank);
+        join(t[java_db_insertselective], ifNotNull(QString(), w, w.code), kCrLf);
+        join(t[java_db_insertselective_values], ifNotNull(QString(), w, w.p), kCrLf);
+        join(t[java_db_updatebyexampleselective],
+            ifNotNull(QStringLiteral("record."), w, w.code + QStringLiteral(" = ") + w.r), kCrLf);
+        join(t[java_db_updatebyexample], w.code + QStringLiteral(" = ") + w.r, setSep);
+        if (!ff.isPrimarykey) {
+            join(t[java_db_updatebyprimarykeyselective],
+                ifNotNull(QString(), w, w.code + QStringLiteral(" = ") + w.p), kCrLf);
+            join(t[java_db_updatebyprimarykey], w.code + QStringLiteral(" = ") + w.p, setSep);
+        }
+        join(t[java_db_map],
+            ln(4,
+                (ff.isPrimarykey ? QStringLiteral("<id column=\"") : QStringLiteral("<result column=\""))
+                    + w.code + QStringLiteral("\" property=\"") + w.low + QStringLiteral("\" jdbcType=\"")
+                    + w.dt + QStringLiteral("\" />")),
+            kCrLf);
+        join(t[java_model_field], modelField(kind, w), kBlankLine);
+        join(t[java_model_field_rw], modelAccessors(w, table.tableCode_big), kBlankLine);
+        join(t[java_model_criteria], criteria(w), kBlankLine);
+        if (ff.isfilter) {
+            join(t[java_requestentity], requestMember(w), kBlankLine);
+            join(t[java_requestentity_rw], requestAccessors(w), kBlankLine);
+            const bool datetime = ff.sDatatype == QLatin1String("datetime");
+            if (kind == SpringKind::Cloud)
+                join(t[java_requestentity_query], datetime ? rangeQuery(w) : equalQuery(w), kBlankLine);
+            else if (!datetime && w.cap != QLatin1String("Departmentid"))
+                join(t[java_requestentity_query], equalQuery(w), kBlankLine);
+            join(t[java_list_requestparam],
+                QStringLiteral(" @RequestParam(required = false) ") + w.qt + QLatin1Char(' ') + w.cap, comma);
+        }
+        if (ff.islist) {
+            const ServiceItems s = serviceItems(kind, w, ff);
+            workflow = workflow || s.workflow;
+            join(t[java_service_list_field], s.list, kBlankLine);
+            join(t[java_service_info_field], s.info, kBlankLine);
+            if (!s.define.isEmpty() && !t[java_define].contains(s.define))
+                join(t[java_define], s.define, kBlankLine);
+        }
+        join(t[java_list_header], QLatin1Char('"') + w.name + QLatin1Char('"'), comma);
+        join(t[java_list_properties], QLatin1Char('"') + w.code + QLatin1Char('"'), comma);
+    }
+    if (workflow) {
+        join(t[java_service_list_field], workflowButtons(QStringLiteral("dataMap")), kBlankLine);
+        join(t[java_service_info_field], workflowButtons(QStringLiteral("infoMap")), kBlankLine);
+    }
+
+    std::vector<Replacement> out;
+    out.reserve(PlaceholderCount + 1);
+    const QStringList& names = springPlaceholders();
+    for (int i = 0; i < PlaceholderCount; ++i)
+        out.emplace_back(names[i], std::move(t[i]));
+    out.emplace_back(springImportMark(), QString());
+    return out;
+}

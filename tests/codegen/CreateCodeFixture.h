@@ -1,0 +1,132 @@
+#pragma once
+
+// The code generation dialog opened from the demo project's main window,
+// with the shipped templates under a temporary program folder.
+#include "codegen/UnitCreateCode.h"
+#include "controls/UnitDataGrid.h"
+#include "mainwindow/DialogFactory.h"
+#include "mainwindow/MainWindowFixture.h"
+#include "platform/Clock.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QCoreApplication>
+#include <QDirIterator>
+#include <QPointer>
+#include <QProgressBar>
+#include <QRadioButton>
+
+#include <functional>
+
+namespace codegentest {
+
+using testservice::Listener;
+using testservice::Reply;
+using Json = nlohmann::ordered_json;
+
+inline const QString kModels = QStringLiteral(PM_SOURCE_DIR "/resources/createcode/models/");
+
+class CreateCodeTest : public MainWindowTest {
+protected:
+    void SetUp() override
+    {
+        MainWindowTest::SetUp();
+        registerCodegenDialogs();
+        clock.local = QDateTime(QDate(2026, 12, 12), QTime(9, 30, 15));
+        Clock::setInstance(&clock);
+        const QString models = dir.path() + QStringLiteral("/createcode/models/");
+        QDir().mkpath(models);
+        for (const QString& name : QDir(kModels).entryList(QDir::Files))
+            QFile::copy(kModels + name, models + name);
+    }
+    void TearDown() override
+    {
+        if (dialog)
+            delete dialog.data();
+        Clock::setInstance(nullptr);
+        MainWindowTest::TearDown();
+    }
+
+    // Opens the dialog through the factory and the modal runner and hands it,
+    // shown, to `drive`.
+    void launch(const std::function<void(TFormCreateCode&)>& drive)
+    {
+        modal.then([this, drive](QDialog& d) {
+            dialog = static_cast<TFormCreateCode*>(&d);
+            drive(*dialog);
+            return int(QDialog::Rejected);
+        });
+        QDialog* d = DialogFactory::create(QStringLiteral("TFormCreateCode"), window.get());
+        ASSERT_NE(d, nullptr);
+        ModalRunner::exec(*d);
+    }
+    bool closed()
+    {
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        return dialog.isNull();
+    }
+    // Ticks "生成" of the rows whose code is listed and presses 生成.
+    static void tickAndRun(TFormCreateCode& d, const QStringList& codes, bool interfaces = false)
+    {
+        for (int row = 1; row < d.gridDb->RowCount(); ++row)
+            if (codes.contains(d.gridDb->Cells(2, row)))
+                d.gridDb->setCells(4, row, QStringLiteral("Y"));
+        d.CheckBoxCreateInterface->setChecked(interfaces);
+        d.ButtonOk->click();
+    }
+    void scriptTables(const QStringList& codes)
+    {
+        Json tables = Json::array();
+        int id = 500;
+        for (const QString& code : codes)
+            tables.push_back({ { "tableid", std::to_string(id++) }, { "tablecode", code.toStdString() },
+                { "tablename", "%E8%A1%A8" } });
+        const Json reply { { "code", "ok" },
+            { "data",
+                Json::array(
+                    { { { "databaseid", "1" }, { "databasename", "db" }, { "tables", tables } } }) } };
+        service.script(Listener::Project, "/tarnwick/DatabaseList",
+            Reply::json(QByteArray::fromStdString(reply.dump())));
+    }
+    QString code(const QString& rest = QString()) const
+    {
+        return dir.path() + QStringLiteral("/createcode/code/") + rest;
+    }
+    // Every file below `folder`, relative to it, sorted.
+    static QStringList filesBelow(const QString& folder)
+    {
+        QStringList out;
+        QDirIterator it(folder, QDir::Files, QDirIterator::Subdirectories);
+        while (it.hasNext())
+            out << QDir(folder).relativeFilePath(it.next());
+        out.sort();
+        return out;
+    }
+    // The logged requests of one operation, in order.
+    std::vector<testservice::LoggedRequest> requestsTo(const char* op) const
+    {
+        std::vector<testservice::LoggedRequest> out;
+        for (const auto& r : service.requests())
+            if (r.path() == QByteArray("/tarnwick/") + op)
+                out.push_back(r);
+        return out;
+    }
+    static QString formValue(const QByteArray& body, const QByteArray& key)
+    {
+        for (const QByteArray& pair : body.split('&'))
+            if (pair.startsWith(key + '=')) {
+                QByteArray v = pair.mid(key.size() + 1);
+                // Form-encoded over the client's own percent-encoding.
+                v.replace('+', ' ');
+                v = QByteArray::fromPercentEncoding(v);
+                v.replace('+', ' ');
+                return QString::fromUtf8(QByteArray::fromPercentEncoding(v));
+            }
+        return QString();
+    }
+
+    FixedClock clock;
+    QPointer<TFormCreateCode> dialog;
+};
+
+} // namespace codegentest
