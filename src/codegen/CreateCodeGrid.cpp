@@ -98,3 +98,25 @@ int nextSearchHit(const TJStringDataGrid& grid, const QString& s, int after)
     }
     return -1;
 }
+
+void forEachTable(const Json& reply, const std::function<void(const CreateCodeTable&)>& visit)
+{
+    const Json* dbs = arrayMember(reply, "data");
+    if (!dbs)
+        return;
+    CreateCodeTable t;
+    for (const Json& db : *dbs) {
+        const Json* tables = arrayMember(db, "tables");
+        if (!tables)
+            continue;
+        t.databaseId = jsonText(db, "databaseid");
+        for (const Json& table : *tables) {
+            if (!table.is_object())
+                continue;
+            t.tableId = jsonText(table, "tableid");
+            t.tableCode_real = jsonText(table, "tablecode");
+            t.tableName = jsonDecoded(table, "tablename");
+            visit(t);
+        }
+    }
+}

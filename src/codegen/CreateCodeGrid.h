@@ -4,6 +4,8 @@
 #include <QStringList>
 #include <nlohmann/json.hpp>
 
+#include <functional>
+
 class TJStringDataGrid;
 
 // The table grid of the code generation dialog: database id, database name,
@@ -27,3 +29,17 @@ int countSelectedRows(const TJStringDataGrid& grid, QStringList& tableCodeList);
 // a blank put before it, contains the search text, ASCII case ignored; -1
 // when none does or the text is empty.
 int nextSearchHit(const TJStringDataGrid& grid, const QString& s, int after);
+
+// One table of the database list reply, as a generation run walks it.
+struct CreateCodeTable {
+    QString databaseId;
+    QString tableId;
+    QString tableCode_real;
+    // Percent-decoded.
+    QString tableName;
+};
+
+// Calls `visit` for every table of every database of the reply, in order; a
+// database or table that is no object, or lacks its "tables", is skipped.
+void forEachTable(
+    const nlohmann::ordered_json& reply, const std::function<void(const CreateCodeTable&)>& visit);

@@ -8,11 +8,6 @@ namespace {
 
 const QString kCrLf = QStringLiteral("\r\n");
 
-void join(QString& t, const QString& item, const QString& sep)
-{
-    t = addStr(std::move(t), item, sep);
-}
-
 } // namespace
 
 QString delphiPostValue(const FField& ff)
@@ -35,22 +30,22 @@ std::vector<Replacement> buildDelphiTexts(const std::vector<FField>& fields, std
             = ff.isorder || ff.iscreatetime || ff.isupdatetime || ff.iscreateuser || ff.isupdateuser;
         const QString post = delphiPostValue(ff);
         if (!filledByServer && !ff.isaddone) {
-            join(paramNew, ff.sCode, comma);
-            join(postNew, post, kCrLf);
+            appendItem(paramNew, ff.sCode, comma);
+            appendItem(postNew, post, kCrLf);
         }
         if (!filledByServer) {
-            join(paramUpdate, ff.sCode, comma);
-            join(postUpdate, post, kCrLf);
+            appendItem(paramUpdate, ff.sCode, comma);
+            appendItem(postUpdate, post, kCrLf);
         }
         if (ff.isrealkey) {
-            join(paramDelete, ff.sCode, comma);
-            join(postDelete, post, kCrLf);
+            appendItem(paramDelete, ff.sCode, comma);
+            appendItem(postDelete, post, kCrLf);
         }
         if (ff.isrealkey && !ff.isaddone) {
-            join(paramList, ff.sCode, comma);
+            appendItem(paramList, ff.sCode, comma);
             getList += QStringLiteral(" + '&") + ff.sCode + QStringLiteral("=' + ") + ff.sCode;
-            join(paramNewMuti, ff.sCode, comma);
-            join(postNewMuti, post, kCrLf);
+            appendItem(paramNewMuti, ff.sCode, comma);
+            appendItem(postNewMuti, post, kCrLf);
         }
     }
     for (QString* param : { &paramNew, &paramUpdate, &paramDelete, &paramList })

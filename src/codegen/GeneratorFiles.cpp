@@ -53,6 +53,11 @@ QString addStr(QString s, const QString& sNew, const QString& sSeparator)
     return s;
 }
 
+void appendItem(QString& s, const QString& sNew, const QString& sSeparator)
+{
+    s = addStr(std::move(s), sNew, sSeparator);
+}
+
 QString upperFirst(const QString& s)
 {
     return withFirst(s, asciiUpperChar);

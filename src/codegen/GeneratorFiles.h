@@ -17,6 +17,9 @@
 // value so that `t = addStr(std::move(t), item, sep)` appends in place.
 QString addStr(QString s, const QString& sNew, const QString& sSeparator);
 
+// Appends `sNew` to `s` as addStr does, in place.
+void appendItem(QString& s, const QString& sNew, const QString& sSeparator);
+
 // The first character upper- or lower-cased; only ASCII letters change.
 QString upperFirst(const QString& s);
 QString lowerFirst(const QString& s);

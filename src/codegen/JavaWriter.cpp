@@ -9,11 +9,6 @@ namespace {
 
 const QString kCrLf = QStringLiteral("\r\n");
 
-void join(QString& t, const QString& item, const QString& sep)
-{
-    t = addStr(std::move(t), item, sep);
-}
-
 QString tabs(int n)
 {
     return QString(n, QLatin1Char('\t'));
@@ -140,50 +135,53 @@ std::vector<Replacement> buildJavaTexts(const std::vector<FField>& fields, std::
         const bool serverSet
             = ff.isorder || ff.iscreatetime || ff.isupdatetime || ff.iscreateuser || ff.isupdateuser;
         if (!serverSet && !ff.isaddone)
-            join(t[request_new], request, kCrLf);
+            appendItem(t[request_new], request, kCrLf);
         if (!serverSet)
-            join(t[request_update], request, kCrLf);
+            appendItem(t[request_update], request, kCrLf);
         if (ff.isrealkey) {
-            join(t[request_delete], request, kCrLf);
+            appendItem(t[request_delete], request, kCrLf);
             t[where_update] += where;
-            join(t[sqlParam_delete], tabs(4) + QStringLiteral("  ") + javaSqlParam(ff, deleteCounter), kCrLf);
-            join(t[sqlParam_exist], tabs(4) + QStringLiteral("  ") + javaSqlParam(ff, existCounter), kCrLf);
+            appendItem(
+                t[sqlParam_delete], tabs(4) + QStringLiteral("  ") + javaSqlParam(ff, deleteCounter), kCrLf);
+            appendItem(
+                t[sqlParam_exist], tabs(4) + QStringLiteral("  ") + javaSqlParam(ff, existCounter), kCrLf);
         }
         const bool listKey = ff.isrealkey && !ff.isaddone;
         if (listKey) {
-            join(t[request_list], request, kCrLf);
+            appendItem(t[request_list], request, kCrLf);
             t[where_list] += where;
-            join(t[sqlParam_list], tabs(5) + javaSqlParam(ff, listCounter), kCrLf);
-            join(t[request_newMuti], request, kCrLf);
+            appendItem(t[sqlParam_list], tabs(5) + javaSqlParam(ff, listCounter), kCrLf);
+            appendItem(t[request_newMuti], request, kCrLf);
             t[where_maxid] += where;
-            join(t[sqlParam_maxid], tabs(6) + javaSqlParam(ff, maxidCounter), kCrLf);
+            appendItem(t[sqlParam_maxid], tabs(6) + javaSqlParam(ff, maxidCounter), kCrLf);
         }
         if (listKey || ff.checkduplication) {
             t[where_checkRepet] += where;
-            join(t[sqlParam_checkRepet], tabs(5) + javaSqlParam(ff, checkRepetCounter), kCrLf);
+            appendItem(t[sqlParam_checkRepet], tabs(5) + javaSqlParam(ff, checkRepetCounter), kCrLf);
         }
         if (!ff.isrealkey && !ff.isorder && !ff.iscreatetime && !ff.iscreateuser) {
-            join(t[sqlParam_update], tabs(6) + javaSqlParam(ff, updateCounter), kCrLf);
+            appendItem(t[sqlParam_update], tabs(6) + javaSqlParam(ff, updateCounter), kCrLf);
             ++n;
-            join(t[sql_updateFields], code + QStringLiteral("=?"), QStringLiteral(", "));
+            appendItem(t[sql_updateFields], code + QStringLiteral("=?"), QStringLiteral(", "));
         }
         if (ff.isaddone)
             t[maxid_new] = code;
-        join(t[sqlParam_new], tabs(6) + javaSqlParamNew(ff, newCounter), kCrLf);
-        join(t[sql_insertFields], code, QStringLiteral(", "));
-        join(t[sql_insertValues], QStringLiteral("?"), QStringLiteral(","));
-        join(t[insertInto_str], tabs(6) + javaInsertInto(ff, last), kCrLf);
-        join(t[data_list], tabs(7) + javaDataList(ff, first, last), kCrLf);
+        appendItem(t[sqlParam_new], tabs(6) + javaSqlParamNew(ff, newCounter), kCrLf);
+        appendItem(t[sql_insertFields], code, QStringLiteral(", "));
+        appendItem(t[sql_insertValues], QStringLiteral("?"), QStringLiteral(","));
+        appendItem(t[insertInto_str], tabs(6) + javaInsertInto(ff, last), kCrLf);
+        appendItem(t[data_list], tabs(7) + javaDataList(ff, first, last), kCrLf);
     }
     t[where_delete] = t[where_update];
     // The update binds its set fields, then the project id, then the keys.
-    join(t[sqlParam_update],
+    appendItem(t[sqlParam_update],
         tabs(6) + QStringLiteral("ps.setString(") + QString::number(n + 1) + QStringLiteral(", projectid);"),
         kCrLf);
     int keyCounter = n + 2;
     for (const FField* ff : written)
         if (ff->isrealkey)
-            join(t[sqlParam_update], tabs(4) + QStringLiteral("    ") + javaSqlParam(*ff, keyCounter), kCrLf);
+            appendItem(
+                t[sqlParam_update], tabs(4) + QStringLiteral("    ") + javaSqlParam(*ff, keyCounter), kCrLf);
     t[data_list_app].clear();
 
     std::vector<Replacement> out;

@@ -1,5 +1,6 @@
 #include "codegen/SpringManager.h"
 
+#include "codegen/CreateCodeGrid.h"
 #include "codegen/FieldList.h"
 #include "codegen/GeneratorFiles.h"
 #include "codegen/UnitCreateCode.h"
@@ -8,7 +9,6 @@
 #include "platform/Dialogs.h"
 #include "platform/Shell.h"
 #include "platform/Trim.h"
-#include "service/JsonText.h"
 #include "service/UnitFunction.h"
 
 #include <QCheckBox>
@@ -23,8 +23,6 @@
 #include <stdexcept>
 
 namespace {
-
-using Json = nlohmann::ordered_json;
 
 const QString kOk = QStringLiteral("ok");
 
@@ -202,41 +200,29 @@ bool TSpringManager::createAllCode()
     // The walk keeps the reply alive whatever the calls below leave in the dialog.
     const JsonRef db = dialog->jsonDb;
     int k = 0;
-    const auto data = db->find("data");
-    if (data != db->end() && data->is_array()) {
-        for (const Json& database : *data) {
-            if (!database.is_object())
-                continue;
-            const auto tables = database.find("tables");
-            if (tables == database.end() || !tables->is_array())
-                continue;
-            FDatabaseId = jsonText(database, "databaseid");
-            for (const Json& table : *tables) {
-                if (!table.is_object())
-                    continue;
-                FTableId = jsonText(table, "tableid");
-                FTableCode_real = jsonText(table, "tablecode");
-                FTableCode_big = upperFirst(FTableCode_real);
-                FTableCode_low = lowerFirst(FTableCode_real);
-                FTableName = jsonDecoded(table, "tablename");
-                FDetailTableCode = FTableCode_real + QStringLiteral("Detail");
-                if (!dialog->isSelectTable(FTableCode_real))
-                    continue;
-                ++k;
-                if (!isSafeTableCode(FTableCode_real)) {
-                    Dialogs::message(unsafeTableCodeMessage(FTableCode_real));
-                } else if (FormHttp->FieldsListForCreate(FTableId, *dialog) == kOk) {
-                    if (dialog->CheckBoxCreateInterface->isChecked())
-                        dialog->registerFolder(dialog->InterfacesFolderId, FTableName);
-                    PrepareTableFiles();
-                    FillTableFiles();
-                } else {
-                    Dialogs::message(loadFailed + QLatin1Char(' ') + FTableCode_real);
-                }
-                ShowProgress(int(std::nearbyint(double(k) * 100.0 / double(dialog->iTotleSelect))));
-            }
+    forEachTable(*db, [&](const CreateCodeTable& table) {
+        FDatabaseId = table.databaseId;
+        FTableId = table.tableId;
+        FTableCode_real = table.tableCode_real;
+        FTableCode_big = upperFirst(FTableCode_real);
+        FTableCode_low = lowerFirst(FTableCode_real);
+        FTableName = table.tableName;
+        FDetailTableCode = FTableCode_real + QStringLiteral("Detail");
+        if (!dialog->isSelectTable(FTableCode_real))
+            return;
+        ++k;
+        if (!isSafeTableCode(FTableCode_real)) {
+            Dialogs::message(unsafeTableCodeMessage(FTableCode_real));
+        } else if (FormHttp->FieldsListForCreate(FTableId, *dialog) == kOk) {
+            if (dialog->CheckBoxCreateInterface->isChecked())
+                dialog->registerFolder(dialog->InterfacesFolderId, FTableName);
+            PrepareTableFiles();
+            FillTableFiles();
+        } else {
+            Dialogs::message(loadFailed + QLatin1Char(' ') + FTableCode_real);
         }
-    }
+        ShowProgress(int(std::nearbyint(double(k) * 100.0 / double(dialog->iTotleSelect))));
+    });
     Shell::openPath(FTargetFilePath);
     if (FormMain)
         FormMain->initInterfaces();

@@ -70,11 +70,6 @@ QString lines(std::initializer_list<QString> items)
     return r;
 }
 
-void join(QString& t, const QString& item, const QString& sep)
-{
-    t = addStr(std::move(t), item, sep);
-}
-
 struct TypeRow {
     const char* type;
     const char* db;
@@ -196,7 +191,7 @@ QString criteria(const FieldWords& w)
         { QStringLiteral("NotBetween") + two, QStringLiteral(" not between\", value1, value2, \"") + low });
     QString r;
     for (const Method& m : methods)
-        join(r,
+        appendItem(r,
             lines({ ln(8, QStringLiteral("public Criteria and") + w.cap + m.head),
                 ln(12, QStringLiteral("addCriterion(\"") + w.code + m.test),
                 ln(12, QStringLiteral("return (Criteria) this;")), ln(8, QStringLiteral("}")) }),
@@ -414,52 +409,52 @@ std::vector<Replacement> buildSpringTexts(
             t[java_db_primarykey] = w.low;
             t[java_db_primarykey_attribute] = w.p;
         }
-        join(t[java_db_column_list], w.code, commaBlank);
-        join(t[java_db_insert_values], w.p, commaBlank);
-        join(t[java_db_insertselective], ifNotNull(QString(), w, w.code), kCrLf);
-        join(t[java_db_insertselective_values], ifNotNull(QString(), w, w.p), kCrLf);
-        join(t[java_db_updatebyexampleselective],
+        appendItem(t[java_db_column_list], w.code, commaBlank);
+        appendItem(t[java_db_insert_values], w.p, commaBlank);
+        appendItem(t[java_db_insertselective], ifNotNull(QString(), w, w.code), kCrLf);
+        appendItem(t[java_db_insertselective_values], ifNotNull(QString(), w, w.p), kCrLf);
+        appendItem(t[java_db_updatebyexampleselective],
             ifNotNull(QStringLiteral("record."), w, w.code + QStringLiteral(" = ") + w.r), kCrLf);
-        join(t[java_db_updatebyexample], w.code + QStringLiteral(" = ") + w.r, setSep);
+        appendItem(t[java_db_updatebyexample], w.code + QStringLiteral(" = ") + w.r, setSep);
         if (!ff.isPrimarykey) {
-            join(t[java_db_updatebyprimarykeyselective],
+            appendItem(t[java_db_updatebyprimarykeyselective],
                 ifNotNull(QString(), w, w.code + QStringLiteral(" = ") + w.p), kCrLf);
-            join(t[java_db_updatebyprimarykey], w.code + QStringLiteral(" = ") + w.p, setSep);
+            appendItem(t[java_db_updatebyprimarykey], w.code + QStringLiteral(" = ") + w.p, setSep);
         }
-        join(t[java_db_map],
+        appendItem(t[java_db_map],
             ln(4,
                 (ff.isPrimarykey ? QStringLiteral("<id column=\"") : QStringLiteral("<result column=\""))
                     + w.code + QStringLiteral("\" property=\"") + w.low + QStringLiteral("\" jdbcType=\"")
                     + w.dt + QStringLiteral("\" />")),
             kCrLf);
-        join(t[java_model_field], modelField(kind, w), kBlankLine);
-        join(t[java_model_field_rw], modelAccessors(w, table.tableCode_big), kBlankLine);
-        join(t[java_model_criteria], criteria(w), kBlankLine);
+        appendItem(t[java_model_field], modelField(kind, w), kBlankLine);
+        appendItem(t[java_model_field_rw], modelAccessors(w, table.tableCode_big), kBlankLine);
+        appendItem(t[java_model_criteria], criteria(w), kBlankLine);
         if (ff.isfilter) {
-            join(t[java_requestentity], requestMember(w), kBlankLine);
-            join(t[java_requestentity_rw], requestAccessors(w), kBlankLine);
+            appendItem(t[java_requestentity], requestMember(w), kBlankLine);
+            appendItem(t[java_requestentity_rw], requestAccessors(w), kBlankLine);
             const bool datetime = ff.sDatatype == QLatin1String("datetime");
             if (kind == SpringKind::Cloud)
-                join(t[java_requestentity_query], datetime ? rangeQuery(w) : equalQuery(w), kBlankLine);
+                appendItem(t[java_requestentity_query], datetime ? rangeQuery(w) : equalQuery(w), kBlankLine);
             else if (!datetime && w.cap != QLatin1String("Departmentid"))
-                join(t[java_requestentity_query], equalQuery(w), kBlankLine);
-            join(t[java_list_requestparam],
+                appendItem(t[java_requestentity_query], equalQuery(w), kBlankLine);
+            appendItem(t[java_list_requestparam],
                 QStringLiteral(" @RequestParam(required = false) ") + w.qt + QLatin1Char(' ') + w.cap, comma);
         }
         if (ff.islist) {
             const ServiceItems s = serviceItems(kind, w, ff);
             workflow = workflow || s.workflow;
-            join(t[java_service_list_field], s.list, kBlankLine);
-            join(t[java_service_info_field], s.info, kBlankLine);
+            appendItem(t[java_service_list_field], s.list, kBlankLine);
+            appendItem(t[java_service_info_field], s.info, kBlankLine);
             if (!s.define.isEmpty() && !t[java_define].contains(s.define))
-                join(t[java_define], s.define, kBlankLine);
+                appendItem(t[java_define], s.define, kBlankLine);
         }
-        join(t[java_list_header], QLatin1Char('"') + w.name + QLatin1Char('"'), comma);
-        join(t[java_list_properties], QLatin1Char('"') + w.code + QLatin1Char('"'), comma);
+        appendItem(t[java_list_header], QLatin1Char('"') + w.name + QLatin1Char('"'), comma);
+        appendItem(t[java_list_properties], QLatin1Char('"') + w.code + QLatin1Char('"'), comma);
     }
     if (workflow) {
-        join(t[java_service_list_field], workflowButtons(QStringLiteral("dataMap")), kBlankLine);
-        join(t[java_service_info_field], workflowButtons(QStringLiteral("infoMap")), kBlankLine);
+        appendItem(t[java_service_list_field], workflowButtons(QStringLiteral("dataMap")), kBlankLine);
+        appendItem(t[java_service_info_field], workflowButtons(QStringLiteral("infoMap")), kBlankLine);
     }
 
     std::vector<Replacement> out;

@@ -480,39 +480,27 @@ bool TFormCreateCode::runServlets()
     // database list, but a reply kept alive here cannot go away under it.
     const JsonRef db = jsonDb;
     int k = 0;
-    const auto data = db->find("data");
-    if (data != db->end() && data->is_array()) {
-        for (const Json& database : *data) {
-            if (!database.is_object())
-                continue;
-            const auto tables = database.find("tables");
-            if (tables == database.end() || !tables->is_array())
-                continue;
-            databaseId = jsonText(database, "databaseid");
-            for (const Json& table : *tables) {
-                if (!table.is_object())
-                    continue;
-                tableId = jsonText(table, "tableid");
-                tableCode_real = jsonText(table, "tablecode");
-                tableCode_big = upperFirst(tableCode_real);
-                tableCode_low = lowerFirst(tableCode_real);
-                tableName = jsonDecoded(table, "tablename");
-                detailTableCode = tableCode_real + QStringLiteral("Detail");
-                if (!isSelectTable(tableCode_real))
-                    continue;
-                ++k;
-                if (!isSafeTableCode(tableCode_real)) {
-                    Dialogs::message(unsafeTableCodeMessage(tableCode_real));
-                } else if (FormHttp->FieldsListForCreate(tableId, *this) == kOk) {
-                    QDir().mkpath(gCodePath + QStringLiteral("api/") + tableCode_low);
-                    createJava_IdModel();
-                } else {
-                    Dialogs::message(kLoadFailed + QLatin1Char(' ') + tableCode_real);
-                }
-                step(int(std::nearbyint(double(k) * 100.0 / double(iTotleSelect))));
-            }
+    forEachTable(*db, [&](const CreateCodeTable& table) {
+        databaseId = table.databaseId;
+        tableId = table.tableId;
+        tableCode_real = table.tableCode_real;
+        tableCode_big = upperFirst(tableCode_real);
+        tableCode_low = lowerFirst(tableCode_real);
+        tableName = table.tableName;
+        detailTableCode = tableCode_real + QStringLiteral("Detail");
+        if (!isSelectTable(tableCode_real))
+            return;
+        ++k;
+        if (!isSafeTableCode(tableCode_real)) {
+            Dialogs::message(unsafeTableCodeMessage(tableCode_real));
+        } else if (FormHttp->FieldsListForCreate(tableId, *this) == kOk) {
+            QDir().mkpath(gCodePath + QStringLiteral("api/") + tableCode_low);
+            createJava_IdModel();
+        } else {
+            Dialogs::message(kLoadFailed + QLatin1Char(' ') + tableCode_real);
         }
-    }
+        step(int(std::nearbyint(double(k) * 100.0 / double(iTotleSelect))));
+    });
     Shell::openPath(gCodePath + QStringLiteral("api/"));
     emptyFolder(gTempPath);
     if (FormMain)
