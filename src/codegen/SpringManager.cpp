@@ -55,6 +55,7 @@ TSpringManager::TSpringManager(SpringKind kind, const QString& folderName)
     setSystemFilePath(programFolder());
     setModelPath(FSystemFilePath + QStringLiteral("createcode/models/") + folderName);
     setTargetFilePath(FSystemFilePath + QStringLiteral("createcode/code/") + folderName);
+    FMarkList.append(springImportMark());
 }
 
 void TSpringManager::setFolder(QString& field, const QString& value)
