@@ -126,6 +126,15 @@ void TFormCreatePage::applyCustomColumns()
 // written.
 bool TFormCreatePage::checkTarget()
 {
+    // The work folder is emptied at the start of the run: a target in it
+    // would be deleted before it is read.
+    const QString work = QFileInfo(gCodePath).canonicalFilePath();
+    const QString target = QFileInfo(gTargetPath).canonicalFilePath();
+    if (!work.isEmpty() && !target.isEmpty()
+        && (target == work || target.startsWith(work + QLatin1Char('/')))) {
+        Dialogs::message(QStringLiteral("目标位置不是页面项目！"));
+        return false;
+    }
     pugi::xml_document main;
     pugi::xml_document process;
     bool project = pagexml::load(main, gTargetPath + QStringLiteral("main.xml"))

@@ -678,6 +678,26 @@ TEST_F(CreatePage, ATargetThatIsNoProjectOrCannotTakeThePagesStaysUnchanged)
     EXPECT_EQ(readAll(mainXml()), main);
 }
 
+TEST_F(CreatePage, AProjectInTheWorkFolderIsRefusedAndKept)
+{
+    // The work folder, or a folder in it, holding a page project: emptying
+    // the work folder would delete it.
+    const QString work = dir.path() + QStringLiteral("/createpage/page");
+    for (const QString& target : { work, work + QStringLiteral("/sub") }) {
+        copyTree(project(), target);
+        open(twoModules());
+        choose(QStringLiteral("F1"));
+        form->EditTarget->setText(target + QLatin1Char('/'));
+        dialogs.clear();
+        run();
+        EXPECT_EQ(dialogs.texts(), QStringList({ QStringLiteral("目标位置不是页面项目！") }));
+        EXPECT_EQ(readAll(target + QStringLiteral("/main.xml")), readAll(mainXml()));
+        EXPECT_EQ(readAll(target + QStringLiteral("/process.xml")),
+            readAll(project() + QStringLiteral("/process.xml")));
+        EXPECT_TRUE(form->isVisible());
+    }
+}
+
 TEST_F(CreatePage, SearchFindsInTheLibraryAndSaveKeepsTheTarget)
 {
     TFormCreatePage& f = open();
