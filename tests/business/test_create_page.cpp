@@ -484,9 +484,9 @@ TEST_F(CreatePage, SingleModeRunWritesPagesRegistryAndMenu)
     const QStringList again = pageTree(mainXml());
     EXPECT_EQ(again.size(), expected.size() + 2); // M1 and F1 again
     EXPECT_EQ(again.filter(QStringLiteral("首页菜单")).size(), 1);
-    EXPECT_EQ(items.size(), 8);
-    EXPECT_EQ(texts(page(6666).findByName(QStringLiteral("page6666_jMenuV1")).child("tree").child("treeId")),
-        QStringList({ "1", "2", "3", "4" }));
+    const pugi::xml_node rebuilt = page(6666).findByName(QStringLiteral("page6666_jMenuV1")).child("tree");
+    EXPECT_EQ(texts(rebuilt.child("treeview"), "treenode").size(), 4);
+    EXPECT_EQ(texts(rebuilt.child("treeId")), QStringList({ "1", "2", "3", "4" }));
 }
 
 TEST_F(CreatePage, NewPagesForBothFormsAndTheNextPageWithTheModelSettings)
@@ -734,4 +734,23 @@ TEST(CreatePageProgress, RoundsHalvesToEven)
         { 4, 4, 80 }, { 0, 0, 0 } };
     for (const auto& c : cases)
         EXPECT_EQ(TFormCreatePage::runProgress(c[0], c[1]), c[2]) << c[0] << "/" << c[1];
+}
+
+TEST_F(CreatePage, OddFieldRepliesMakeAPageWithoutFields)
+{
+    // Members of other types, or missing, in a reply that says "ok".
+    const QByteArray replies[]
+        = { R"({"code":"ok"})", R"({"code":"ok","data":"x","functionname":5,"type":[]})",
+              R"({"code":"ok","data":[5,null,"a",{"fieldname":7,"showlist":{}}],"functionname":null})" };
+    for (const QByteArray& reply : replies) {
+        open(twoModules());
+        choose(QStringLiteral("F1"));
+        setOpenModes(QStringLiteral("新页面"), QStringLiteral("新页面"));
+        service.scriptOnce(Listener::Project, "/tarnwick/FieldList", Reply::json(reply));
+        dialogs.clear();
+        run();
+        EXPECT_TRUE(dialogs.texts().isEmpty()) << reply.toStdString();
+        EXPECT_FALSE(form->isVisible()) << reply.toStdString();
+    }
+    EXPECT_EQ(pageTree(mainXml()).filter(QStringLiteral("（编辑）")).size(), 3);
 }
