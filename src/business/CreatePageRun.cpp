@@ -21,6 +21,8 @@
 #include <QTabWidget>
 #include <QTreeWidget>
 
+#include <memory>
+
 namespace {
 
 // Ends the run before the copy back; the text tells the user why.
@@ -230,11 +232,24 @@ bool TFormCreatePage::copyBack()
     for (const QString& name : strListCreateXml)
         if (!copyReplacing(gCodePath + name, pages + name))
             failed << name;
-    // The registry names only pages that are there.
-    if (failed.isEmpty())
-        for (const QString& name : { QStringLiteral("main.xml"), QStringLiteral("process.xml") })
-            if (!copyReplacing(gCodePath + name, gTargetPath + name))
-                failed << name;
+    // The registry names only pages that are there, and its two files are
+    // replaced together: both are written aside before either replaces the
+    // project's.
+    if (failed.isEmpty()) {
+        const QString names[] = { QStringLiteral("main.xml"), QStringLiteral("process.xml") };
+        std::unique_ptr<QSaveFile> staged[2];
+        for (int i = 0; i < 2; ++i) {
+            QFile in(gCodePath + names[i]);
+            staged[i] = std::make_unique<QSaveFile>(gTargetPath + names[i]);
+            const QByteArray bytes = in.open(QIODevice::ReadOnly) ? in.readAll() : QByteArray();
+            if (!in.isOpen() || !staged[i]->open(QIODevice::WriteOnly)
+                || staged[i]->write(bytes) != bytes.size())
+                failed << names[i];
+        }
+        for (int i = 0; i < 2 && failed.isEmpty(); ++i)
+            if (!staged[i]->commit())
+                failed << names[i];
+    }
     if (failed.isEmpty())
         return true;
     Dialogs::message(QStringLiteral("以下文件复制失败：") + failed.join(QStringLiteral("、")));

@@ -667,9 +667,27 @@ TEST_F(CreatePage, ATargetThatIsNoProjectOrCannotTakeThePagesStaysUnchanged)
     EXPECT_EQ(readAll(project() + QStringLiteral("/process.xml")), process);
     EXPECT_TRUE(form->isVisible());
 
+    // process.xml turned into a folder before the copy back: main.xml is
+    // not replaced alone.
+    QFile::remove(project() + QStringLiteral("/pages"));
+    QObject::connect(form->ProgressBar, &QProgressBar::valueChanged, [this](int v) {
+        if (v != 95)
+            return;
+        QFile::remove(project() + QStringLiteral("/process.xml"));
+        QDir().mkpath(project() + QStringLiteral("/process.xml"));
+    });
+    dialogs.clear();
+    run();
+    EXPECT_EQ(dialogs.texts(), QStringList({ QStringLiteral("以下文件复制失败：process.xml") }));
+    EXPECT_EQ(readAll(mainXml()), main);
+    QDir(project() + QStringLiteral("/process.xml")).removeRecursively();
+    QFile restored(project() + QStringLiteral("/process.xml"));
+    ASSERT_TRUE(restored.open(QIODevice::WriteOnly));
+    restored.write(process);
+    restored.close();
+
     // A missing template is named.
     QFile::remove(dir.path() + QStringLiteral("/createpage/models/public/pageform.xml"));
-    QFile::remove(project() + QStringLiteral("/pages"));
     dialogs.clear();
     run();
     EXPECT_EQ(dialogs.texts(),
