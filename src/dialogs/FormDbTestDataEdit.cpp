@@ -209,9 +209,19 @@ void TFormDbTestDataEdit::fillRows(
     plans.reserve(std::size_t(fields.size()));
     for (const FField& f : fields)
         plans.emplace_back(f, pools, now);
-    for (int r = first; r < first + count; ++r)
+    // A row's values are drawn first and their shared texts fetched into the
+    // cache together: storing a cell takes a reference on its text, and the
+    // texts of large pools lie all over memory.
+    std::vector<const QString*> values(plans.size());
+    for (int r = first; r < first + count; ++r) {
+        for (std::size_t k = 0; k < plans.size(); ++k) {
+            values[k] = &plans[k].value(r, random);
+            if (const void* shared = const_cast<QString*>(values[k])->data_ptr().d_ptr())
+                __builtin_prefetch(shared, 1);
+        }
         for (std::size_t k = 0; k < plans.size(); ++k)
-            grid->setCells(int(k) + 1, r, plans[k].value(r, random));
+            grid->setCells(int(k) + 1, r, *values[k]);
+    }
 }
 
 void TFormDbTestDataEdit::loadData()

@@ -1,15 +1,17 @@
 #pragma once
 
 #include <QtGlobal>
-#include <random>
+#include <array>
 #include <vector>
 
 // The process's random generator. Tests install a generator of their own to
 // get the same ids, digits and test data at every run.
 class Random {
 public:
+    Random() { Random::seed(5489u); }
     virtual ~Random() = default;
 
+    // The same seed gives the same sequence of draws.
     virtual void seed(quint64 value);
     // A uniform draw from 0 to bound - 1 (0 when bound is 1 or less).
     virtual int below(int bound);
@@ -19,7 +21,10 @@ public:
     static void setInstance(Random* random);
 
 private:
-    std::mt19937_64 m_engine { 5489u };
+    // xoshiro256**: a few shifts and multiplications a draw, where the test
+    // data generator draws hundreds of thousands of values in one run.
+    quint64 next();
+    std::array<quint64, 4> m_state {};
 };
 
 // Hands out a fixed sequence of draws (each taken modulo the bound), then

@@ -7,6 +7,7 @@
 #include <QFile>
 #include <QTimeZone>
 #include <gtest/gtest.h>
+#include <limits>
 #include <set>
 
 namespace {
@@ -79,6 +80,26 @@ TEST(Random, DrawsStayInRangeAndRepeatWithTheSeed)
     for (int i = 0; i < 400; ++i)
         other.push_back(r.below(16));
     EXPECT_NE(other, first);
+}
+
+TEST(Random, DrawsSpreadEvenlyOverBoundsThatAreNoPowerOfTwo)
+{
+    Random r;
+    r.seed(7);
+    int counts[3] = {};
+    for (int i = 0; i < 30000; ++i)
+        ++counts[r.below(3)];
+    for (int c : counts)
+        EXPECT_NEAR(c, 10000, 400);
+    const int wide = std::numeric_limits<int>::max();
+    int high = 0;
+    for (int i = 0; i < 1000; ++i) {
+        const int v = r.below(wide);
+        ASSERT_GE(v, 0);
+        ASSERT_LT(v, wide);
+        high += v >= wide / 2 ? 1 : 0;
+    }
+    EXPECT_NEAR(high, 500, 80); // the upper half comes up as often as the lower
 }
 
 TEST(Random, ScriptedDrawsWrapAndFoldIntoTheBound)
