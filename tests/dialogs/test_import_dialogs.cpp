@@ -276,7 +276,10 @@ TEST_F(ImportTest, DetailReadFailureCreatesNothingFromAnotherItem)
     open();
     ImportFrame& f = openImport("TFormImportDatabase");
     checkOnly(f, { "基础库", "t_dept 部门", "t_empty 空表" });
-    service.script(Listener::Import, "/tarnwick/TableList", testservice::Reply::json(R"({"code":"212"})"));
+    // The parent's server goes down after the tree was read.
+    testservice::Reply down;
+    down.closeWithoutReply = true;
+    service.script(Listener::Import, "/tarnwick/TableList", down);
     run(f);
     EXPECT_EQ(dialogs.texts(), QStringList({ "建表失败", "建表失败" }));
     EXPECT_EQ(writes(), QStringList({ "DatabaseNew" }));
@@ -476,4 +479,39 @@ TEST_F(ImportTest, RequirementContentIsCopiedToANewObject)
     for (QTreeWidgetItem* n : w.TreeViewRequirement->allNodes())
         tree << n->text(0);
     EXPECT_TRUE(tree.contains("平台概述")) << tree.join(",").toStdString();
+}
+
+TEST_F(ImportTest, MalformedFolderListsBuildEachFolderOnce)
+{
+    open();
+    service.script(
+        Listener::Import, "/tarnwick/RequirementFolderList", testservice::Reply::json(R"({"code":"ok","data":[
+        {"requirementfolderid":"1","pareantid":"0","requirementfoldername":"A",
+         "requirements":[{"requirementid":"x","requirementname":"doc"},7]},
+        {"requirementfolderid":"1","pareantid":"0","requirementfoldername":"A2"},
+        {"requirementfolderid":"2","pareantid":"1","requirementfoldername":"B","requirements":"none"},
+        {"requirementfolderid":"3","pareantid":"3","requirementfoldername":"self"},
+        {"requirementfolderid":"4","pareantid":"777","requirementfoldername":"orphan"},
+        {"requirementfolderid":"abc","pareantid":"2","requirementfoldername":"C"},
+        5, null, {"pareantid":"1"}]})"));
+    ImportFrame& f = openImport("TFormImportRequirement");
+    QStringList shown;
+    for (QTreeWidgetItem* n : f.allNodes())
+        shown << n->text(0);
+    for (const char* once : { "A", "A2", "B", "C", "doc" })
+        EXPECT_EQ(shown.count(once), 1) << once;
+    EXPECT_FALSE(shown.contains("self"));
+    EXPECT_FALSE(shown.contains("orphan"));
+    EXPECT_EQ(shown.size(), 6) << shown.join(",").toStdString(); // and the nameless folder
+
+    service.script(
+        Listener::Import, "/tarnwick/InterfacesFolderList", testservice::Reply::json(R"({"code":"ok","data":[
+        {"folderid":"1","pareantid":"0","foldername":"top","interfaces":[{"interfaceid":"q","interfacecode":"c"}]},
+        {"folderid":"1","pareantid":"1","foldername":"loop"},
+        {"folderid":"2","pareantid":"9","foldername":"orphan"}, "x"]})"));
+    ImportFrame& g = openImport("TFormImportInterface");
+    shown.clear();
+    for (QTreeWidgetItem* n : g.allNodes())
+        shown << n->text(0);
+    EXPECT_EQ(shown, QStringList({ "top", "c ", "loop" }));
 }
