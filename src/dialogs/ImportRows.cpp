@@ -1,11 +1,12 @@
 #include "dialogs/ImportRows.h"
 
+#include "dialogs/FieldEditRules.h"
 #include "dialogs/SimpleListRules.h"
+#include "platform/Trim.h"
 #include "service/JsonText.h"
 #include "service/ParamRow.h"
 #include "service/UnitFunction.h"
 
-#include <array>
 #include <cmath>
 
 namespace importrows {
@@ -13,55 +14,6 @@ namespace importrows {
 namespace {
 
 using Json = nlohmann::ordered_json;
-
-// The field list's members in their order, and how each is sent.
-enum class Rule { code, name, datatype, number, flag, json, comment, sql };
-
-struct Member {
-    const char* key;
-    Rule rule;
-};
-
-constexpr std::array<Member, 33> kFieldMembers { {
-    { "code", Rule::code },
-    { "name", Rule::name },
-    { "datatype", Rule::datatype },
-    { "length", Rule::number },
-    { "precisions", Rule::number },
-    { "primarykey", Rule::flag },
-    { "notnull", Rule::flag },
-    { "defaultvalue", Rule::json },
-    { "comment", Rule::comment },
-    { "isrealkey", Rule::flag },
-    { "isaddone", Rule::flag },
-    { "iscreatetime", Rule::flag },
-    { "isupdatetime", Rule::flag },
-    { "checkduplication", Rule::flag },
-    { "checkbykey", Rule::flag },
-    { "isstatus", Rule::flag },
-    { "ischinese", Rule::flag },
-    { "isfilter", Rule::flag },
-    { "isorder", Rule::flag },
-    { "iscreateuser", Rule::flag },
-    { "isupdateuser", Rule::flag },
-    { "isnew", Rule::flag },
-    { "isupdate", Rule::flag },
-    { "isdelete", Rule::flag },
-    { "islist", Rule::flag },
-    { "isinfo", Rule::flag },
-    { "ismutiselect", Rule::flag },
-    { "mutiselectcondition", Rule::sql },
-    { "filtercondition", Rule::sql },
-    { "dictionarycode", Rule::sql },
-    { "isnew2", Rule::flag },
-    { "isupdate2", Rule::flag },
-    { "islist2", Rule::flag },
-} };
-
-QString trimmed(const QString& s)
-{
-    return s.trimmed();
-}
 
 } // namespace
 
@@ -76,21 +28,29 @@ BatchRow fieldRow(const Json& field)
 {
     const TFormFunction f;
     BatchRow row;
-    row.reserve(kFieldMembers.size());
-    for (const Member& m : kFieldMembers) {
-        const QString raw = jsonText(field, m.key);
+    row.reserve(fieldedit::kFieldColumns - 1);
+    // The field grid's columns 1 to 33, each sent by its import rule.
+    for (int col = 1; col < fieldedit::kFieldColumns; ++col) {
+        const char* key = fieldedit::fieldColumn(col).key;
+        const QString raw = jsonText(field, key);
         QString value;
-        switch (m.rule) {
-        case Rule::code: value = trimmed(f.filterEnterTab(raw)); break;
-        case Rule::name: value = trimmed(f.filterEnterTab(f.decodeChineseStr(raw))); break;
-        case Rule::datatype: value = trimmed(f.filterStrSql(raw).toLower()); break;
-        case Rule::number: value = f.emptyToZero(raw); break;
-        case Rule::flag: value = f.emptyToN(raw); break;
-        case Rule::json: value = f.filterStr_Json(raw); break;
-        case Rule::comment: value = f.filterStr_Json(f.decodeChineseStr(raw)); break;
-        case Rule::sql: value = f.filterStrSql(raw); break;
-        }
-        row.emplace_back(m.key, value);
+        if (fieldedit::isCheckColumn(col))
+            value = f.emptyToN(raw);
+        else if (col == 1)
+            value = Trim(f.filterEnterTab(raw));
+        else if (col == 2)
+            value = Trim(f.filterEnterTab(f.decodeChineseStr(raw)));
+        else if (col == 3)
+            value = fieldedit::sentType(raw);
+        else if (col == 4 || col == 5)
+            value = f.emptyToZero(raw);
+        else if (col == 8)
+            value = f.filterStr_Json(raw);
+        else if (col == 9)
+            value = f.filterStr_Json(f.decodeChineseStr(raw));
+        else
+            value = f.filterStrSql(raw);
+        row.emplace_back(key, value);
     }
     return row;
 }
