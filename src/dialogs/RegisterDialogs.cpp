@@ -8,6 +8,10 @@
 #include "dialogs/FormErrorCodeEdit.h"
 #include "dialogs/FormFieldEdit.h"
 #include "dialogs/FormFieldValue.h"
+#include "dialogs/FormImportDatabase.h"
+#include "dialogs/FormImportDictionary.h"
+#include "dialogs/FormImportInterface.h"
+#include "dialogs/FormImportRequirement.h"
 #include "dialogs/FormInterfaceValue.h"
 #include "dialogs/FormInterfacesFolder.h"
 #include "dialogs/FormMultiSetup.h"
@@ -73,4 +77,9 @@ void registerDialogs()
     // The value-source picker is kept for the run: its one instance.
     DialogFactory::add(
         QStringLiteral("TFormFieldValue"), [](QWidget*) -> QDialog* { return TFormFieldValue::forEditor(); });
+    // Imports from a parent project.
+    DialogFactory::add<TFormImportDatabase>();
+    DialogFactory::add<TFormImportDictionary>();
+    DialogFactory::add<TFormImportInterface>();
+    DialogFactory::add<TFormImportRequirement>();
 }

@@ -12,7 +12,10 @@ namespace treebuild {
 
 namespace {
 
-QString decoded(const Json& object, const char* member) { return jsonDecoded(object, member); }
+QString decoded(const Json& object, const char* member)
+{
+    return jsonDecoded(object, member);
+}
 
 const Json& array(const Json& object, const char* member)
 {
@@ -111,7 +114,7 @@ int jsonId(const Json& object, const char* member)
     return ok ? v : 0;
 }
 
-void buildDbTree(TProjectTree& tree, const Json& reply, const QString& mode)
+void buildDbTree(QTreeWidget& tree, const Json& reply, const QString& mode)
 {
     QList<QTreeWidgetItem*> tops;
     for (const Json& db : array(reply, "data")) {
@@ -133,7 +136,7 @@ void buildDbTree(TProjectTree& tree, const Json& reply, const QString& mode)
     tree.addTopLevelItems(tops);
 }
 
-void buildInterfaceTree(TProjectTree& tree, const Json& reply, const QString& mode)
+void buildInterfaceTree(QTreeWidget& tree, const Json& reply, const QString& mode, bool interfacesFirst)
 {
     const Json& data = array(reply, "data");
     FolderIndex index(data, "pareantid");
@@ -141,12 +144,15 @@ void buildInterfaceTree(TProjectTree& tree, const Json& reply, const QString& mo
     index.forEachChild(0, [&](const Json& f) {
         const int id = jsonId(f, "folderid");
         QTreeWidgetItem* top = TProjectTree::newNode(nullptr, decoded(f, "foldername"), 0, id);
+        if (interfacesFirst)
+            addInterfaces(top, f, mode);
         index.forEachChild(id, [&](const Json& sub) {
             QTreeWidgetItem* node
                 = TProjectTree::newNode(top, decoded(sub, "foldername"), 0, jsonId(sub, "folderid"));
             addInterfaces(node, sub, mode);
         });
-        addInterfaces(top, f, mode);
+        if (!interfacesFirst)
+            addInterfaces(top, f, mode);
         tops.append(top);
     });
     tree.addTopLevelItems(tops);
@@ -178,7 +184,7 @@ void buildDictionaryTree(TProjectTree& tree, const Json& reply, const QString& m
     dynamic->addChildren(dynamicItems);
 }
 
-void buildRequirementTree(TProjectTree& tree, const Json& reply, const QString& mode)
+void buildRequirementTree(QTreeWidget& tree, const Json& reply, const QString& mode)
 {
     const Json& data = array(reply, "data");
     FolderIndex index(data, "pareantid");

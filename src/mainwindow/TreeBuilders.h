@@ -22,17 +22,19 @@ using ::jsonText;
 int jsonId(const Json& object, const char* member);
 
 // Databases at the top, their tables below.
-void buildDbTree(TProjectTree& tree, const Json& reply, const QString& mode);
+void buildDbTree(QTreeWidget& tree, const Json& reply, const QString& mode);
 // Top folders, below each its sub-folders (each with its interfaces), then its
-// own interfaces. Deeper folders are not shown.
-void buildInterfaceTree(TProjectTree& tree, const Json& reply, const QString& mode);
+// own interfaces; with `interfacesFirst` (the import's order) a top folder's
+// own interfaces come before its sub-folders. Deeper folders are not shown.
+void buildInterfaceTree(
+    QTreeWidget& tree, const Json& reply, const QString& mode, bool interfacesFirst = false);
 // The two roots "字典" and "动态字典".
 void addDictionaryRoots(TProjectTree& tree);
 // Dictionaries under the roots added before ("type" "1" under the dynamic root).
 void buildDictionaryTree(TProjectTree& tree, const Json& reply, const QString& mode);
 // Folders nested to any depth; within a folder its requirements, then its
 // sub-folders.
-void buildRequirementTree(TProjectTree& tree, const Json& reply, const QString& mode);
+void buildRequirementTree(QTreeWidget& tree, const Json& reply, const QString& mode);
 
 // The three notes roots, in their order.
 void addNotesRoots(TProjectTree& tree);

@@ -392,7 +392,7 @@ TEST_F(MainWindowTest, ImportServerFollowsTheManageHost)
     TFormMain& w = startLoggedIn();
     w.gProjectId = demo::kProjectCode;
     ASSERT_EQ(FormHttp->ProjectParentList2(), "ok");
-    EXPECT_EQ(w.getImportServer(demo::kBaseCode), projectServer());
+    EXPECT_EQ(w.getImportServer(demo::kBaseCode), service.baseAddress(testservice::Listener::Import));
     EXPECT_EQ(w.getImportServer("pm-unknown"), "");
     w.gQzmanageIP = "127.0.0.1";
     EXPECT_EQ(w.getImportServer(demo::kBaseCode), "http://127.0.0.1:8080/tarnwick/");

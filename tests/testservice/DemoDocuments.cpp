@@ -2,6 +2,7 @@
 
 #include "testservice/CloudServers.h"
 #include "testservice/DemoHistory.h"
+#include "testservice/DemoParentProject.h"
 #include "testservice/DemoProject.h"
 
 namespace testservice::demo {
@@ -95,6 +96,7 @@ void putDocuments(CloudServers& cloud)
     for (const Document& d : documents())
         cloud.putObject(d.object, d.bytes);
     putEarlierVersions(cloud);
+    putParentDocuments(cloud);
 }
 
 } // namespace testservice::demo

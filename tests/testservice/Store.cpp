@@ -140,6 +140,10 @@ void Store::setList(const QString& projectCode, const QString& path, const nlohm
 void Store::attach(TestService& service)
 {
     setProjectServer(TestService::host(), service.port(Listener::Project));
+    {
+        std::lock_guard lock(m_mutex);
+        m_importPort = service.port(Listener::Import);
+    }
     service.setBackend([this](const LoggedRequest& r) { return handle(r); });
 }
 
@@ -318,7 +322,7 @@ Reply Store::parentList(const Params& p)
                     row["projectparentid"] = s(parent.code);
                     row["projectparentname"] = s(encode(parent.name));
                     row["IP"] = s(m_projectHost);
-                    row["Port"] = s(QString::number(m_projectPort));
+                    row["Port"] = s(QString::number(m_importPort));
                     body["data"].push_back(row);
                 }
     }

@@ -60,7 +60,8 @@ public:
     // Answers a request it knows; nullopt for any other path.
     std::optional<Reply> handle(const LoggedRequest& request);
     // Plugs the store in behind `service`'s scripts and names the service's
-    // project listener as every project's server.
+    // project listener as every project's server and its import listener as
+    // every parent project's.
     void attach(TestService& service);
 
     // How many times a path was answered (e.g. "/tarnwick/DatabaseList").
@@ -113,6 +114,8 @@ private:
     mutable std::mutex m_mutex;
     QString m_projectHost = QStringLiteral("localhost");
     int m_projectPort = 8080;
+    // The second project server, which the parent projects' rows name.
+    int m_importPort = 8080;
     QStringList m_versions { QStringLiteral("5.3.6") };
     std::vector<StoreUser> m_users;
     std::vector<StoreProject> m_projects;

@@ -12,6 +12,7 @@ StoreArea businessArea();
 StoreArea documentsArea();
 StoreArea richPagesArea();
 StoreArea createCodeArea();
+StoreArea importArea();
 
 const std::vector<StoreArea>& storeAreas()
 {
@@ -25,6 +26,7 @@ const std::vector<StoreArea>& storeAreas()
         documentsArea(),
         richPagesArea(),
         createCodeArea(),
+        importArea(),
     };
     return areas;
 }

@@ -1,0 +1,82 @@
+#include "dialogs/FormImportDatabase.h"
+
+#include "controls/UnitCheckTreeview.h"
+#include "dialogs/ImportRows.h"
+#include "mainwindow/TreeBuilders.h"
+#include "platform/Dialogs.h"
+#include "service/JsonText.h"
+#include "service/UnitHttp.h"
+
+#include <QTreeWidgetItem>
+
+namespace {
+const QString kOk = QStringLiteral("ok");
+const QString kTableFailed = QStringLiteral("建表失败");
+const QString kFieldsFailed = QStringLiteral("建字段失败");
+const QString kDbError = QStringLiteral("读写数据库错误！");
+} // namespace
+
+TFormImportDatabase::TFormImportDatabase(QWidget* parent)
+    : ImportFrame(parent, QStringLiteral("导入数据库"), false)
+{
+}
+
+void TFormImportDatabase::loadNodes()
+{
+    if (FormHttp->DatabaseListImport(parentProjectId()) != kOk || !workspace().gJsonDbImport)
+        return;
+    treebuild::buildDbTree(*treeview, *workspace().gJsonDbImport, QStringLiteral("codename"));
+}
+
+std::optional<int> TFormImportDatabase::containerStep(QTreeWidgetItem* node)
+{
+    const QString code = FormHttp->DatabaseNew(QString(), node->text(0), QString());
+    if (code == kOk)
+        return workspace().newDatabaseId;
+    if (code == QLatin1String("211"))
+        Dialogs::message(node->text(0) + QStringLiteral(": 数据库名称重复！"));
+    else
+        Dialogs::message(QStringLiteral("建数据库失败"));
+    return std::nullopt;
+}
+
+void TFormImportDatabase::itemStep(QTreeWidgetItem* node)
+{
+    const auto databaseId = createdId(node->parent());
+    if (!databaseId)
+        return;
+    const QString tableId = nodeId(node);
+    // Without the table's own values nothing is created from another's.
+    const nlohmann::ordered_json* table = FormHttp->TableListImport(parentProjectId(), tableId) == kOk
+        ? lastRow(workspace().gJsonTableImport)
+        : nullptr;
+    if (!table) {
+        Dialogs::message(kTableFailed);
+        return;
+    }
+    const QString tablecode = jsonText(*table, "tablecode");
+    const QString tablename = jsonDecoded(*table, "tablename");
+    const QString code = FormHttp->TableNew(QString::number(*databaseId), tablecode, tablename,
+        jsonDecoded(*table, "maintable"), jsonDecoded(*table, "descs"));
+    if (code != kOk) {
+        if (code == QLatin1String("210"))
+            Dialogs::message(QStringLiteral("表：") + tablename + QStringLiteral(", ") + tablecode
+                + QStringLiteral("代码重复！"));
+        else if (code == QLatin1String("999"))
+            Dialogs::message(kDbError);
+        else
+            Dialogs::message(kTableFailed);
+        return;
+    }
+    const QString newTableId = QString::number(workspace().newTableId);
+    if (FormHttp->FieldsListImport(parentProjectId(), tableId) != kOk || !workspace().gJsonFieldsImport) {
+        Dialogs::message(kFieldsFailed);
+        return;
+    }
+    const QString sent = FormHttp->FieldsNewMuti(
+        newTableId, insertList(workspace().gJsonFieldsImport, importrows::fieldRow));
+    if (sent == QLatin1String("999"))
+        Dialogs::message(kDbError);
+    else if (sent != kOk)
+        Dialogs::message(kFieldsFailed);
+}

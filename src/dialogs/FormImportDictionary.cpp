@@ -1,0 +1,113 @@
+#include "dialogs/FormImportDictionary.h"
+
+#include "controls/ProjectTree.h"
+#include "controls/UnitCheckTreeview.h"
+#include "dialogs/ImportRows.h"
+#include "dialogs/SimpleListRules.h"
+#include "mainwindow/TreeBuilders.h"
+#include "mainwindow/TreeRules.h"
+#include "platform/Dialogs.h"
+#include "service/JsonText.h"
+#include "service/UnitHttp.h"
+
+namespace {
+const QString kOk = QStringLiteral("ok");
+const QString kSeparator = QStringLiteral(", ");
+} // namespace
+
+TFormImportDictionary::TFormImportDictionary(QWidget* parent)
+    : ImportFrame(parent, QStringLiteral("导入字典"), false)
+{
+}
+
+void TFormImportDictionary::loadNodes()
+{
+    m_entries.clear();
+    QTreeWidgetItem* fixed
+        = TProjectTree::newNode(nullptr, QStringLiteral("字典"), 0, treerules::DictionaryStaticRoot);
+    QTreeWidgetItem* dynamic
+        = TProjectTree::newNode(nullptr, QStringLiteral("动态字典"), 0, treerules::DictionaryDynamicRoot);
+    if (FormHttp->DataDictionaryListOther(parentProjectId()) == kOk)
+        if (const nlohmann::ordered_json* rows = rowsOf(workspace().gJsonDataDictionaryOther))
+            for (const auto& d : *rows) {
+                if (!d.is_object())
+                    continue;
+                const QString code = jsonText(d, "code");
+                const QString name = jsonDecoded(d, "name");
+                QTreeWidgetItem* node
+                    = TProjectTree::newNode(jsonText(d, "type") == QLatin1String("1") ? dynamic : fixed,
+                        code + QLatin1Char(' ') + name, jsonText(d, "base") == QLatin1String("1") ? 8 : 3,
+                        treebuild::jsonId(d, "datadictionaryid"));
+                m_entries.insert(node, { code, name });
+            }
+    treeview->addTopLevelItems({ fixed, dynamic });
+}
+
+std::optional<int> TFormImportDictionary::containerStep(QTreeWidgetItem*)
+{
+    return std::nullopt;
+}
+
+void TFormImportDictionary::itemStep(QTreeWidgetItem* node)
+{
+    const QString type = simplelist::dictionaryKind(TProjectTree::nodeData(node->parent()));
+    const auto entry = m_entries.value(node);
+    const QString label = entry.first + kSeparator + entry.second;
+    const QString code = FormHttp->DataDictionaryNew(entry.first, entry.second, type);
+    if (code != kOk) {
+        Dialogs::message(label
+            + (code == QLatin1String("210") ? QStringLiteral(": 代码重复！")
+                                            : QStringLiteral(": 建字典失败")));
+        return;
+    }
+    const QString newId = QString::number(workspace().newDictionaryId);
+    if (type == QLatin1String("1"))
+        copyDefinition(nodeId(node), newId, label);
+    else
+        copyValues(nodeId(node), newId);
+}
+
+void TFormImportDictionary::copyValues(const QString& parentId, const QString& newId)
+{
+    if (FormHttp->DataDictionaryValueListImport(parentProjectId(), parentId) != kOk
+        || !rowsOf(workspace().gJsonDataDictionaryValueImport)) {
+        // The values of another dictionary are never sent in their place.
+        Dialogs::message(QStringLiteral("建字典失败"));
+        return;
+    }
+    if (!lastRow(workspace().gJsonDataDictionaryValueImport))
+        return;
+    const QString sent = FormHttp->DataDictionaryValueNewMuti(
+        newId, insertList(workspace().gJsonDataDictionaryValueImport, importrows::dictionaryValueRow));
+    if (sent == QLatin1String("999"))
+        Dialogs::message(QStringLiteral("读写数据库错误！"));
+    else if (sent != kOk)
+        Dialogs::message(QStringLiteral("建字典失败"));
+}
+
+void TFormImportDictionary::copyDefinition(
+    const QString& parentId, const QString& newId, const QString& label)
+{
+    if (FormHttp->DataDictionaryValueListOtherImport(parentProjectId(), parentId) != kOk
+        || !rowsOf(workspace().gJsonDataDictionaryValueOtherImport)) {
+        Dialogs::message(label + QStringLiteral(": 建字典值失败"));
+        return;
+    }
+    const nlohmann::ordered_json* rows = rowsOf(workspace().gJsonDataDictionaryValueOtherImport);
+    const nlohmann::ordered_json* first = nullptr;
+    for (const auto& row : *rows)
+        if (row.is_object()) {
+            first = &row;
+            break;
+        }
+    if (!first)
+        return;
+    const QString tablecode = jsonText(*first, "tablecode");
+    const QString tablename = jsonText(*first, "tablename");
+    const QString code = FormHttp->DataDictionaryValueNewOther(newId, tablecode, jsonText(*first, "tableid"),
+        tablename, jsonDecoded(*first, "tablewhere"), jsonDecoded(*first, "descs"));
+    if (code == kOk)
+        return;
+    Dialogs::message(tablecode + kSeparator + tablename
+        + (code == QLatin1String("210") ? QStringLiteral(": 代码重复！") : QStringLiteral(": 建字典值失败")));
+}

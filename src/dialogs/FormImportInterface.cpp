@@ -1,0 +1,80 @@
+#include "dialogs/FormImportInterface.h"
+
+#include "controls/UnitCheckTreeview.h"
+#include "dialogs/ImportRows.h"
+#include "mainwindow/TreeBuilders.h"
+#include "platform/Dialogs.h"
+#include "service/JsonText.h"
+#include "service/UnitHttp.h"
+
+#include <QTreeWidgetItem>
+
+namespace {
+const QString kOk = QStringLiteral("ok");
+const QString kParamsFailed = QStringLiteral("建接口参数失败");
+} // namespace
+
+TFormImportInterface::TFormImportInterface(QWidget* parent)
+    : ImportFrame(parent, QStringLiteral("导入接口"), false)
+{
+}
+
+void TFormImportInterface::loadNodes()
+{
+    if (FormHttp->InterfacesFolderListImport(parentProjectId()) != kOk
+        || !workspace().gJsonInterfacesFolderImport)
+        return;
+    treebuild::buildInterfaceTree(
+        *treeview, *workspace().gJsonInterfacesFolderImport, QStringLiteral("codename"), true);
+}
+
+int TFormImportInterface::parentFolderId(QTreeWidgetItem* node) const
+{
+    return node->parent() ? createdId(node->parent()).value_or(0) : 0;
+}
+
+std::optional<int> TFormImportInterface::containerStep(QTreeWidgetItem* node)
+{
+    const QString name = node->text(0);
+    const QString code = FormHttp->InterfacesFolderNew(QString::number(parentFolderId(node)), name);
+    if (code == kOk)
+        return workspace().newFolderId;
+    Dialogs::message(name
+        + (code == QLatin1String("211") ? QStringLiteral(": 名称重复！") : QStringLiteral(": 建文件夹失败")));
+    return std::nullopt;
+}
+
+void TFormImportInterface::itemStep(QTreeWidgetItem* node)
+{
+    const QString interfaceId = nodeId(node);
+    const nlohmann::ordered_json* item = FormHttp->InterfacesListImport(parentProjectId(), interfaceId) == kOk
+        ? lastRow(workspace().gJsonInterfacesImport)
+        : nullptr;
+    if (!item) {
+        Dialogs::message(node->text(0) + QStringLiteral(": 建接口失败"));
+        return;
+    }
+    const QString interfacecode = jsonText(*item, "interfacecode");
+    const QString interfacename = jsonDecoded(*item, "interfacename");
+    const QString code = FormHttp->InterfacesNew(QString::number(parentFolderId(node)), interfacecode,
+        interfacename, jsonDecoded(*item, "descs"), jsonText(*item, "interfactype"), jsonText(*item, "path"),
+        jsonText(*item, "modelName"));
+    if (code != kOk) {
+        Dialogs::message(interfacecode + QStringLiteral(", ") + interfacename
+            + (code == QLatin1String("210") ? QStringLiteral(": 代码重复！")
+                                            : QStringLiteral(": 建接口失败")));
+        return;
+    }
+    const QString newId = QString::number(workspace().newInterfaceId);
+    if (FormHttp->InterfacesDetailListAllImport(parentProjectId(), interfaceId) != kOk
+        || !workspace().gJsonInterfacesDetailAllImport) {
+        Dialogs::message(kParamsFailed);
+        return;
+    }
+    const QString sent = FormHttp->InterfacesDetailNewMutiAll(
+        newId, insertList(workspace().gJsonInterfacesDetailAllImport, importrows::paramRow));
+    if (sent == QLatin1String("999"))
+        Dialogs::message(QStringLiteral("读写数据库错误！"));
+    else if (sent != kOk)
+        Dialogs::message(kParamsFailed);
+}
