@@ -12,6 +12,7 @@ StoreArea businessArea();
 StoreArea documentsArea();
 StoreArea richPagesArea();
 StoreArea createCodeArea();
+StoreArea gridRowArea();
 
 const std::vector<StoreArea>& storeAreas()
 {
@@ -25,6 +26,7 @@ const std::vector<StoreArea>& storeAreas()
         documentsArea(),
         richPagesArea(),
         createCodeArea(),
+        gridRowArea(),
     };
     return areas;
 }
