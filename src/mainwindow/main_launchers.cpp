@@ -4,6 +4,7 @@
 // grid rows and the double-clicks of the trees and grids.
 #include "mainwindow/CommandRules.h"
 #include "mainwindow/DialogFactory.h"
+#include "mainwindow/Guarded.h"
 #include "mainwindow/main.h"
 #include "platform/Dialogs.h"
 #include "platform/Trim.h"
@@ -398,17 +399,19 @@ void TFormMain::wireLaunchers()
     for (const auto& [name, command] : items) {
         auto* action = findChild<QAction*>(QString::fromLatin1(name));
         Q_ASSERT(action);
-        connect(action, &QAction::triggered, this, command);
+        connect(action, &QAction::triggered, this, [command = command] { guarded(command); });
     }
-    if (auto* edit = findChild<QToolButton*>(QStringLiteral("ToolButton9")))
-        connect(edit, &QToolButton::clicked, this, &TFormMain::ToolButton9Click);
-
-    connect(TreeViewDb, &TProjectTree::DblClick, this, &TFormMain::doubuleClikDb);
-    connect(TreeViewInterface, &TProjectTree::DblClick, this, &TFormMain::doubuleClikInterface);
-    connect(TreeViewDictionary, &TProjectTree::DblClick, this, &TFormMain::doubuleClikDictionary);
-    connect(gridDb, &MainGrid::doubleClicked, this, &TFormMain::gridDoulbleClickDb);
-    connect(gridDataDictionary, &MainGrid::doubleClicked, this, &TFormMain::gridDoulbleClickDictionary);
-    connect(gridErrorCode, &MainGrid::doubleClicked, this, &TFormMain::gridDoulbleClickErrorCode);
-    connect(gridPrompt, &MainGrid::doubleClicked, this, &TFormMain::gridDoulbleClickPrompt);
-    connect(gridDbTestData, &MainGrid::doubleClicked, this, &TFormMain::gridDoulbleClickDbTest);
+    auto bind = [this](auto* sender, auto signal, void (TFormMain::*handler)()) {
+        connect(sender, signal, this, [this, handler] { guarded([&] { (this->*handler)(); }); });
+    };
+    bind(findChild<QToolButton*>(QStringLiteral("ToolButton9")), &QToolButton::clicked,
+        &TFormMain::ToolButton9Click);
+    bind(TreeViewDb, &TProjectTree::DblClick, &TFormMain::doubuleClikDb);
+    bind(TreeViewInterface, &TProjectTree::DblClick, &TFormMain::doubuleClikInterface);
+    bind(TreeViewDictionary, &TProjectTree::DblClick, &TFormMain::doubuleClikDictionary);
+    bind(gridDb, &MainGrid::doubleClicked, &TFormMain::gridDoulbleClickDb);
+    bind(gridDataDictionary, &MainGrid::doubleClicked, &TFormMain::gridDoulbleClickDictionary);
+    bind(gridErrorCode, &MainGrid::doubleClicked, &TFormMain::gridDoulbleClickErrorCode);
+    bind(gridPrompt, &MainGrid::doubleClicked, &TFormMain::gridDoulbleClickPrompt);
+    bind(gridDbTestData, &MainGrid::doubleClicked, &TFormMain::gridDoulbleClickDbTest);
 }

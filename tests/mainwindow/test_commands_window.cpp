@@ -15,6 +15,7 @@
 #include <QTextEdit>
 #include <QToolButton>
 #include <functional>
+#include <stdexcept>
 
 namespace {
 
@@ -335,6 +336,13 @@ TEST_F(CommandsTest, EachCommandOpensItsDialogWithItsModeFieldsOrNothing)
     DialogFactory::add(QStringLiteral("TFormImportDictionary"), nullptr);
     trigger("NImportDictionary");
     EXPECT_EQ(dialogs.texts(), QStringList { "TFormImportDictionary 尚未提供" });
+
+    // What a dialog throws is shown and goes no further.
+    DialogFactory::add(QStringLiteral("TFormDeleteSql"),
+        [](QWidget*) -> QDialog* { throw std::runtime_error("no dialog today"); });
+    dialogs.clear();
+    trigger("NPopDeleteSql");
+    EXPECT_EQ(dialogs.texts(), QStringList { "no dialog today" });
 }
 
 TEST_F(CommandsTest, GridDoubleClicksAndTreeDoubleClicksOpenTheirDialogs)
@@ -621,4 +629,20 @@ TEST_F(CommandsTest, TheCodeMenuOffersBatchSetupByRightsAndTheShellOpensFilesAnd
     EXPECT_EQ(shell.calls()[0].target, configPath());
     EXPECT_EQ(shell.calls()[1].kind, ShellRecorder::Kind::Url);
     EXPECT_EQ(shell.calls()[1].target, siteaddresses::guidePage());
+}
+
+TEST_F(CommandsTest, TheDiagramsViewAndEditItemsOpenTheFieldEditor)
+{
+    TFormMain& w = openAll();
+    w.PageControl->setCurrentIndex(1);
+    w.PageControlTable->setCurrentIndex(1);
+    select(w.TreeViewDb, 13, true);
+    emit w.TreeViewDb->Click();
+    ASSERT_NE(w.jTableView, nullptr);
+    trigger("NViewView");
+    trigger("NViewEdit");
+    trigger("NViewConvert");
+    EXPECT_EQ(opened, QStringList({ "TFormFieldEdit sign=view", "TFormFieldEdit sign=" }));
+    EXPECT_EQ(w.PageControlTable->currentIndex(), 0);
+    EXPECT_EQ(TProjectTree::nodeImage(w.TreeViewDb->Selected()), 1);
 }
