@@ -45,7 +45,7 @@ const char* const kDialogs[] = { "TFormNewDatabase", "TFormNewTable", "TFormInte
     "TFormEditDescs", "TFormNewInterfacesDebug", "TFormRichEdit", "TFormRichViewHistory",
     "TFormShowDictionary", "TFormInterfaceValue", "TFormImportDatabase", "TFormImportInterface",
     "TFormImportDictionary", "TFormImportRequirement", "TFormDeleteSql", "TFormMultiSetup", "TFormCreateCode",
-    "TFormCreatePage" };
+    "TFormCreatePage", "TFormBusinessDb" };
 
 class CommandsTest : public MainWindowTest {
 protected:
@@ -324,6 +324,7 @@ TEST_F(CommandsTest, EachCommandOpensItsDialogWithItsModeFieldsOrNothing)
         { "批量配置", act("NNultiSetup"), "TFormMultiSetup" },
         { "根据数据库生成", act("NCreateCodeByDb"), "TFormCreateCode" },
         { "生成页面", act("NCreatePage"), "TFormCreatePage" },
+        { "业务库管理", act("NBussnisManager"), "TFormBusinessDb" },
     };
     for (const Case& c : cases) {
         opened.clear();
