@@ -12,29 +12,6 @@ namespace {
 
 class LauncherTest : public DialogTest {
 protected:
-    TFormMain& openAll()
-    {
-        TFormMain& w = openDemoProject();
-        w.initDb();
-        w.initInterfaces();
-        w.initDataDictionary();
-        w.initRequirement();
-        w.initNotes();
-        w.loadGridErrorCode();
-        w.loadGridPrompt();
-        return w;
-    }
-
-    static void select(TProjectTree* tree, int id, bool container)
-    {
-        for (QTreeWidgetItem* node : tree->allNodes())
-            if (TProjectTree::nodeData(node) == id && (TProjectTree::nodeImage(node) == 0) == container) {
-                tree->setSelected(node);
-                return;
-            }
-        ADD_FAILURE() << "no node " << id;
-    }
-
     // A driver that records the dialog's class and any field that did not
     // land in a declared property, then closes it unsaved.
     ModalRunner::Hook inspect()
@@ -58,12 +35,12 @@ protected:
 
 TEST_F(LauncherTest, EveryModeFieldLandsInTheDialogsOwnField)
 {
-    TFormMain& w = openAll();
-    select(w.TreeViewDb, 11, true);
-    select(w.TreeViewInterface, 21, true);
-    select(w.TreeViewDictionary, 31, false);
-    select(w.TreeViewRequirement, 61, true);
-    select(w.TreeViewNotes, 71, true);
+    TFormMain& w = openDemoProjectLoaded();
+    selectNode(w.TreeViewDb, 11, true);
+    selectNode(w.TreeViewInterface, 21, true);
+    selectNode(w.TreeViewDictionary, 31, false);
+    selectNode(w.TreeViewRequirement, 61, true);
+    selectNode(w.TreeViewNotes, 71, true);
     w.PageControlParam->setCurrentIndex(1);
     const std::pair<const char*, std::function<void()>> launchers[] = {
         { "TFormNewDatabase", [&] { w.newDatabase("new"); } },
@@ -96,7 +73,7 @@ TEST_F(LauncherTest, EveryModeFieldLandsInTheDialogsOwnField)
 
 TEST_F(LauncherTest, PropertyCommandsOpenTheSelectedItemFilled)
 {
-    TFormMain& w = openAll();
+    TFormMain& w = openDemoProjectLoaded();
     struct Case {
         const char* action;
         TProjectTree* tree;
@@ -111,7 +88,7 @@ TEST_F(LauncherTest, PropertyCommandsOpenTheSelectedItemFilled)
         { "NEditDictionary", w.TreeViewDictionary, 32, false, "EditCode", "orderstate" },
     };
     for (const Case& c : cases) {
-        select(c.tree, c.id, c.container);
+        selectNode(c.tree, c.id, c.container);
         modal.then(hold());
         w.findChild<QAction*>(c.action)->trigger();
         ASSERT_NE(dialog, nullptr) << c.action;

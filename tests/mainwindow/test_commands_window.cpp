@@ -79,31 +79,6 @@ protected:
         MainWindowTest::TearDown();
     }
 
-    // The demo project with every tree and the error-code and prompt grids
-    // loaded.
-    TFormMain& openAll()
-    {
-        TFormMain& w = openDemoProject();
-        w.initDb();
-        w.initInterfaces();
-        w.initDataDictionary();
-        w.initRequirement();
-        w.initNotes();
-        w.loadGridErrorCode();
-        w.loadGridPrompt();
-        return w;
-    }
-
-    static void select(TProjectTree* tree, int id, bool container)
-    {
-        for (QTreeWidgetItem* node : tree->allNodes())
-            if (TProjectTree::nodeData(node) == id && (TProjectTree::nodeImage(node) == 0) == container) {
-                tree->setSelected(node);
-                return;
-            }
-        ADD_FAILURE() << "no node " << id;
-    }
-
     void trigger(const char* action)
     {
         QAction* a = window->findChild<QAction*>(QString::fromLatin1(action));
@@ -128,7 +103,7 @@ protected:
 
 TEST_F(CommandsTest, EachCommandOpensItsDialogWithItsModeFieldsOrNothing)
 {
-    TFormMain& w = openAll();
+    TFormMain& w = openDemoProjectLoaded();
     struct Case {
         const char* what;
         std::function<void()> command;
@@ -141,7 +116,7 @@ TEST_F(CommandsTest, EachCommandOpensItsDialogWithItsModeFieldsOrNothing)
     };
     auto on = [&](TProjectTree* tree, int id, bool container, const char* action) {
         return [=, this] {
-            select(tree, id, container);
+            selectNode(tree, id, container);
             trigger(action);
         };
     };
@@ -169,13 +144,13 @@ TEST_F(CommandsTest, EachCommandOpensItsDialogWithItsModeFieldsOrNothing)
         { "添加表", on(w.TreeViewDb, 11, true, "NNewTable"), "TFormNewTable sEditSign=new" },
         { "table double-click",
             [&] {
-                select(w.TreeViewDb, 101, false);
+                selectNode(w.TreeViewDb, 101, false);
                 w.doubuleClikDb();
             },
             "TFormNewTable sEditSign=edit" },
         { "database double-click",
             [&] {
-                select(w.TreeViewDb, 12, true);
+                selectNode(w.TreeViewDb, 12, true);
                 w.doubuleClikDb();
             },
             "TFormNewDatabase sEditSign=edit" },
@@ -192,13 +167,13 @@ TEST_F(CommandsTest, EachCommandOpensItsDialogWithItsModeFieldsOrNothing)
             "TFormInterfacesFolder sEditSign=new sSubSign=" },
         { "interface double-click",
             [&] {
-                select(w.TreeViewInterface, 201, false);
+                selectNode(w.TreeViewInterface, 201, false);
                 w.doubuleClikInterface();
             },
             "TFormNewInterfaces sEditSign=edit" },
         { "folder double-click",
             [&] {
-                select(w.TreeViewInterface, 22, true);
+                selectNode(w.TreeViewInterface, 22, true);
                 w.doubuleClikInterface();
             },
             "TFormInterfacesFolder sEditSign=edit sSubSign=" },
@@ -206,13 +181,13 @@ TEST_F(CommandsTest, EachCommandOpensItsDialogWithItsModeFieldsOrNothing)
             "TFormNewDataDictionary sEditSign=edit" },
         { "dictionary double-click",
             [&] {
-                select(w.TreeViewDictionary, 33, false);
+                selectNode(w.TreeViewDictionary, 33, false);
                 w.doubuleClikDictionary();
             },
             "TFormNewDataDictionary sEditSign=edit" },
         { "dictionary root double-click",
             [&] {
-                select(w.TreeViewDictionary, 999999998, true);
+                selectNode(w.TreeViewDictionary, 999999998, true);
                 w.doubuleClikDictionary();
             },
             "" },
@@ -257,13 +232,13 @@ TEST_F(CommandsTest, EachCommandOpensItsDialogWithItsModeFieldsOrNothing)
             "TFormDbTestDataEdit" },
         { "static value 增加",
             [&] {
-                select(w.TreeViewDictionary, 31, false);
+                selectNode(w.TreeViewDictionary, 31, false);
                 trigger("NNewGridDictionary");
             },
             "TFormNewDictionary sEditSign=new" },
         { "dynamic value 增加 edits the definition",
             [&] {
-                select(w.TreeViewDictionary, 33, false);
+                selectNode(w.TreeViewDictionary, 33, false);
                 trigger("NNewGridDictionary");
             },
             "TFormNewDictionaryOther sEditSign=edit" },
@@ -348,7 +323,7 @@ TEST_F(CommandsTest, EachCommandOpensItsDialogWithItsModeFieldsOrNothing)
 
 TEST_F(CommandsTest, GridDoubleClicksAndTreeDoubleClicksOpenTheirDialogs)
 {
-    TFormMain& w = openAll();
+    TFormMain& w = openDemoProjectLoaded();
     w.selectPage(4);
     w.resize(1000, 700);
     w.show();
@@ -368,7 +343,7 @@ TEST_F(CommandsTest, GridDoubleClicksAndTreeDoubleClicksOpenTheirDialogs)
 
 TEST_F(CommandsTest, GridRowDeletesAskThenReloadOrSayWhyNot)
 {
-    TFormMain& w = openAll();
+    TFormMain& w = openDemoProjectLoaded();
     using testservice::Listener;
     struct Case {
         const char* reply; // scripted reply; null: the store answers
@@ -412,7 +387,7 @@ TEST_F(CommandsTest, GridRowDeletesAskThenReloadOrSayWhyNot)
     EXPECT_EQ(hits("/tarnwick/PromptDelete"), deletes);
 
     // A field goes with its table's id and the field grid is loaded again.
-    select(w.TreeViewDb, 101, false);
+    selectNode(w.TreeViewDb, 101, false);
     w.loadGridDb();
     ASSERT_EQ(w.gridDb->Cells(0, 2), "1002");
     w.gridDb->setRow(2);
@@ -429,7 +404,7 @@ TEST_F(CommandsTest, GridRowDeletesAskThenReloadOrSayWhyNot)
     EXPECT_EQ(w.gridDb->Cells(0, 1), "1001");
 
     // A dynamic dictionary's definition row: asked, then nothing is sent.
-    select(w.TreeViewDictionary, 33, false);
+    selectNode(w.TreeViewDictionary, 33, false);
     w.TreeViewDictionaryClick();
     w.gridDataDictionary->setRow(1);
     const int valueDeletes = hits("/tarnwick/DataDictionaryValueDelete");
@@ -440,7 +415,7 @@ TEST_F(CommandsTest, GridRowDeletesAskThenReloadOrSayWhyNot)
     EXPECT_EQ(hits("/tarnwick/DataDictionaryValueDelete"), valueDeletes);
 
     // A static value is deleted from its dictionary.
-    select(w.TreeViewDictionary, 31, false);
+    selectNode(w.TreeViewDictionary, 31, false);
     w.TreeViewDictionaryClick();
     const QString first = w.gridDataDictionary->Cells(0, 1);
     ASSERT_FALSE(first.isEmpty());
@@ -455,7 +430,7 @@ TEST_F(CommandsTest, GridRowDeletesAskThenReloadOrSayWhyNot)
 
 TEST_F(CommandsTest, ARightClickOpensEachTreesMenuShapedByTheSelectionAndRights)
 {
-    TFormMain& w = openAll();
+    TFormMain& w = openDemoProjectLoaded();
     w.resize(1000, 700);
     w.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&w));
@@ -493,7 +468,7 @@ TEST_F(CommandsTest, ARightClickOpensEachTreesMenuShapedByTheSelectionAndRights)
     for (const Case& c : cases) {
         w.selectPage(c.page);
         w.gFuncs = QString::fromLatin1(c.rights);
-        select(c.tree, c.id, c.container);
+        selectNode(c.tree, c.id, c.container);
         QTreeWidgetItem* node = c.tree->Selected();
         c.tree->scrollToItem(node);
         rightClick(c.tree->viewport(), c.tree->visualItemRect(node).center());
@@ -534,7 +509,7 @@ TEST_F(CommandsTest, ARightClickOpensEachTreesMenuShapedByTheSelectionAndRights)
 
 TEST_F(CommandsTest, TheEditCommandsActOnTheFocusedControl)
 {
-    TFormMain& w = openAll();
+    TFormMain& w = openDemoProjectLoaded();
     w.selectPage(1);
     w.resize(1000, 700);
     w.show();
@@ -634,10 +609,10 @@ TEST_F(CommandsTest, TheCodeMenuOffersBatchSetupByRightsAndTheShellOpensFilesAnd
 
 TEST_F(CommandsTest, TheDiagramsViewAndEditItemsOpenTheFieldEditor)
 {
-    TFormMain& w = openAll();
+    TFormMain& w = openDemoProjectLoaded();
     w.PageControl->setCurrentIndex(1);
     w.PageControlTable->setCurrentIndex(1);
-    select(w.TreeViewDb, 13, true);
+    selectNode(w.TreeViewDb, 13, true);
     emit w.TreeViewDb->Click();
     ASSERT_NE(w.jTableView, nullptr);
     trigger("NViewView");
