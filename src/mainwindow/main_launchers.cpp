@@ -31,6 +31,14 @@ QString currentIdCell(const MainGrid* grid)
     return grid->Row() >= 0 ? grid->Cells(0, grid->Row()) : QString();
 }
 
+// Whether a node below the fixed roots of the dictionary or notes tree is
+// selected: a root is no item whose properties could be shown or changed.
+bool itemSelected(const TProjectTree* tree)
+{
+    const QTreeWidgetItem* node = tree->Selected();
+    return node && node->parent();
+}
+
 // Deletes the current row of `grid` after asking; `stillApplies`, tested after
 // the answer, can call it off. A row without an id asks nothing.
 void deleteGridRow(const MainGrid* grid, const std::function<QString(const QString& id)>& send,
@@ -81,7 +89,7 @@ void TFormMain::newInterface(const QString& sign)
 
 void TFormMain::newDictionary(const QString& sign, const QString&)
 {
-    if (treeLauncherRuns(sign, TreeViewDictionary->Selected()))
+    if (treeLauncherRuns(sign, itemSelected(TreeViewDictionary)))
         DialogFactory::launch(QStringLiteral("TFormNewDataDictionary"), this, { { "sEditSign", sign } });
 }
 
@@ -100,14 +108,14 @@ void TFormMain::newRequirement(const QString& sign)
 
 void TFormMain::newNotesFolder(const QString& sign, const QString& subSign)
 {
-    if (treeLauncherRuns(sign, TreeViewNotes->Selected()))
+    if (treeLauncherRuns(sign, itemSelected(TreeViewNotes)))
         DialogFactory::launch(
             QStringLiteral("TFormNewNotesFolder"), this, { { "sEditSign", sign }, { "sSubSign", subSign } });
 }
 
 void TFormMain::newNotes(const QString& sign)
 {
-    if (treeLauncherRuns(sign, TreeViewNotes->Selected()))
+    if (treeLauncherRuns(sign, itemSelected(TreeViewNotes)))
         DialogFactory::launch(QStringLiteral("TFormNewNotes"), this, { { "sEditSign", sign } });
 }
 

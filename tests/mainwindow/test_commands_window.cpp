@@ -198,6 +198,8 @@ TEST_F(CommandsTest, EachCommandOpensItsDialogWithItsModeFieldsOrNothing)
         { "添加子文件夹 of notes", on(w.TreeViewNotes, 71, true, "NNewSubNotesFolder"),
             "TFormNewNotesFolder sEditSign=new sSubSign=sub" },
         { "笔记属性", on(w.TreeViewNotes, 701, false, "NEditNotes"), "TFormNewNotes sEditSign=edit" },
+        { "notes root 文件夹属性", on(w.TreeViewNotes, 999999999, true, "NEditNotesFolder"), "" },
+        { "dictionary root 字典属性", on(w.TreeViewDictionary, 999999998, true, "NEditDictionary"), "" },
         { "笔记属性 on nothing",
             [&] {
                 none();
