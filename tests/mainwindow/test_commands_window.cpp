@@ -1,5 +1,6 @@
 #include "MainWindowFixture.h"
 
+#include "controls/FindDialog.h"
 #include "mainwindow/DialogFactory.h"
 #include "mainwindow/SiteAddresses.h"
 
@@ -623,4 +624,46 @@ TEST_F(CommandsTest, TheDiagramsViewAndEditItemsOpenTheFieldEditor)
     EXPECT_EQ(opened, QStringList({ "TFormFieldEdit sign=view", "TFormFieldEdit sign=" }));
     EXPECT_EQ(w.PageControlTable->currentIndex(), 0);
     EXPECT_EQ(TProjectTree::nodeImage(w.TreeViewDb->Selected()), 1);
+}
+
+TEST_F(CommandsTest, TheMenusCopySelectAllAndFindItemsActOnTheirOwnControl)
+{
+    TFormMain& w = openDemoProjectLoaded();
+    auto item = [&w](const char* menu, const char* caption) -> QAction* {
+        for (QAction* a : w.findChild<QMenu*>(menu)->actions())
+            if (a->text() == QString::fromUtf8(caption))
+                return a;
+        ADD_FAILURE() << menu << " has no " << caption;
+        return nullptr;
+    };
+    auto wholeGrid = [](const MainGrid* g) {
+        const TGridRect s = g->Selection();
+        return s.Left == 1 && s.Top == 1 && s.Right == g->ColCount() - 1 && s.Bottom == g->RowCount() - 1;
+    };
+
+    item("PopupMenuGridErrorCode", "全选")->trigger();
+    EXPECT_TRUE(wholeGrid(w.gridErrorCode));
+    // The parameter menu selects in the grid of the shown tab only.
+    w.gridParamPost->setRowCount(3);
+    w.PageControlParam->setCurrentIndex(1);
+    item("PopupMenuInterfaceParam", "全选")->trigger();
+    EXPECT_TRUE(wholeGrid(w.gridParamPost));
+    EXPECT_FALSE(wholeGrid(w.gridParamGet));
+
+    w.RichEditDescs->setPlainText(QStringLiteral("说明文字"));
+    item("PopupMenuInterfaceDesc", "全选")->trigger();
+    EXPECT_EQ(w.RichEditDescs->textCursor().selectedText(), QStringLiteral("说明文字"));
+    item("PopupMenuInterfaceSel", "查找")->trigger();
+    EXPECT_EQ(w.gCurrentRichEdit, w.RichEditSel);
+    EXPECT_TRUE(w.FindDialog->isVisible());
+    w.FindDialog->close();
+
+    w.RichViewEditNotes->setPlainText(QStringLiteral("会议记录"));
+    item("PopupMenuRichViewEditNotes", "全选")->trigger();
+    QGuiApplication::clipboard()->clear();
+    item("PopupMenuRichViewEditNotes", "复制")->trigger();
+    EXPECT_EQ(QGuiApplication::clipboard()->text(), QStringLiteral("会议记录"));
+    item("PopupMenuRichViewEditNotes", "查找")->trigger();
+    EXPECT_TRUE(w.FindDialogRichViewNotes->isVisible());
+    EXPECT_FALSE(w.FindDialogRichViewRequirement->isVisible());
 }
