@@ -294,6 +294,7 @@ public:
     void NEditValueItefaceClick();
     void N24Click();
     void NPopOpenDictClick();
+    void NCreateCodeByDbClick();
     void NCreatePageClick();
     void ToolButton9Click();
     void deleteGridDb();

@@ -237,6 +237,11 @@ void TFormMain::NPopOpenDictClick()
     OpenDict(RichEditDescs->textCursor().selectedText());
 }
 
+void TFormMain::NCreateCodeByDbClick()
+{
+    DialogFactory::launch(QStringLiteral("TFormCreateCode"), this);
+}
+
 void TFormMain::NCreatePageClick()
 {
     DialogFactory::launch(QStringLiteral("TFormCreatePage"), this);
@@ -401,7 +406,7 @@ void TFormMain::wireLaunchers()
             [this] { DialogFactory::launch(QStringLiteral("TFormImportRequirement"), this); } },
         { "NPopDeleteSql", [this] { DialogFactory::launch(QStringLiteral("TFormDeleteSql"), this); } },
         { "NNultiSetup", [this] { DialogFactory::launch(QStringLiteral("TFormMultiSetup"), this); } },
-        { "NCreateCodeByDb", [this] { DialogFactory::launch(QStringLiteral("TFormCreateCode"), this); } },
+        { "NCreateCodeByDb", [this] { NCreateCodeByDbClick(); } },
         { "NCreatePage", [this] { NCreatePageClick(); } },
     };
     for (const auto& [name, command] : items) {
