@@ -60,6 +60,7 @@ TEST_F(LauncherTest, EveryModeFieldLandsInTheDialogsOwnField)
         { "TFormRichViewHistory", [&] { w.viewNotesHistory(); } },
         { "TFormShowDictionary", [&] { w.OpenDict("sex"); } },
         { "TFormInterfaceValue", [&] { w.NEditValueItefaceClick(); } },
+        { "TFormFieldEdit", [&] { w.EditGridDb("view"); } },
     };
     QStringList expected;
     for (const auto& [dialogClass, launch] : launchers) {
