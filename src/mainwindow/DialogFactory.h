@@ -3,6 +3,8 @@
 #include <QDialog>
 #include <QString>
 #include <functional>
+#include <utility>
+#include <vector>
 
 // Makes the dialogs of the higher layers (item dialogs, code generator,
 // business library) by class name, so that the main window's launchers open
@@ -29,4 +31,12 @@ public:
     // under `className`.
     static QDialog* create(const QString& className, QWidget* parent);
     static bool has(const QString& className);
+
+    // A mode field of a dialog: the property name and the text it gets.
+    using Field = std::pair<const char*, QString>;
+    // What every launcher does: a fresh dialog of `className` parented to
+    // `parent`, its mode fields written by name in the order given, shown
+    // modally. A class not registered yet shows one message box saying so
+    // and returns false.
+    static bool launch(const QString& className, QWidget* parent, const std::vector<Field>& fields = {});
 };

@@ -74,6 +74,10 @@ TFormMain::TFormMain(QWidget* parent)
         connect(findChild<QAction*>(QString::fromLatin1(viewItems[i])), &QAction::triggered, this,
             [this, i] { selectPage(i); });
     FormCreate();
+    // The commands reach the grids, which the creation steps make.
+    wireLaunchers();
+    wireMenus();
+    wireCommands();
 }
 
 TFormMain::~TFormMain()

@@ -14,4 +14,9 @@ inline QString makerSite()
 {
     return QStringLiteral("https://www.qelvon.com");
 }
+// The service operator's guide to setting up a new project (文件 > 新建项目).
+inline QString guidePage()
+{
+    return QStringLiteral("https://www.qelvon.com/pellmora/guide");
+}
 } // namespace siteaddresses

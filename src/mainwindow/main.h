@@ -264,6 +264,70 @@ public:
     void DatadictionaryvalueCopy();
     void CopyInterfaceDefine();
 
+    // Item dialog launchers, each opening its dialog through the dialog
+    // factory with its mode fields; the grid row deletes; the double-clicks
+    // of the trees and grids (main_launchers.cpp).
+    void newDatabase(const QString& sign, const QString& subSign = QString());
+    void newTable(const QString& sign);
+    void newInterfaceFolder(const QString& sign, const QString& subSign = QString());
+    void newInterface(const QString& sign);
+    void newDictionary(const QString& sign, const QString& subSign = QString());
+    void newRequirementFolder(const QString& sign, const QString& subSign = QString());
+    void newRequirement(const QString& sign);
+    void newNotesFolder(const QString& sign, const QString& subSign = QString());
+    void newNotes(const QString& sign);
+    void newGridDb(const QString& sign);
+    void newGridDictionary(const QString& sign);
+    void newGridErrorCode(const QString& sign);
+    void newGridPrompt(const QString& sign);
+    void EditGridDb(const QString& sign);
+    void EditGridDbTest(const QString& sign);
+    void EditGridDictionary(const QString& sign);
+    void EditGridErrorCode(const QString& sign);
+    void EditGridPrompt(const QString& sign);
+    void InterfaceEditParam(const QString& sign);
+    void InterfaceEditDesc(const QString& sign);
+    void InterfaceEditMoni(const QString& sign);
+    void viewRequirementHistory();
+    void viewNotesHistory();
+    void OpenDict(const QString& sDictCode);
+    void NEditValueItefaceClick();
+    void N24Click();
+    void NPopOpenDictClick();
+    void NCreateCodeByDbClick();
+    void NCreatePageClick();
+    void ToolButton9Click();
+    void deleteGridDb();
+    void deleteGridDictionary();
+    void deleteGridErrorCode();
+    void deleteGridPrompt();
+    void setSaveFalse();
+    void doubuleClikDb();
+    void doubuleClikInterface();
+    void doubuleClikDictionary();
+    void gridDoulbleClickDb();
+    void gridDoulbleClickDictionary();
+    void gridDoulbleClickErrorCode();
+    void gridDoulbleClickPrompt();
+    void gridDoulbleClickDbTest();
+
+    // Tree menus by selection and rights, the menus of the viewers and the
+    // interface page (main_menus.cpp).
+    void showPopMenuDatabase();
+    void showPopMenuInterface();
+    void showPopMenuDictionary();
+    void showPopMenuRequirement();
+    void showPopMenuNotes();
+
+    // Menu bar, tool bar and edit commands: each edit command sends its key
+    // chord to the control with the keyboard focus (main_commands.cpp).
+    void ctrl_c();
+    void ctrl_x();
+    void ctrl_v();
+    void ctrl_a();
+    void hideTree();
+    void enableMenuCreateCode();
+
     // Menu bar and tool bars.
     QMenuBar* MainMenu1 = nullptr;
     QMenu* NCreate = nullptr;
@@ -436,6 +500,9 @@ private:
     void placeTableInfoMemos();
     void wireRichPages();
     void wireSender();
+    void wireLaunchers();
+    void wireMenus();
+    void wireCommands();
 
     bool m_shown = false;
     bool m_activated = false;

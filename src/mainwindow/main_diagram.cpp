@@ -394,11 +394,14 @@ void TFormMain::openTableEdit(const QString& sign)
         return;
     TreeViewDb->setSelected(found);
     loadGridDb();
-    // "edit" and "view" open the field editor dialog, which is not part of
-    // the program yet; the grid then shows the table's fields.
-    if (sign == QLatin1String("edit") || sign == QLatin1String("view"))
-        return;
-    PageControlTable->setCurrentIndex(0);
+    // "edit" and "view" open the field editor, "view" in its read-only
+    // layout; anything else shows the fields on the table-structure tab.
+    if (sign == QLatin1String("edit"))
+        EditGridDb(QString());
+    else if (sign == QLatin1String("view"))
+        EditGridDb(sign);
+    else
+        PageControlTable->setCurrentIndex(0);
 }
 
 // ---- one box: selection, drag, resize ----

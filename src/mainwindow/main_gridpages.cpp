@@ -140,7 +140,8 @@ void TFormMain::initDatagrid()
 
     auto* watcher = new ResizeWatcher(this, [this] { changeGridWidth(); });
     for (const char* name : { "PanelErrorCode", "PanelPrompt", "PanelInterfacesDebug", "PanelDbTestData",
-             "PanelDb", "PanelPage" })
+             "PanelDb", "PanelPage", "Panel3", "PanelDictionary", "PanelTableView", "Panel", "PanelHeaders",
+             "PanelParamGet", "PanelParamPost" })
         if (auto* p = findChild<QWidget*>(QString::fromLatin1(name)))
             p->installEventFilter(watcher);
 }

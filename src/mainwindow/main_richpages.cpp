@@ -7,7 +7,6 @@
 #include "mainwindow/GridPages.h"
 #include "mainwindow/main.h"
 #include "platform/Dialogs.h"
-#include "platform/ModalRunner.h"
 #include "platform/RichDoc.h"
 #include "service/CloudTransfer.h"
 #include "service/JsonText.h"
@@ -15,7 +14,6 @@
 #include "service/UnitHttpFile.h"
 
 #include <QAction>
-#include <QDialog>
 #include <QDir>
 #include <QKeyEvent>
 #include <QTextBrowser>
@@ -114,21 +112,6 @@ void showDocument(TFormMain& w, TProjectTree* tree, QTextBrowser* view, QString&
     }
 }
 
-// The document editor, made fresh through the dialog factory with its mode,
-// shown modally; while it is not there, a box says so.
-void openDocumentEditor(TFormMain& w, const QString& signType, const QString& sEditSign)
-{
-    const QString editor = QStringLiteral("TFormRichEdit");
-    QDialog* dialog = DialogFactory::create(editor, &w);
-    if (!dialog) {
-        Dialogs::message(editor + QStringLiteral(" 尚未提供"));
-        return;
-    }
-    dialog->setProperty("signType", signType);
-    dialog->setProperty("sEditSign", sEditSign);
-    ModalRunner::exec(*dialog);
-}
-
 void findInView(QTextBrowser* view, const TFindDialog* dialog)
 {
     view->setFocus();
@@ -206,12 +189,14 @@ void TFormMain::RichViewEditNotesDblClick()
 
 void TFormMain::EditRequirementContent(const QString& sEditSign)
 {
-    openDocumentEditor(*this, QStringLiteral("Requirement"), sEditSign);
+    DialogFactory::launch(QStringLiteral("TFormRichEdit"), this,
+        { { "signType", QStringLiteral("Requirement") }, { "sEditSign", sEditSign } });
 }
 
 void TFormMain::EditNotesContent(const QString& sEditSign)
 {
-    openDocumentEditor(*this, QStringLiteral("Notes"), sEditSign);
+    DialogFactory::launch(QStringLiteral("TFormRichEdit"), this,
+        { { "signType", QStringLiteral("Notes") }, { "sEditSign", sEditSign } });
 }
 
 void TFormMain::FindDialogRichViewRequirementFind()

@@ -4,6 +4,7 @@
 #include "controls/ProjectTree.h"
 #include "mainwindow/ClipboardTexts.h"
 #include "mainwindow/CreateItem.h"
+#include "mainwindow/Guarded.h"
 #include "mainwindow/SqlScript.h"
 #include "mainwindow/main.h"
 #include "platform/Dialogs.h"
@@ -214,12 +215,6 @@ void TFormMain::wireSqlTexts()
     };
     for (const auto& [name, command] : items)
         if (auto* a = findChild<QAction*>(QString::fromLatin1(name)))
-            connect(a, &QAction::triggered, this, [this, command = command] {
-                // Nothing a command meets escapes into the event loop.
-                try {
-                    (this->*command)();
-                } catch (const std::exception& e) {
-                    Dialogs::error(QString::fromLocal8Bit(e.what()));
-                }
-            });
+            connect(a, &QAction::triggered, this,
+                [this, command = command] { guarded([&] { (this->*command)(); }); });
 }

@@ -93,6 +93,33 @@ protected:
         return w;
     }
 
+    // The demo project with all five trees and the error-code and prompt
+    // grids loaded.
+    TFormMain& openDemoProjectLoaded()
+    {
+        TFormMain& w = openDemoProject();
+        w.initDb();
+        w.initInterfaces();
+        w.initDataDictionary();
+        w.initRequirement();
+        w.initNotes();
+        w.loadGridErrorCode();
+        w.loadGridPrompt();
+        return w;
+    }
+
+    // Selects the node with data `id` that is a container (picture 0) or an
+    // item, as `container` says.
+    static void selectNode(TProjectTree* tree, int id, bool container)
+    {
+        for (QTreeWidgetItem* node : tree->allNodes())
+            if (TProjectTree::nodeData(node) == id && (TProjectTree::nodeImage(node) == 0) == container) {
+                tree->setSelected(node);
+                return;
+            }
+        ADD_FAILURE() << "no node " << id;
+    }
+
     static ModalRunner::Hook loginWith(const QString& user, const QString& password)
     {
         return [user, password](QDialog& d) {

@@ -13,6 +13,7 @@ StoreArea documentsArea();
 StoreArea richPagesArea();
 StoreArea createCodeArea();
 StoreArea importArea();
+StoreArea gridRowArea();
 
 const std::vector<StoreArea>& storeAreas()
 {
@@ -27,6 +28,7 @@ const std::vector<StoreArea>& storeAreas()
         richPagesArea(),
         createCodeArea(),
         importArea(),
+        gridRowArea(),
     };
     return areas;
 }
