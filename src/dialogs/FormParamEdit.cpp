@@ -6,7 +6,6 @@
 #include "mainwindow/DialogFactory.h"
 #include "mainwindow/main.h"
 #include "platform/Dialogs.h"
-#include "platform/ModalRunner.h"
 #include "service/JsonText.h"
 #include "service/ParamRow.h"
 #include "service/UnitFunction.h"
@@ -164,12 +163,6 @@ void TFormParamEdit::multiAdd()
 {
     // The picker's parent is this editor: it adds the picked fields to the
     // parent's `grid`.
-    const QString pickerClass = QStringLiteral("TFormSelectField");
-    QDialog* picker = DialogFactory::create(pickerClass, this);
-    if (!picker) {
-        Dialogs::message(pickerClass + QStringLiteral(" 尚未提供"));
-        return;
-    }
-    picker->setProperty("sourceSign", QStringLiteral("ParamEdit"));
-    ModalRunner::exec(*picker);
+    DialogFactory::launch(
+        QStringLiteral("TFormSelectField"), this, { { "sourceSign", QStringLiteral("ParamEdit") } });
 }
