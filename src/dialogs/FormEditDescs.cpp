@@ -64,20 +64,7 @@ TFormEditDescs::TFormEditDescs(QWidget* parent)
     connect(memo, &QWidget::customContextMenuRequested, this,
         [this, memo](const QPoint& pos) { PopupMenu->popup(memo->viewport()->mapToGlobal(pos)); });
 
-    auto* buttons = new QHBoxLayout;
-    buttons->addStretch();
-    ButtonOk = new QPushButton(QStringLiteral("提交"), this);
-    ButtonOk->setObjectName(QStringLiteral("ButtonOk"));
-    ButtonApplcation = new QPushButton(QStringLiteral("应用"), this);
-    ButtonApplcation->setObjectName(QStringLiteral("ButtonApplcation"));
-    ButtonCancel = new QPushButton(QStringLiteral("取消"), this);
-    ButtonCancel->setObjectName(QStringLiteral("ButtonCancel"));
-    for (QPushButton* b : { ButtonOk, ButtonApplcation, ButtonCancel }) {
-        // Enter in the memo is a line break, never a save.
-        b->setAutoDefault(false);
-        buttons->addWidget(b);
-    }
-    layout->addLayout(buttons);
+    layout->addLayout(framesupport::saveButtonRow(this, ButtonOk, ButtonApplcation, ButtonCancel));
     connect(ButtonOk, &QPushButton::clicked, this,
         [this] { framesupport::guarded([this] { return save(QStringLiteral("close")); }); });
     connect(ButtonApplcation, &QPushButton::clicked, this,

@@ -3,6 +3,8 @@
 #include "controls/UnitDataGrid.h"
 #include "platform/Dialogs.h"
 
+#include <QHBoxLayout>
+#include <QPushButton>
 #include <QScreen>
 #include <QWidget>
 #include <exception>
@@ -41,6 +43,23 @@ bool guarded(const std::function<bool()>& step)
         Dialogs::message(QString::fromUtf8(e.what()));
     }
     return false;
+}
+
+QHBoxLayout* saveButtonRow(QWidget* owner, QPushButton*& ok, QPushButton*& apply, QPushButton*& cancel)
+{
+    auto* row = new QHBoxLayout;
+    row->addStretch();
+    const std::pair<QPushButton**, const char*> buttons[]
+        = { { &ok, "ButtonOk" }, { &apply, "ButtonApplcation" }, { &cancel, "ButtonCancel" } };
+    const QString captions[] = { QStringLiteral("提交"), QStringLiteral("应用"), QStringLiteral("取消") };
+    for (int i = 0; i < 3; ++i) {
+        auto* b = new QPushButton(captions[i], owner);
+        b->setObjectName(QLatin1String(buttons[i].second));
+        b->setAutoDefault(false);
+        row->addWidget(b);
+        *buttons[i].first = b;
+    }
+    return row;
 }
 
 } // namespace framesupport

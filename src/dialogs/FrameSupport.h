@@ -2,6 +2,8 @@
 
 #include <functional>
 
+class QHBoxLayout;
+class QPushButton;
 class QWidget;
 class TJStringDataGrid;
 
@@ -20,5 +22,8 @@ int currentDataRow(const TJStringDataGrid* grid);
 // box, so that none crosses the event loop; false when it threw or answered
 // false.
 bool guarded(const std::function<bool()>& step);
+// The row of "提交", "应用", "取消" at the bottom right of `owner`. None is a
+// default button: Enter ends a cell edit or breaks a memo line, never saves.
+QHBoxLayout* saveButtonRow(QWidget* owner, QPushButton*& ok, QPushButton*& apply, QPushButton*& cancel);
 
 } // namespace framesupport

@@ -92,20 +92,7 @@ GridBatchEditor::GridBatchEditor(QWidget* parent, const QString& caption, const 
             PopupMenuGrid->popup(grid->viewport()->mapToGlobal(pos));
     });
 
-    auto* buttons = new QHBoxLayout;
-    buttons->addStretch();
-    ButtonOk = new QPushButton(QStringLiteral("提交"), this);
-    ButtonOk->setObjectName(QStringLiteral("ButtonOk"));
-    ButtonApplcation = new QPushButton(QStringLiteral("应用"), this);
-    ButtonApplcation->setObjectName(QStringLiteral("ButtonApplcation"));
-    ButtonCancel = new QPushButton(QStringLiteral("取消"), this);
-    ButtonCancel->setObjectName(QStringLiteral("ButtonCancel"));
-    for (QPushButton* b : { ButtonOk, ButtonApplcation, ButtonCancel }) {
-        // Enter in a grid cell ends the cell edit, never saves.
-        b->setAutoDefault(false);
-        buttons->addWidget(b);
-    }
-    m_layout->addLayout(buttons);
+    m_layout->addLayout(framesupport::saveButtonRow(this, ButtonOk, ButtonApplcation, ButtonCancel));
 
     connect(ButtonOk, &QPushButton::clicked, this, [this] { runSave(QStringLiteral("close")); });
     connect(ButtonApplcation, &QPushButton::clicked, this, [this] { runSave(QString()); });
