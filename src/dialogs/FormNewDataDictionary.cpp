@@ -47,10 +47,8 @@ bool TFormNewDataDictionary::save()
 {
     const QString code = EditCode->text();
     const QString name = EditName->text();
-    if (const QString m = itemrules::codeCheck(code); !m.isEmpty())
-        return refuse(EditCode, m);
-    if (name.isEmpty())
-        return refuse(EditName, QStringLiteral("请输入名称！"));
+    if (!codeAndNameOk(EditCode, EditName))
+        return false;
 
     TProjectTree* tree = FormMain->TreeViewDictionary;
     QTreeWidgetItem* selected = tree->Selected();

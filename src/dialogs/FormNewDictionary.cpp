@@ -42,10 +42,8 @@ bool TFormNewDictionary::save()
 {
     const QString code = EditCode->text();
     const QString name = EditName->text();
-    if (const QString m = itemrules::codeCheck(code); !m.isEmpty())
-        return refuse(EditCode, m);
-    if (name.isEmpty())
-        return refuse(EditName, QStringLiteral("请输入名称！"));
+    if (!codeAndNameOk(EditCode, EditName))
+        return false;
     const QString descs = memoText(*MemoDesc, itemrules::MemoLines::EachEnded);
     const QString dictionary = QString::number(FormMain->getSelectId(FormMain->TreeViewDictionary));
     const QString reply = isNew() ? FormHttp->DataDictionaryValueNew(dictionary, code, name, descs)

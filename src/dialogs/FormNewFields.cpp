@@ -94,10 +94,8 @@ void TFormNewFields::loadData()
 bool TFormNewFields::save()
 {
     const QString code = EditCode->text();
-    if (const QString m = itemrules::codeCheck(code); !m.isEmpty())
-        return refuse(EditCode, m);
-    if (EditName->text().isEmpty())
-        return refuse(EditName, QStringLiteral("请输入名称！"));
+    if (!codeAndNameOk(EditCode, EditName))
+        return false;
     const QString tableId = QString::number(FormMain->getSelectId(FormMain->TreeViewDb));
     const QString key = CheckBoxKey->isChecked() ? QStringLiteral("Y") : QStringLiteral("N");
     const QString notnull = notnullFlag(CheckBoxNotnull->isChecked());

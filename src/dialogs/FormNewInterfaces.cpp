@@ -80,10 +80,8 @@ bool TFormNewInterfaces::save()
 {
     const QString code = EditCode->text();
     const QString name = EditName->text();
-    if (const QString m = itemrules::codeCheck(code); !m.isEmpty())
-        return refuse(EditCode, m);
-    if (name.isEmpty())
-        return refuse(EditName, QStringLiteral("请输入名称！"));
+    if (!codeAndNameOk(EditCode, EditName))
+        return false;
     const QString method = ComboBoxInterfactype->currentText();
     const QString path = EditPath->text();
     const QString model = EditModelName->text();

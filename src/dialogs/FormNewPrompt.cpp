@@ -43,10 +43,8 @@ bool TFormNewPrompt::save()
 {
     const QString code = EditCode->text();
     const QString title = EditName->text();
-    if (const QString m = itemrules::codeCheck(code); !m.isEmpty())
-        return refuse(EditCode, m);
-    if (title.isEmpty())
-        return refuse(EditName, QStringLiteral("请输入提示标题！"));
+    if (!codeAndNameOk(EditCode, EditName, QStringLiteral("请输入提示标题！")))
+        return false;
     const QString content = memoText(*memoDesc, itemrules::MemoLines::EachEnded);
     if (content.isEmpty())
         return refuse(memoDesc, QStringLiteral("请输入名称！"));

@@ -93,6 +93,15 @@ bool ItemDialog::refuse(QWidget* control, const QString& message)
     return false;
 }
 
+bool ItemDialog::codeAndNameOk(QLineEdit* code, QLineEdit* name, const QString& nameMissing)
+{
+    if (const QString m = itemrules::codeCheck(code->text()); !m.isEmpty())
+        return refuse(code, m);
+    if (name->text().isEmpty())
+        return refuse(name, nameMissing);
+    return true;
+}
+
 bool ItemDialog::replyOk(const QString& code, const itemrules::ReplyTexts& texts)
 {
     if (code == QLatin1String("ok"))

@@ -6,6 +6,7 @@
 #include <QString>
 
 class QFormLayout;
+class QLineEdit;
 class QPlainTextEdit;
 class QPushButton;
 
@@ -82,6 +83,10 @@ protected:
 
     // For checks: shows `message`, focuses `control`, returns false.
     bool refuse(QWidget* control, const QString& message);
+    // The checks most items start with: the code rule on `code`, then a
+    // non-empty `name` (refused with `nameMissing`).
+    bool codeAndNameOk(
+        QLineEdit* code, QLineEdit* name, const QString& nameMissing = QStringLiteral("请输入名称！"));
     // True for "ok"; otherwise shows the message `texts` give for `code` and
     // returns false.
     bool replyOk(const QString& code, const itemrules::ReplyTexts& texts);
