@@ -19,7 +19,10 @@ function(pm_add_layer name)
   endif()
 endfunction()
 
-# One test program per test folder. Every test runs on the offscreen platform.
+# One test program per test folder, run on the offscreen platform. A program
+# that shows windows runs a second time on a real X server with a window
+# manager (test name with "-desktop"), where editor geometry, platform key
+# bindings and window-manager behaviour are those users meet.
 function(pm_add_test_folder name)
   file(GLOB_RECURSE _srcs CONFIGURE_DEPENDS
        ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp ${CMAKE_CURRENT_SOURCE_DIR}/*.h)
@@ -31,5 +34,13 @@ function(pm_add_test_folder name)
   add_test(NAME ${name} COMMAND ${name})
   set_tests_properties(${name} PROPERTIES
     ENVIRONMENT "QT_QPA_PLATFORM=offscreen;LC_ALL=C.UTF-8"
+    LABELS offscreen
     TIMEOUT 900)
+  if(PELLMORA_DESKTOP_TESTS AND name IN_LIST PM_WINDOW_TEST_PROGRAMS)
+    add_test(NAME ${name}-desktop COMMAND ${CMAKE_SOURCE_DIR}/tests/on-desktop $<TARGET_FILE:${name}>)
+    set_tests_properties(${name}-desktop PROPERTIES
+      ENVIRONMENT "LC_ALL=C.UTF-8"
+      LABELS desktop
+      TIMEOUT 900)
+  endif()
 endfunction()

@@ -157,9 +157,13 @@ protected:
     QList<int> run()
     {
         QList<int> seen;
-        QObject::connect(form->ProgressBar, &QProgressBar::valueChanged, [&seen](int v) { seen << v; });
+        // Disconnected before `seen` goes out of scope: a later run moves the
+        // same progress bar.
+        const auto watch
+            = QObject::connect(form->ProgressBar, &QProgressBar::valueChanged, [&seen](int v) { seen << v; });
         form->PageControl->setCurrentWidget(form->TabSheet3);
         form->ButtonOk->click();
+        QObject::disconnect(watch);
         return seen;
     }
     void setOpenModes(const QString& edit, const QString& info)
@@ -484,7 +488,8 @@ TEST_F(CreatePage, SingleModeRunWritesPagesRegistryAndMenu)
     const QStringList again = pageTree(mainXml());
     EXPECT_EQ(again.size(), expected.size() + 2); // M1 and F1 again
     EXPECT_EQ(again.filter(QStringLiteral("首页菜单")).size(), 1);
-    const pugi::xml_node rebuilt = page(6666).findByName(QStringLiteral("page6666_jMenuV1")).child("tree");
+    const PageDocument menuAgain = page(6666);
+    const pugi::xml_node rebuilt = menuAgain.findByName(QStringLiteral("page6666_jMenuV1")).child("tree");
     EXPECT_EQ(texts(rebuilt.child("treeview"), "treenode").size(), 4);
     EXPECT_EQ(texts(rebuilt.child("treeId")), QStringList({ "1", "2", "3", "4" }));
 }
@@ -583,8 +588,9 @@ TEST_F(CreatePage, RefusedFieldListCostsOnePage)
         QStringList({ QString::number(pageId(0)) + " M1 0",
             QString::number(pageId(1)) + " F2 " + QString::number(pageId(0)) }));
     EXPECT_EQ(QDir(project() + QStringLiteral("/pages")).entryList(QDir::Files).size(), 3 + 2);
+    const PageDocument menu = page(6666);
     const pugi::xml_node tree6666
-        = page(6666).findByName(QStringLiteral("page6666_jMenuV1")).child("tree").child("treeview");
+        = menu.findByName(QStringLiteral("page6666_jMenuV1")).child("tree").child("treeview");
     EXPECT_EQ(texts(tree6666, "treenode").size(), 4);
 }
 
@@ -736,7 +742,8 @@ TEST_F(CreatePage, MenuNamesHoldingCommasStayWhole)
     open("1,A,1\r\n2,M%2Cx,2\r\n" + demoId(QStringLiteral("盘点")) + ",F%2Cy,3\r\n");
     choose(QStringLiteral("M,x"));
     run();
-    const pugi::xml_node tree = page(6666).findByName(QStringLiteral("page6666_jMenuV1")).child("tree");
+    const PageDocument menu = page(6666);
+    const pugi::xml_node tree = menu.findByName(QStringLiteral("page6666_jMenuV1")).child("tree");
     QStringList names;
     for (pugi::xml_node n = tree.child("treeview").child("treenode"); n; n = n.next_sibling("treenode"))
         names << pagexml::text(n.child("name"));

@@ -85,8 +85,13 @@ TEST_F(MainWindowTest, TheShownWindowFillsTheWorkAreaFrameIncluded)
     TFormMain& w = start();
     w.move(300, 200);
     w.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&w));
     const QRect area = w.screen()->availableGeometry();
-    ASSERT_FALSE(w.windowHandle()->frameMargins().isNull()) << "the offscreen platform draws a frame";
+    // The offscreen platform frames the window at once; a window manager
+    // only after mapping it, and the window is fitted again then.
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !w.windowHandle()->frameMargins().isNull(); }, 5000))
+        << "the window was never framed";
+    EXPECT_TRUE(QTest::qWaitFor([&] { return w.frameGeometry() == area; }, 5000));
     EXPECT_EQ(w.frameGeometry(), area);
     EXPECT_EQ(w.geometry(), area.marginsRemoved(w.windowHandle()->frameMargins()));
 }
