@@ -18,6 +18,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QSaveFile>
+#include <QSet>
 #include <QTabWidget>
 #include <QTreeWidget>
 
@@ -153,6 +154,8 @@ bool TFormCreatePage::checkTarget()
         Dialogs::message(QStringLiteral("目标位置不是页面项目！"));
         return false;
     }
+    if (!checkMenuPage(main))
+        return false;
     const QString templates[] = { gModelPath + gXmlFile, gModelPublic + QStringLiteral("pageblank.xml"),
         gModelPublic + QStringLiteral("pageform.xml"), gModelPublic + QStringLiteral("pageinfo.xml"),
         gModelPublic + QStringLiteral("page6666.xml") };
@@ -284,7 +287,9 @@ void TFormCreatePage::createPage_more(int index)
     const QString name2 = row ? row->text(1) : QString();
     const int Id = ids ? ids->text(0).toInt() : 0;
     const int Id2 = ids && !name2.isEmpty() ? ids->text(1).toInt() : 0;
-    createPageXml_more(Id, Id2, name, name2);
+    // The combined page is reached from the menu like any generated page.
+    const int id = createPageXml_more(Id, Id2, name, name2);
+    strListMenu.push_back({ 2, name, id });
     ++gPageNumCreate;
     setProgress(runProgress(gPageNumCreate, gPageNum));
 }
@@ -426,11 +431,8 @@ void TFormCreatePage::addPageConnent(
         const QString suffix = s.trimmed();
         if (suffix.isEmpty())
             continue;
-        pugi::xml_node title = XMLDocumentPage->findByName(p + suffix);
-        if (!title && pagexml::isXmlName(p + suffix))
-            title = XMLDocumentPage->appendComponent(p + suffix);
-        if (title)
-            XMLDocumentPage->setProperty(title, "text", sFunctionName);
+        // A title the page does not have is no component to create.
+        XMLDocumentPage->setProperty(p + suffix, "text", sFunctionName);
     }
     if (!gListParent.isEmpty())
         add_DataTableData(fields, pageId, p + gDataGrid);
@@ -482,10 +484,11 @@ void TFormCreatePage::addInfoPage(
 namespace {
 
 // The settings a separate page changes, put back when it is done.
-QString PageGenerator::*const kSeparatePageSettings[] = { &PageGenerator::gFilterDelete,
-    &PageGenerator::gEditDialogDelete, &PageGenerator::gInfoDialogDelete, &PageGenerator::gEditParent,
-    &PageGenerator::gInfoParent, &PageGenerator::gListParent, &PageGenerator::gFilterParent,
-    &PageGenerator::gListData, &PageGenerator::gOpenEdit, &PageGenerator::gOpenInfo };
+QString PageGenerator::*const kSeparatePageSettings[]
+    = { &PageGenerator::gFilterDelete, &PageGenerator::gEditDialogDelete, &PageGenerator::gInfoDialogDelete,
+          &PageGenerator::gEditParent, &PageGenerator::gInfoParent, &PageGenerator::gListParent,
+          &PageGenerator::gFilterParent, &PageGenerator::gListData, &PageGenerator::gOpenEdit,
+          &PageGenerator::gOpenInfo, &PageGenerator::gBusinessLable };
 
 struct SavedSettings {
     explicit SavedSettings(PageGenerator& g)
@@ -541,6 +544,9 @@ void TFormCreatePage::addSeparatePage(
     gListParent.clear();
     gFilterParent.clear();
     gListData = QStringLiteral("数据表格");
+    // The fixed form templates carry their title in _jLabel1, whatever the
+    // model calls the titles of its own page.
+    gBusinessLable = QStringLiteral("_jLabel1");
     // The page is the form's own page: nothing on it opens another.
     gOpenEdit.clear();
     gOpenInfo.clear();
@@ -549,17 +555,119 @@ void TFormCreatePage::addSeparatePage(
     check(own.save(file, &why), why);
 }
 
+namespace {
+
+const char* const kMenuLists[]
+    = { "treeId", "treeLinkId", "treeTargetId", "treeActionId", "icon", "badge", "buttonColor", "isTitle" };
+
+// The "id" children of one of the menu's lists, in order.
+std::vector<pugi::xml_node> listIds(pugi::xml_node tree, const char* list)
+{
+    std::vector<pugi::xml_node> ids;
+    for (pugi::xml_node n = tree.child(list).child("id"); n; n = n.next_sibling("id"))
+        ids.push_back(n);
+    return ids;
+}
+
+bool registered(const pugi::xml_document& main, const QString& fileName)
+{
+    const std::string wanted = fileName.toStdString();
+    for (pugi::xml_node t = main.document_element().child("treeView").child("tree"); t;
+         t = t.next_sibling("tree"))
+        if (wanted == t.child("fliename").child_value())
+            return true;
+    return false;
+}
+
+} // namespace
+
+QString TFormCreatePage::projectMenuFile() const
+{
+    return gTargetPath + QStringLiteral("pages/page6666.xml");
+}
+
+// The menu page of the project is where the run adds its items: the
+// project's own when it has one (earlier runs' items and the user's edits
+// stay), else the template.
+bool TFormCreatePage::checkMenuPage(const pugi::xml_document& main)
+{
+    const QString file = projectMenuFile();
+    if (QFileInfo::exists(file)) {
+        PageDocument probe;
+        QString why;
+        if (!probe.load(file, &why)) {
+            Dialogs::message(QStringLiteral("首页菜单页面无法读取：") + file + QStringLiteral("：") + why);
+            return false;
+        }
+    } else if (registered(main, QStringLiteral("page6666.xml"))) {
+        Dialogs::message(QStringLiteral("首页菜单页面不存在：") + file);
+        return false;
+    }
+    return true;
+}
+
 void TFormCreatePage::createXmlMenu()
 {
     gMenuXml = gCodePath + QStringLiteral("page6666.xml");
-    check(copyReplacing(gModelPublic + QStringLiteral("page6666.xml"), gMenuXml),
+    const QString menuTemplate = gModelPublic + QStringLiteral("page6666.xml");
+    const bool own = QFileInfo::exists(projectMenuFile());
+    check(copyReplacing(own ? projectMenuFile() : menuTemplate, gMenuXml),
         QStringLiteral("无法写入页面文件") + gMenuXml);
     QString why;
     check(XMLDocumentMenu.load(gMenuXml, &why), why);
+    PageDocument original;
+    check(original.load(menuTemplate, &why), why);
 
-    pugi::xml_node tree = pagexml::child(
-        pagexml::child(pagexml::child(XMLDocumentMenu.root(), "componet"), "page6666_jMenuV1"), "tree");
+    const QString menuName = QStringLiteral("page6666_jMenuV1");
+    // A menu page without its menu gets the template's components that it
+    // lacks; the others stay as they are.
+    if (own && !XMLDocumentMenu.findByName(menuName))
+        original.forEachComponent([this](pugi::xml_node c) {
+            const QString name = QString::fromUtf8(c.name());
+            if (!XMLDocumentMenu.findByName(name)) {
+                pagexml::append(XMLDocumentMenu.nameList(), "name").text().set(c.name());
+                XMLDocumentMenu.componet().append_copy(c);
+            }
+            return true;
+        });
+    const pugi::xml_node menu = XMLDocumentMenu.findByName(menuName);
+    check(bool(menu), QStringLiteral("首页菜单页面没有菜单组件：") + gMenuXml);
+    pugi::xml_node tree = pagexml::child(menu, "tree");
     pugi::xml_node nodes = pagexml::child(tree, "treeview");
+
+    // Items that link to a page the project no longer has are dropped: the
+    // menu leads only to pages that are registered and on disk.
+    auto pageExists = [this](const QString& id) {
+        const QString file = QStringLiteral("page") + id + QStringLiteral(".xml");
+        return registered(XMLDocument, file)
+            && (strListCreateXml.contains(file)
+                || QFileInfo::exists(gTargetPath + QStringLiteral("pages/") + file));
+    };
+    std::vector<pugi::xml_node> stale;
+    for (pugi::xml_node n = nodes.child("treenode"); n; n = n.next_sibling("treenode")) {
+        const std::string id = n.child("id").child_value();
+        const std::vector<pugi::xml_node> ids = listIds(tree, "treeId");
+        const std::vector<pugi::xml_node> links = listIds(tree, "treeLinkId");
+        for (size_t j = 0; j < ids.size() && j < links.size(); ++j) {
+            if (id != ids[j].child_value())
+                continue;
+            bool number = false;
+            const QString link = pagexml::text(links[j]).trimmed();
+            link.toLongLong(&number);
+            if (number && !pageExists(link)) {
+                stale.push_back(n);
+                for (const char* list : kMenuLists) {
+                    const std::vector<pugi::xml_node> entries = listIds(tree, list);
+                    if (j < entries.size())
+                        tree.child(list).remove_child(entries[j]);
+                }
+            }
+            break;
+        }
+    }
+    for (pugi::xml_node n : stale)
+        nodes.remove_child(n);
+
     int menuId = 1;
     for (pugi::xml_node n = nodes.child("treenode"); n; n = n.next_sibling("treenode")) {
         bool ok = false;
@@ -568,16 +676,23 @@ void TFormCreatePage::createXmlMenu()
             menuId = id + 1;
     }
 
+    // This run's items go after the items of earlier runs, ahead of the
+    // template's own (known by their id and name).
+    QSet<QString> templateItems;
+    if (const pugi::xml_node t = original.findByName(menuName))
+        for (pugi::xml_node n = t.child("tree").child("treeview").child("treenode"); n;
+             n = n.next_sibling("treenode"))
+            templateItems.insert(
+                pagexml::text(n.child("id")) + QLatin1Char('\n') + pagexml::text(n.child("name")));
+    pugi::xml_node before;
+    for (pugi::xml_node n = nodes.child("treenode"); n && !before; n = n.next_sibling("treenode"))
+        if (templateItems.contains(
+                pagexml::text(n.child("id")) + QLatin1Char('\n') + pagexml::text(n.child("name"))))
+            before = n;
+
     int parent = 0;
-    int k = 0;
     for (const MenuEntry& entry : strListMenu) {
         const bool module = entry.kind == 1;
-        // The generated items come first, in order, ahead of the template's own.
-        pugi::xml_node before;
-        int index = 0;
-        for (pugi::xml_node c = nodes.first_child(); c && !before; c = c.next_sibling())
-            if (c.type() == pugi::node_element && index++ == k)
-                before = c;
         pugi::xml_node node
             = before ? nodes.insert_child_before("treenode", before) : pagexml::append(nodes, "treenode");
         const QString idText = QString::number(menuId);
@@ -585,24 +700,19 @@ void TFormCreatePage::createXmlMenu()
         pagexml::setText(node.append_child("name"), entry.name);
         pagexml::setText(
             node.append_child("pareantId"), module ? QStringLiteral("0") : QString::number(parent));
-        const std::pair<const char*, QString> lists[] = { { "treeId", idText },
-            { "treeLinkId", module ? QString() : QString::number(entry.pageId) },
-            { "treeTargetId", module ? QString() : QStringLiteral("page6666_jIframe1") },
-            { "treeActionId", QString() },
-            { "icon", module ? QStringLiteral("glyphicon-th-list.jpg") : QString() }, { "badge", QString() },
-            { "buttonColor", QString() }, { "isTitle", QStringLiteral("false") } };
-        for (const auto& [list, value] : lists)
-            pagexml::setText(pagexml::append(pagexml::child(tree, list), "id"), value);
+        const QString values[] = { idText, module ? QString() : QString::number(entry.pageId),
+            module ? QString() : QStringLiteral("page6666_jIframe1"), QString(),
+            module ? QStringLiteral("glyphicon-th-list.jpg") : QString(), QString(), QString(),
+            QStringLiteral("false") };
+        for (size_t i = 0; i < std::size(kMenuLists); ++i)
+            pagexml::setText(pagexml::append(pagexml::child(tree, kMenuLists[i]), "id"), values[i]);
         if (module)
             parent = menuId;
         ++menuId;
-        ++k;
     }
     check(XMLDocumentMenu.save(gMenuXml, &why), why);
 
-    for (pugi::xml_node t = XMLDocument.document_element().child("treeView").first_child(); t;
-         t = t.next_sibling())
-        if (QByteArray(t.child("fliename").child_value()) == "page6666.xml")
-            return;
+    if (registered(XMLDocument, QStringLiteral("page6666.xml")))
+        return;
     check(writeToMain(QStringLiteral("首页菜单"), 6666, 0, &why), why);
 }

@@ -258,16 +258,16 @@ void TFormBusinessDb::buildLayout()
                 [this] { grid->copyCellAsJsonEditing(); });
     }
     fieldBar->addSeparator();
-    QAction* saveAction = fieldBar->addAction(QStringLiteral("保存"));
+    QAction* saveAction = m_saveAction = fieldBar->addAction(QStringLiteral("保存"));
     saveAction->setObjectName(QStringLiteral("ToolButtonSave"));
     connect(saveAction, &QAction::triggered, this, [this] { save(QString()); });
-    QAction* batchAction = fieldBar->addAction(QStringLiteral("批量添加"));
+    QAction* batchAction = m_batchAddAction = fieldBar->addAction(QStringLiteral("批量添加"));
     batchAction->setObjectName(QStringLiteral("ToolButtonBatchAdd"));
     connect(batchAction, &QAction::triggered, this, [this] { ToolButtonBatchAddClick(); });
     QAction* shrinkAction = fieldBar->addAction(QStringLiteral("折叠"));
     shrinkAction->setObjectName(QStringLiteral("ToolButtonShrink"));
     connect(shrinkAction, &QAction::triggered, this, [this] { shrink(); });
-    QAction* sourceAction = fieldBar->addAction(QStringLiteral("取值"));
+    QAction* sourceAction = m_sourceAction = fieldBar->addAction(QStringLiteral("取值"));
     sourceAction->setObjectName(QStringLiteral("ToolButtonDirction"));
     connect(sourceAction, &QAction::triggered, this, [this] { ToolButtonDirctionClick(); });
     auto* indexLayout = new QVBoxLayout(TabSheet2);
@@ -432,8 +432,49 @@ QTreeWidgetItem* TFormBusinessDb::appendNode(QTreeWidgetItem* parent, const QStr
 
 void TFormBusinessDb::refresh()
 {
+    const QString text = FormHttp->TreeList(ComboBoxType->currentText());
+    // The function whose fields the grid shows stays selected when the new
+    // tree still holds it, so that what was typed into the grid is kept and
+    // saved; when it is gone, typed edits are given up only when the user
+    // agrees.
+    const bool showingFunction = m_shownLevel == LevelFunction && !PageControl->isHidden();
+    bool stillThere = false;
+    if (showingFunction)
+        for (const BusinessTreeNode& n : parseBusinessTree(text))
+            if (n.line.level == LevelFunction && n.line.id == m_shownId) {
+                stillThere = true;
+                break;
+            }
+    if (showingFunction && !stillThere && gridEdited()
+        && !Dialogs::askYesNo(
+            QStringLiteral("字段的修改尚未保存，刷新后该功能不在树中，修改将丢失。确定要刷新吗？")))
+        return;
     TreeViewDb->clear();
-    loadTree(ComboBoxType->currentText());
+    fillTree(text);
+    if (stillThere) {
+        for (QTreeWidgetItem* n : TreeViewDb->allNodes())
+            if (TProjectTree::nodeImage(n) == LevelFunction && TProjectTree::nodeData(n) == m_shownId) {
+                TreeViewDb->setSelected(n);
+                break;
+            }
+        return;
+    }
+    TreeViewDbClick();
+}
+
+QStringList TFormBusinessDb::gridCells() const
+{
+    QStringList cells;
+    cells << QString::number(grid->RowCount());
+    for (int row = 1; row < grid->RowCount(); ++row)
+        for (int col = 0; col < kBusinessFieldColumnCount; ++col)
+            cells << grid->Cells(col, row);
+    return cells;
+}
+
+bool TFormBusinessDb::gridEdited() const
+{
+    return gridCells() != m_loadedCells;
 }
 
 void TFormBusinessDb::treeExpanded(int level)
@@ -452,6 +493,8 @@ void TFormBusinessDb::TreeViewDbClick()
     } else {
         PageControl->hide();
         grid->ClearData();
+        setFieldsLoaded(true);
+        m_loadedCells = gridCells();
     }
 }
 
@@ -540,8 +583,11 @@ void TFormBusinessDb::NNewChildClick()
         TreeViewDbClick();
 }
 
+// A property command with nothing selected has no item to show.
 void TFormBusinessDb::NEditDatabaseClick()
 {
+    if (getCurrentLevel() < 0)
+        return;
     showItemDialog(QStringLiteral("TFormBusinessNewClass"), QStringLiteral("edit"),
         classType(getCurrentLevel()), QString());
 }
@@ -555,6 +601,8 @@ void TFormBusinessDb::NNewTabelClick()
 
 void TFormBusinessDb::NEditTableClick()
 {
+    if (getCurrentLevel() < 0)
+        return;
     const QString child = getCurrentLevel() == LevelModule ? QStringLiteral("child") : QString();
     showItemDialog(QStringLiteral("TFormBusinessNewFunc"), QStringLiteral("edit"), QString(), child);
 }
@@ -563,13 +611,13 @@ void TFormBusinessDb::NEditTableClick()
 // selected function's list: under anything else they would save nowhere.
 void TFormBusinessDb::ToolButtonBatchAddClick()
 {
-    if (showsSelected() && getCurrentLevel() == LevelFunction)
+    if (showsSelected() && getCurrentLevel() == LevelFunction && !m_fieldsLoadFailed)
         showItemDialog(QStringLiteral("TFormBusinessDbFieldAdd"), QString());
 }
 
 void TFormBusinessDb::ToolButtonDirctionClick()
 {
-    if (!showsSelected() || getCurrentLevel() != LevelFunction || grid->Row() < 1
+    if (!showsSelected() || getCurrentLevel() != LevelFunction || m_fieldsLoadFailed || grid->Row() < 1
         || grid->Row() >= grid->RowCount())
         return;
     const bool hasSource = !grid->Cells(kColDictionary, grid->Row()).trimmed().isEmpty();
@@ -746,22 +794,43 @@ void TFormBusinessDb::initgrid()
     }
 }
 
+void TFormBusinessDb::setFieldsLoaded(bool loaded)
+{
+    m_fieldsLoadFailed = !loaded;
+    for (QAction* a : { m_saveAction, m_batchAddAction, m_sourceAction })
+        if (a)
+            a->setEnabled(loaded);
+}
+
 void TFormBusinessDb::loadData()
 {
     grid->ClearData();
     JsonRef reply = FormMain->gJsonField;
-    if (FormHttp->FieldList(QString::number(getCurrentId()), QString(), reply) != QLatin1String("ok")
-        || !reply)
-        return;
-    FormMain->gJsonField = reply;
+    const bool ok
+        = FormHttp->FieldList(QString::number(getCurrentId()), QString(), reply) == QLatin1String("ok");
     const nlohmann::ordered_json* data = nullptr;
-    if (reply->is_object()) {
+    if (ok && reply && reply->is_object()) {
         auto it = reply->find("data");
         if (it != reply->end() && it->is_array())
             data = &*it;
     }
-    if (!data)
+    // Rows that are no field objects cannot be shown.
+    if (data)
+        for (const auto& field : *data)
+            if (!field.is_object()) {
+                data = nullptr;
+                break;
+            }
+    if (!data) {
+        // An empty grid saved over a list that was never read would delete
+        // the function's stored fields: saving waits for a good load.
+        setFieldsLoaded(false);
+        m_loadedCells = gridCells();
+        Dialogs::message(QStringLiteral("加载字段失败！"));
         return;
+    }
+    FormMain->gJsonField = reply;
+    setFieldsLoaded(true);
     const TFormFunction f;
     grid->setRowCount(std::max<int>(2, int(data->size()) + 1));
     grid->setFixedRows(1);
@@ -778,6 +847,7 @@ void TFormBusinessDb::loadData()
             grid->setCells(col, row, value);
         }
     }
+    m_loadedCells = gridCells();
 }
 
 bool TFormBusinessDb::save(const QString& closeSign)
@@ -785,7 +855,7 @@ bool TFormBusinessDb::save(const QString& closeSign)
     // A grid shown under anything but a function belongs to no function; one
     // left from another function (a drag or a key moved the selection) is
     // replaced by the selected function's fields instead of saved over them.
-    if (!showsSelected() || getCurrentLevel() != LevelFunction)
+    if (!showsSelected() || getCurrentLevel() != LevelFunction || m_fieldsLoadFailed)
         return false;
     if (check() == QLatin1String("-1"))
         return false;

@@ -3,6 +3,7 @@
 #include <QDialog>
 #include <QList>
 #include <QString>
+#include <QStringList>
 
 class QAction;
 class QComboBox;
@@ -121,7 +122,20 @@ private:
     // Whether the page shows the selected node; when a key or a drag has
     // moved the selection without a click, does what a click does first.
     bool showsSelected();
+    // The grid's cells and row count as a text list, to tell typed edits.
+    QStringList gridCells() const;
+    // Whether the grid differs from what was last loaded.
+    bool gridEdited() const;
+    // Enables saving, the batch add and the value source after a good load;
+    // a failed one disables them.
+    void setFieldsLoaded(bool loaded);
+
     bool m_shown = false;
+    bool m_fieldsLoadFailed = false;
+    QStringList m_loadedCells;
+    QAction* m_saveAction = nullptr;
+    QAction* m_batchAddAction = nullptr;
+    QAction* m_sourceAction = nullptr;
     // The node (id and level) whose page was shown last: the grid holds that
     // function's fields.
     int m_shownId = -1;

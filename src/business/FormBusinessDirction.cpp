@@ -28,6 +28,8 @@
 
 namespace {
 
+const QString kSourceLoadFailed = QStringLiteral("取值来源加载失败，请选择其它取值或关闭！");
+
 QTreeWidget* dictionaryList(QWidget* parent, const char* name)
 {
     auto* list = new QTreeWidget(parent);
@@ -208,14 +210,26 @@ void TFormBusinessDirction::loadData()
             radio->setChecked(true);
             return;
         }
-    if (FormHttp->BusinessDirctionInfo(applicationId(), source) != QLatin1String("ok"))
-        return;
+    // Without the dictionary there is nothing to update: the user can still
+    // pick a widget kind or a listed dictionary, or close.
+    m_sourceLoadFailed = true;
+    const bool ok = FormHttp->BusinessDirctionInfo(applicationId(), source) == QLatin1String("ok");
     const JsonRef& reply = FormMain->gJsonBusinessDirction;
-    if (!reply || !reply->is_object())
+    const nlohmann::ordered_json* data = nullptr;
+    if (ok && reply && reply->is_object()) {
+        auto it = reply->find("data");
+        if (it != reply->end() && it->is_array() && !it->empty())
+            data = &*it;
+    }
+    if (data)
+        for (const nlohmann::ordered_json& d : *data)
+            if (!d.is_object() || jsonText(d, "code").isEmpty())
+                data = nullptr;
+    if (!data) {
+        Dialogs::message(kSourceLoadFailed);
         return;
-    auto data = reply->find("data");
-    if (data == reply->end() || !data->is_array())
-        return;
+    }
+    m_sourceLoadFailed = false;
     for (const nlohmann::ordered_json& d : *data) {
         BusinessDirctionid = jsonText(d, "businessDirctionid").toInt();
         EditCode->setText(jsonText(d, "code"));
@@ -284,6 +298,10 @@ void TFormBusinessDirction::ButtonOkClick()
             writeSource(kind);
             return;
         }
+    if (m_sourceLoadFailed) {
+        Dialogs::message(kSourceLoadFailed);
+        return;
+    }
     save(QStringLiteral("close"));
 }
 

@@ -72,4 +72,7 @@ private:
     void writeSource(const QString& source);
     bool fillList(QTreeWidget* list, const QString& type);
     bool m_shown = false;
+    // The edited row's dictionary could not be read: the quick-add page has
+    // nothing to update.
+    bool m_sourceLoadFailed = false;
 };

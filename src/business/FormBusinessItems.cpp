@@ -195,9 +195,20 @@ void BusinessItemDialog::clearForNext()
 
 void BusinessItemDialog::saveNewClicked()
 {
+    // The item being edited, whose parent the next item shares.
+    TProjectTree* tree = libraryTree();
+    QTreeWidgetItem* edited = !isNew() && tree ? tree->Selected() : nullptr;
     // A refused save keeps what was typed for another try.
-    if (save(QString()))
+    if (save(QString())) {
         clearForNext();
+        // The boxes now hold a new item: the next save creates it beside the
+        // edited one instead of writing it over that one.
+        if (!isNew()) {
+            sEditSign = QStringLiteral("new");
+            m_parent = edited ? edited->parent() : nullptr;
+            m_parentFixed = true;
+        }
+    }
     EditName->setFocus();
 }
 

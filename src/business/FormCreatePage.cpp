@@ -451,25 +451,21 @@ void TFormCreatePage::reject()
 void TFormCreatePage::loadTree()
 {
     TreeViewLeft->clear();
-    const QStringList lines = formHttp().TreeList(QStringLiteral("nosub")).split(QLatin1Char('\n'));
-    QTreeWidgetItem* application = nullptr;
-    QTreeWidgetItem* module = nullptr;
+    // The library's own reading of the listing, without the industries: a
+    // node whose parent is not shown here (an industry, or none read) is
+    // left out with everything below it, except applications, which are
+    // this tree's top level.
+    const std::vector<BusinessTreeNode> nodes
+        = parseBusinessTree(formHttp().TreeList(QStringLiteral("nosub")));
+    std::vector<QTreeWidgetItem*> shown(nodes.size(), nullptr);
     QList<QTreeWidgetItem*> top;
-    for (const QString& line : lines) {
-        BusinessTreeLine item;
-        const TreeLineResult read = parseBusinessTreeLine(line, item);
-        if (read == TreeLineResult::Empty)
-            continue;
-        if (read == TreeLineResult::Bad)
-            break; // the listing is broken from here on
-        if (item.level == LevelApplication) {
-            application = newNode(nullptr, item.name, item.id, item.level);
-            module = nullptr;
-            top << application;
-        } else if (item.level == LevelModule && application) {
-            module = newNode(application, item.name, item.id, item.level);
-        } else if (item.level == LevelFunction && module) {
-            newNode(module, item.name, item.id, item.level);
+    for (size_t i = 0; i < nodes.size(); ++i) {
+        const BusinessTreeNode& n = nodes[i];
+        if (n.line.level == LevelApplication) {
+            shown[i] = newNode(nullptr, n.line.name, n.line.id, n.line.level);
+            top << shown[i];
+        } else if (n.line.level > LevelApplication && n.parent >= 0 && shown[size_t(n.parent)]) {
+            shown[i] = newNode(shown[size_t(n.parent)], n.line.name, n.line.id, n.line.level);
         }
     }
     TreeViewLeft->addTopLevelItems(top);

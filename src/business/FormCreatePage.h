@@ -157,6 +157,10 @@ private:
     void setProgress(int value);
     void applyCustomColumns();
     bool checkTarget();
+    // The project's menu page, when it has one, must be readable; one that
+    // main.xml names must be there.
+    bool checkMenuPage(const pugi::xml_document& main);
+    QString projectMenuFile() const;
     void makePage(int id, const QString& name, int parentId);
     void loadTemplatePage(int id);
     void addSeparatePage(bool edit, const QString& sFunctionname, const QString& sParentFunctionname,

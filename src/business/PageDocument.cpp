@@ -165,7 +165,8 @@ void PageDocument::removeAt(int i)
 
 QString PageDocument::property(pugi::xml_node component, const char* name)
 {
-    return QString::fromUtf8(component.child(name).child_value());
+    // Reading a property the component lacks adds it, empty, at its end.
+    return component ? pagexml::text(propertyNode(component, name)) : QString();
 }
 
 pugi::xml_node PageDocument::propertyNode(pugi::xml_node component, const char* name)

@@ -49,7 +49,7 @@ public:
     void removeAt(int i);
     int componentCount() const;
 
-    // A property's text; empty when the component lacks it.
+    // A property's text; a property the component lacks is appended, empty.
     static QString property(pugi::xml_node component, const char* name);
     // The property element, appended at the end of the component when missing.
     static pugi::xml_node propertyNode(pugi::xml_node component, const char* name);

@@ -216,9 +216,11 @@ void PageGenerator::option_ListData(int pageId)
 {
     if (gListData == QStringLiteral("数据表格"))
         return;
+    // The grid of the function being built: on a combined page the second
+    // function's is the model's second grid, in its own container.
+    const QString suffix = gDataGrid.isEmpty() ? QStringLiteral("_jDataGrid1") : gDataGrid;
     QString container;
-    const pugi::xml_node grid
-        = XMLDocumentPage->findByName(pagePrefix(pageId) + QStringLiteral("_jDataGrid1"));
+    const pugi::xml_node grid = XMLDocumentPage->findByName(pagePrefix(pageId) + suffix);
     if (grid) {
         container = PageDocument::property(grid, "pareant");
         XMLDocumentPage->removeIf([&grid](pugi::xml_node c) { return c == grid; });

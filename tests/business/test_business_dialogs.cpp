@@ -549,3 +549,87 @@ TEST_F(BusinessDialogs, EveryClassKindAndModeSendsItsOperationAndIds)
     }
     EXPECT_EQ(dialogs.texts(), QStringList());
 }
+
+TEST_F(BusinessDialogs, SaveAndNewWhileEditingAFunctionCreatesTheNextOneBesideIt)
+{
+    TFormBusinessDb& f = open();
+    click(QStringLiteral("销售单"));
+    const QString sales = id(QStringLiteral("销售单"));
+    // 表属性 on 销售单: change its description, 保存并新建, type 退款单, 确定.
+    modal.then(keep());
+    f.NEditTable->trigger();
+    auto& d = static_cast<TFormBusinessNewFunc&>(*held);
+    ASSERT_EQ(d.EditCode->text(), QStringLiteral("sale_order"));
+    d.memoDesc->setPlainText(QStringLiteral("零售订单"));
+    d.ButtonSaveNew->click();
+    EXPECT_EQ(d.EditCode->text(), QString());
+    EXPECT_EQ(d.ComboBoxLabelType->currentText(), QStringLiteral("main"));
+    d.EditName->setText(QStringLiteral("退款单"));
+    d.memoDesc->setPlainText(QStringLiteral("退货退款"));
+    d.ButtonOk->click();
+    EXPECT_TRUE(heldClosed());
+
+    EXPECT_EQ(hits("/tarnwick/FunctionUpdate"), 1);
+    EXPECT_EQ(hits("/tarnwick/FunctionNew"), 1);
+    EXPECT_EQ(param("FunctionNew", "ModulesId"), id(QStringLiteral("销售管理")));
+    EXPECT_EQ(param("FunctionNew", "code"), QString());
+    EXPECT_EQ(decoded("FunctionNew", "name"), QStringLiteral("退款单"));
+    EXPECT_EQ(node(QStringLiteral("退款单"))->parent(), node(QStringLiteral("销售管理")));
+    EXPECT_EQ(dialogs.texts(), QStringList());
+
+    // 销售单 keeps its name, code and type, with the description typed for it.
+    f.refresh();
+    click(QStringLiteral("销售单"));
+    EXPECT_EQ(id(QStringLiteral("销售单")), sales);
+    QString code, name, desc, type;
+    modal.then([&](QDialog& e) {
+        auto& g = static_cast<TFormBusinessNewFunc&>(e);
+        code = g.EditCode->text();
+        name = g.EditName->text();
+        desc = g.memoDesc->toPlainText();
+        type = g.ComboBoxLabelType->currentText();
+        return int(QDialog::Rejected);
+    });
+    f.NEditTable->trigger();
+    EXPECT_EQ(code, QStringLiteral("sale_order"));
+    EXPECT_EQ(name, QStringLiteral("销售单"));
+    EXPECT_EQ(desc, QStringLiteral("零售订单"));
+    EXPECT_EQ(type, QStringLiteral("main"));
+}
+
+TEST_F(BusinessDialogs, ValueSourceWhoseDictionaryCannotBeLoadedSaysSoAndLetsAnotherKindBeChosen)
+{
+    TFormBusinessDb& f = open();
+    click(QStringLiteral("销售单"));
+    const Reply unreadable[] = { Reply::json("<html>"), Reply::json(R"({"code":"999"})"),
+        Reply::json(R"({"code":"ok","data":[]})"), Reply::json(R"({"code":"ok","data":[[1]]})"),
+        Reply::json(R"({"code":"ok","data":null})") };
+    for (const Reply& reply : unreadable) {
+        SCOPED_TRACE(reply.body.toStdString());
+        dialogs.clear();
+        f.grid->setRow(5); // 支付方式, "paytype"
+        service.scriptOnce(Listener::Project, "/tarnwick/BusinessDirctionInfo", reply);
+        modal.then(keep());
+        f.findChild<QAction*>(QStringLiteral("ToolButtonDirction"))->trigger();
+        auto* v = static_cast<TFormBusinessDirction*>(held.data());
+        const QString failed = QStringLiteral("取值来源加载失败，请选择其它取值或关闭！");
+        EXPECT_EQ(dialogs.texts(), QStringList { failed });
+        // 确定 on the quick-add page repeats why, sends nothing and stays.
+        v->ButtonOk->click();
+        EXPECT_EQ(dialogs.texts(), (QStringList { failed, failed }));
+        EXPECT_FALSE(heldClosed());
+        EXPECT_EQ(hits("/tarnwick/BusinessDirctionUpdate") + hits("/tarnwick/BusinessDirctionNew"), 0);
+        EXPECT_EQ(f.grid->Cells(30, 5), QStringLiteral("paytype"));
+        // Closing leaves the field as it was.
+        v->ButtonCancel->click();
+        EXPECT_TRUE(heldClosed());
+    }
+    // Another kind can still be chosen.
+    service.scriptOnce(Listener::Project, "/tarnwick/BusinessDirctionInfo", Reply::json("<html>"));
+    modal.then(keep());
+    f.findChild<QAction*>(QStringLiteral("ToolButtonDirction"))->trigger();
+    static_cast<TFormBusinessDirction*>(held.data())->RadioButtonPopSelect->click();
+    EXPECT_TRUE(heldClosed());
+    EXPECT_EQ(f.grid->Cells(30, 5), QStringLiteral("popSelect"));
+    EXPECT_EQ(hits("/tarnwick/FieldNewMuti"), 1);
+}

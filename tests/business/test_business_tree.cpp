@@ -49,6 +49,10 @@ TEST(BusinessTreeParse, ParentsByLevelSkippingEmptyAndOtherLevels)
     // application's module goes under that application.
     EXPECT_EQ(outline(parseBusinessTree(QStringLiteral("3,M,2\n1,I,0\n2,A,1\n4,N,2"))),
         QStringLiteral("3:M:2@-1 1:I:0@-1 2:A:1@1 4:N:2@2"));
+    // A function read after a new application, before any of its modules,
+    // goes under the last module read.
+    EXPECT_EQ(outline(parseBusinessTree(QStringLiteral("2,A,1\n3,M,2\n6,B,1\n7,G,3"))),
+        QStringLiteral("2:A:1@-1 3:M:2@0 6:B:1@-1 7:G:3@1"));
     // A bad line midway ends the reading; the nodes before it stay.
     EXPECT_EQ(outline(parseBusinessTree(QStringLiteral("1,I,0\n2,A,1\nx,B,1\n3,M,2"))),
         QStringLiteral("1:I:0@-1 2:A:1@0"));

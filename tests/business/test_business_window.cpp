@@ -320,3 +320,97 @@ TEST_F(BusinessWindow, SelectionMovedWithoutAClickNeverSavesOneFunctionsFieldsIn
     EXPECT_FALSE(f.PageControl->isHidden());
     EXPECT_EQ(f.grid->Cells(2, 2), QStringLiteral("盘点时间"));
 }
+
+TEST_F(BusinessWindow, AFieldListThatCannotBeReadNeverLetsAnUntouchedSaveDeleteTheStoredFields)
+{
+    TFormBusinessDb& f = open();
+    auto* saveAction = f.findChild<QAction*>(QStringLiteral("ToolButtonSave"));
+    ASSERT_NE(saveAction, nullptr);
+    Reply serverError = Reply::json(R"({"code":"ok","data":[]})");
+    serverError.status = 500;
+    const Reply hostile[] = { Reply::json("<html><body>busy</body></html>"), Reply::json(""),
+        Reply::json("{}"), Reply::json(R"({"code":"ok"})"), Reply::json(R"({"code":"ok","data":null})"),
+        Reply::json(R"({"code":"ok","data":{"name":"x"}})"),
+        Reply::json(R"({"code":"ok","data":[[1,2],[3]]})"),
+        Reply::json(R"({"code":"ok","data":[{"name":"x"},"y"]})"),
+        Reply::json(R"({"code":"ok","data":[{"na)"), serverError };
+    const int saves = hits("/tarnwick/FieldNewMuti");
+    const qsizetype shown = modal.shown().size();
+    for (const Reply& reply : hostile) {
+        SCOPED_TRACE(reply.body.toStdString());
+        dialogs.clear();
+        click(QStringLiteral("销售管理"));
+        service.scriptOnce(Listener::Project, "/tarnwick/FieldList", reply);
+        click(QStringLiteral("销售单"));
+        EXPECT_EQ(dialogs.texts(), QStringList { QStringLiteral("加载字段失败！") });
+        EXPECT_FALSE(saveAction->isEnabled());
+        // 保存 untouched, also through the batch add and the value source.
+        saveAction->trigger();
+        EXPECT_FALSE(f.save(QString()));
+        f.ToolButtonBatchAddClick();
+        f.ToolButtonDirctionClick();
+        EXPECT_EQ(hits("/tarnwick/FieldNewMuti"), saves);
+    }
+    EXPECT_EQ(modal.shown().size(), shown);
+    // The stored list is as it was; a good load enables saving again.
+    click(QStringLiteral("销售管理"));
+    click(QStringLiteral("销售单"));
+    EXPECT_TRUE(saveAction->isEnabled());
+    EXPECT_EQ(f.grid->RowCount(), 9);
+    EXPECT_EQ(f.grid->Cells(2, 8), QStringLiteral("备注"));
+    // An empty list is a good load.
+    service.scriptOnce(Listener::Project, "/tarnwick/FieldList", Reply::json(R"({"code":"ok","data":[]})"));
+    click(QStringLiteral("盘点"));
+    EXPECT_TRUE(saveAction->isEnabled());
+}
+
+TEST_F(BusinessWindow, RefreshThenSaveKeepsTheFieldEditsTypedBeforeIt)
+{
+    TFormBusinessDb& f = open();
+    click(QStringLiteral("销售单"));
+    f.grid->setCells(2, 2, QStringLiteral("订单号"));
+    f.SpeedButtonRefreshPage->click();
+    EXPECT_EQ(f.TreeViewDb->Selected(), node(QStringLiteral("销售单")));
+    EXPECT_FALSE(f.PageControl->isHidden());
+    EXPECT_EQ(f.grid->Cells(2, 2), QStringLiteral("订单号"));
+    f.findChild<QAction*>(QStringLiteral("ToolButtonSave"))->trigger();
+    click(QStringLiteral("销售管理"));
+    click(QStringLiteral("销售单"));
+    EXPECT_EQ(f.grid->Cells(2, 2), QStringLiteral("订单号"));
+    EXPECT_EQ(f.grid->RowCount(), 9);
+
+    // A refresh whose tree no longer holds the function asks before the
+    // typed edits go; No keeps the tree and the edits as they are.
+    f.grid->setCells(2, 3, QStringLiteral("日期"));
+    f.ComboBoxType->setEditText(QStringLiteral("sub"));
+    dialogs.answerNo();
+    const QString before = outline();
+    f.SpeedButtonRefreshPage->click();
+    EXPECT_EQ(dialogs.texts().size(), 1);
+    EXPECT_EQ(outline(), before);
+    EXPECT_EQ(f.grid->Cells(2, 3), QStringLiteral("日期"));
+    dialogs.answerYes();
+    f.SpeedButtonRefreshPage->click();
+    EXPECT_FALSE(outline().contains(QStringLiteral("销售单")));
+    EXPECT_TRUE(f.PageControl->isHidden());
+    // Without edits nothing is asked.
+    f.ComboBoxType->setEditText(QStringLiteral("all"));
+    f.SpeedButtonRefreshPage->click();
+    click(QStringLiteral("盘点"));
+    f.ComboBoxType->setEditText(QStringLiteral("sub"));
+    f.SpeedButtonRefreshPage->click();
+    EXPECT_EQ(dialogs.texts().size(), 2);
+}
+
+TEST_F(BusinessWindow, PropertyCommandsWithNothingSelectedOpenNothing)
+{
+    TFormBusinessDb& f = open();
+    f.TreeViewDb->setSelected(nullptr);
+    const qsizetype shown = modal.shown().size();
+    const int fetches = hits("/tarnwick/IndustryInfo") + hits("/tarnwick/FunctionInfo");
+    f.NEditDatabase->trigger();
+    f.NEditTable->trigger();
+    EXPECT_EQ(modal.shown().size(), shown);
+    EXPECT_EQ(hits("/tarnwick/IndustryInfo") + hits("/tarnwick/FunctionInfo"), fetches);
+    EXPECT_EQ(dialogs.texts(), QStringList());
+}

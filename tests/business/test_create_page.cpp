@@ -17,6 +17,7 @@
 #include <QListWidget>
 #include <QProgressBar>
 #include <QRadioButton>
+#include <QRegularExpression>
 #include <QTabWidget>
 
 using testservice::Listener;
@@ -251,7 +252,9 @@ TEST_F(CreatePage, LoadTreeTakesLevelsOneToThreeAndStopsAtABadLine)
 {
     TFormCreatePage& f = open(
         "\r\n7,%E8%A1%8C,0\r\n1,A,1\r\n2,M,2\r\n3,F,3\r\n4,X,4\r\n5,B,1\r\n6,G,3\r\nx,Bad,1\r\n8,C,1\r\n");
-    EXPECT_EQ(treeOutline(*f.TreeViewLeft), QStringLiteral("A\r\n\tM\r\n\t\tF\r\nB\r\n"));
+    // G, a function read after the new application B, goes under the last
+    // module read (M), as in the library window's own tree.
+    EXPECT_EQ(treeOutline(*f.TreeViewLeft), QStringLiteral("A\r\n\tM\r\n\t\tF\r\n\t\tG\r\nB\r\n"));
     EXPECT_EQ(TFormCreatePage::nodeId(node(f.TreeViewLeft, QStringLiteral("F"))), 3);
     EXPECT_EQ(f.TreeViewLeft->currentItem()->text(0), QStringLiteral("A"));
 
@@ -481,7 +484,8 @@ TEST_F(CreatePage, SingleModeRunWritesPagesRegistryAndMenu)
     EXPECT_EQ(texts(tree.child("icon")).mid(2, 2), QStringList({ "glyphicon-th-list.jpg", "" }));
     EXPECT_EQ(texts(tree.child("treeTargetId")).value(3), QStringLiteral("page6666_jIframe1"));
 
-    // A second run adds pages again but no second menu page entry.
+    // A second run adds pages again but no second menu page entry; the
+    // menu keeps the first run's items and adds the new ones after them.
     open(twoModules());
     choose(QStringLiteral("F1"));
     run();
@@ -490,8 +494,9 @@ TEST_F(CreatePage, SingleModeRunWritesPagesRegistryAndMenu)
     EXPECT_EQ(again.filter(QStringLiteral("首页菜单")).size(), 1);
     const PageDocument menuAgain = page(6666);
     const pugi::xml_node rebuilt = menuAgain.findByName(QStringLiteral("page6666_jMenuV1")).child("tree");
-    EXPECT_EQ(texts(rebuilt.child("treeview"), "treenode").size(), 4);
-    EXPECT_EQ(texts(rebuilt.child("treeId")), QStringList({ "1", "2", "3", "4" }));
+    EXPECT_EQ(texts(rebuilt.child("treeview"), "treenode").size(), 10);
+    EXPECT_EQ(
+        texts(rebuilt.child("treeId")), QStringList({ "1", "2", "3", "4", "5", "6", "7", "8", "9", "10" }));
 }
 
 TEST_F(CreatePage, NewPagesForBothFormsAndTheNextPageWithTheModelSettings)
@@ -637,11 +642,12 @@ TEST_F(CreatePage, MultipleModeCombinesAPairAndTakesAHalfRow)
     EXPECT_EQ(PageDocument::property(half.findByName(h + "_jLabel1"), "text"), QStringLiteral("F2"));
     EXPECT_EQ(PageDocument::property(half.findByName(h + "_jLabel2"), "text"), QStringLiteral("从表"));
     EXPECT_EQ(PageDocument::property(half.findByName(h + "_jDataGrid2"), "colCount"), QStringLiteral("3"));
-    // No menu items in this mode.
+    // Each combined page is a top-level item of the menu, ahead of the
+    // template's own.
     EXPECT_EQ(texts(page(6666).findByName(QStringLiteral("page6666_jMenuV1")).child("tree").child("treeview"),
                   "treenode")
                   .size(),
-        2);
+        4);
 }
 
 TEST_F(CreatePage, ATargetThatIsNoProjectOrCannotTakeThePagesStaysUnchanged)
@@ -658,24 +664,23 @@ TEST_F(CreatePage, ATargetThatIsNoProjectOrCannotTakeThePagesStaysUnchanged)
     EXPECT_TRUE(form->isVisible());
     EXPECT_TRUE(form->ButtonOk->isEnabled());
 
-    // pages/ cannot be written (a file stands in its place): the registry stays.
+    // A page file cannot be written (a folder stands in its place): the
+    // registry stays.
     QFile::rename(mainXml() + QStringLiteral(".away"), mainXml());
     const QByteArray main = readAll(mainXml());
-    QDir(project() + QStringLiteral("/pages")).removeRecursively();
-    QFile blocker(project() + QStringLiteral("/pages"));
-    ASSERT_TRUE(blocker.open(QIODevice::WriteOnly));
-    blocker.close();
+    const QString blocked = project() + QStringLiteral("/pages/page%1.xml").arg(pageId(1));
+    ASSERT_TRUE(QDir().mkpath(blocked));
     dialogs.clear();
     run();
-    ASSERT_EQ(dialogs.texts().size(), 1);
-    EXPECT_TRUE(dialogs.texts()[0].startsWith(QStringLiteral("以下文件复制失败：page6666.xml、page")));
+    EXPECT_EQ(
+        dialogs.texts(), QStringList({ QStringLiteral("以下文件复制失败：page%1.xml").arg(pageId(1)) }));
     EXPECT_EQ(readAll(mainXml()), main);
     EXPECT_EQ(readAll(project() + QStringLiteral("/process.xml")), process);
     EXPECT_TRUE(form->isVisible());
 
     // process.xml turned into a folder before the copy back: main.xml is
     // not replaced alone.
-    QFile::remove(project() + QStringLiteral("/pages"));
+    QDir(blocked).removeRecursively();
     QObject::connect(form->ProgressBar, &QProgressBar::valueChanged, [this](int v) {
         if (v != 95)
             return;
@@ -778,4 +783,242 @@ TEST_F(CreatePage, OddFieldRepliesMakeAPageWithoutFields)
         EXPECT_FALSE(form->isVisible()) << reply.toStdString();
     }
     EXPECT_EQ(pageTree(mainXml()).filter(QStringLiteral("（编辑）")).size(), 3);
+}
+
+namespace {
+
+// The menu's items as "id name parent" lines and the links by item, in the
+// order of the lists.
+QStringList menuItems(const PageDocument& menu)
+{
+    const pugi::xml_node tree = menu.findByName(QStringLiteral("page6666_jMenuV1")).child("tree");
+    QStringList items;
+    for (pugi::xml_node n = tree.child("treeview").child("treenode"); n; n = n.next_sibling("treenode"))
+        items << pagexml::text(n.child("id")) + ' ' + pagexml::text(n.child("name")) + ' '
+                + pagexml::text(n.child("pareantId"));
+    return items;
+}
+
+QStringList menuLinks(const PageDocument& menu)
+{
+    const pugi::xml_node tree = menu.findByName(QStringLiteral("page6666_jMenuV1")).child("tree");
+    QStringList links;
+    const QStringList ids = texts(tree.child("treeId"));
+    const QStringList targets = texts(tree.child("treeLinkId"));
+    for (int i = 0; i < ids.size(); ++i)
+        links << ids[i] + "->" + targets.value(i, QStringLiteral("<none>"));
+    return links;
+}
+
+} // namespace
+
+TEST_F(CreatePage, ASingleThenAMultipleRunLeaveAMenuThatReachesEveryGeneratedPage)
+{
+    open(twoModules());
+    choose(QStringLiteral("M1"));
+    run();
+    ASSERT_TRUE(dialogs.texts().isEmpty()) << dialogs.texts().join(QLatin1Char('|')).toStdString();
+    const QString m1 = QString::number(pageId(0)), f1 = QString::number(pageId(1)),
+                  f2 = QString::number(pageId(2));
+
+    // In the page designer the user retitles the menu page and adds a
+    // button; F2's page file is deleted by hand (main.xml still names it).
+    const QString menuFile = project() + QStringLiteral("/pages/page6666.xml");
+    {
+        PageDocument edited;
+        ASSERT_TRUE(edited.load(menuFile));
+        edited.setProperty(QStringLiteral("page6666_jLabel1"), "text", QStringLiteral("我的系统"));
+        pugi::xml_node button = edited.appendComponent(QStringLiteral("page6666_jButton1"));
+        edited.setProperty(button, "type", QStringLiteral("TJButton"));
+        ASSERT_TRUE(edited.save(menuFile));
+    }
+    QFile::remove(project() + QStringLiteral("/pages/page%1.xml").arg(f2));
+
+    open(twoModules());
+    form->RadioButtonMore->click();
+    choose(QStringLiteral("F1"));
+    choose(QStringLiteral("F3"));
+    run();
+    ASSERT_TRUE(dialogs.texts().isEmpty()) << dialogs.texts().join(QLatin1Char('|')).toStdString();
+    const QString both = QString::number(pageId(3));
+    EXPECT_EQ(pageTree(mainXml()).last(), both + " F1 0");
+
+    PageDocument menu = page(6666);
+    // Earlier items in their order, then this run's, then the template's.
+    EXPECT_EQ(menuItems(menu),
+        QStringList(
+            { "3 M1 0", "4 F1 3", "5 F1 0", QStringLiteral("1 首页 0"), QStringLiteral("2 关于 0") }));
+    EXPECT_EQ(menuLinks(menu), QStringList({ "1->", "2->", "3->", "4->" + f1, "5->" + both }));
+    // Every generated page on disk and in main.xml is reached.
+    for (const QString& id : { f1, both }) {
+        EXPECT_TRUE(QFile::exists(project() + QStringLiteral("/pages/page%1.xml").arg(id)));
+        EXPECT_EQ(pageTree(mainXml()).filter(QRegularExpression(QLatin1Char('^') + id + ' ')).size(), 1);
+    }
+    EXPECT_EQ(PageDocument::property(menu.findByName(QStringLiteral("page6666_jLabel1")), "text"),
+        QStringLiteral("我的系统"));
+    EXPECT_TRUE(menu.findByName(QStringLiteral("page6666_jButton1")));
+    EXPECT_EQ(pageTree(mainXml()).filter(QStringLiteral("首页菜单")).size(), 1);
+    EXPECT_FALSE(pageTree(mainXml()).filter(m1 + " M1 0").isEmpty());
+}
+
+TEST_F(CreatePage, AMenuPageThatIsMissingOrUnreadableStopsTheRunBeforeAnythingIsWritten)
+{
+    const QString menuFile = project() + QStringLiteral("/pages/page6666.xml");
+    struct Case {
+        const char* menu; // null: the file is gone
+        QString message;
+    } cases[] = {
+        { "<page><nameList>", QStringLiteral("首页菜单页面无法读取：") + menuFile },
+        { "", QStringLiteral("首页菜单页面无法读取：") + menuFile },
+        { nullptr, QStringLiteral("首页菜单页面不存在：") + menuFile },
+    };
+    const QByteArray main = readAll(mainXml());
+    const QByteArray process = readAll(project() + QStringLiteral("/process.xml"));
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.menu ? c.menu : "missing");
+        QFile::remove(menuFile);
+        if (c.menu) {
+            QFile f(menuFile);
+            ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+            f.write(c.menu);
+        }
+        const QStringList files = QDir(project() + QStringLiteral("/pages")).entryList(QDir::Files);
+        open(twoModules());
+        choose(QStringLiteral("F1"));
+        dialogs.clear();
+        run();
+        ASSERT_EQ(dialogs.texts().size(), 1);
+        EXPECT_TRUE(dialogs.texts()[0].startsWith(c.message)) << dialogs.texts()[0].toStdString();
+        EXPECT_EQ(readAll(mainXml()), main);
+        EXPECT_EQ(readAll(project() + QStringLiteral("/process.xml")), process);
+        EXPECT_EQ(QDir(project() + QStringLiteral("/pages")).entryList(QDir::Files), files);
+        EXPECT_EQ(readAll(menuFile), c.menu ? QByteArray(c.menu) : QByteArray("<missing>"));
+        EXPECT_TRUE(form->isVisible());
+    }
+}
+
+TEST_F(CreatePage, SeparatePagesTitleTheirOwnLabelAndCreateNoBareComponent)
+{
+    open(twoModules());
+    form->RadioButtonMore->click();
+    choose(QStringLiteral("F1"));
+    choose(QStringLiteral("F3"));
+    form->ComboBoxPageModel->setCurrentText(QStringLiteral("主从表"));
+    form->ComboBoxPageModelClick();
+    setOpenModes(QStringLiteral("新页面"), QStringLiteral("新页面"));
+    run();
+    ASSERT_TRUE(dialogs.texts().isEmpty()) << dialogs.texts().join(QLatin1Char('|')).toStdString();
+    int separate = 0;
+    for (const QString& line : pageTree(mainXml())) {
+        const QStringList parts = line.split(' ');
+        const QString name = parts.value(1);
+        if (!name.endsWith(QStringLiteral("（编辑）")) && !name.endsWith(QStringLiteral("（详情）")))
+            continue;
+        SCOPED_TRACE(line.toStdString());
+        ++separate;
+        PageDocument doc = page(parts[0].toInt());
+        const QString p = QStringLiteral("page") + parts[0];
+        EXPECT_EQ(PageDocument::property(doc.findByName(p + "_jLabel1"), "text"), name.chopped(4));
+        QStringList bare;
+        doc.forEachComponent([&](pugi::xml_node c) {
+            if (QByteArray(c.child("type").child_value()).isEmpty())
+                bare << QString::fromUtf8(c.name());
+            return true;
+        });
+        EXPECT_EQ(bare, QStringList());
+    }
+    EXPECT_EQ(separate, 4); // edit and detail pages of F1 and F3
+}
+
+TEST_F(CreatePage, EachGridOfACombinedPageIsReplacedInItsOwnContainer)
+{
+    for (const QString& listData : { QStringLiteral("表格"), QStringLiteral("面板块") }) {
+        SCOPED_TRACE(listData.toStdString());
+        open(twoModules());
+        form->RadioButtonMore->click();
+        choose(QStringLiteral("F1"));
+        choose(QStringLiteral("F3"));
+        form->ComboBoxPageModel->setCurrentText(QStringLiteral("主从表"));
+        form->ComboBoxPageModelClick();
+        form->ComboBoxListData->setCurrentText(listData);
+        dialogs.clear();
+        run();
+        ASSERT_TRUE(dialogs.texts().isEmpty()) << dialogs.texts().join(QLatin1Char('|')).toStdString();
+        const QString id = pageTree(mainXml()).last().section(' ', 0, 0);
+        PageDocument doc = page(id.toInt());
+        const QString p = QStringLiteral("page") + id;
+        EXPECT_FALSE(doc.findByName(p + "_jDataGrid1"));
+        EXPECT_FALSE(doc.findByName(p + "_jDataGrid2"));
+        // (The panel blocks fill their ext panels' title and body areas,
+        // which are no components.)
+        if (listData == QStringLiteral("表格")) {
+            EXPECT_TRUE(orphans(doc).isEmpty()) << orphans(doc).join(' ').toStdString();
+        }
+        // One replacement under each function's list area, none at the top
+        // beside the template's own.
+        auto panelsBy = [](const PageDocument& d, const QString& prefix) {
+            QStringList panels;
+            d.forEachComponent([&](pugi::xml_node c) {
+                const QString parent = QString::fromUtf8(c.child("pareant").child_value());
+                if (QByteArray(c.child("type").child_value()) == "TJPanel")
+                    panels << (parent.isEmpty() ? QStringLiteral("<top>") : parent.mid(prefix.size()));
+                return true;
+            });
+            return panels;
+        };
+        PageDocument model;
+        ASSERT_TRUE(model.load(dir.path() + QStringLiteral("/createpage/models/mainsub/pagemainsub.xml")));
+        const QStringList panels = panelsBy(doc, p);
+        EXPECT_EQ(panels.count(QStringLiteral("_jPanel3")), 1) << panels.join(' ').toStdString();
+        EXPECT_EQ(panels.count(QStringLiteral("_jPanel5")), 1) << panels.join(' ').toStdString();
+        EXPECT_EQ(panels.count(QStringLiteral("<top>")),
+            panelsBy(model, QStringLiteral("pagemainsub")).count(QStringLiteral("<top>")))
+            << panels.join(' ').toStdString();
+    }
+}
+
+TEST_F(CreatePage, AFilterRowHasOneQueryButton)
+{
+    // The list model on 销售单, and the combined model with two filter rows.
+    open(twoModules());
+    choose(QStringLiteral("F1"));
+    run();
+    ASSERT_TRUE(dialogs.texts().isEmpty()) << dialogs.texts().join(QLatin1Char('|')).toStdString();
+    open(twoModules());
+    form->RadioButtonMore->click();
+    choose(QStringLiteral("F1"));
+    choose(QStringLiteral("F3"));
+    form->ComboBoxPageModel->setCurrentText(QStringLiteral("主从表"));
+    form->ComboBoxPageModelClick();
+    run();
+    ASSERT_TRUE(dialogs.texts().isEmpty()) << dialogs.texts().join(QLatin1Char('|')).toStdString();
+    const struct {
+        int id;
+        QStringList rows;
+    } pages[] = { { pageId(1), { "_jPanel2" } }, { pageId(2), { "_jPanel2", "_jPanel4" } } };
+    for (const auto& pg : pages) {
+        PageDocument doc = page(pg.id);
+        const QString p = QStringLiteral("page%1").arg(pg.id);
+        // Query buttons by the filter row that holds them.
+        QMap<QString, int> queries;
+        QMap<QString, QString> parentOf;
+        doc.forEachComponent([&](pugi::xml_node c) {
+            parentOf[QString::fromUtf8(c.child("name").child_value())]
+                = QString::fromUtf8(c.child("pareant").child_value());
+            return true;
+        });
+        doc.forEachComponent([&](pugi::xml_node c) {
+            if (QByteArray(c.child("text").child_value()) != "查询")
+                return true;
+            QString row = QString::fromUtf8(c.child("pareant").child_value());
+            while (!row.isEmpty() && !pg.rows.contains(row.mid(p.size())))
+                row = parentOf.value(row);
+            ++queries[row.mid(p.size())];
+            return true;
+        });
+        QMap<QString, int> expected;
+        for (const QString& r : pg.rows)
+            expected[r] = 1;
+        EXPECT_EQ(queries, expected) << pg.id;
+    }
 }

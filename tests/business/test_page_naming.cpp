@@ -117,6 +117,22 @@ TEST_F(PageNaming, LookUpNeverCreatesAComponentButSettingCreatesAProperty)
     EXPECT_EQ(dump(page().root()), (QStringList { "root", "nameList", "componet" }));
 }
 
+TEST_F(PageNaming, ReadingAMissingPropertyCreatesItEmptyAtTheEnd)
+{
+    loadComponents({ { "c0", "page1_jLabel1" }, { "c1", "page1_jButton1" } });
+    const pugi::xml_node label = component("page1_jLabel1");
+    EXPECT_EQ(PageDocument::property(label, "text"), QString());
+    EXPECT_EQ(PageDocument::property(label, "type"), QStringLiteral("T"));
+    // Read again: no second element.
+    EXPECT_EQ(PageDocument::property(label, "text"), QString());
+    EXPECT_EQ(dump(label), (QStringList { "c0", "name = page1_jLabel1", "type = T", "text" }));
+    EXPECT_EQ(dump(component("page1_jButton1")), (QStringList { "c1", "name = page1_jButton1", "type = T" }));
+    EXPECT_EQ(page().componentCount(), 2);
+    // No component, nothing to create.
+    EXPECT_EQ(PageDocument::property(page().findByName(QStringLiteral("page1_jLabel9")), "text"), QString());
+    EXPECT_EQ(page().componentCount(), 2);
+}
+
 TEST_F(PageNaming, OnlyXmlNamesBecomeComponents)
 {
     for (const char* bad : { "", "1page", "page 1", "page\x01", "-a", "a/b" })
