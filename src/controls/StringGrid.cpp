@@ -214,7 +214,7 @@ void TStringGrid::setCells(int col, int row, const QString& text)
     if (!inGrid(col, row))
         return;
     m_cells[index(col, row)] = text;
-    if (m_editor->isVisible() && col == m_current.x() && row == m_current.y() && m_editor->text() != text)
+    if (EditorMode() && col == m_current.x() && row == m_current.y() && m_editor->text() != text)
         m_editor->setText(text);
     // Repaint only for a cell on screen: filling a large grid stays a plain
     // array fill.
@@ -538,6 +538,7 @@ void TStringGrid::updateScrollBars()
     h->setSingleStep(1);
     h->setValue(m_leftCol);
     m_syncingScrollBars = false;
+    placeEditor();
 }
 
 void TStringGrid::scrollContentsBy(int, int)
@@ -563,10 +564,15 @@ void TStringGrid::invalidate()
 
 void TStringGrid::cellsChanged()
 {
-    if (m_editor->isVisible()) {
+    if (EditorMode()) {
         const QString text = Cells(m_current.x(), m_current.y());
-        if (m_editor->text() != text)
+        // A command that rewrote the cell under the open editor (a paste, a
+        // row insert) leaves the editor on the new text, and Escape returns
+        // to it rather than writing the old text over the cell.
+        if (m_editor->text() != text) {
             m_editor->setText(text);
+            m_editorOriginal = text;
+        }
     }
     viewport()->update();
 }
@@ -616,6 +622,11 @@ void TStringGrid::drawCellText(QPainter& painter, const QRect& area, const QStri
             || c == QChar::LineSeparator || c == QChar::ParagraphSeparator)
             c = QLatin1Char(' ');
     painter.drawText(QPoint(area.left(), area.top() + painter.fontMetrics().ascent()), line);
+}
+
+int TStringGrid::widthToShow(const QString& text) const
+{
+    return fontMetrics().horizontalAdvance(text) + 2 * kTextMargin;
 }
 
 void TStringGrid::drawCell(QPainter& painter, int col, int row, const QRect& rect)
@@ -712,7 +723,7 @@ void TStringGrid::platformKeyDown(int key, Qt::KeyboardModifiers modifiers, cons
     default: move = false; break;
     }
     if (move) {
-        if (m_editor->isVisible())
+        if (EditorMode())
             hideEditor();
         const bool moved = shift ? extendSelection(col, row) : MoveCurrent(col, row, true);
         if (moved)
@@ -726,13 +737,13 @@ void TStringGrid::platformKeyDown(int key, Qt::KeyboardModifiers modifiers, cons
         return;
     case Qt::Key_Return:
     case Qt::Key_Enter:
-        if (m_editor->isVisible())
+        if (EditorMode())
             hideEditor();
         else if (m_options & goEditing)
             showEditor();
         return;
     case Qt::Key_Escape:
-        if (m_editor->isVisible()) {
+        if (EditorMode()) {
             setCells(m_current.x(), m_current.y(), m_editorOriginal);
             hideEditor();
         }
@@ -740,16 +751,18 @@ void TStringGrid::platformKeyDown(int key, Qt::KeyboardModifiers modifiers, cons
     default: break;
     }
     if ((m_options & goEditing) && !(modifiers & (Qt::ControlModifier | Qt::AltModifier)) && !text.isEmpty()
-        && text.at(0) >= QLatin1Char(' ') && !m_editor->isVisible()) {
+        && text.at(0) >= QLatin1Char(' ') && !EditorMode()) {
         showEditor(&text);
     }
 }
 
 // ---- in-place editor ----
 
+// The editor counts as open once shown, even while the grid itself is not on
+// screen yet, so its place and text are kept from the first key on.
 bool TStringGrid::EditorMode() const
 {
-    return m_editor->isVisible();
+    return !m_editor->isHidden();
 }
 
 void TStringGrid::setEditorMode(bool value)
@@ -765,11 +778,16 @@ void TStringGrid::showEditor(const QString* replaceText)
     if (!(m_options & goEditing) || m_current.x() < m_fixedCols || m_current.y() < m_fixedRows)
         return;
     scrollIntoView(m_current.x(), m_current.y());
-    const bool wasVisible = m_editor->isVisible();
+    const QRect cell = unclippedCellRect(m_current.x(), m_current.y());
+    if (cell.isNull())
+        return;
+    const bool wasVisible = EditorMode();
     if (!wasVisible)
         m_editorOriginal = Cells(m_current.x(), m_current.y());
     m_editor->setText(Cells(m_current.x(), m_current.y()));
-    placeEditor();
+    // Placed before it shows: a hidden editor is never moved, and showing it
+    // first would let the user watch it open at the grid's corner.
+    m_editor->setGeometry(cell);
     m_editor->show();
     m_editor->setFocus();
     if (replaceText) {
@@ -782,7 +800,7 @@ void TStringGrid::showEditor(const QString* replaceText)
 
 void TStringGrid::hideEditor()
 {
-    if (!m_editor || !m_editor->isVisible())
+    if (!m_editor || m_editor->isHidden())
         return;
     const bool hadFocus = m_editor->hasFocus();
     m_editor->hide();
@@ -791,9 +809,11 @@ void TStringGrid::hideEditor()
     viewport()->update();
 }
 
+// The open editor follows its cell through scrolls, size changes and row
+// moves; a cell scrolled out of view closes it.
 void TStringGrid::placeEditor()
 {
-    if (!m_editor || !m_editor->isVisible())
+    if (!m_editor || m_editor->isHidden())
         return;
     const QRect r = unclippedCellRect(m_current.x(), m_current.y());
     if (r.isNull()) {

@@ -92,6 +92,9 @@ public:
     // baseline comes from the grid's own font, so a text that needs a fallback
     // font (Chinese beside Latin) sits on the same line as its neighbours.
     static void drawCellText(QPainter& painter, const QRect& area, const QString& text);
+    // The column width that shows `text` whole in the grid's font, with the
+    // margin a cell leaves left of its text and as much on the right.
+    int widthToShow(const QString& text) const;
 
     // Cells; a cell outside the grid reads as empty text and ignores writes.
     QString Cells(int col, int row) const;

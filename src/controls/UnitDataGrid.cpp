@@ -449,6 +449,16 @@ void TJStringDataGrid::pasteCell()
     cellsChanged();
 }
 
+bool TJStringDataGrid::clipboardHoldsCellBlock()
+{
+    const QMimeData* data = QApplication::clipboard()->mimeData();
+    if (!data || !data->hasFormat(QStringLiteral("text/plain")))
+        return false;
+    const QString text = data->text();
+    return std::any_of(text.begin(), text.end(),
+        [](QChar c) { return c == QLatin1Char('\r') || c == QLatin1Char('\n') || c == QLatin1Char('\t'); });
+}
+
 void TJStringDataGrid::deleteCell()
 {
     int left, top, right, bottom;
@@ -524,8 +534,16 @@ void TJStringDataGrid::gridKeyDown(int& Key, Qt::KeyboardModifiers Shift)
         selectAll();
         return;
     }
-    if (EditorMode())
+    if (EditorMode()) {
+        // The open editor keeps its own text keys, but a block of cells on
+        // the clipboard lands in rows and columns as the grid's paste puts it,
+        // not as one line in the edited cell.
+        if (ctrl && Key == Qt::Key_V && clipboardHoldsCellBlock()) {
+            pasteCell();
+            Key = 0;
+        }
         return;
+    }
     if (ctrl && Key == Qt::Key_X)
         cutCell();
     else if (ctrl && Key == Qt::Key_C) {

@@ -85,6 +85,9 @@ protected:
     void mouseDoubleClickEvent(QMouseEvent* event) override;
 
 private:
+    // Whether the clipboard's plain text spans several cells (a line break or
+    // a TAB).
+    static bool clipboardHoldsCellBlock();
     // Lower and upper column and row of the mouse range; false when the range
     // was freed.
     bool mouseRange(int& left, int& top, int& right, int& bottom) const;

@@ -19,12 +19,18 @@ const TFormFunction& fn()
     return f;
 }
 
-QString decoded(const Json& object, const char* key) { return jsonDecoded(object, key); }
+QString decoded(const Json& object, const char* key)
+{
+    return jsonDecoded(object, key);
+}
+
+// The shape of every time stamp the service sends.
+constexpr const char* kTimeSample = "2024-04-20 10:00:00";
 
 const GridColumns kParamPostColumns { { "id", 0 }, { "参数", 180 }, { "值", 280 }, { "说明", 280 },
-    { "类型", 80 }, { "取值", 120 }, { "编码", 40 }, { "修改时间", 120 } };
+    { "类型", 80 }, { "取值", 120 }, { "编码", 40 }, { "修改时间", 120, kTimeSample } };
 const GridColumns kParamGetColumns { { "id", 0 }, { "参数", 200 }, { "值", 280 }, { "说明", 280 },
-    { "类型", 80 }, { "取值", 120 }, { "编码", 40 }, { "修改时间", 120 } };
+    { "类型", 80 }, { "取值", 120 }, { "编码", 40 }, { "修改时间", 120, kTimeSample } };
 const GridColumns kTestDataColumns { { "id", 0 }, { "代码", 80 }, { "名称", 80 } };
 
 } // namespace
@@ -33,13 +39,13 @@ const GridColumns& dbNormalColumns()
 {
     static const GridColumns c { { "id", 0 }, { "代码", 136 }, { "名称", 136 }, { "类型", 80 },
         { "长度", 60 }, { "精度", 60 }, { "主键", 40 }, { "非空", 40 }, { "默认值", 80 }, { "注释", 280 },
-        { "取值", 120 }, { "修改时间", 120 } };
+        { "取值", 120 }, { "修改时间", 120, kTimeSample } };
     return c;
 }
 
 const GridColumns& dbCheckColumns()
 {
-    static const GridColumns c { { "id", 0 }, { "代码", 136 }, { "取值", 136 }, { "类型", 30 },
+    static const GridColumns c { { "id", 0 }, { "代码", 136 }, { "取值", 136 }, { "类型", 30, "bigint" },
         { "名称", 80 }, { "筛选", 40 }, { "类型", 60 }, { "长度", 40 }, { "编码", 40 }, { "验重", 40 },
         { "新建", 40 }, { "代码", 136 }, { "修改", 40 }, { "名称", 136 }, { "列表2", 40 }, { "列表", 60 },
         { "信息", 40 }, { "删除", 40 } };
@@ -49,14 +55,14 @@ const GridColumns& dbCheckColumns()
 const GridColumns& dictColumns()
 {
     static const GridColumns c { { "id", 0 }, { "代码", 80 }, { "名称", 320 }, { "说明", 500 },
-        { "修改时间", 120 } };
+        { "修改时间", 120, kTimeSample } };
     return c;
 }
 
 const GridColumns& dictOtherColumns()
 {
     static const GridColumns c { { "id", 0 }, { "表代码", 100 }, { "id字段", 100 }, { "name字段", 100 },
-        { "where", 128 }, { "说明", 128 }, { "修改时间", 120 } };
+        { "where", 128 }, { "说明", 128 }, { "修改时间", 120, kTimeSample } };
     return c;
 }
 
@@ -93,10 +99,25 @@ void applyColumns(TJStringDataGrid& grid, const GridColumns& columns)
     grid.setRowColCount(2, int(columns.size()));
     grid.setRowHeights(0, kHeaderHeight);
     for (int c = 0; c < int(columns.size()); ++c) {
-        grid.setCells(c, 0, QString::fromUtf8(columns[c].caption));
-        if (columns[c].width != kKeepWidth)
-            grid.setColWidths(c, columns[c].width);
+        const QString caption = QString::fromUtf8(columns[c].caption);
+        grid.setCells(c, 0, caption);
+        if (columns[c].width == kKeepWidth)
+            continue;
+        QStringList texts { caption };
+        if (columns[c].shows)
+            texts << QString::fromUtf8(columns[c].shows);
+        grid.setColWidths(c, widthShowing(grid, columns[c].width, texts));
     }
+}
+
+int widthShowing(const TJStringDataGrid& grid, int width, const QStringList& texts)
+{
+    // A hidden column stays hidden.
+    if (width <= 0)
+        return width;
+    for (const QString& t : texts)
+        width = std::max(width, grid.widthToShow(t));
+    return width;
 }
 
 int fittedWidth(int panelWidth, const std::vector<int>& otherWidths, int margin)

@@ -27,6 +27,9 @@ constexpr int kHeaderHeight = 18;
 struct GridColumn {
     const char* caption;
     int width;
+    // A text the column is meant to show whole (a time stamp, a type name):
+    // the column widens to it when the grid's font needs more than `width`.
+    const char* shows = nullptr;
 };
 using GridColumns = std::vector<GridColumn>;
 
@@ -52,8 +55,13 @@ const GridColumns& dictOtherColumns();
 
 // Lays `grid` out afresh: 2 rows, one column per entry, one fixed row and
 // column, the header row 18 pixels high, the captions in row 0 and the widths
-// that the entries give.
+// that the entries give, each widened where the grid's font needs more to
+// show the caption or the entry's sample text whole (hidden columns stay 0).
 void applyColumns(TJStringDataGrid& grid, const GridColumns& columns);
+
+// The least width of a column that shows every text of `texts` whole in
+// `grid`'s font: `width`, or more where a text needs it.
+int widthShowing(const TJStringDataGrid& grid, int width, const QStringList& texts);
 
 // Width of a fitted last column: the panel's width less the other columns'
 // widths and a margin, never below kMinFittedWidth.

@@ -31,6 +31,7 @@ constexpr int kDbTestSubPage = 2;
 constexpr int kParamTestSubPage = 4;
 constexpr int kParamMockSubPage = 6;
 constexpr int kMockRowHeight = 120;
+constexpr int kTestDataWidth = 80;
 
 // Runs `onResize` whenever the watched widget changes size.
 class ResizeWatcher : public QObject {
@@ -270,15 +271,15 @@ void TFormMain::CheckDb()
 
 void TFormMain::LoadDbTestData()
 {
-    QTreeWidgetItem* node = selectedNode(TreeViewDb);
-    if (!node || !node->parent() || TProjectTree::nodeData(node->parent()) <= 0
-        || PageControlTable->currentIndex() != kDbTestSubPage)
+    if (PageControlTable->currentIndex() != kDbTestSubPage)
         return;
+    QTreeWidgetItem* node = selectedNode(TreeViewDb);
+    const bool table = node && node->parent() && TProjectTree::nodeData(node->parent()) > 0;
 
     gridDbTestData->ClearData();
     QStringList codes;
     QStringList names;
-    if (const Json* fields = dataArray(gJsonFields.get()))
+    if (const Json* fields = table ? dataArray(gJsonFields.get()) : nullptr)
         for (const Json& field : *fields) {
             codes << text(field, "code");
             names << FormFunction->decodeChineseStr(text(field, "name"));
@@ -290,11 +291,17 @@ void TFormMain::LoadDbTestData()
     gridDbTestData->setCells(0, 0, QStringLiteral("id"));
     gridDbTestData->setCells(0, 1, QString());
     for (int c = 1; c < gridDbTestData->ColCount(); ++c) {
-        gridDbTestData->setColWidths(c, 80);
-        gridDbTestData->setCells(c, 0, c <= names.size() ? names[c - 1] : QString());
-        gridDbTestData->setCells(c, 1, c <= codes.size() ? codes[c - 1] : QString());
+        const QString name = c <= names.size() ? names[c - 1] : QString();
+        const QString code = c <= codes.size() ? codes[c - 1] : QString();
+        // The field's name and code head the column and show whole.
+        gridDbTestData->setColWidths(c, widthShowing(*gridDbTestData, kTestDataWidth, { name, code }));
+        gridDbTestData->setCells(c, 0, name);
+        gridDbTestData->setCells(c, 1, code);
     }
-    LoadDbTestData_data();
+    // Without a table (a database or nothing selected) the sheet stays an
+    // empty layout: it never keeps the rows of the table shown before.
+    if (table)
+        LoadDbTestData_data();
 }
 
 void TFormMain::LoadDbTestData_data()
@@ -390,8 +397,11 @@ void TFormMain::loadInterfacesTestData()
     gridInterfacesTestData->setColWidths(0, 0);
     gridInterfacesTestData->setCells(0, 0, QStringLiteral("id"));
     for (int c = 1; c < gridInterfacesTestData->ColCount(); ++c) {
-        gridInterfacesTestData->setColWidths(c, 80);
-        gridInterfacesTestData->setCells(c, 0, c <= names.size() ? names[c - 1] : QString());
+        const QString name = c <= names.size() ? names[c - 1] : QString();
+        // The parameter's name heads the column and shows whole.
+        gridInterfacesTestData->setColWidths(
+            c, widthShowing(*gridInterfacesTestData, kTestDataWidth, { name }));
+        gridInterfacesTestData->setCells(c, 0, name);
         gridInterfacesTestData->setCells(c, 1, c <= descriptions.size() ? descriptions[c - 1] : QString());
     }
 }

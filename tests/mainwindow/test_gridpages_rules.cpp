@@ -88,6 +88,36 @@ TEST(GridLayouts, ApplyingLaysOutAfreshAndKeepsUnsetWidths)
     EXPECT_EQ(grid.ColWidths(2), 333); // fitted later, not here
 }
 
+// Columns meant to show a time stamp or a type name keep their width where the
+// font fits the text and widen where it does not; hidden columns stay hidden.
+TEST(GridWidths, ColumnsWidenToTheTextsTheyShow)
+{
+    const QString stamp = QStringLiteral("2024-04-20 10:00:00");
+    for (const int pixels : { 12, 20 }) {
+        SCOPED_TRACE(pixels);
+        TJStringDataGrid grid;
+        QFont font = grid.font();
+        font.setPixelSize(pixels);
+        grid.setFont(font);
+        const int stampWidth = grid.fontMetrics().horizontalAdvance(stamp);
+        const int bigintWidth = grid.fontMetrics().horizontalAdvance(QStringLiteral("bigint"));
+
+        applyColumns(grid, dbNormalColumns());
+        EXPECT_EQ(grid.ColWidths(0), 0);
+        EXPECT_EQ(grid.ColWidths(1), 136);
+        EXPECT_GE(grid.ColWidths(11), std::max(120, stampWidth + 2));
+        EXPECT_EQ(grid.ColWidths(11) > 120, stampWidth + 4 > 120);
+
+        applyColumns(grid, dbCheckColumns());
+        EXPECT_GE(grid.ColWidths(3), std::max(30, bigintWidth + 2));
+        EXPECT_EQ(grid.ColWidths(3) > 30, bigintWidth + 4 > 30);
+        EXPECT_EQ(grid.ColWidths(2), 136);
+
+        EXPECT_EQ(widthShowing(grid, 0, { stamp }), 0);
+        EXPECT_EQ(widthShowing(grid, 500, { stamp }), 500);
+    }
+}
+
 TEST(GridWidths, FittedAndShrunk)
 {
     EXPECT_EQ(fittedWidth(1000, { 0, 120 }, 84), 796);

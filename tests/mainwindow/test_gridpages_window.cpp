@@ -9,6 +9,7 @@
 
 #include "platform/ChineseInterface.h"
 
+#include <QAction>
 #include <QApplication>
 #include <QComboBox>
 #include <QFontInfo>
@@ -143,8 +144,14 @@ TEST_F(GridPagesTest, TheTenGridsAreLaidOutInTheirPanels)
         EXPECT_FALSE(g->Editing());
         for (int c = 0; c < g->ColCount(); ++c) {
             EXPECT_EQ(g->Cells(c, 0), QString::fromUtf8(l.columns[c].caption));
-            if (l.columns[c].width >= 0) {
+            // A column meant to show a time stamp or a type name is wider
+            // where this font needs more for it.
+            if (l.columns[c].width >= 0 && !l.columns[c].shows) {
                 EXPECT_EQ(g->ColWidths(c), l.columns[c].width) << c;
+            } else if (l.columns[c].width >= 0) {
+                EXPECT_EQ(g->ColWidths(c),
+                    std::max(l.columns[c].width, g->widthToShow(QString::fromUtf8(l.columns[c].shows))))
+                    << c;
             }
         }
     }
@@ -255,12 +262,17 @@ TEST_F(GridPagesTest, DatabaseTestDataSheet)
     w.shrink();
     EXPECT_EQ(g->ColWidths(3), 80);
 
-    // A database node leaves the sheet as it was.
+    // A click on a database node shows no table's rows: the sheet is laid
+    // out empty and no records are asked for.
     const int before = hits("/tarnwick/DbTestDataList");
     select(w.TreeViewDb, database);
-    w.LoadDbTestData();
+    emit w.TreeViewDb->Click();
     EXPECT_EQ(hits("/tarnwick/DbTestDataList"), before);
-    EXPECT_EQ(row(g, 3), QStringList({ "", "2", "李四", "2", "20" }));
+    EXPECT_EQ(g->RowCount(), 3);
+    EXPECT_EQ(g->ColCount(), 2);
+    EXPECT_EQ(row(g, 0), QStringList({ "id", "" }));
+    EXPECT_EQ(row(g, 1), QStringList(2, QString()));
+    EXPECT_EQ(row(g, 2), QStringList(2, QString()));
 
     // A table without records: one empty record row.
     select(w.TreeViewDb, orders);
@@ -363,9 +375,46 @@ TEST_F(GridPagesTest, TimeStampsAndChineseTextsShowWholeInTheInterfaceFont)
     w.PageControlParam->setCurrentIndex(4);
     QCoreApplication::sendPostedEvents();
     ASSERT_EQ(w.gridInterfacesTestData->Cells(2, 1), "用户编号");
-    for (int c = 1; c <= 2; ++c)
+    for (int c = 1; c <= 2; ++c) {
         EXPECT_TRUE(showsWhole(w.gridInterfacesTestData, c, 1, "interface-test-data"));
-    EXPECT_TRUE(showsWhole(w.gridInterfacesTestData, 2, 0, "interface-test-data"));
+        EXPECT_TRUE(showsWhole(w.gridInterfacesTestData, c, 0, "interface-test-data"));
+    }
+    ASSERT_EQ(w.gridInterfacesTestData->Cells(1, 0), "TerminalSource");
+
+    // The check layout's narrow type column shows "bigint" whole, in the
+    // current row too.
+    w.selectPage(1);
+    w.findChild<QAction*>("NCheck")->trigger();
+    QCoreApplication::sendPostedEvents();
+    ASSERT_EQ(w.gridDb->Cells(3, 1), "bigint");
+    w.gridDb->setCol(3);
+    EXPECT_TRUE(showsWhole(w.gridDb, 3, 1, "check-layout"));
+    w.gridDb->setRow(2);
+    EXPECT_TRUE(showsWhole(w.gridDb, 3, 1, "check-layout"));
+}
+
+// "检查" in the menu "其它" switches the field grid to the check columns,
+// each caption once where the layout has it, and back.
+TEST_F(GridPagesTest, CheckMenuShowsTheCheckColumns)
+{
+    TFormMain& w = openDemo();
+    dbTree(w);
+    select(w.TreeViewDb, users);
+    emit w.TreeViewDb->Click();
+    auto* check = w.findChild<QAction*>("NCheck");
+    ASSERT_TRUE(check);
+    ASSERT_EQ(check->text(), "检查");
+    check->trigger();
+    EXPECT_EQ(row(w.gridDb, 0),
+        QStringList({ "id", "代码", "取值", "类型", "名称", "筛选", "类型", "长度", "编码", "验重", "新建",
+            "代码", "修改", "名称", "列表2", "列表", "信息", "删除" }));
+    EXPECT_EQ(w.gridDb->RowCount(), 5);
+    EXPECT_EQ(row(w.gridDb, 4)[11], "dept_id");
+    check->trigger();
+    EXPECT_EQ(row(w.gridDb, 0),
+        QStringList({ "id", "代码", "名称", "类型", "长度", "精度", "主键", "非空", "默认值", "注释", "取值",
+            "修改时间" }));
+    EXPECT_EQ(w.gridDb->ColCount(), 12);
 }
 
 TEST_F(GridPagesTest, DictionaryGridChangesLayoutByKind)
