@@ -269,6 +269,15 @@ TEST_F(JavaCompileTest, ServletRunsWithAndWithoutMultiTerminalBuild)
     ASSERT_EQ(sources.size(), 2 * 5 * codes.size());
     const QString said = compile(sources);
     EXPECT_TRUE(said.isEmpty()) << said.toStdString();
+
+    // A table without 新建 fields answers "998" instead of inserting an empty row.
+    QFile noNew(dir.path() + QStringLiteral("/kept/plain/t_nonew/T_nonewNew.java"));
+    ASSERT_TRUE(noNew.open(QIODevice::ReadOnly));
+    const QString text = QString::fromUtf8(noNew.readAll());
+    EXPECT_TRUE(text.contains(QStringLiteral("String[] insertColumns = new String[] {  };\r\n"
+                                             "\t\t\t\t\t\tif (insertColumns.length == 0) {")));
+    EXPECT_TRUE(
+        text.contains(QStringLiteral("CommFunc.writeResult(response, \"998\", \"没有可新建的字段!\");")));
 }
 
 TEST_F(JavaCompileTest, SpringCloudAndSpringBootTreesBuild)
