@@ -24,3 +24,11 @@ std::vector<Replacement> tableReplacements(const QString& tableCode_real, const 
         { QStringLiteral("@tableCode_big@"), tableCode_big },
         { QStringLiteral("@tableCode_low@"), tableCode_low }, { QStringLiteral("@tableName@"), tableName } };
 }
+
+QString firstNonJavaFieldCode(const std::vector<FField>& fields, bool lowerCased)
+{
+    for (const FField& ff : fields)
+        if (!isJavaName(lowerCased ? asciiLower(ff.sCode) : ff.sCode))
+            return ff.sCode.isNull() ? QStringLiteral("") : ff.sCode;
+    return {};
+}

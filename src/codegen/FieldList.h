@@ -17,3 +17,8 @@ std::vector<FField> fieldList(const nlohmann::ordered_json* reply);
 // "@tableCode_big@", "@tableCode_low@" and "@tableName@".
 std::vector<Replacement> tableReplacements(const QString& tableCode_real, const QString& tableCode_big,
     const QString& tableCode_low, const QString& tableName);
+
+// The code of the first field that cannot be a Java name (taken lower-cased
+// when `lowerCased`, as the Spring texts use it), or a null text when every
+// field can.
+QString firstNonJavaFieldCode(const std::vector<FField>& fields, bool lowerCased);

@@ -124,8 +124,55 @@ void fillFile(const QString& sFile, const std::vector<Replacement>& replacements
 
 bool isSafeTableCode(const QString& tableCode)
 {
+    // An empty code or "." would name the output folder itself, so one such
+    // table would overwrite another's files.
+    if (tableCode.isEmpty() || tableCode == QLatin1String("."))
+        return false;
+    for (const QChar c : tableCode)
+        if (c.unicode() < 0x20 || c.unicode() == 0x7f)
+            return false;
     return !tableCode.contains(QLatin1Char('/')) && !tableCode.contains(QLatin1Char('\\'))
         && !tableCode.contains(QLatin1String(".."));
+}
+
+bool isJavaName(const QString& name)
+{
+    static const QStringList keywords { QStringLiteral("abstract"), QStringLiteral("assert"),
+        QStringLiteral("boolean"), QStringLiteral("break"), QStringLiteral("byte"), QStringLiteral("case"),
+        QStringLiteral("catch"), QStringLiteral("char"), QStringLiteral("class"), QStringLiteral("const"),
+        QStringLiteral("continue"), QStringLiteral("default"), QStringLiteral("do"), QStringLiteral("double"),
+        QStringLiteral("else"), QStringLiteral("enum"), QStringLiteral("extends"), QStringLiteral("final"),
+        QStringLiteral("finally"), QStringLiteral("float"), QStringLiteral("for"), QStringLiteral("goto"),
+        QStringLiteral("if"), QStringLiteral("implements"), QStringLiteral("import"),
+        QStringLiteral("instanceof"), QStringLiteral("int"), QStringLiteral("interface"),
+        QStringLiteral("long"), QStringLiteral("native"), QStringLiteral("new"), QStringLiteral("package"),
+        QStringLiteral("private"), QStringLiteral("protected"), QStringLiteral("public"),
+        QStringLiteral("return"), QStringLiteral("short"), QStringLiteral("static"),
+        QStringLiteral("strictfp"), QStringLiteral("super"), QStringLiteral("switch"),
+        QStringLiteral("synchronized"), QStringLiteral("this"), QStringLiteral("throw"),
+        QStringLiteral("throws"), QStringLiteral("transient"), QStringLiteral("try"), QStringLiteral("void"),
+        QStringLiteral("volatile"), QStringLiteral("while"), QStringLiteral("true"), QStringLiteral("false"),
+        QStringLiteral("null"), QStringLiteral("_") };
+    if (name.isEmpty() || keywords.contains(name))
+        return false;
+    for (int i = 0; i < name.size(); ++i) {
+        const QChar c = name[i];
+        const bool part
+            = c.isLetter() || c == QLatin1Char('_') || c == QLatin1Char('$') || (i > 0 && c.isDigit());
+        if (!part)
+            return false;
+    }
+    return true;
+}
+
+QString javaTableCodeMessage(const QString& tableCode)
+{
+    return QStringLiteral("表代码不能用作 Java 名称：") + tableCode;
+}
+
+QString javaFieldCodeMessage(const QString& tableCode, const QString& fieldCode)
+{
+    return QStringLiteral("字段代码不能用作 Java 名称：") + tableCode + QLatin1Char('.') + fieldCode;
 }
 
 QString unsafeTableCodeMessage(const QString& tableCode)

@@ -51,7 +51,16 @@ void fillFile(const QString& sFile, const std::vector<Replacement>& replacements
 bool copyTemplate(const QString& from, const QString& to);
 
 // Whether a table code from the service may become a folder or file name:
-// no "/", no "\" and no "..".
+// not empty, not ".", no "/", no "\", no ".." and no control character (a
+// line break in a file name is nothing a user can handle).
 bool isSafeTableCode(const QString& tableCode);
 // The message that a table is skipped because its code is no file name.
 QString unsafeTableCodeMessage(const QString& tableCode);
+
+// Whether `name` can stand in Java source as a class, package or variable
+// name: letters, digits, "_" and "$", no digit first, no keyword or literal.
+bool isJavaName(const QString& name);
+// The messages that a table is skipped because its code, or a field's code,
+// would make a source that cannot compile.
+QString javaTableCodeMessage(const QString& tableCode);
+QString javaFieldCodeMessage(const QString& tableCode, const QString& fieldCode);

@@ -14,20 +14,27 @@ QString tabs(int n)
     return QString(n, QLatin1Char('\t'));
 }
 
-// The statement line of a value by the field's type.
+// The statement line of a value by the field's type. A type other than int
+// and bigint is read from the request as text and bound as text, so that
+// every field the statement lists gets its parameter.
 QString bind(const FField& ff, int& counter, const QString& value)
 {
     const QString n = QString::number(counter++);
     if (ff.iscreatetime || ff.isupdatetime)
         return QStringLiteral("ps.setTimestamp(") + n + QStringLiteral(", systemDatetime);");
     const QString tail = QStringLiteral(", ") + value + QStringLiteral(");");
+    // The logged-on user's id is text whatever the column's type.
+    if (value == QLatin1String("logonUserid"))
+        return QStringLiteral("ps.setString(") + n + tail;
     if (ff.sDatatype == QLatin1String("int"))
         return QStringLiteral("ps.setInt(") + n + tail;
     if (ff.sDatatype == QLatin1String("bigint"))
         return QStringLiteral("ps.setLong(") + n + tail;
-    if (ff.sDatatype == QLatin1String("varchar"))
-        return QStringLiteral("ps.setString(") + n + tail;
-    return {};
+    // The servlet's row number is a number; a text column takes its text.
+    if (value == QLatin1String("maxId") || value == QLatin1String("ordernumber"))
+        return QStringLiteral("ps.setString(") + n + QStringLiteral(", String.valueOf(") + value
+            + QStringLiteral("));");
+    return QStringLiteral("ps.setString(") + n + tail;
 }
 
 QString userOr(const FField& ff, const QString& value)
@@ -46,10 +53,8 @@ QString javaRequest(const FField& ff)
     if (ff.sDatatype == QLatin1String("bigint"))
         return QStringLiteral("long ") + c + QStringLiteral(" = Long.parseLong(request.getParameter(\"") + c
             + QStringLiteral("\"));");
-    if (ff.sDatatype == QLatin1String("varchar"))
-        return QStringLiteral("String ") + c + QStringLiteral(" = request.getParameter(\"") + c
-            + QStringLiteral("\");");
-    return {};
+    return QStringLiteral("String ") + c + QStringLiteral(" = request.getParameter(\"") + c
+        + QStringLiteral("\");");
 }
 
 QString javaSqlParam(const FField& ff, int& counter)
@@ -212,8 +217,18 @@ void TFormCreateCode::createJava()
         Dialogs::message(unsafeTableCodeMessage(tableCode_real));
         return;
     }
-    const std::vector<Replacement> texts = buildJavaTexts(fieldList(jsonFields.get()),
-        tableReplacements(tableCode_real, tableCode_big, tableCode_low, tableName));
+    if (!isJavaName(tableCode_big) || !isJavaName(tableCode_low)) {
+        Dialogs::message(javaTableCodeMessage(tableCode_real));
+        return;
+    }
+    const std::vector<FField> fields = fieldList(jsonFields.get());
+    const QString bad = firstNonJavaFieldCode(fields, false);
+    if (!bad.isNull()) {
+        Dialogs::message(javaFieldCodeMessage(tableCode_real, bad));
+        return;
+    }
+    const std::vector<Replacement> texts
+        = buildJavaTexts(fields, tableReplacements(tableCode_real, tableCode_big, tableCode_low, tableName));
     const std::vector<JavaOperation> operations = javaOperations();
     auto output = [this](const JavaOperation& o) {
         return gCodePath + tableCode_big + o.op + QStringLiteral(".java");

@@ -9,9 +9,10 @@
 
 // The first-generation servlets of one table (new, update, delete, list,
 // batch new) on prepared JDBC statements. Types are compared exactly with
-// "int", "bigint" and "varchar"; the builders give an empty text for any
-// other type. The field "projectid" takes part in nothing: the update binds
-// the project id itself.
+// "int" and "bigint"; any other type (varchar, datetime, decimal ...) is read
+// from the request as text and bound as text, so no statement skips a
+// parameter number. The field "projectid" takes part in nothing: the update
+// binds the project id itself.
 
 // Reading the field from the request.
 QString javaRequest(const FField& ff);

@@ -206,9 +206,24 @@ QString javaSqlParam2(const FField& ff, int& order)
     if (ff.iscreatetime || ff.isupdatetime)
         return QStringLiteral("ps.setTimestamp(") + number + QStringLiteral(", systemDatetime);// ")
             + ff.sName;
-    const QString value = ff.iscreateuser || ff.isupdateuser ? QStringLiteral("logonUserid") : ff.sCode;
+    // The logged-on user's id is text whatever the column's type.
+    if (ff.iscreateuser || ff.isupdateuser)
+        return QStringLiteral("ps.setString(") + number + QStringLiteral(", logonUserid);// ") + ff.sName;
     return QStringLiteral("ps.set") + QLatin1String(javaTypeOf(kindOf(ff.sDatatype)).setter)
-        + QLatin1Char('(') + number + QStringLiteral(", ") + value + QStringLiteral(");// ") + ff.sName;
+        + QLatin1Char('(') + number + QStringLiteral(", ") + ff.sCode + QStringLiteral(");// ") + ff.sName;
+}
+
+QString javaSqlParamFilter(const FField& ff, int& order)
+{
+    const Kind k = kindOf(ff.sDatatype);
+    const bool readAsText = k == Kind::Datetime || k == Kind::Time || k == Kind::Date;
+    if (!readAsText || ff.iscreatetime || ff.isupdatetime || ff.iscreateuser || ff.isupdateuser)
+        return javaSqlParam2(ff, order);
+    // javaRequestFilter reads a time or date filter as text; it is bound as
+    // the text it is, which the database compares with the column.
+    const QString number = QString::number(order++);
+    return QStringLiteral("ps.setString(") + number + QStringLiteral(", ") + ff.sCode
+        + QStringLiteral(");// ") + ff.sName;
 }
 
 QString javaSqlParamNew2(const FField& ff, int& order)

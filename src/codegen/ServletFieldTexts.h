@@ -20,6 +20,9 @@ QString javaRequestFilter(const FField& ff);
 // `order` is written into the line and then raised by one.
 QString javaSqlParam2(const FField& ff, int& order);
 QString javaSqlParamNew2(const FField& ff, int& order);
+// The binding of a filter value as javaRequestFilter reads it: a date, time
+// or datetime filter is text there and is bound as text.
+QString javaSqlParamFilter(const FField& ff, int& order);
 QString javaInsertInto(const FField& ff, bool isLast);
 QString javaReplaceNew2(const FField& ff, const QStringList& strListDictionary);
 QString javaReplaceUpdate2(const FField& ff, const QStringList& strListDictionary);

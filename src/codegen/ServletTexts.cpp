@@ -435,7 +435,7 @@ ServletTexts buildServletTexts(const ServletTableInput& in)
                 param = get();
             out.paramsList.append(param);
             join(t[java_where_list], codeParam, sepAnd);
-            join(t[java_sqlParam_list], kTabs[5], javaSqlParam2(ff, orderList), kCrLf);
+            join(t[java_sqlParam_list], kTabs[5], javaSqlParamFilter(ff, orderList), kCrLf);
             join(t[java_where_listFilter], code, kComma);
             if (ff.isNotnull) {
                 join(t[java_checkNotNull_list], code, kComma);
@@ -512,8 +512,12 @@ ServletTexts buildServletTexts(const ServletTableInput& in)
         join(t[java_sql_insertValues], QStringLiteral("?"), kComma);
         join(t[java_insertInto_str], kTabs[6], javaInsertInto(ff, i + 1 == fieldCount), kCrLf);
     }
-    t[java_exportExcel_code] += QLatin1Char('"');
-    t[java_exportExcel_name] += QLatin1Char('"');
+    // The last item's closing quote; a table without list fields keeps its
+    // lists empty, since a lone quote leaves the export's array unclosed.
+    if (!t[java_exportExcel_code].isEmpty()) {
+        t[java_exportExcel_code] += QLatin1Char('"');
+        t[java_exportExcel_name] += QLatin1Char('"');
+    }
 
     // Which fragments the New, Update and Delete servlets include.
     const ServletFragments& fr = in.fragments;

@@ -214,11 +214,20 @@ bool TSpringManager::createAllCode()
         ++k;
         if (!isSafeTableCode(FTableCode_real)) {
             Dialogs::message(unsafeTableCodeMessage(FTableCode_real));
+        } else if (!isJavaName(FTableCode_big) || !isJavaName(FTableCode_low)) {
+            // The code names the table's classes and its service and dao members.
+            Dialogs::message(javaTableCodeMessage(FTableCode_real));
         } else if (FormHttp->FieldsListForCreate(FTableId, *dialog) == kOk) {
-            if (dialog->CheckBoxCreateInterface->isChecked())
-                dialog->registerFolder(dialog->InterfacesFolderId, FTableName);
-            PrepareTableFiles();
-            FillTableFiles();
+            // The entity's members are the codes lower-cased.
+            const QString bad = firstNonJavaFieldCode(fieldList(dialog->jsonFields.get()), true);
+            if (!bad.isNull()) {
+                Dialogs::message(javaFieldCodeMessage(FTableCode_real, bad));
+            } else {
+                if (dialog->CheckBoxCreateInterface->isChecked())
+                    dialog->registerFolder(dialog->InterfacesFolderId, FTableName);
+                PrepareTableFiles();
+                FillTableFiles();
+            }
         } else {
             Dialogs::message(loadFailed + QLatin1Char(' ') + FTableCode_real);
         }

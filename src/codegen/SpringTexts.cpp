@@ -76,23 +76,52 @@ struct TypeRow {
     const char* model;
 };
 
-// Cloud knows the first three rows, Boot all five.
+// Both generators map every type the field list can hold; a type outside
+// the list is held as text, so that no unknown name reaches the sources.
 const TypeRow kTypes[] = {
     { "int", "INTEGER", "Integer" },
     { "varchar", "VARCHAR", "String" },
     { "datetime", "TIMESTAMP", "Date" },
     { "bigint", "BIGINT", "Long" },
     { "decimal", "DECIMAL", "BigDecimal" },
+    { "tinyint", "TINYINT", "Integer" },
+    { "smallint", "SMALLINT", "Integer" },
+    { "float", "REAL", "Float" },
+    { "double", "DOUBLE", "Double" },
+    { "char", "CHAR", "String" },
+    { "text", "LONGVARCHAR", "String" },
+    { "longtext", "LONGVARCHAR", "String" },
+    { "date", "DATE", "Date" },
+    { "timestamp", "TIMESTAMP", "Date" },
+    { "time", "TIME", "Date" },
+    { "bit", "BIT", "Boolean" },
+    { "blob", "BLOB", "byte[]" },
 };
 
-const TypeRow* typeRow(SpringKind kind, const QString& dataType)
+const TypeRow kOtherType = { "", "VARCHAR", "String" };
+
+const TypeRow& typeRow(const QString& dataType)
 {
     const QString low = asciiLower(dataType);
-    const int known = kind == SpringKind::Cloud ? 3 : 5;
-    for (int i = 0; i < known; ++i)
-        if (low == QLatin1String(kTypes[i].type))
-            return &kTypes[i];
-    return nullptr;
+    for (const TypeRow& row : kTypes)
+        if (low == QLatin1String(row.type))
+            return row;
+    return kOtherType;
+}
+
+// The request entity holds every filter other than an Integer as text; the
+// query turns it into the entity's type.
+QString fromText(const QString& mt, const QString& text)
+{
+    if (mt == QLatin1String("String") || mt == QLatin1String("Integer"))
+        return text;
+    if (mt == QLatin1String("Date"))
+        return QStringLiteral("KolsaStringUtils.toDate(") + text + QLatin1Char(')');
+    if (mt == QLatin1String("BigDecimal"))
+        return QStringLiteral("new java.math.BigDecimal(") + text + QLatin1Char(')');
+    if (mt == QLatin1String("byte[]"))
+        return text + QStringLiteral(".getBytes(java.nio.charset.StandardCharsets.UTF_8)");
+    return mt + QStringLiteral(".valueOf(") + text + QLatin1Char(')');
 }
 
 // What the items of one field are made of.
@@ -222,8 +251,9 @@ QString equalQuery(const FieldWords& w)
 {
     return lines({ ln(4, QStringLiteral("if (Objects.nonNull(this.get") + w.cap + QStringLiteral("())) {")),
         ln(6,
-            QStringLiteral("c.and") + w.cap + QStringLiteral("EqualTo(this.get") + w.cap
-                + QStringLiteral("());")),
+            QStringLiteral("c.and") + w.cap + QStringLiteral("EqualTo(")
+                + fromText(w.mt, QStringLiteral("this.get") + w.cap + QStringLiteral("()"))
+                + QStringLiteral(");")),
         ln(4, QStringLiteral("}")) });
 }
 
@@ -237,17 +267,23 @@ QString rangeQuery(const FieldWords& w)
         ln(8,
             QStringLiteral(
                 "Date from = KolsaStringUtils.toDate(KolsaStringUtils.trimToEmpty(dateRange[0]));")),
+        // "a至" splits into one value: the range is open at its end.
         ln(8,
-            QStringLiteral("Date to = KolsaStringUtils.toDate(KolsaStringUtils.trimToEmpty(dateRange[1]));")),
-        ln(8, QStringLiteral("c.and") + w.cap + QStringLiteral("Between(from, to);")),
-        ln(6, QStringLiteral("}")), ln(4, QStringLiteral("}")) });
+            QStringLiteral("Date to = dateRange.length > 1 ? "
+                           "KolsaStringUtils.toDate(KolsaStringUtils.trimToEmpty(dateRange[1])) : null;")),
+        ln(8, QStringLiteral("if (Objects.nonNull(from) && Objects.nonNull(to)) {")),
+        ln(10, QStringLiteral("c.and") + w.cap + QStringLiteral("Between(from, to);")),
+        ln(8, QStringLiteral("} else if (Objects.nonNull(from)) {")),
+        ln(10, QStringLiteral("c.and") + w.cap + QStringLiteral("GreaterThanOrEqualTo(from);")),
+        ln(8, QStringLiteral("} else if (Objects.nonNull(to)) {")),
+        ln(10, QStringLiteral("c.and") + w.cap + QStringLiteral("LessThanOrEqualTo(to);")),
+        ln(8, QStringLiteral("}")), ln(6, QStringLiteral("}")), ln(4, QStringLiteral("}")) });
 }
 
 // The list and info texts of one list field.
 struct ServiceItems {
     QString list;
     QString info;
-    QString define; // Spring Cloud's reference to another table's DAO
     bool workflow = false;
 };
 
@@ -311,19 +347,19 @@ ServiceItems serviceItems(SpringKind kind, const FieldWords& w, const FField& ff
             : lines({ comment(w.name), ln(4, put(dataMap, w.code, QStringLiteral("\"\""))) });
         s.info = emptyName(infoMap, w);
     } else if (!dict.isEmpty() && dict.contains(QLatin1Char('.'))) {
-        const QString entity = Trim(dict.left(dict.indexOf(QLatin1Char('.'))));
-        const QString e = asciiLower(entity);
-        s.define = lines({ ln(4, QStringLiteral("@Autowired")),
-            ln(4,
-                QStringLiteral("private ") + entity + QStringLiteral("Dao ") + e + QStringLiteral("Dao;")) });
+        // A reference to another table's row: its name comes through the
+        // dictionary service by table, since the referenced table's own
+        // classes exist only when that table is generated alongside and
+        // named as the code spells it.
+        const QString table = Trim(dict.left(dict.indexOf(QLatin1Char('.'))));
         auto lookup = [&](const QString& map, const QString& key) {
             return lines({ ifValue(w),
                 ln(6,
-                    entity + QLatin1Char(' ') + e + QStringLiteral(" = ") + e
-                        + QStringLiteral("Dao.selectByPrimaryKey(") + getter(w) + QStringLiteral(");")),
-                ln(6, QStringLiteral("if (Objects.nonNull(") + e + QStringLiteral(")) {")),
-                ln(8, put(map, key, e + QStringLiteral(".get") + entity + QStringLiteral("name()"))),
-                ln(6, QStringLiteral("}")), ln(4, QStringLiteral("}")) });
+                    QStringLiteral("Dictionary ref = dictionaryService.selectByTableAndId(\"") + table
+                        + QStringLiteral("\", ") + getter(w) + QStringLiteral(");")),
+                ln(6, QStringLiteral("if (Objects.nonNull(ref)) {")),
+                ln(8, put(map, key, QStringLiteral("ref.getValuecontent()"))), ln(6, QStringLiteral("}")),
+                ln(4, QStringLiteral("}")) });
         };
         s.list = lines({ comment(w.name), lookup(dataMap, w.code) });
         s.info = lines({ comment(w.name), ln(4, put(infoMap, w.code, getter(w))),
@@ -360,16 +396,14 @@ QString workflowButtons(const QString& map)
 
 } // namespace
 
-QString springDBFieldType(SpringKind kind, const QString& dataType)
+QString springDBFieldType(SpringKind, const QString& dataType)
 {
-    const TypeRow* row = typeRow(kind, dataType);
-    return row ? QLatin1String(row->db) : dataType;
+    return QLatin1String(typeRow(dataType).db);
 }
 
-QString springModelFieldType(SpringKind kind, const QString& dataType)
+QString springModelFieldType(SpringKind, const QString& dataType)
 {
-    const TypeRow* row = typeRow(kind, dataType);
-    return row ? QLatin1String(row->model) : dataType;
+    return QLatin1String(typeRow(dataType).model);
 }
 
 const QStringList& springPlaceholders()
@@ -446,8 +480,7 @@ std::vector<Replacement> buildSpringTexts(
             workflow = workflow || s.workflow;
             appendItem(t[java_service_list_field], s.list, kBlankLine);
             appendItem(t[java_service_info_field], s.info, kBlankLine);
-            if (!s.define.isEmpty() && !t[java_define].contains(s.define))
-                appendItem(t[java_define], s.define, kBlankLine);
+            // No reference needs a member of its own: "@java_define@" stays empty.
         }
         appendItem(t[java_list_header], QLatin1Char('"') + w.name + QLatin1Char('"'), comma);
         appendItem(t[java_list_properties], QLatin1Char('"') + w.code + QLatin1Char('"'), comma);

@@ -16,8 +16,10 @@
 enum class SpringKind { Cloud, Boot };
 
 // The mapper (JDBC) and entity (Java) type of a data type, compared after
-// lower-casing; a type the generator does not know is returned unchanged.
-// Spring Boot knows bigint and decimal besides int, varchar and datetime.
+// lower-casing. Both generators know every type the field list can hold
+// (int, tinyint, smallint, bigint, decimal, float, double, varchar, char,
+// text, longtext, date, datetime, timestamp, time, bit, blob); any other is
+// held as text ("VARCHAR", "String").
 QString springDBFieldType(SpringKind kind, const QString& dataType);
 QString springModelFieldType(SpringKind kind, const QString& dataType);
 

@@ -1,6 +1,7 @@
 #include "codegen/UnitCreateCode.h"
 
 #include "codegen/CreateCodeGrid.h"
+#include "codegen/FieldList.h"
 #include "codegen/GeneratorFiles.h"
 #include "codegen/ServletFieldTexts.h"
 #include "codegen/ServletRegistration.h"
@@ -493,9 +494,17 @@ bool TFormCreateCode::runServlets()
         ++k;
         if (!isSafeTableCode(tableCode_real)) {
             Dialogs::message(unsafeTableCodeMessage(tableCode_real));
+        } else if (!isJavaName(tableCode_big) || !isJavaName(tableCode_low)) {
+            // The code names the servlets' classes and package.
+            Dialogs::message(javaTableCodeMessage(tableCode_real));
         } else if (FormHttp->FieldsListForCreate(tableId, *this) == kOk) {
-            QDir().mkpath(gCodePath + QStringLiteral("api/") + tableCode_low);
-            createJava_IdModel();
+            const QString bad = firstNonJavaFieldCode(fieldList(jsonFields.get()), false);
+            if (!bad.isNull()) {
+                Dialogs::message(javaFieldCodeMessage(tableCode_real, bad));
+            } else {
+                QDir().mkpath(gCodePath + QStringLiteral("api/") + tableCode_low);
+                createJava_IdModel();
+            }
         } else {
             Dialogs::message(kLoadFailed + QLatin1Char(' ') + tableCode_real);
         }

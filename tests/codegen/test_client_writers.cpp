@@ -46,7 +46,7 @@ Json delphiFields()
 }
 
 // The first field is the project id, which no text names; signTime is a
-// datetime without time flags, which no request or statement line handles.
+// datetime without time flags, which is read and bound as text.
 Json javaFields()
 {
     return fieldsReply(
@@ -203,24 +203,29 @@ TEST(JavaTexts, UsersAndTimesAreBoundByTheServerAndKeylessTablesHaveNoWhere)
     } rows[] = {
         { field("cu", "varchar", { "iscreateuser" }), "ps.setString(4, logonUserid);",
             "ps.setString(5, logonUserid);" },
-        { field("uu", "int", { "isupdateuser" }), "ps.setInt(6, logonUserid);",
-            "ps.setInt(7, logonUserid);" },
+        // The user id is text, whatever the column's type.
+        { field("uu", "int", { "isupdateuser" }), "ps.setString(6, logonUserid);",
+            "ps.setString(7, logonUserid);" },
         { field("ct", "datetime", { "iscreatetime" }), "ps.setTimestamp(8, systemDatetime);",
             "ps.setTimestamp(9, systemDatetime);" },
         { field("ut", "varchar", { "isupdatetime", "isupdateuser" }), "ps.setTimestamp(10, systemDatetime);",
             "ps.setTimestamp(11, systemDatetime);" },
         { field("n", "bigint", { "isaddone" }), "ps.setLong(12, n);", "ps.setLong(13, maxId);" },
-        { field("o", "int", { "isorder", "iscreateuser" }), "ps.setInt(14, logonUserid);",
+        { field("o", "int", { "isorder", "iscreateuser" }), "ps.setString(14, logonUserid);",
             "ps.setInt(15, ordernumber);" },
-        { field("d", "decimal"), "", "" },
+        // Every other type is bound as the text it is read as: no number skipped.
+        { field("d", "decimal"), "ps.setString(16, d);", "ps.setString(17, d);" },
+        { field("s", "datetime", { "isaddone" }), "ps.setString(18, s);",
+            "ps.setString(19, String.valueOf(maxId));" },
     };
     for (const auto& r : rows) {
         EXPECT_EQ(javaSqlParam(r.ff, counter), QLatin1String(r.param)) << r.ff.sCode.toStdString();
         EXPECT_EQ(javaSqlParamNew(r.ff, counter), QLatin1String(r.paramNew)) << r.ff.sCode.toStdString();
     }
-    EXPECT_EQ(counter, 18);
-    EXPECT_EQ(javaRequest(field("d", "decimal")), QString());
-    EXPECT_EQ(javaRequest(field("INT", "INT")), QString());
+    EXPECT_EQ(counter, 20);
+    EXPECT_EQ(javaRequest(field("d", "decimal")), QStringLiteral("String d = request.getParameter(\"d\");"));
+    EXPECT_EQ(
+        javaRequest(field("INT", "INT")), QStringLiteral("String INT = request.getParameter(\"INT\");"));
 
     const Json keyless = fieldsReply({ fieldJson("a", "varchar"), fieldJson("b", "int") });
     std::map<QString, QString> t;

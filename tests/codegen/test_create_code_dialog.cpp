@@ -1,6 +1,7 @@
 // The code generation dialog against the test service: the table grid, the
 // folder list, the search, and the servlet run with its files, progress and
 // interface registration.
+#include "CodegenTestSupport.h"
 #include "CreateCodeFixture.h"
 #include "codegen/ServletTexts.h"
 
@@ -265,16 +266,45 @@ TEST_F(CreateCodeTest, RefusedRegistrationStepsAreReportedAndTheRunGoesOn)
 TEST_F(CreateCodeTest, CodesThatAreNoFileNamesAreSkipped)
 {
     openDemoProject();
-    scriptTables({ "../x", "a/b", "a\\b", "ok_table" });
-    launch([](TFormCreateCode& d) { tickAndRun(d, { "../x", "a/b", "a\\b", "ok_table" }); });
+    // "" and "." would write into api/ itself, one table over another; a line
+    // break would make a folder and files no user can handle.
+    const QStringList codes { "../x", "a/b", "a\\b", "", ".", "a\nb", "a\rb", "ok_table" };
+    scriptTables(codes);
+    launch([&](TFormCreateCode& d) { tickAndRun(d, codes); });
     EXPECT_EQ(dialogs.texts(),
-        QStringList(
-            { "表代码不能用作文件名：../x", "表代码不能用作文件名：a/b", "表代码不能用作文件名：a\\b" }));
+        QStringList({ "表代码不能用作文件名：../x", "表代码不能用作文件名：a/b", "表代码不能用作文件名：a\\b",
+            "表代码不能用作文件名：", "表代码不能用作文件名：.", "表代码不能用作文件名：a\nb",
+            "表代码不能用作文件名：a\rb" }));
     EXPECT_EQ(filesBelow(dir.path() + QStringLiteral("/createcode")).filter(QStringLiteral("models/")).size(),
         filesBelow(dir.path() + QStringLiteral("/createcode")).size() - 5);
     EXPECT_EQ(filesBelow(code()).size(), 5);
     EXPECT_EQ(filesBelow(code()).filter(QStringLiteral("api/ok_table/")).size(), 5);
     EXPECT_EQ(requestsTo("FieldsList").size(), 1u);
+}
+
+TEST_F(CreateCodeTest, CodesThatAreNoJavaNamesAreRefusedPerTable)
+{
+    openDemoProject();
+    // Table codes name the servlets' classes and package, field codes their
+    // variables: a keyword or a leading digit would not compile.
+    const QStringList codes { "class", "1abc", "New", "t-log", "badfield", "digitfield", "ok_table" };
+    scriptTables(codes);
+    const QString project = testservice::demo::kProjectCode;
+    store.setList(project, QStringLiteral("FieldsList/504"),
+        Json::array({ fieldJson("id", "int", { "isrealkey" }), fieldJson("int", "int", { "isnew" }) }));
+    store.setList(project, QStringLiteral("FieldsList/505"), Json::array({ fieldJson("2nd", "varchar") }));
+    // In the servlets a field keeps its code's case: "Int" is a name.
+    store.setList(project, QStringLiteral("FieldsList/506"),
+        Json::array({ fieldJson("Int", "int", { "isnew", "islist" }) }));
+    launch([&](TFormCreateCode& d) { tickAndRun(d, codes); });
+    EXPECT_EQ(dialogs.texts(),
+        QStringList({ "表代码不能用作 Java 名称：class", "表代码不能用作 Java 名称：1abc",
+            "表代码不能用作 Java 名称：New", "表代码不能用作 Java 名称：t-log",
+            "字段代码不能用作 Java 名称：badfield.int", "字段代码不能用作 Java 名称：digitfield.2nd" }));
+    EXPECT_EQ(filesBelow(code()), filesBelow(code()).filter(QStringLiteral("api/ok_table/")));
+    EXPECT_EQ(filesBelow(code()).size(), 5);
+    // Only the tables whose codes are names had their fields asked for.
+    EXPECT_EQ(requestsTo("FieldsList").size(), 3u);
 }
 
 TEST_F(CreateCodeTest, AMissingTemplateStopsTheRunWithTheDialogOpen)

@@ -131,6 +131,18 @@ TEST(GeneratorFiles, TableCodeCheckRefusesPathParts)
 {
     EXPECT_TRUE(isSafeTableCode("t_user"));
     EXPECT_TRUE(isSafeTableCode("a.b"));
-    for (const char* bad : { "a/b", "a\\b", "..", "../x", "a..b", "/abs" })
-        EXPECT_FALSE(isSafeTableCode(bad)) << bad;
+    EXPECT_TRUE(isSafeTableCode("用户"));
+    // "" and "." name the output folder itself; control characters make names
+    // no user can handle.
+    for (const char* bad : { "a/b", "a\\b", "..", "../x", "a..b", "/abs", "", ".", "a\nb", "a\rb", "a\tb" })
+        EXPECT_FALSE(isSafeTableCode(QString::fromUtf8(bad))) << bad;
+}
+
+TEST(GeneratorFiles, JavaNamesRefuseKeywordsLeadingDigitsAndOtherSigns)
+{
+    for (const char* good : { "t_user", "Order", "_id", "$x", "a1", "用户", "Class", "var", "New" })
+        EXPECT_TRUE(isJavaName(QString::fromUtf8(good))) << good;
+    for (const char* bad :
+        { "", "class", "new", "int", "true", "null", "_", "1abc", "9", "t-log", "a b", "a.b" })
+        EXPECT_FALSE(isJavaName(QString::fromUtf8(bad))) << bad;
 }

@@ -99,7 +99,8 @@ TEST(ServletFieldTexts, StatementBindingByTypeAndTimeUserFlags)
         { "Date", {}, "ps.setString(3, c);// n" },
         { "INT", {}, "ps.setString(3, c);// n" },
         { "varchar", { "iscreateuser" }, "ps.setString(3, logonUserid);// n" },
-        { "int", { "isupdateuser" }, "ps.setInt(3, logonUserid);// n" },
+        // The user id is text, whatever the column's type.
+        { "int", { "isupdateuser" }, "ps.setString(3, logonUserid);// n" },
         { "varchar", { "iscreatetime", "isupdateuser" }, "ps.setTimestamp(3, systemDatetime);// n" },
         { "date", { "isupdatetime" }, "ps.setTimestamp(3, systemDatetime);// n" },
     };
@@ -110,6 +111,37 @@ TEST(ServletFieldTexts, StatementBindingByTypeAndTimeUserFlags)
         EXPECT_EQ(order, 4);
         EXPECT_EQ(javaSqlParamNew2(ff, order), QString(c.line).replace("(3,", "(4,")) << c.type.toStdString();
         EXPECT_EQ(order, 5);
+    }
+}
+
+TEST(ServletFieldTexts, FilterBindingMatchesTheFilterReadAsText)
+{
+    // javaRequestFilter reads date, time and datetime filters as String.
+    const struct {
+        QString type;
+        std::initializer_list<const char*> flags;
+        QString line;
+    } cases[] = {
+        { "datetime", {}, "ps.setString(2, c);// n" },
+        { "time", {}, "ps.setString(2, c);// n" },
+        { "date", {}, "ps.setString(2, c);// n" },
+        { "int", {}, "ps.setInt(2, c);// n" },
+        { "float", {}, "ps.setFloat(2, c);// n" },
+        { "varchar", {}, "ps.setString(2, c);// n" },
+        { "datetime", { "iscreatetime" }, "ps.setTimestamp(2, systemDatetime);// n" },
+        { "int", { "iscreateuser" }, "ps.setString(2, logonUserid);// n" },
+    };
+    for (const auto& c : cases) {
+        int order = 2;
+        const FField ff = field("c", c.type, c.flags, "n");
+        EXPECT_EQ(javaSqlParamFilter(ff, order), c.line) << c.type.toStdString();
+        EXPECT_EQ(order, 3);
+        // The variable it binds is the one the filter read declares.
+        if (c.flags.size() == 0) {
+            EXPECT_EQ(javaRequestFilter(ff).section(QLatin1Char(' '), 0, 0) == QLatin1String("String"),
+                c.line.startsWith(QLatin1String("ps.setString")))
+                << c.type.toStdString();
+        }
     }
 }
 

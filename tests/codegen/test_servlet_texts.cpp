@@ -64,8 +64,9 @@ TEST(ServletTexts, TableWithoutFieldsLeavesListsEmptyButTheExportQuotes)
         for (const char* name : { "@java_request_new@", "@java_sql_insertFields@", "@java_data_list@",
                  "@java_runParam_insert@", "@java_maxid_new@", "@java_orderby@" })
             EXPECT_EQ(s.text(name), "") << name;
-        EXPECT_EQ(s.text("@java_exportExcel_code@"), "\"");
-        EXPECT_EQ(s.text("@java_exportExcel_name@"), "\"");
+        // No lone quote: the export's column arrays stay empty and compile.
+        EXPECT_EQ(s.text("@java_exportExcel_code@"), "");
+        EXPECT_EQ(s.text("@java_exportExcel_name@"), "");
         EXPECT_EQ(s.text("@java_paramsDetailList@"), ",");
         EXPECT_TRUE((s.paramsNew + s.paramsUpdate + s.paramsDelete + s.paramsList + s.paramsInfo).isEmpty());
         EXPECT_EQ(s.sList + s.sListApp + s.sInfo, "");

@@ -117,7 +117,7 @@ TEST_F(SpringRunTest, TheDemoTablesComeOutUnderBothGenerators)
     expectFilled(code("springcloud/"));
     expectFilled(code("springboot/"));
     EXPECT_TRUE(read(code("springcloud/t_log/mapper/T_logMapper.xml"))
-                    .contains(QStringLiteral("<id column=\"id\" property=\"id\" jdbcType=\"bigint\" />")));
+                    .contains(QStringLiteral("<id column=\"id\" property=\"id\" jdbcType=\"BIGINT\" />")));
     EXPECT_TRUE(read(code("springboot/mapper/T_logMapper.xml"))
                     .contains(QStringLiteral("<id column=\"id\" property=\"id\" jdbcType=\"BIGINT\" />")));
     // The shared file holds the last table generated (the log's database comes second).
@@ -208,18 +208,41 @@ TEST_F(SpringRunTest, AMissingTemplateTreeIsReportedPerTableAndTheOverlayStillCo
 TEST_F(SpringRunTest, CodesThatAreNoFileNamesAreSkipped)
 {
     openDemoProject();
-    scriptTables({ "../x", "a\\b", "ok_table" });
+    const QStringList codes { "../x", "a\\b", "", ".", "a\nb", "ok_table" };
+    scriptTables(codes);
     for (const bool cloud : { true, false }) {
         dialogs.clear();
-        launch([&](TFormCreateCode& d) { runSpring(d, cloud, { "../x", "a\\b", "ok_table" }); });
-        EXPECT_EQ(
-            dialogs.texts(), QStringList({ unsafeTableCodeMessage("../x"), unsafeTableCodeMessage("a\\b") }));
+        launch([&](TFormCreateCode& d) { runSpring(d, cloud, codes); });
+        EXPECT_EQ(dialogs.texts(),
+            QStringList({ unsafeTableCodeMessage("../x"), unsafeTableCodeMessage("a\\b"),
+                unsafeTableCodeMessage(""), unsafeTableCodeMessage("."), unsafeTableCodeMessage("a\nb") }));
     }
     EXPECT_EQ(filesBelow(code("springcloud/")).filter(QStringLiteral("ok_table/")).size(), 7);
     EXPECT_EQ(filesBelow(code("springcloud/")).size(), 7);
     EXPECT_EQ(filesBelow(code("springboot/")).size(), 8);
     EXPECT_FALSE(QFileInfo::exists(code("x")));
     EXPECT_EQ(requestsTo("FieldsList").size(), 2u);
+}
+
+TEST_F(SpringRunTest, CodesThatAreNoJavaNamesAreRefusedPerTable)
+{
+    openDemoProject();
+    const QStringList codes { "new", "9lives", "badfield", "ok_table" };
+    scriptTables(codes);
+    // The entity's members are the field codes lower-cased.
+    store.setList(testservice::demo::kProjectCode, QStringLiteral("FieldsList/502"),
+        Json::array({ fieldJson("id", "int", { "isrealkey" }), fieldJson("Class", "varchar") }));
+    for (const bool cloud : { true, false }) {
+        dialogs.clear();
+        launch([&](TFormCreateCode& d) { runSpring(d, cloud, codes); });
+        EXPECT_EQ(dialogs.texts(),
+            QStringList({ javaTableCodeMessage("new"), javaTableCodeMessage("9lives"),
+                javaFieldCodeMessage("badfield", "Class") }));
+    }
+    EXPECT_EQ(filesBelow(code("springcloud/")),
+        filesBelow(code("springcloud/")).filter(QStringLiteral("ok_table/")));
+    EXPECT_EQ(filesBelow(code("springcloud/")).size(), 7);
+    EXPECT_FALSE(filesBelow(code("springboot/")).join(QLatin1Char(' ')).contains(QStringLiteral("Badfield")));
 }
 
 TEST_F(SpringRunTest, ServerAndFileFailuresAreReportedAndAFileErrorKeepsTheDialogOpen)

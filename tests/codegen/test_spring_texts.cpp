@@ -47,29 +47,39 @@ TEST(SpringTexts, CloudFixtureTextsMatchTheHandWrittenOnes)
 
 TEST(SpringTexts, TypeMapsOfBothGenerators)
 {
+    // Every type the field list can hold, in any case; anything else is text.
     const struct {
         const char* type;
-        const char* cloudDb;
-        const char* cloudModel;
-        const char* bootDb;
-        const char* bootModel;
+        const char* db;
+        const char* model;
     } rows[] = {
-        { "int", "INTEGER", "Integer", "INTEGER", "Integer" },
-        { "INT", "INTEGER", "Integer", "INTEGER", "Integer" },
-        { "varchar", "VARCHAR", "String", "VARCHAR", "String" },
-        { "DATETIME", "TIMESTAMP", "Date", "TIMESTAMP", "Date" },
-        { "bigint", "bigint", "bigint", "BIGINT", "Long" },
-        { "Decimal", "Decimal", "Decimal", "DECIMAL", "BigDecimal" },
-        { "text", "text", "text", "text", "text" },
-        { "", "", "", "", "" },
+        { "int", "INTEGER", "Integer" },
+        { "INT", "INTEGER", "Integer" },
+        { "tinyint", "TINYINT", "Integer" },
+        { "smallint", "SMALLINT", "Integer" },
+        { "bigint", "BIGINT", "Long" },
+        { "Decimal", "DECIMAL", "BigDecimal" },
+        { "float", "REAL", "Float" },
+        { "double", "DOUBLE", "Double" },
+        { "varchar", "VARCHAR", "String" },
+        { "char", "CHAR", "String" },
+        { "text", "LONGVARCHAR", "String" },
+        { "longtext", "LONGVARCHAR", "String" },
+        { "date", "DATE", "Date" },
+        { "DATETIME", "TIMESTAMP", "Date" },
+        { "timestamp", "TIMESTAMP", "Date" },
+        { "time", "TIME", "Date" },
+        { "bit", "BIT", "Boolean" },
+        { "blob", "BLOB", "byte[]" },
+        { "json", "VARCHAR", "String" },
+        { "", "VARCHAR", "String" },
     };
-    for (const auto& r : rows) {
-        const QString type = QLatin1String(r.type);
-        EXPECT_EQ(springDBFieldType(SpringKind::Cloud, type), QLatin1String(r.cloudDb)) << r.type;
-        EXPECT_EQ(springModelFieldType(SpringKind::Cloud, type), QLatin1String(r.cloudModel)) << r.type;
-        EXPECT_EQ(springDBFieldType(SpringKind::Boot, type), QLatin1String(r.bootDb)) << r.type;
-        EXPECT_EQ(springModelFieldType(SpringKind::Boot, type), QLatin1String(r.bootModel)) << r.type;
-    }
+    for (SpringKind kind : { SpringKind::Cloud, SpringKind::Boot })
+        for (const auto& r : rows) {
+            const QString type = QLatin1String(r.type);
+            EXPECT_EQ(springDBFieldType(kind, type), QLatin1String(r.db)) << r.type;
+            EXPECT_EQ(springModelFieldType(kind, type), QLatin1String(r.model)) << r.type;
+        }
 }
 
 TEST(SpringTexts, TemplateNamesTakeTheTableNameForEveryBase)
@@ -103,11 +113,12 @@ TEST(SpringTexts, BootItemsDifferWhereItsGeneratorDoes)
     EXPECT_EQ(textOf(boot, "@java_define@"), QString());
     // Only the equality query; the datetime filter keeps its member and parameter.
     EXPECT_EQ(textOf(boot, "@java_requestentity_query@"),
-        QStringLiteral("    if (Objects.nonNull(this.getTitle())) {\r\n      "
-                       "c.andTitleEqualTo(this.getTitle());\r\n    }"
-                       "\r\n\r\n"
-                       "    if (Objects.nonNull(this.getUpdatetime())) {\r\n"
-                       "      c.andUpdatetimeEqualTo(this.getUpdatetime());\r\n    }"));
+        QStringLiteral(
+            "    if (Objects.nonNull(this.getTitle())) {\r\n      "
+            "c.andTitleEqualTo(this.getTitle());\r\n    }"
+            "\r\n\r\n"
+            "    if (Objects.nonNull(this.getUpdatetime())) {\r\n"
+            "      c.andUpdatetimeEqualTo(KolsaStringUtils.toDate(this.getUpdatetime()));\r\n    }"));
     EXPECT_EQ(textOf(boot, "@java_requestentity@"), textOf(cloud, "@java_requestentity@"));
     EXPECT_EQ(textOf(boot, "@java_list_requestparam@"), textOf(cloud, "@java_list_requestparam@"));
     const QString list = textOf(boot, "@java_service_list_field@");
@@ -133,8 +144,9 @@ TEST(SpringTexts, BootItemsDifferWhereItsGeneratorDoes)
         EXPECT_TRUE(info.contains(QString::fromUtf8(part))) << part;
     EXPECT_FALSE(list.contains(QStringLiteral("dictionaryService")) || info.contains(QStringLiteral("Dao")));
 
-    // Long and decimal numbers travel as text in the request entity; a
-    // department filter gets no query either.
+    // Long and decimal numbers travel as text in the request entity and are
+    // turned into the entity's type by the query; a department filter gets no
+    // query either.
     const nlohmann::ordered_json more = fieldsReply({ fieldJson("total", "bigint", { "isfilter" }, "合计"),
         fieldJson("price", "decimal", { "isfilter" }, "单价"),
         fieldJson("DepartmentID", "int", { "isfilter" }, "部门") });
@@ -154,9 +166,9 @@ TEST(SpringTexts, BootItemsDifferWhereItsGeneratorDoes)
             "    //部门\r\n    private Integer departmentid;"));
     EXPECT_EQ(textOf(numbers, "@java_requestentity_query@"),
         QStringLiteral("    if (Objects.nonNull(this.getTotal())) {\r\n      "
-                       "c.andTotalEqualTo(this.getTotal());\r\n    }\r\n\r\n"
+                       "c.andTotalEqualTo(Long.valueOf(this.getTotal()));\r\n    }\r\n\r\n"
                        "    if (Objects.nonNull(this.getPrice())) {\r\n      "
-                       "c.andPriceEqualTo(this.getPrice());\r\n    }"));
+                       "c.andPriceEqualTo(new java.math.BigDecimal(this.getPrice()));\r\n    }"));
     EXPECT_EQ(textOf(numbers, "@java_list_requestparam@"),
         QStringLiteral(
             " @RequestParam(required = false) String Total, @RequestParam(required = false) String Price,"

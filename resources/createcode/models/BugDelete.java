@@ -17,6 +17,7 @@ import javax.servlet.http.HttpServletResponse;
 import com.common.CommFunc;
 import com.common.DbPool;
 @java_importDeleteWorkflow@import com.common.QzSelect;
+import com.common.QzUpdate;
 
 /**
  * 删除@tableName@（@tableCode_real@）
@@ -64,7 +65,8 @@ public class @tableCode_big@Delete extends HttpServlet {
 						ps.executeUpdate();
 					}
 				}
-@java_detail_delete@				DbPool.close(ps);@java_deleteWorkflow@
+				DbPool.close(ps);
+				afterDelete(con, QzUpdate.getKeyId(request, "@java_runwhere_update@"));
 				con.commit();
 			} catch (Exception e) {
 				con.rollback();
@@ -77,5 +79,14 @@ public class @tableCode_big@Delete extends HttpServlet {
 			DbPool.close(rs, ps, con);
 		}
 		CommFunc.writeResult(response, "001", "成功!");
+	}
+
+	// 删除后的明细表与工作流；ID 为本行主键值
+	private void afterDelete(Connection con, long ID) throws Exception {
+		PreparedStatement ps = null;
+		try {
+@java_detail_delete@		} finally {
+			DbPool.close(ps);
+		}@java_deleteWorkflow@
 	}
 }

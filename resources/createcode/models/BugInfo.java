@@ -33,6 +33,8 @@ public class @tableCode_big@Info extends HttpServlet {
 			return;
 		}
 		String action = CommFunc.getRequestString(request, "action", "");
+		String logonUserid = CommFunc.getLogonUserid(request);// 当前用户
+		Timestamp systemDatetime = CommFunc.getSystemDatetime();// 系统时间
 @java_request_info@
 		String sError = CommFunc.checkRequest(request, "@java_checkNotNull_info@", "@java_checkType_info@");
 		if (sError.length() > 0) {

@@ -52,6 +52,7 @@ public class @tableCode_big@List extends HttpServlet {
 			return;
 		}
 		String logonUserid = CommFunc.getLogonUserid(request);// 当前用户
+		Timestamp systemDatetime = CommFunc.getSystemDatetime();// 系统时间
 		int CurrentOrgID = CommFunc.getCurrentOrgID(request);// 当前机构ID@java_getCurrentDepartmentID@@java_getCurrentLearningStageID@
 		int page = CommFunc.getRequestInt(request, "page", 1);// 第几页
 		int rows = CommFunc.getRequestInt(request, "rows", 10);// 每页行数

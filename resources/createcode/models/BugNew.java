@@ -86,13 +86,21 @@ public class @tableCode_big@New extends HttpServlet {
 			try {
 				synchronized (this) {
 					if (CurrentOrgID != 0) {@java_getOrderNumberNew@
-						ps = QzNew.prepareInsert(con, "@tableCode_real@", new String[] { @java_runParam_insert@ });
+						String[] insertColumns = new String[] { @java_runParam_insert@ };
+						if (insertColumns.length == 0) {
+							// 没有勾选新建的字段：不插入空行
+							con.rollback();
+							CommFunc.writeResult(response, "998", "没有可新建的字段!");
+							return;
+						}
+						ps = QzNew.prepareInsert(con, "@tableCode_real@", insertColumns);
 @java_sqlParam_new@
 						ps.executeUpdate();
 						insertNewId = QzNew.getInsertId(ps);
 					}
 				}
-@java_detail_workflow_new@				con.commit();
+				afterInsert(con, request, response, logonUserid, insertNewId);
+				con.commit();
 			} catch (Exception e) {
 				con.rollback();
 				throw e;
@@ -108,6 +116,7 @@ public class @tableCode_big@New extends HttpServlet {
 
 	// 批量导入：新 id 从当前最大 id 往后排
 	private void newMuti(HttpServletRequest request, HttpServletResponse response, String logonUserid) throws IOException {
+		Timestamp systemDatetime = CommFunc.getSystemDatetime();// 系统时间
 @java_request_newMuti@
 		JsonArray rows = CommFunc.getRequestJsonArray(request, "rows");
 		Connection con = null;
@@ -147,6 +156,14 @@ public class @tableCode_big@New extends HttpServlet {
 		}
 		CommFunc.writeResult(response, "001", "成功!");
 	}
+
+	// 新建后的明细表与工作流；明细行的机构、部门、学段与顺序号取自请求
+	private void afterInsert(Connection con, HttpServletRequest request, HttpServletResponse response, String logonUserid, long insertNewId) throws Exception {
+		int CurrentOrgID = CommFunc.getCurrentOrgID(request);// 当前机构ID
+		int CurrentDepartmentID = CommFunc.getCurrentDepartmentID(request);// 当前部门ID
+		int CurrentLearningStageID = CommFunc.getCurrentLearningStageID(request);// 当前学段ID
+		int OrderNumberNew = QzNew.getOrderNumberNew(request, "@tableCode_real@Detail", "");// 明细表新顺序号
+@java_detail_workflow_new@	}
 
 	// 新建与修改共用的取值校验
 	public static String checkValues(HttpServletRequest request) {

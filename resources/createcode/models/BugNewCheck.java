@@ -85,24 +85,28 @@ public class @tableCode_big@New extends HttpServlet {
 			con.setAutoCommit(false);
 			try {
 				// 校验重复：@java_checkRepetName@
-				ps = con.prepareStatement("select count(*) from @tableCode_real@" + QzSelect.whereOf("@java_where_checkRepet@"));
-@java_sqlParam_checkRepet@
-				rs = ps.executeQuery();
-				if (rs.next() && rs.getInt(1) > 0) {
+				if (countRepeated(con, request, logonUserid, systemDatetime) > 0) {
 					con.rollback();
 					CommFunc.writeResult(response, "210", "@java_checkRepetName@重复!");
 					return;
 				}
-				DbPool.close(rs, ps);
 				synchronized (this) {
 					if (CurrentOrgID != 0) {@java_getOrderNumberNew@
-						ps = QzNew.prepareInsert(con, "@tableCode_real@", new String[] { @java_runParam_insert@ });
+						String[] insertColumns = new String[] { @java_runParam_insert@ };
+						if (insertColumns.length == 0) {
+							// 没有勾选新建的字段：不插入空行
+							con.rollback();
+							CommFunc.writeResult(response, "998", "没有可新建的字段!");
+							return;
+						}
+						ps = QzNew.prepareInsert(con, "@tableCode_real@", insertColumns);
 @java_sqlParam_new@
 						ps.executeUpdate();
 						insertNewId = QzNew.getInsertId(ps);
 					}
 				}
-@java_detail_workflow_new@				con.commit();
+				afterInsert(con, request, response, logonUserid, insertNewId);
+				con.commit();
 			} catch (Exception e) {
 				con.rollback();
 				throw e;
@@ -118,6 +122,7 @@ public class @tableCode_big@New extends HttpServlet {
 
 	// 批量导入：新 id 从当前最大 id 往后排
 	private void newMuti(HttpServletRequest request, HttpServletResponse response, String logonUserid) throws IOException {
+		Timestamp systemDatetime = CommFunc.getSystemDatetime();// 系统时间
 @java_request_newMuti@
 		JsonArray rows = CommFunc.getRequestJsonArray(request, "rows");
 		Connection con = null;
@@ -156,6 +161,29 @@ public class @tableCode_big@New extends HttpServlet {
 			DbPool.close(rs, ps, con);
 		}
 		CommFunc.writeResult(response, "001", "成功!");
+	}
+
+	// 新建后的明细表与工作流；明细行的机构、部门、学段与顺序号取自请求
+	private void afterInsert(Connection con, HttpServletRequest request, HttpServletResponse response, String logonUserid, long insertNewId) throws Exception {
+		int CurrentOrgID = CommFunc.getCurrentOrgID(request);// 当前机构ID
+		int CurrentDepartmentID = CommFunc.getCurrentDepartmentID(request);// 当前部门ID
+		int CurrentLearningStageID = CommFunc.getCurrentLearningStageID(request);// 当前学段ID
+		int OrderNumberNew = QzNew.getOrderNumberNew(request, "@tableCode_real@Detail", "");// 明细表新顺序号
+@java_detail_workflow_new@	}
+
+	// 与请求中校验重复的字段（及主键）相同的行数
+	private int countRepeated(Connection con, HttpServletRequest request, String logonUserid, Timestamp systemDatetime) throws Exception {
+@java_request_NewUpdate@
+		PreparedStatement ps = null;
+		ResultSet rs = null;
+		try {
+			ps = con.prepareStatement("select count(*) from @tableCode_real@" + QzSelect.whereOf("@java_where_checkRepet@"));
+@java_sqlParam_checkRepet@
+			rs = ps.executeQuery();
+			return rs.next() ? rs.getInt(1) : 0;
+		} finally {
+			DbPool.close(rs, ps);
+		}
 	}
 
 	// 新建与修改共用的取值校验

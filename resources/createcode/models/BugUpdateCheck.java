@@ -30,6 +30,8 @@ public class @tableCode_big@Update extends HttpServlet {
 
 	// 修改页面，填入当前值
 	protected void doGet(HttpServletRequest request, HttpServletResponse response) throws ServletException, IOException {
+		String logonUserid = CommFunc.getLogonUserid(request);// 当前用户
+		Timestamp systemDatetime = CommFunc.getSystemDatetime();// 系统时间
 @java_request_info@
 		String sHtml = CommFunc.getPageHtml(request, "@tableCode_low@/@tableCode_big@Update.html");
 		if (sHtml == null) {
@@ -81,16 +83,11 @@ public class @tableCode_big@Update extends HttpServlet {
 			con.setAutoCommit(false);
 			try {
 				// 校验重复：@java_checkRepetName@，不算本行
-				ps = con.prepareStatement("select count(*) from @tableCode_real@" + QzSelect.whereOf("@java_where_checkRepet@") + " and not (@java_where_update@)");
-@java_sqlParam_checkRepet@
-				QzUpdate.bindWhere(ps, request, "@java_runwhere_update@");
-				rs = ps.executeQuery();
-				if (rs.next() && rs.getInt(1) > 0) {
+				if (countRepeated(con, request, logonUserid, systemDatetime) > 0) {
 					con.rollback();
 					CommFunc.writeResult(response, "210", "@java_checkRepetName@重复!");
 					return;
 				}
-				DbPool.close(rs, ps);
 				if ("quick".equals(request.getParameter("action"))) {
 					QzUpdate.runUpdate(con, request, "@tableCode_real@", new String[] { @java_runParam_update@ }, "@java_runwhere_update@");
 				} else {
@@ -101,7 +98,8 @@ public class @tableCode_big@Update extends HttpServlet {
 						ps.executeUpdate();
 					}
 				}
-@java_detail_workflow_update@				con.commit();
+				afterUpdate(con, request, logonUserid, QzUpdate.getKeyId(request, "@java_runwhere_update@"));
+				con.commit();
 			} catch (Exception e) {
 				con.rollback();
 				throw e;
@@ -113,5 +111,36 @@ public class @tableCode_big@Update extends HttpServlet {
 			DbPool.close(rs, ps, con);
 		}
 		CommFunc.writeResult(response, "001", "成功!");
+	}
+
+	// 与请求中校验重复的字段（及主键）相同的行数，不算本行
+	private int countRepeated(Connection con, HttpServletRequest request, String logonUserid, Timestamp systemDatetime) throws Exception {
+@java_request_NewUpdate@
+		PreparedStatement ps = null;
+		ResultSet rs = null;
+		try {
+			ps = con.prepareStatement("select count(*) from @tableCode_real@" + QzSelect.whereOf("@java_where_checkRepet@") + QzSelect.andNot("@java_where_update@"));
+@java_sqlParam_checkRepet@
+			QzUpdate.bindWhere(ps, request, "@java_runwhere_update@");
+			rs = ps.executeQuery();
+			return rs.next() ? rs.getInt(1) : 0;
+		} finally {
+			DbPool.close(rs, ps);
+		}
+	}
+
+	// 修改后的明细表与工作流；ID 为本行主键值，明细行的机构、部门、学段与顺序号取自请求
+	private void afterUpdate(Connection con, HttpServletRequest request, String logonUserid, long ID) throws Exception {
+		int CurrentOrgID = CommFunc.getCurrentOrgID(request);// 当前机构ID
+		int CurrentDepartmentID = CommFunc.getCurrentDepartmentID(request);// 当前部门ID
+		int CurrentLearningStageID = CommFunc.getCurrentLearningStageID(request);// 当前学段ID
+		int OrderNumberNew = QzNew.getOrderNumberNew(request, "@tableCode_real@Detail", "");// 明细表新顺序号
+		int FlowStatus = CommFunc.getRequestInt(request, "FlowStatus", 0);// 工作流状态
+		int ActionID = CommFunc.getRequestInt(request, "ActionID", 2);// 动作, 默认提交
+		PreparedStatement ps = null;
+		try {
+@java_detail_workflow_update@		} finally {
+			DbPool.close(ps);
+		}
 	}
 }

@@ -17,6 +17,7 @@ import javax.servlet.http.HttpServletResponse;
 import com.common.CommFunc;
 import com.common.DbPool;
 import com.common.Workflow;import com.common.QzSelect;
+import com.common.QzUpdate;
 
 /**
  * 删除订单（order）
@@ -64,11 +65,8 @@ public class OrderDelete extends HttpServlet {
 						ps.executeUpdate();
 					}
 				}
-				// 删除明细表orderDetail
-				ps = con.prepareStatement("update orderDetail set IsValid=0 where orderID=?;");
-				ps.setLong(1, ID);
-				ps.executeUpdate();
-				DbPool.close(ps);					// 删除工作流					Workflow.deleteWorkflow(con, "order", ID);
+				DbPool.close(ps);
+				afterDelete(con, QzUpdate.getKeyId(request, "ID"));
 				con.commit();
 			} catch (Exception e) {
 				con.rollback();
@@ -81,5 +79,18 @@ public class OrderDelete extends HttpServlet {
 			DbPool.close(rs, ps, con);
 		}
 		CommFunc.writeResult(response, "001", "成功!");
+	}
+
+	// 删除后的明细表与工作流；ID 为本行主键值
+	private void afterDelete(Connection con, long ID) throws Exception {
+		PreparedStatement ps = null;
+		try {
+				// 删除明细表orderDetail
+				ps = con.prepareStatement("update orderDetail set IsValid=0 where orderID=?;");
+				ps.setLong(1, ID);
+				ps.executeUpdate();
+		} finally {
+			DbPool.close(ps);
+		}					// 删除工作流					Workflow.deleteWorkflow(con, "order", ID);
 	}
 }

@@ -33,6 +33,8 @@ public class OrderInfo extends HttpServlet {
 			return;
 		}
 		String action = CommFunc.getRequestString(request, "action", "");
+		String logonUserid = CommFunc.getLogonUserid(request);// 当前用户
+		Timestamp systemDatetime = CommFunc.getSystemDatetime();// 系统时间
 		long ID = CommFunc.getRequestLong(request, "ID", -1);// 编号
 		String sError = CommFunc.checkRequest(request, "ID", "ID=bigint");
 		if (sError.length() > 0) {

@@ -57,6 +57,7 @@ public class OrderList extends HttpServlet {
 			return;
 		}
 		String logonUserid = CommFunc.getLogonUserid(request);// 当前用户
+		Timestamp systemDatetime = CommFunc.getSystemDatetime();// 系统时间
 		int CurrentOrgID = CommFunc.getCurrentOrgID(request);// 当前机构ID
 		int page = CommFunc.getRequestInt(request, "page", 1);// 第几页
 		int rows = CommFunc.getRequestInt(request, "rows", 10);// 每页行数
@@ -89,7 +90,7 @@ public class OrderList extends HttpServlet {
 				ps = con.prepareStatement("select * from order" + QzSelect.whereOf("OrderName=? and OrderDate=?"));
 				synchronized (this) {
 					ps.setString(1, OrderName);// 订单名称,简称
-					ps.setDate(2, OrderDate);// 下单日期
+					ps.setString(2, OrderDate);// 下单日期
 				}
 				rs = ps.executeQuery();
 				CommFunc.exportExcel(response, rs, new String[] { "ID","OrderName","PayType","OrderDate","FlowStatus","UpdateTime" }, new String[] { "编号","订单名称,简称","支付方式","下单日期","流程状态","修改时间" });

@@ -93,18 +93,21 @@ public class OrderNew extends HttpServlet {
 			con.setAutoCommit(false);
 			try {
 				// 校验重复：OrderName
-				ps = con.prepareStatement("select count(*) from order" + QzSelect.whereOf("OrderName=?"));
-				ps.setString(1, OrderName);// 订单名称,简称
-				rs = ps.executeQuery();
-				if (rs.next() && rs.getInt(1) > 0) {
+				if (countRepeated(con, request, logonUserid, systemDatetime) > 0) {
 					con.rollback();
 					CommFunc.writeResult(response, "210", "OrderName重复!");
 					return;
 				}
-				DbPool.close(rs, ps);
 				synchronized (this) {
 					if (CurrentOrgID != 0) {
-						ps = QzNew.prepareInsert(con, "order", new String[] { "OrderName","PayType","OrderDate","FlowStatus","CreateUser=sysuser","UpdateTime=sysdatetime","IsValid=1" });
+						String[] insertColumns = new String[] { "OrderName","PayType","OrderDate","FlowStatus","CreateUser=sysuser","UpdateTime=sysdatetime","IsValid=1" };
+						if (insertColumns.length == 0) {
+							// 没有勾选新建的字段：不插入空行
+							con.rollback();
+							CommFunc.writeResult(response, "998", "没有可新建的字段!");
+							return;
+						}
+						ps = QzNew.prepareInsert(con, "order", insertColumns);
 						ps.setString(1, OrderName);// 订单名称,简称
 						ps.setInt(2, PayType);// 支付方式
 						ps.setDate(3, OrderDate);// 下单日期
@@ -114,12 +117,7 @@ public class OrderNew extends HttpServlet {
 						insertNewId = QzNew.getInsertId(ps);
 					}
 				}
-				// 明细表orderDetail：按 detailList 逐行插入
-				QzNew.insertDetail(con, request, "detailList", "orderDetail", new String[] { "orderID=" + insertNewId,"GoodsName","Amount","CreateTime=sysdatetime","IsValid=1" });
-				// 新建后启动工作流					// 增加工作流					int rel = Workflow.addWorkflow(request, response, con, "order", insertNewId, 0, 3, logonUserid, "new");
-				if (rel < 0) {
-					throw new Exception("OrderNew workflow");
-				}
+				afterInsert(con, request, response, logonUserid, insertNewId);
 				con.commit();
 			} catch (Exception e) {
 				con.rollback();
@@ -136,6 +134,7 @@ public class OrderNew extends HttpServlet {
 
 	// 批量导入：新 id 从当前最大 id 往后排
 	private void newMuti(HttpServletRequest request, HttpServletResponse response, String logonUserid) throws IOException {
+		Timestamp systemDatetime = CommFunc.getSystemDatetime();// 系统时间
 
 		JsonArray rows = CommFunc.getRequestJsonArray(request, "rows");
 		Connection con = null;
@@ -181,6 +180,42 @@ public class OrderNew extends HttpServlet {
 			DbPool.close(rs, ps, con);
 		}
 		CommFunc.writeResult(response, "001", "成功!");
+	}
+
+	// 新建后的明细表与工作流；明细行的机构、部门、学段与顺序号取自请求
+	private void afterInsert(Connection con, HttpServletRequest request, HttpServletResponse response, String logonUserid, long insertNewId) throws Exception {
+		int CurrentOrgID = CommFunc.getCurrentOrgID(request);// 当前机构ID
+		int CurrentDepartmentID = CommFunc.getCurrentDepartmentID(request);// 当前部门ID
+		int CurrentLearningStageID = CommFunc.getCurrentLearningStageID(request);// 当前学段ID
+		int OrderNumberNew = QzNew.getOrderNumberNew(request, "orderDetail", "");// 明细表新顺序号
+				// 明细表orderDetail：按 detailList 逐行插入
+				QzNew.insertDetail(con, request, "detailList", "orderDetail", new String[] { "orderID=" + insertNewId,"GoodsName","Amount","CreateTime=sysdatetime","IsValid=1" });
+				// 新建后启动工作流					// 增加工作流					int rel = Workflow.addWorkflow(request, response, con, "order", insertNewId, 0, 3, logonUserid, "new");
+				if (rel < 0) {
+					throw new Exception("OrderNew workflow");
+				}
+	}
+
+	// 与请求中校验重复的字段（及主键）相同的行数
+	private int countRepeated(Connection con, HttpServletRequest request, String logonUserid, Timestamp systemDatetime) throws Exception {
+		long ID = CommFunc.getRequestLong(request, "ID", -1);// 编号
+		String OrderName = CommFunc.getRequestString(request, "OrderName", "");// 订单名称,简称
+		int PayType = CommFunc.getRequestInt(request, "PayType", -1);// 支付方式
+		Date OrderDate = CommFunc.getRequestDate(request, "OrderDate", null);// 下单日期
+		int FlowStatus = CommFunc.getRequestInt(request, "FlowStatus", -1);// 流程状态
+		String CreateUser = CommFunc.getRequestString(request, "CreateUser", "");// 创建人
+		Timestamp UpdateTime = CommFunc.getRequestTimestamp(request, "UpdateTime", null);// 修改时间
+		int IsValid = CommFunc.getRequestInt(request, "IsValid", -1);// 有效
+		PreparedStatement ps = null;
+		ResultSet rs = null;
+		try {
+			ps = con.prepareStatement("select count(*) from order" + QzSelect.whereOf("OrderName=?"));
+				ps.setString(1, OrderName);// 订单名称,简称
+			rs = ps.executeQuery();
+			return rs.next() ? rs.getInt(1) : 0;
+		} finally {
+			DbPool.close(rs, ps);
+		}
 	}
 
 	// 新建与修改共用的取值校验

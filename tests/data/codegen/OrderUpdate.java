@@ -30,6 +30,8 @@ public class OrderUpdate extends HttpServlet {
 
 	// 修改页面，填入当前值
 	protected void doGet(HttpServletRequest request, HttpServletResponse response) throws ServletException, IOException {
+		String logonUserid = CommFunc.getLogonUserid(request);// 当前用户
+		Timestamp systemDatetime = CommFunc.getSystemDatetime();// 系统时间
 		long ID = CommFunc.getRequestLong(request, "ID", -1);// 编号
 		String sHtml = CommFunc.getPageHtml(request, "order/OrderUpdate.html");
 		if (sHtml == null) {
@@ -90,16 +92,11 @@ public class OrderUpdate extends HttpServlet {
 			con.setAutoCommit(false);
 			try {
 				// 校验重复：OrderName，不算本行
-				ps = con.prepareStatement("select count(*) from order" + QzSelect.whereOf("OrderName=?") + " and not (ID=?)");
-				ps.setString(1, OrderName);// 订单名称,简称
-				QzUpdate.bindWhere(ps, request, "ID");
-				rs = ps.executeQuery();
-				if (rs.next() && rs.getInt(1) > 0) {
+				if (countRepeated(con, request, logonUserid, systemDatetime) > 0) {
 					con.rollback();
 					CommFunc.writeResult(response, "210", "OrderName重复!");
 					return;
 				}
-				DbPool.close(rs, ps);
 				if ("quick".equals(request.getParameter("action"))) {
 					QzUpdate.runUpdate(con, request, "order", new String[] { "OrderName","PayType","OrderDate","FlowStatus","UpdateTime=sysdatetime" }, "ID");
 				} else {
@@ -114,13 +111,7 @@ public class OrderUpdate extends HttpServlet {
 						ps.executeUpdate();
 					}
 				}
-				// 明细表orderDetail：删除旧行后按 detailList 重新插入
-				ps = con.prepareStatement("update orderDetail set IsValid=0 where orderID=?;");
-				ps.setLong(1, ID);
-				ps.executeUpdate();
-				QzNew.insertDetail(con, request, "detailList", "orderDetail", new String[] { "orderID=" + ID,"GoodsName","Amount","CreateTime=sysdatetime","IsValid=1" });
-				// 按动作提交工作流
-				Workflow.submitWorkflow(con, "order", ID, FlowStatus, ActionID, logonUserid);
+				afterUpdate(con, request, logonUserid, QzUpdate.getKeyId(request, "ID"));
 				con.commit();
 			} catch (Exception e) {
 				con.rollback();
@@ -133,5 +124,50 @@ public class OrderUpdate extends HttpServlet {
 			DbPool.close(rs, ps, con);
 		}
 		CommFunc.writeResult(response, "001", "成功!");
+	}
+
+	// 与请求中校验重复的字段（及主键）相同的行数，不算本行
+	private int countRepeated(Connection con, HttpServletRequest request, String logonUserid, Timestamp systemDatetime) throws Exception {
+		long ID = CommFunc.getRequestLong(request, "ID", -1);// 编号
+		String OrderName = CommFunc.getRequestString(request, "OrderName", "");// 订单名称,简称
+		int PayType = CommFunc.getRequestInt(request, "PayType", -1);// 支付方式
+		Date OrderDate = CommFunc.getRequestDate(request, "OrderDate", null);// 下单日期
+		int FlowStatus = CommFunc.getRequestInt(request, "FlowStatus", -1);// 流程状态
+		String CreateUser = CommFunc.getRequestString(request, "CreateUser", "");// 创建人
+		Timestamp UpdateTime = CommFunc.getRequestTimestamp(request, "UpdateTime", null);// 修改时间
+		int IsValid = CommFunc.getRequestInt(request, "IsValid", -1);// 有效
+		PreparedStatement ps = null;
+		ResultSet rs = null;
+		try {
+			ps = con.prepareStatement("select count(*) from order" + QzSelect.whereOf("OrderName=?") + QzSelect.andNot("ID=?"));
+				ps.setString(1, OrderName);// 订单名称,简称
+			QzUpdate.bindWhere(ps, request, "ID");
+			rs = ps.executeQuery();
+			return rs.next() ? rs.getInt(1) : 0;
+		} finally {
+			DbPool.close(rs, ps);
+		}
+	}
+
+	// 修改后的明细表与工作流；ID 为本行主键值，明细行的机构、部门、学段与顺序号取自请求
+	private void afterUpdate(Connection con, HttpServletRequest request, String logonUserid, long ID) throws Exception {
+		int CurrentOrgID = CommFunc.getCurrentOrgID(request);// 当前机构ID
+		int CurrentDepartmentID = CommFunc.getCurrentDepartmentID(request);// 当前部门ID
+		int CurrentLearningStageID = CommFunc.getCurrentLearningStageID(request);// 当前学段ID
+		int OrderNumberNew = QzNew.getOrderNumberNew(request, "orderDetail", "");// 明细表新顺序号
+		int FlowStatus = CommFunc.getRequestInt(request, "FlowStatus", 0);// 工作流状态
+		int ActionID = CommFunc.getRequestInt(request, "ActionID", 2);// 动作, 默认提交
+		PreparedStatement ps = null;
+		try {
+				// 明细表orderDetail：删除旧行后按 detailList 重新插入
+				ps = con.prepareStatement("update orderDetail set IsValid=0 where orderID=?;");
+				ps.setLong(1, ID);
+				ps.executeUpdate();
+				QzNew.insertDetail(con, request, "detailList", "orderDetail", new String[] { "orderID=" + ID,"GoodsName","Amount","CreateTime=sysdatetime","IsValid=1" });
+				// 按动作提交工作流
+				Workflow.submitWorkflow(con, "order", ID, FlowStatus, ActionID, logonUserid);
+		} finally {
+			DbPool.close(ps);
+		}
 	}
 }

@@ -28,7 +28,7 @@ public class OrderNew extends HttpServlet {
 		Timestamp systemDatetime = new Timestamp(System.currentTimeMillis());
 
 		String title = request.getParameter("title");
-		
+		String signTime = request.getParameter("signTime");
 		long amount = Long.parseLong(request.getParameter("amount"));
 		String sResult;
 		try (Connection conn = DbPool.getConnection()) {
@@ -48,7 +48,7 @@ public class OrderNew extends HttpServlet {
 				ps.setString(1, projectid);
 						ps.setInt(2, maxId);
 						ps.setString(3, title);
-						
+						ps.setString(4, signTime);
 						ps.setLong(5, amount);
 						ps.setInt(6, ordernumber);
 						ps.setString(7, logonUserid);

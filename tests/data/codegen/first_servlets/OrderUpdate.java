@@ -29,14 +29,14 @@ public class OrderUpdate extends HttpServlet {
 
 		int id = Integer.valueOf(request.getParameter("id"));
 		String title = request.getParameter("title");
-		
+		String signTime = request.getParameter("signTime");
 		long amount = Long.parseLong(request.getParameter("amount"));
 		String sResult;
 		try (Connection conn = DbPool.getConnection();
 				PreparedStatement ps = conn.prepareStatement("update order set title=?, signTime=?, amount=? where projectid=? and id=?")) {
 			try {
 						ps.setString(1, title);
-						
+						ps.setString(2, signTime);
 						ps.setLong(3, amount);
 						ps.setString(4, projectid);
 				    ps.setInt(5, id);

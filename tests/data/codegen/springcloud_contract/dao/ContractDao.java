@@ -15,9 +15,9 @@ import com.lantuo.oa.entity.ContractCriteria;
 public interface ContractDao {
     List<Contract> selectByExample(ContractCriteria example);
 
-    Contract selectByPrimaryKey(Object id);
+    Contract selectByPrimaryKey(Object key);
 
-    int deleteByPrimaryKey(Object id);
+    int deleteByPrimaryKey(Object key);
 
     int insert(Contract record);
 

@@ -43,7 +43,7 @@ public class Contract {
 
     //金额
     @JsonProperty(value = "amount")
-    private decimal amount;
+    private BigDecimal amount;
 
     public Integer getId() {
         return id;
@@ -117,11 +117,11 @@ public class Contract {
 		return this;
     }
 
-    public decimal getAmount() {
+    public BigDecimal getAmount() {
         return amount;
     }
 
-    public Contract setAmount(decimal amount) {
+    public Contract setAmount(BigDecimal amount) {
         this.amount = amount;
 		return this;
     }

@@ -52,13 +52,19 @@ public class ContractRequestEntity {
       String [] dateRange = this.getSigntime().split("至");
       if (Objects.nonNull(dateRange) && dateRange.length > 0) {
         Date from = KolsaStringUtils.toDate(KolsaStringUtils.trimToEmpty(dateRange[0]));
-        Date to = KolsaStringUtils.toDate(KolsaStringUtils.trimToEmpty(dateRange[1]));
-        c.andSigntimeBetween(from, to);
+        Date to = dateRange.length > 1 ? KolsaStringUtils.toDate(KolsaStringUtils.trimToEmpty(dateRange[1])) : null;
+        if (Objects.nonNull(from) && Objects.nonNull(to)) {
+          c.andSigntimeBetween(from, to);
+        } else if (Objects.nonNull(from)) {
+          c.andSigntimeGreaterThanOrEqualTo(from);
+        } else if (Objects.nonNull(to)) {
+          c.andSigntimeLessThanOrEqualTo(to);
+        }
       }
     }
 
     if (Objects.nonNull(this.getUpdatetime())) {
-      c.andUpdatetimeEqualTo(this.getUpdatetime());
+      c.andUpdatetimeEqualTo(KolsaStringUtils.toDate(this.getUpdatetime()));
     }
     }
 }

@@ -28,8 +28,7 @@ public class ContractService {
     @Autowired
     private DictionaryService dictionaryService;
 
-    @Autowired
-    private CustomerDao customerDao;
+
 
     public List<Map<String, Object>> list(ContractRequestEntity request) {
         ContractCriteria criteria = new ContractCriteria();
@@ -51,17 +50,17 @@ public class ContractService {
 
     //客户
     if (Objects.nonNull(t.getCustomerid())) {
-      Customer customer = customerDao.selectByPrimaryKey(t.getCustomerid());
-      if (Objects.nonNull(customer)) {
-        dataMap.put("customerId", customer.getCustomername());
+      Dictionary ref = dictionaryService.selectByTableAndId("Customer", t.getCustomerid());
+      if (Objects.nonNull(ref)) {
+        dataMap.put("customerId", ref.getValuecontent());
       }
     }
 
     //代理人
     if (Objects.nonNull(t.getAgentid())) {
-      Customer customer = customerDao.selectByPrimaryKey(t.getAgentid());
-      if (Objects.nonNull(customer)) {
-        dataMap.put("agentId", customer.getCustomername());
+      Dictionary ref = dictionaryService.selectByTableAndId("Customer", t.getAgentid());
+      if (Objects.nonNull(ref)) {
+        dataMap.put("agentId", ref.getValuecontent());
       }
     }
 
@@ -112,9 +111,9 @@ public class ContractService {
     infoMap.put("customerId", t.getCustomerid());
     //客户_名称
     if (Objects.nonNull(t.getCustomerid())) {
-      Customer customer = customerDao.selectByPrimaryKey(t.getCustomerid());
-      if (Objects.nonNull(customer)) {
-        infoMap.put("customerId_Name", customer.getCustomername());
+      Dictionary ref = dictionaryService.selectByTableAndId("Customer", t.getCustomerid());
+      if (Objects.nonNull(ref)) {
+        infoMap.put("customerId_Name", ref.getValuecontent());
       }
     }
 
@@ -122,9 +121,9 @@ public class ContractService {
     infoMap.put("agentId", t.getAgentid());
     //代理人_名称
     if (Objects.nonNull(t.getAgentid())) {
-      Customer customer = customerDao.selectByPrimaryKey(t.getAgentid());
-      if (Objects.nonNull(customer)) {
-        infoMap.put("agentId_Name", customer.getCustomername());
+      Dictionary ref = dictionaryService.selectByTableAndId("Customer", t.getAgentid());
+      if (Objects.nonNull(ref)) {
+        infoMap.put("agentId_Name", ref.getValuecontent());
       }
     }
 

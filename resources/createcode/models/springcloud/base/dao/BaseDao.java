@@ -15,9 +15,9 @@ import com.lantuo@java_classPath@.entity.@tableCode_big@Criteria;
 public interface @tableCode_big@Dao {
     List<@tableCode_big@> selectByExample(@tableCode_big@Criteria example);
 
-    @tableCode_big@ selectByPrimaryKey(Object @java_db_primarykey@);
+    @tableCode_big@ selectByPrimaryKey(Object key);
 
-    int deleteByPrimaryKey(Object @java_db_primarykey@);
+    int deleteByPrimaryKey(Object key);
 
     int insert(@tableCode_big@ record);
 

@@ -24,6 +24,39 @@ public class @tableCode_big@Criteria {
     public static class Criteria extends GeneratedCriteria {
     }
 
+    // One condition of a criteria: no value, one value or two (between).
+    public static class Criterion {
+        private final String condition;
+        private final Object value;
+        private final Object secondValue;
+
+        protected Criterion(String condition) {
+            this(condition, null, null);
+        }
+
+        protected Criterion(String condition, Object value) {
+            this(condition, value, null);
+        }
+
+        protected Criterion(String condition, Object value, Object secondValue) {
+            this.condition = condition;
+            this.value = value;
+            this.secondValue = secondValue;
+        }
+
+        public String getCondition() {
+            return condition;
+        }
+
+        public Object getValue() {
+            return value;
+        }
+
+        public Object getSecondValue() {
+            return secondValue;
+        }
+    }
+
     protected abstract static class GeneratedCriteria {
         protected List<Criterion> criteria = new ArrayList<>();
 

@@ -1,0 +1,7 @@
+package com.lantuo.dictionary;
+
+public class Dictionary {
+    public String getValuecontent() {
+        return "";
+    }
+}

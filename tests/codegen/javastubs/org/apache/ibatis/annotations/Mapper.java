@@ -1,0 +1,4 @@
+package org.apache.ibatis.annotations;
+
+public @interface Mapper {
+}
