@@ -223,6 +223,29 @@ TEST_F(InterfaceDialogTest, ParamEditorFailuresKeepTheRows)
     service.clearScripts();
 }
 
+// Parameters that come as arrays instead of objects cannot be shown: the
+// editor saves nothing, and the interface keeps its post parameters.
+TEST_F(InterfaceDialogTest, ParamEditorSavesNothingOverRowsThatAreNoObjects)
+{
+    openOn(201, 1);
+    const auto stored = store.project(testservice::demo::kProjectCode)->lists;
+    service.script(Listener::Project, "/tarnwick/InterfacesDetailList",
+        Reply::json(R"({"code":"ok","data":[["1","username","demo"],["2","password","demo123"]]})"));
+    TFormParamEdit* e = openParamEdit();
+    ASSERT_NE(e, nullptr);
+    EXPECT_EQ(e->sParamType, "post");
+    EXPECT_TRUE(e->loadFailed());
+    EXPECT_FALSE(e->ButtonOk->isEnabled());
+    EXPECT_FALSE(e->ButtonApplcation->isEnabled());
+    e->ButtonOk->click();
+    EXPECT_FALSE(e->save(QStringLiteral("close")));
+    ASSERT_FALSE(closed());
+    delete e;
+    service.clearScripts();
+    EXPECT_EQ(sent("InterfacesDetailNewMuti"), 0);
+    EXPECT_EQ(store.project(testservice::demo::kProjectCode)->lists, stored);
+}
+
 TEST_F(InterfaceDialogTest, FreezeFoldAndMultiAddWithoutThePicker)
 {
     openOn(201, 1);
