@@ -84,10 +84,23 @@ void TFormEditDescs::showEvent(QShowEvent* event)
     if (interfacetree::selectedInterfaceId().isEmpty()) {
         ButtonOk->setEnabled(false);
         ButtonApplcation->setEnabled(false);
-    } else if (FormMain) {
+    } else if (!descsLoaded()) {
+        // The main window's view is empty because the interface could not be
+        // read: saving it would erase the stored description.
+        RichEditDescs->setReadOnly(true);
+        RichEditDescs->setPlaceholderText(FormMain ? FormMain->RichEditDescs->placeholderText() : QString());
+        ButtonOk->setEnabled(false);
+        ButtonApplcation->setEnabled(false);
+    } else {
         RichEditDescs->setPlainText(interfacedialogs::memoShownLines(FormMain->RichEditDescs->toPlainText()));
     }
     RichEditDescs->setFocus();
+}
+
+bool TFormEditDescs::descsLoaded() const
+{
+    const QString id = interfacetree::selectedInterfaceId();
+    return FormMain && !id.isEmpty() && FormMain->descsLoadedFor == id;
 }
 
 void TFormEditDescs::checkAndFormat()
@@ -114,7 +127,7 @@ void TFormEditDescs::checkAndFormat()
 bool TFormEditDescs::save(const QString& closeSign)
 {
     const QString id = interfacetree::selectedInterfaceId();
-    if (id.isEmpty())
+    if (id.isEmpty() || !descsLoaded())
         return false;
     const QString text = interfacedialogs::memoLines(RichEditDescs->toPlainText());
     const QString reply = FormHttp->InterfacesUpdateSingle(id, QStringLiteral("descs"), text);

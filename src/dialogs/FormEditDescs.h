@@ -24,8 +24,12 @@ public:
 
     // "校验并格式化json" on the selection.
     void checkAndFormat();
-    // Saves the text; closes on "close". False when nothing was saved.
+    // Saves the text; closes on "close". False when nothing was saved, as
+    // when the main window holds no description of the selected interface.
     bool save(const QString& closeSign);
+    // Whether the main window shows the loaded description of the selected
+    // interface; otherwise the editor opens read-only.
+    bool descsLoaded() const;
 
 protected:
     void showEvent(QShowEvent* event) override;

@@ -10,6 +10,7 @@
 #include <QPushButton>
 #include <QToolBar>
 #include <QVBoxLayout>
+#include <algorithm>
 
 namespace {
 
@@ -194,7 +195,10 @@ bool GridBatchEditor::fillRows(
     const QString& code, const JsonRef& list, const QString& failureText, const CellsOf& cellsOf)
 {
     const nlohmann::ordered_json* data = itemrules::dataOf(list);
-    if (code != QLatin1String("ok") || !data) {
+    // A row that is no object cannot be read: shown blank, it would be saved
+    // blank over the stored one.
+    const auto unreadable = [](const nlohmann::ordered_json& element) { return !element.is_object(); };
+    if (code != QLatin1String("ok") || !data || std::any_of(data->begin(), data->end(), unreadable)) {
         setLoadFailed(failureText);
         return false;
     }
@@ -203,7 +207,7 @@ bool GridBatchEditor::fillRows(
     grid->setRowCount(std::max(n, 1) + grid->FixedRows());
     int row = grid->FixedRows();
     for (const auto& element : *data) {
-        const QStringList cells = element.is_object() ? cellsOf(element) : QStringList();
+        const QStringList cells = cellsOf(element);
         for (int c = 0; c < cells.size() && c < grid->ColCount(); ++c)
             grid->setCells(c, row, cells[c]);
         ++row;

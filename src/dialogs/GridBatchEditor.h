@@ -114,10 +114,11 @@ protected:
     virtual void loadData() { }
     // The cells of one list element from column 0 (the id) on.
     using CellsOf = std::function<QStringList(const nlohmann::ordered_json& element)>;
-    // After the list operation: on "ok" with a "data" array, one data row per
-    // element (one empty row for an empty list) filled by `cellsOf`; on any
-    // other reply the grid stays empty, `failureText` is shown and saving is
-    // disabled, as saving the empty grid would wipe the list on the service.
+    // After the list operation: on "ok" with a "data" array of objects, one
+    // data row per element (one empty row for an empty list) filled by
+    // `cellsOf`; on any other reply (an element that is no object included)
+    // the grid stays empty, `failureText` is shown and saving is disabled, as
+    // saving the empty grid would wipe the list on the service.
     bool fillRows(
         const QString& code, const JsonRef& list, const QString& failureText, const CellsOf& cellsOf);
     // Saving disabled after a failed load; `text` shown when not empty.

@@ -311,4 +311,23 @@ QByteArray createAllSqlText(const Json& databases, const Json& fields, int datab
     return QByteArray::fromStdString(out);
 }
 
+bool readableFieldList(const Json& fields)
+{
+    const Json* list = arrayMember(fields, "data");
+    if (!list)
+        return false;
+    std::string scratch;
+    for (const Json& field : *list) {
+        if (!field.is_object())
+            return false;
+        const auto it = field.find("tableid");
+        std::string_view id;
+        if (it == field.end() || !jsonUtf8Of(&*it, scratch, id))
+            return false;
+        if (id.empty() || id.find_first_not_of("0123456789") != std::string_view::npos)
+            return false;
+    }
+    return true;
+}
+
 } // namespace sqlscript

@@ -24,6 +24,11 @@ QString scriptFileName(const QString& chosen);
 // of no table of that database are left out.
 QByteArray createAllSqlText(const Json& databases, const Json& fields, int databaseId);
 
+// Whether a field-list reply can be written: its "data" is an array whose
+// every element is an object naming its table by a decimal id. Anything else
+// would turn into a script of tables without columns.
+bool readableFieldList(const Json& fields);
+
 // Writes the whole file or nothing: an existing file stays as it was unless
 // every byte reached its replacement. Empty on success, else what failed.
 QString writeWhole(const QString& path, const QByteArray& bytes);

@@ -378,6 +378,10 @@ public:
     QTextBrowser* RichViewEditRequirement = nullptr;
     QTextBrowser* RichViewEditNotes = nullptr;
     QTextEdit* RichEditDescs = nullptr;
+    // The id of the interface whose description RichEditDescs holds; empty
+    // while it holds none (a folder, or the interface could not be read), so
+    // no editor saves the empty view over the stored text.
+    QString descsLoadedFor;
     QTextEdit* RichEditSel = nullptr;
     QTextBrowser* WebBrowser = nullptr;
     QPlainTextEdit* MemoTableInfo = nullptr;

@@ -5,6 +5,7 @@
 #include "controls/ProjectTree.h"
 #include "mainwindow/GridPages.h"
 #include "mainwindow/main.h"
+#include "service/JsonText.h"
 #include "service/UnitFunction.h"
 #include "service/UnitHttp.h"
 
@@ -26,6 +27,8 @@ using namespace gridpages;
 namespace {
 
 const QString kOk = QStringLiteral("ok");
+// Shown in the empty description view when the interface could not be read.
+const QString kDescsUnread = QStringLiteral("读取接口说明失败");
 const QString kU = QStringLiteral("u");
 constexpr int kDbTestSubPage = 2;
 constexpr int kParamTestSubPage = 4;
@@ -70,6 +73,20 @@ void fillRows(MainGrid* grid, const Json& rows, QStringList (*rowOf)(const Json&
 QTreeWidgetItem* selectedNode(const QTreeWidget* tree)
 {
     return tree ? treeSelectedNode(*tree) : nullptr;
+}
+
+// The decoded description of an interface row; false when the row holds none
+// that can be read: no object, no text, or a text that does not decode.
+bool readDescs(const Json& item, QString& out)
+{
+    if (!item.is_object())
+        return false;
+    const auto it = item.find("descs");
+    QString raw;
+    if (it == item.end() || !jsonTextOf(&*it, raw))
+        return false;
+    out = FormFunction->decodeChineseStr(raw);
+    return out.isEmpty() == raw.isEmpty();
 }
 
 QString nodeIdText(const QTreeWidgetItem* node)
@@ -333,12 +350,18 @@ void TFormMain::loadGridInterfaces()
         for (MainGrid* g : { gridParamPost, gridParamGet, gridHeaders })
             g->ClearData();
         RichEditDescs->clear();
+        RichEditDescs->setPlaceholderText(QString());
+        descsLoadedFor.clear();
         if (TProjectTree::nodeImage(node) == 0) {
             gridInterfacesMoni->ClearData();
             EditUrl->clear();
-        } else if (FormHttp->InterfacesList(nodeIdText(node)) == kOk && gJsonInterfaces) {
+        } else if (FormHttp->InterfacesList(nodeIdText(node)) != kOk || !gJsonInterfaces) {
+            RichEditDescs->setPlaceholderText(kDescsUnread);
+        } else {
             const Json* data = dataArray(gJsonInterfaces.get());
-            if (data && !data->empty()) {
+            if (!data || data->empty()) {
+                RichEditDescs->setPlaceholderText(kDescsUnread);
+            } else {
                 const Json& item = data->front();
                 const TFormFunction& f = *FormFunction;
                 current_Interfacecode = text(item, "interfacecode");
@@ -347,7 +370,13 @@ void TFormMain::loadGridInterfaces()
                 const int type = ComboBoxInterfactype->findText(text(item, "interfactype"), Qt::MatchExactly);
                 if (type >= 0)
                     ComboBoxInterfactype->setCurrentIndex(type);
-                RichEditDescs->setPlainText(f.decodeChineseStr(text(item, "descs")));
+                QString descs;
+                if (readDescs(item, descs)) {
+                    RichEditDescs->setPlainText(descs);
+                    descsLoadedFor = nodeIdText(node);
+                } else {
+                    RichEditDescs->setPlaceholderText(kDescsUnread);
+                }
                 PanelWebBrowser->setVisible(false);
                 RichEditSel->setVisible(true);
 

@@ -56,7 +56,8 @@ void TFormMain::createAllSql()
         && !Dialogs::askYesNo(QStringLiteral("文件已经存在，要覆盖吗？"), QString(), Dialogs::Icon::Warning))
         return;
     // The script replaces a file only once the fields are there to write.
-    if (FormHttp->ViewList(QString::number(databaseId)) != kOk || !gJsonDb || !gJsonView) {
+    if (FormHttp->ViewList(QString::number(databaseId)) != kOk || !gJsonDb || !gJsonView
+        || !sqlscript::readableFieldList(*gJsonView)) {
         Dialogs::message(QStringLiteral("生成建库脚本失败"));
         return;
     }

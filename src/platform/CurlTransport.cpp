@@ -1,5 +1,7 @@
 #include "platform/HttpTransport.h"
 
+#include <algorithm>
+#include <chrono>
 #include <curl/curl.h>
 #include <mutex>
 
@@ -15,18 +17,21 @@ public:
 struct Received {
     QByteArray body;
     QList<QPair<QByteArray, QByteArray>> headers;
+    qint64 bytes = 0; // everything received, status lines and headers included
 };
 
 size_t onBody(char* data, size_t size, size_t count, void* user)
 {
     auto* r = static_cast<Received*>(user);
     r->body.append(data, static_cast<qsizetype>(size * count));
+    r->bytes += static_cast<qint64>(size * count);
     return size * count;
 }
 
 size_t onHeader(char* data, size_t size, size_t count, void* user)
 {
     auto* r = static_cast<Received*>(user);
+    r->bytes += static_cast<qint64>(size * count);
     const QByteArray line = QByteArray(data, static_cast<qsizetype>(size * count)).trimmed();
     // A new status line starts a new header block (an interim 100 reply).
     if (line.startsWith("HTTP/"))
@@ -35,6 +40,82 @@ size_t onHeader(char* data, size_t size, size_t count, void* user)
     if (colon > 0)
         r->headers.append({ line.left(colon).trimmed(), line.mid(colon + 1).trimmed() });
     return size * count;
+}
+
+using Clock = std::chrono::steady_clock;
+
+// Runs the transfer, giving up when no byte has come or gone for the read
+// time-out once the connection stands. Curl's low-speed rule cannot say this:
+// it averages the speed over the last five seconds with the bytes sent
+// counted, so a silent server kept a POST waiting five seconds more than a
+// GET.
+CURLcode perform(CURL* curl, const Received& received, const HttpRequest& request, bool& readTimedOut)
+{
+    readTimedOut = false;
+    const auto readTimeout
+        = std::chrono::milliseconds(request.readTimeoutMs > 0 ? request.readTimeoutMs : 1000);
+    // Curl gives up connecting by then; the read clock runs from there at the
+    // latest.
+    const auto connectLimit = std::chrono::milliseconds(std::max(request.connectTimeoutMs, 0));
+    CURLM* multi = curl_multi_init();
+    if (!multi)
+        return CURLE_OUT_OF_MEMORY;
+    if (curl_multi_add_handle(multi, curl) != CURLM_OK) {
+        curl_multi_cleanup(multi);
+        return CURLE_FAILED_INIT;
+    }
+    const Clock::time_point start = Clock::now();
+    Clock::time_point lastActivity = start;
+    bool connected = false;
+    curl_off_t lastSent = 0;
+    qint64 lastReceived = 0;
+    CURLcode rc = CURLE_OK;
+    for (;;) {
+        int running = 0;
+        if (curl_multi_perform(multi, &running) != CURLM_OK) {
+            rc = CURLE_FAILED_INIT;
+            break;
+        }
+        if (running == 0) {
+            int left = 0;
+            rc = CURLE_GOT_NOTHING;
+            while (CURLMsg* msg = curl_multi_info_read(multi, &left))
+                if (msg->msg == CURLMSG_DONE && msg->easy_handle == curl)
+                    rc = msg->data.result;
+            break;
+        }
+        const Clock::time_point now = Clock::now();
+        curl_off_t ready = 0;
+        curl_easy_getinfo(curl, CURLINFO_PRETRANSFER_TIME_T, &ready);
+        curl_off_t sent = 0;
+        curl_easy_getinfo(curl, CURLINFO_SIZE_UPLOAD_T, &sent);
+        const bool nowConnected = ready > 0 || now - start >= connectLimit;
+        if (!connected || sent != lastSent || received.bytes != lastReceived) {
+            lastActivity = now;
+            lastSent = sent;
+            lastReceived = received.bytes;
+            connected = nowConnected;
+        }
+        const Clock::time_point deadline = lastActivity + readTimeout;
+        if (connected && now >= deadline) {
+            readTimedOut = true;
+            rc = CURLE_OPERATION_TIMEDOUT;
+            break;
+        }
+        auto wait = std::chrono::ceil<std::chrono::milliseconds>(deadline - now).count();
+        long curlWait = -1;
+        curl_multi_timeout(multi, &curlWait);
+        if (curlWait >= 0)
+            wait = std::min<long long>(wait, curlWait);
+        if (curl_multi_poll(multi, nullptr, 0, static_cast<int>(std::max<long long>(wait, 0)), nullptr)
+            != CURLM_OK) {
+            rc = CURLE_FAILED_INIT;
+            break;
+        }
+    }
+    curl_multi_remove_handle(multi, curl);
+    curl_multi_cleanup(multi);
+    return rc;
 }
 
 void initCurlOnce()
@@ -66,12 +147,6 @@ HttpResponse CurlTransport::send(const HttpRequest& request)
     // speak another protocol.
     curl_easy_setopt(curl, CURLOPT_PROTOCOLS_STR, "http,https");
     curl_easy_setopt(curl, CURLOPT_CONNECTTIMEOUT_MS, static_cast<long>(request.connectTimeoutMs));
-    // A bound on each wait for data, not on the whole transfer: fewer than one
-    // byte a second for the whole period ends the call.
-    const long readSeconds
-        = request.readTimeoutMs <= 0 ? 1L : static_cast<long>((request.readTimeoutMs + 999) / 1000);
-    curl_easy_setopt(curl, CURLOPT_LOW_SPEED_LIMIT, 1L);
-    curl_easy_setopt(curl, CURLOPT_LOW_SPEED_TIME, readSeconds);
     curl_easy_setopt(curl, CURLOPT_WRITEFUNCTION, onBody);
     curl_easy_setopt(curl, CURLOPT_WRITEDATA, &received);
     curl_easy_setopt(curl, CURLOPT_HEADERFUNCTION, onHeader);
@@ -109,7 +184,8 @@ HttpResponse CurlTransport::send(const HttpRequest& request)
     }
     curl_easy_setopt(curl, CURLOPT_HTTPHEADER, headers);
 
-    const CURLcode rc = curl_easy_perform(curl);
+    bool readTimedOut = false;
+    const CURLcode rc = perform(curl, received, request, readTimedOut);
     if (rc == CURLE_OK) {
         long status = 0;
         curl_easy_getinfo(curl, CURLINFO_RESPONSE_CODE, &status);
@@ -118,7 +194,8 @@ HttpResponse CurlTransport::send(const HttpRequest& request)
         response.headers = received.headers;
         response.body = received.body;
     } else {
-        response.error = QString::fromUtf8(curl_easy_strerror(rc));
+        response.error = readTimedOut ? QStringLiteral("no data for %1 ms").arg(request.readTimeoutMs)
+                                      : QString::fromUtf8(curl_easy_strerror(rc));
     }
     curl_slist_free_all(headers);
     curl_easy_cleanup(curl);

@@ -223,6 +223,29 @@ TEST_F(InterfaceDialogTest, ParamEditorFailuresKeepTheRows)
     service.clearScripts();
 }
 
+// Parameters that come as arrays instead of objects cannot be shown: the
+// editor saves nothing, and the interface keeps its post parameters.
+TEST_F(InterfaceDialogTest, ParamEditorSavesNothingOverRowsThatAreNoObjects)
+{
+    openOn(201, 1);
+    const auto stored = store.project(testservice::demo::kProjectCode)->lists;
+    service.script(Listener::Project, "/tarnwick/InterfacesDetailList",
+        Reply::json(R"({"code":"ok","data":[["1","username","demo"],["2","password","demo123"]]})"));
+    TFormParamEdit* e = openParamEdit();
+    ASSERT_NE(e, nullptr);
+    EXPECT_EQ(e->sParamType, "post");
+    EXPECT_TRUE(e->loadFailed());
+    EXPECT_FALSE(e->ButtonOk->isEnabled());
+    EXPECT_FALSE(e->ButtonApplcation->isEnabled());
+    e->ButtonOk->click();
+    EXPECT_FALSE(e->save(QStringLiteral("close")));
+    ASSERT_FALSE(closed());
+    delete e;
+    service.clearScripts();
+    EXPECT_EQ(sent("InterfacesDetailNewMuti"), 0);
+    EXPECT_EQ(store.project(testservice::demo::kProjectCode)->lists, stored);
+}
+
 TEST_F(InterfaceDialogTest, FreezeFoldAndMultiAddWithoutThePicker)
 {
     openOn(201, 1);
@@ -550,6 +573,64 @@ TEST_F(InterfaceDialogTest, DescriptionSavesItsLinesAndFormatsSelectedJson)
     ASSERT_TRUE(closed());
     w.loadGridInterfaces();
     EXPECT_EQ(w.RichEditDescs->toPlainText().replace("\r\n", "\n"), text + "\n");
+}
+
+// The interface read failed or gave no description: the page says so, and
+// the description editor, opened over the empty view, cannot save it over the
+// stored text.
+TEST_F(InterfaceDialogTest, ADescriptionThatWasNeverLoadedCannotBeSavedOver)
+{
+    TFormMain& w = openOn(201);
+    EXPECT_EQ(w.RichEditDescs->toPlainText(), "用户登录，返回令牌。");
+    const auto stored = store.project(testservice::demo::kProjectCode)->lists;
+    const QByteArray replies[] = {
+        R"({"code":"999"})",
+        "<html><body>502 Bad Gateway</body></html>",
+        R"({"code":"ok"})",
+        R"({"code":"ok","data":null})",
+        R"({"code":"ok","data":[]})",
+        R"({"code":"ok","data":[["201","login"]]})",
+        R"({"code":"ok","data":[{"interfacecode":"login","path":"user/"}]})",
+        R"({"code":"ok","data":[{"interfacecode":"login","descs":{"text":"x"}}]})",
+        R"({"code":"ok","data":[{"interfacecode":"login","descs":"%E7%94%A8%E6"}]})",
+    };
+    for (const QByteArray& reply : replies) {
+        SCOPED_TRACE(reply.toStdString());
+        // The page is shown again (another node clicked and this one again).
+        service.script(Listener::Project, "/tarnwick/InterfacesList", Reply::json(reply));
+        w.loadGridInterfaces();
+        service.clearScripts();
+        EXPECT_EQ(w.RichEditDescs->toPlainText(), "");
+        EXPECT_EQ(w.RichEditDescs->placeholderText(), "读取接口说明失败");
+
+        dialogs.clear();
+        modal.then(hold());
+        launch("TFormEditDescs");
+        auto* d = held<TFormEditDescs>();
+        ASSERT_NE(d, nullptr);
+        EXPECT_TRUE(d->RichEditDescs->isReadOnly());
+        EXPECT_EQ(d->RichEditDescs->placeholderText(), "读取接口说明失败");
+        EXPECT_FALSE(d->ButtonOk->isEnabled());
+        EXPECT_FALSE(d->ButtonApplcation->isEnabled());
+        EXPECT_TRUE(d->ButtonCancel->isEnabled());
+        // "提交" untouched.
+        d->ButtonOk->click();
+        EXPECT_FALSE(d->save(QStringLiteral("close")));
+        ASSERT_FALSE(closed());
+        EXPECT_EQ(dialogs.texts(), QStringList());
+        delete d;
+    }
+    EXPECT_EQ(sent("InterfacesUpdateSingle"), 0);
+    EXPECT_EQ(store.project(testservice::demo::kProjectCode)->lists, stored);
+
+    // Read again, the description shows and the editor saves it.
+    w.loadGridInterfaces();
+    EXPECT_EQ(w.RichEditDescs->toPlainText(), "用户登录，返回令牌。");
+    EXPECT_EQ(w.RichEditDescs->placeholderText(), "");
+    modal.then(fillAndOk({}));
+    launch("TFormEditDescs");
+    EXPECT_TRUE(closed());
+    EXPECT_EQ(sent("InterfacesUpdateSingle"), 1);
 }
 
 TEST_F(InterfaceDialogTest, ValueEditorSendsEachChangedValueAndStopsAtTheFirstFailure)

@@ -240,6 +240,53 @@ TEST_F(ListDialogTest, TheEditorsMapTheirRepliesKeepTheirRowsAndReloadOnSuccess)
     }
 }
 
+// A list whose rows are not objects cannot be shown: saving the blank rows it
+// would give, untouched, would overwrite the stored list.
+TEST_F(ListDialogTest, AListOfRowsThatAreNoObjectsIsAFailedLoadAndNothingIsSaved)
+{
+    TFormMain& w = openOn(kDictionaryPage);
+    const struct {
+        const char* cls;
+        int page;
+        int select;
+        const char* list;
+    } editors[] = {
+        { "TFormDataDictionaryEdit", kDictionaryPage, 31, "DataDictionaryValueList" },
+        { "TFormDataDictionaryEditOther", kDictionaryPage, 33, "DataDictionaryValueListOther" },
+        { "TFormErrorCodeEdit", kErrorCodePage, 0, "ErrorCodeList" },
+        { "TFormPromptEdit", kPromptPage, 0, "PromptList" },
+    };
+    const char* replies[] = {
+        R"({"code":"ok","data":[["41","E001","x"],["42","E002","y"],["43","E003","z"]]})",
+        R"({"code":"ok","data":[{"id":"41","code":"E001","descs":"x"},["42","E002","y"]]})",
+        R"({"code":"ok","data":["E001","E002"]})",
+    };
+    const auto stored = store.project(testservice::demo::kProjectCode)->lists;
+    for (const auto& e : editors)
+        for (const char* reply : replies) {
+            SCOPED_TRACE(std::string(e.cls) + " " + reply);
+            w.PageControl->setCurrentIndex(e.page);
+            if (e.select)
+                selectDictionary(w, e.select);
+            dialogs.clear();
+            replyOnce(e.list, reply);
+            modal.then(hold());
+            launch(e.cls);
+            auto* editor = held<GridBatchEditor>();
+            ASSERT_NE(editor, nullptr);
+            EXPECT_TRUE(editor->loadFailed());
+            EXPECT_FALSE(editor->ButtonOk->isEnabled());
+            EXPECT_FALSE(editor->ButtonApplcation->isEnabled());
+            // "提交" untouched.
+            editor->ButtonOk->click();
+            EXPECT_FALSE(editor->save(QStringLiteral("close")));
+            ASSERT_FALSE(closed());
+            delete editor;
+        }
+    EXPECT_EQ(writes(), 0);
+    EXPECT_EQ(store.project(testservice::demo::kProjectCode)->lists, stored);
+}
+
 TEST_F(ListDialogTest, TheListEditorsRefuseAQuotedCodeAndMakeItsRowCurrent)
 {
     TFormMain& w = openOn(kDictionaryPage);

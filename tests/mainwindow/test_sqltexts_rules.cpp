@@ -202,6 +202,29 @@ TEST(SqlScript, RepliesOfAnotherShapeGiveNoStatements)
             "create table t", "(", ");", "" }));
 }
 
+// Only a list of field objects that name their tables by id can be written;
+// a script from anything else would be tables without columns.
+TEST(SqlScript, AFieldListIsWrittenOnlyWhenEveryFieldNamesItsTable)
+{
+    EXPECT_TRUE(sqlscript::readableFieldList(scriptFields(false)));
+    EXPECT_TRUE(sqlscript::readableFieldList(scriptFields(true)));
+    EXPECT_TRUE(sqlscript::readableFieldList(Json::parse(R"({"code":"ok","data":[]})")));
+    for (const char* reply : {
+             R"({"code":"ok"})",
+             R"({"code":"ok","data":null})",
+             R"({"code":"ok","data":{"tableid":"1","code":"id"}})",
+             R"({"code":"ok","data":[["1","id"]]})",
+             R"({"code":"ok","data":[{"tableid":"1","code":"id"},3]})",
+             R"({"code":"ok","data":[{"code":"id"}]})",
+             R"({"code":"ok","data":[{"tableid":"t1","code":"id"}]})",
+             R"({"code":"ok","data":[{"tableid":"","code":"id"}]})",
+             R"({"code":"ok","data":[{"tableid":1.5,"code":"id"}]})",
+             R"({"code":"ok","data":[{"tableid":{},"code":"id"}]})",
+             R"("ok")",
+         })
+        EXPECT_FALSE(sqlscript::readableFieldList(Json::parse(reply))) << reply;
+}
+
 TEST(SqlScript, FileNameEndsInSql)
 {
     const std::pair<const char*, const char*> cases[] = {

@@ -208,8 +208,12 @@ TEST_F(SqlTextsTest, AnExistingScriptStaysUnlessTheNewOneIsWrittenWhole)
     w.createAllSql();
     EXPECT_EQ(dialogs.texts(), QStringList({ "" }));
 
-    // A field list that is not "ok", or no JSON at all: the failure text.
-    for (const QByteArray& body : { QByteArray(R"({"code":"999"})"), QByteArray("<html>busy</html>") }) {
+    // A field list that is not "ok", no JSON at all, or an "ok" whose fields
+    // cannot be read: the failure text.
+    for (const QByteArray& body : { QByteArray(R"({"code":"999"})"), QByteArray("<html>busy</html>"),
+             QByteArray(R"({"code":"ok"})"), QByteArray(R"({"code":"ok","data":null})"),
+             QByteArray(R"({"code":"ok","data":{}})"), QByteArray(R"({"code":"ok","data":[["1","id"]]})"),
+             QByteArray(R"({"code":"ok","data":[{"tableid":"x1","code":"id","datatype":"int"}]})") }) {
         SCOPED_TRACE(body.toStdString());
         dialogs.clear();
         scriptViewList(body);

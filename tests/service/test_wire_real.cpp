@@ -7,6 +7,17 @@
 
 #include <gtest/gtest.h>
 
+#include <arpa/inet.h>
+#include <atomic>
+#include <chrono>
+#include <future>
+#include <netinet/in.h>
+#include <poll.h>
+#include <sys/socket.h>
+#include <thread>
+#include <unistd.h>
+#include <vector>
+
 using testservice::Listener;
 using testservice::Reply;
 using testservice::TestService;
@@ -23,6 +34,70 @@ void pointAt(Workspace& ws, const TestService& service)
     ws.gProjectId = "pm1";
     ws.gUserId = "li";
 }
+
+// A server on loopback that accepts every connection, reads what arrives and
+// never answers.
+class SilentServer {
+public:
+    SilentServer()
+    {
+        m_listen = socket(AF_INET, SOCK_STREAM, 0);
+        sockaddr_in address {};
+        address.sin_family = AF_INET;
+        address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+        socklen_t size = sizeof address;
+        if (m_listen < 0 || bind(m_listen, reinterpret_cast<sockaddr*>(&address), size) != 0
+            || listen(m_listen, 16) != 0
+            || getsockname(m_listen, reinterpret_cast<sockaddr*>(&address), &size) != 0)
+            return;
+        m_port = ntohs(address.sin_port);
+        m_thread = std::thread([this] { serve(); });
+    }
+    ~SilentServer()
+    {
+        m_stop = true;
+        if (m_thread.joinable())
+            m_thread.join();
+        if (m_listen >= 0)
+            close(m_listen);
+    }
+    int port() const { return m_port; }
+    int requestsSeen() const { return m_seen; }
+
+private:
+    void serve()
+    {
+        std::vector<pollfd> fds { { m_listen, POLLIN, 0 } };
+        while (!m_stop) {
+            if (poll(fds.data(), fds.size(), 20) <= 0)
+                continue;
+            for (std::size_t i = 1; i < fds.size(); ++i)
+                if (fds[i].revents & POLLIN) {
+                    char buffer[4096];
+                    if (read(fds[i].fd, buffer, sizeof buffer) > 0 && !m_counted[i - 1]) {
+                        m_counted[i - 1] = true;
+                        ++m_seen;
+                    }
+                }
+            if (fds[0].revents & POLLIN) {
+                const int c = accept(m_listen, nullptr, nullptr);
+                if (c >= 0) {
+                    fds.push_back({ c, POLLIN, 0 });
+                    m_counted.push_back(false);
+                }
+            }
+        }
+        for (std::size_t i = 1; i < fds.size(); ++i)
+            close(fds[i].fd);
+    }
+
+    int m_listen = -1;
+    int m_port = 0;
+    std::atomic<bool> m_stop { false };
+    std::atomic<int> m_seen { 0 };
+    std::vector<bool> m_counted;
+    std::thread m_thread;
+};
 
 } // namespace
 
@@ -121,6 +196,44 @@ TEST(WireReal, ReadTimeOutWaitsForDataAsLongAsTheOperationAllows)
     EXPECT_EQ(callOperation(http, "DataDictionaryList", {}), "");
     EXPECT_EQ(ws.gJsonDataDictionary, before);
     EXPECT_EQ(*ws.gJsonDataDictionary, (nlohmann::ordered_json { { "code", "ok" } }));
+}
+
+// A server that takes the request and stays silent is given up on at the
+// operation's time-out, for a POST (whose form body goes out first) as for a
+// GET. Both run at once to keep the wait short.
+TEST(WireReal, ASilentServerIsGivenUpOnAtTheTimeOutForPostAndGet)
+{
+    SilentServer server;
+    ASSERT_GT(server.port(), 0);
+    const QString base = QStringLiteral("http://127.0.0.1:%1/tarnwick/").arg(server.port());
+    const struct {
+        const char* name;
+        QStringList args;
+    } cases[] = {
+        { "TableNew", { "7", "t_user", "用户", "", "说明" } }, // POST, 5000 ms
+        { "DatabaseList", {} }, // GET, 5000 ms
+    };
+    std::vector<std::future<std::pair<QString, double>>> runs;
+    for (const auto& c : cases)
+        runs.push_back(std::async(std::launch::async, [&base, &c] {
+            Workspace ws;
+            ws.gTarnwickServer = base;
+            ws.gToken = "tok";
+            ws.gProjectId = "pm1";
+            TFormHttp http(ws);
+            const auto start = std::chrono::steady_clock::now();
+            const QString code = callOperation(http, QString::fromLatin1(c.name), c.args);
+            const std::chrono::duration<double, std::milli> waited = std::chrono::steady_clock::now() - start;
+            return std::make_pair(code, waited.count());
+        }));
+    for (std::size_t i = 0; i < runs.size(); ++i) {
+        SCOPED_TRACE(cases[i].name);
+        const auto [code, waitedMs] = runs[i].get();
+        EXPECT_EQ(code, "");
+        EXPECT_GE(waitedMs, 4500.0);
+        EXPECT_LE(waitedMs, 5500.0);
+    }
+    EXPECT_EQ(server.requestsSeen(), 2);
 }
 
 // A redirect is not followed, and an error status or a dropped connection is a
