@@ -189,3 +189,10 @@ bool copyTemplate(const QString& from, const QString& to)
     QFile::setPermissions(to, QFile::permissions(to) | QFileDevice::WriteOwner | QFileDevice::WriteUser);
     return true;
 }
+
+void copyRequiredTemplate(const QString& from, const QString& to)
+{
+    if (!QFileInfo(from).isFile())
+        throw std::runtime_error((QStringLiteral("模板文件不存在：") + from).toStdString());
+    copyTemplate(from, to);
+}

@@ -49,6 +49,9 @@ void fillFile(const QString& sFile, const std::vector<Replacement>& replacements
 // Copies a template over `to`, replacing it; the copy is writable, since the
 // generators fill it in place. False when the copy failed.
 bool copyTemplate(const QString& from, const QString& to);
+// The same for a template a run cannot go on without: one that is missing
+// stops the run (throws) with "模板文件不存在：" and the template's path.
+void copyRequiredTemplate(const QString& from, const QString& to);
 
 // Whether a table code from the service may become a folder or file name:
 // not empty, not ".", no "/", no "\", no ".." and no control character (a

@@ -233,9 +233,10 @@ void TFormCreateCode::createJava()
     auto output = [this](const JavaOperation& o) {
         return gCodePath + tableCode_big + o.op + QStringLiteral(".java");
     };
-    // A template that cannot be copied shows when its output is read.
+    // A missing template stops the run naming it; a copy that fails
+    // otherwise shows when its output is read.
     for (const JavaOperation& o : operations)
-        copyTemplate(gModelPath + o.model, output(o));
+        copyRequiredTemplate(gModelPath + o.model, output(o));
     for (const JavaOperation& o : operations) {
         fillFile(output(o), texts);
         const QString code = FormHttp

@@ -545,15 +545,16 @@ void TFormCreateCode::createJava_IdModel()
     const bool check = texts.hasCheckDuplication;
     const QString list = in.pcApp ? QStringLiteral("BugListPcApp.java") : QStringLiteral("BugList.java");
     const QString newModel = check ? QStringLiteral("BugNewCheck.java") : QStringLiteral("BugNew.java");
-    // A failed copy shows only when the file is read next.
-    copyTemplate(gModelPath + newModel, folder + tableCode_big + QStringLiteral("New.java"));
-    copyTemplate(
+    // A missing template stops the run naming it; a copy that fails
+    // otherwise shows when the file is read next.
+    copyRequiredTemplate(gModelPath + newModel, folder + tableCode_big + QStringLiteral("New.java"));
+    copyRequiredTemplate(
         gModelPath + (check ? QStringLiteral("BugUpdateCheck.java") : QStringLiteral("BugUpdate.java")),
         folder + tableCode_big + QStringLiteral("Update.java"));
-    copyTemplate(gModelPath + QStringLiteral("BugDelete.java"),
+    copyRequiredTemplate(gModelPath + QStringLiteral("BugDelete.java"),
         folder + tableCode_big + QStringLiteral("Delete.java"));
-    copyTemplate(gModelPath + list, folder + tableCode_big + QStringLiteral("List.java"));
-    copyTemplate(
+    copyRequiredTemplate(gModelPath + list, folder + tableCode_big + QStringLiteral("List.java"));
+    copyRequiredTemplate(
         gModelPath + QStringLiteral("BugInfo.java"), folder + tableCode_big + QStringLiteral("Info.java"));
 
     const std::vector<Operation> operations {

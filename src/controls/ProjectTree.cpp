@@ -7,6 +7,7 @@
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QStyleOptionViewItem>
+#include <limits>
 #include <utility>
 
 static void initTreeImages()
@@ -84,10 +85,14 @@ QTreeWidgetItem* TProjectTree::addNode(QTreeWidgetItem* parent, const QString& t
     return node;
 }
 
-QTreeWidgetItem* TProjectTree::newNode(QTreeWidgetItem* parent, const QString& text, int imageIndex, int id)
+QTreeWidgetItem* TProjectTree::newNode(
+    QTreeWidgetItem* parent, const QString& text, int imageIndex, qint64 id)
 {
     auto* node = new QTreeWidgetItem(QStringList { text });
-    node->setData(0, IdRole, id);
+    if (id >= std::numeric_limits<int>::min() && id <= std::numeric_limits<int>::max())
+        node->setData(0, IdRole, int(id));
+    else
+        node->setData(0, IdRole, id);
     setNodeImage(node, imageIndex);
     if (parent)
         parent->addChild(node);
@@ -96,7 +101,13 @@ QTreeWidgetItem* TProjectTree::newNode(QTreeWidgetItem* parent, const QString& t
 
 int TProjectTree::nodeData(const QTreeWidgetItem* node)
 {
-    return node ? node->data(0, IdRole).toInt() : 0;
+    const qint64 id = nodeId64(node);
+    return id >= std::numeric_limits<int>::min() && id <= std::numeric_limits<int>::max() ? int(id) : 0;
+}
+
+qint64 TProjectTree::nodeId64(const QTreeWidgetItem* node)
+{
+    return node ? node->data(0, IdRole).toLongLong() : 0;
 }
 
 int TProjectTree::nodeImage(const QTreeWidgetItem* node)

@@ -32,8 +32,13 @@ public:
     QTreeWidgetItem* addNode(QTreeWidgetItem* parent, const QString& text, int imageIndex, int id);
     // A node as the last child of `parent`, or a free node when `parent` is
     // null (to be added to a tree later, which is faster for large trees).
-    static QTreeWidgetItem* newNode(QTreeWidgetItem* parent, const QString& text, int imageIndex, int id);
+    // The id is kept whole.
+    static QTreeWidgetItem* newNode(QTreeWidgetItem* parent, const QString& text, int imageIndex, qint64 id);
+    // The node's id as the main window's handlers read it; 0 for an id wider
+    // than 32 bits, which only an import's tree holds.
     static int nodeData(const QTreeWidgetItem* node);
+    // The node's id whole.
+    static qint64 nodeId64(const QTreeWidgetItem* node);
     static int nodeImage(const QTreeWidgetItem* node);
     static void setNodeImage(QTreeWidgetItem* node, int imageIndex);
     static int nodeLevel(const QTreeWidgetItem* node);

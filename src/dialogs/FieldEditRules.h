@@ -43,12 +43,14 @@ using CellAt = std::function<QString(int col, int row)>;
 
 // The first failed save check over `rowCount` data rows, in the documented
 // order: duplicate codes, duplicate names, types, varchar lengths, reserved
-// codes. `row` is the offending row (from 0); `moveRow` tells whether it
-// becomes the grid's current row.
+// codes. `row` is the offending row (from 0) and `col` the column of the
+// offending cell; `moveRow` tells whether the row becomes the grid's current
+// row.
 struct CheckFailure {
     QString message;
     int row = -1;
     bool moveRow = false;
+    int col = 1;
 };
 std::optional<CheckFailure> checkRows(const CellAt& cell, int rowCount, const QString& allFieldTypes);
 
@@ -75,6 +77,11 @@ void pickIntoFieldRow(const QStringList& picked, QStringList& row);
 // the name as description, columns 3 to 9, the source table's code, "N" for
 // the child table, then columns 10 to 30; the last three left as they are.
 void pickIntoParamRow(const QStringList& picked, const QString& tableCode, QStringList& row);
+
+// Whether a value source applied on the service with `code` (the same code)
+// and `name` (a name holding it) reaches the field of a row with `rowCode`
+// and `rowName`; an empty `code` or `name` matches nothing.
+bool valueApplies(const QString& rowCode, const QString& rowName, const QString& code, const QString& name);
 
 // The value picker's search in its dictionary names: the first item after
 // `current` whose " " + name holds `text` (case-sensitive), which becomes

@@ -20,6 +20,7 @@ TFormDataDictionaryEdit::TFormDataDictionaryEdit(QWidget* parent)
         { { QStringLiteral("代码"), 128 }, { QStringLiteral("名称"), 128 }, { QStringLiteral("说明"), 0 } },
         15)
 {
+    setObjectName(QStringLiteral("TFormDataDictionaryEdit"));
 }
 
 bool TFormDataDictionaryEdit::canEdit() const

@@ -11,6 +11,7 @@
 TFormDataDictionaryEditOther::TFormDataDictionaryEditOther(QWidget* parent)
     : GridBatchEditor(parent, QStringLiteral("编辑动态字典"), QStringLiteral("建字典值失败"))
 {
+    setObjectName(QStringLiteral("TFormDataDictionaryEditOther"));
     // A fixed dialog border.
     setWindowFlags(Qt::Dialog | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint);
     setSizeGripEnabled(false);

@@ -92,15 +92,7 @@ TFormDbTestDataEdit::TFormDbTestDataEdit(QWidget* parent)
     addPopupCommands({ GridOp::addRow, GridOp::insertRow, GridOp::deleteRow, GridOp::moveUp, GridOp::moveDown,
         GridOp::cutCell, GridOp::copyCellEditing, GridOp::pasteCell, GridOp::selectAll });
     // The page "内容" holds the tool bar above the grid.
-    auto* page = new QWidget(this);
-    auto* pageLayout = new QVBoxLayout(page);
-    pageLayout->setContentsMargins(0, 0, 0, 0);
-    mainLayout()->removeWidget(ToolBar);
-    mainLayout()->removeWidget(PanelGrid);
-    pageLayout->addWidget(ToolBar);
-    pageLayout->addWidget(PanelGrid, 1);
-    mainLayout()->insertWidget(0, page, 1);
-    PageControl = putOnPage(mainLayout(), page, QStringLiteral("内容"));
+    PageControl = putOnPage(mainLayout(), ToolBar, PanelGrid, QStringLiteral("内容"));
     strListVarcharChinese = readLines(dataFolder() + QStringLiteral("varcharchinese.txt"));
     strListVarchar = readLines(dataFolder() + QStringLiteral("varchar.txt"));
     copyMainGrid();
@@ -202,7 +194,11 @@ void TFormDbTestDataEdit::generate(int count)
 void TFormDbTestDataEdit::fillRows(
     const QList<FField>& fields, const testdata::Pools& pools, int first, int count)
 {
-    grid->setRowCount(first + count);
+    // No rows asked, no change: on an empty sheet the count would fall to the
+    // two header rows, and the field-code row would become data.
+    if (count <= 0)
+        return;
+    grid->setRowCount(std::max(first + count, grid->FixedRows() + 1));
     Random& random = Random::instance();
     const QDateTime now = Clock::instance().localNow();
     std::vector<testdata::FieldPlan> plans;
@@ -235,6 +231,12 @@ bool TFormDbTestDataEdit::check()
     for (int c = 1; c < grid->ColCount(); ++c)
         m_keys.push_back(grid->Cells(c, 1).toStdString());
     return true;
+}
+
+bool TFormDbTestDataEdit::keepRow(int row) const
+{
+    // Rows 0 and 1 hold the field names and codes, never a record.
+    return row >= 2;
 }
 
 BatchRow TFormDbTestDataEdit::rowAt(int row) const

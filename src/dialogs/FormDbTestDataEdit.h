@@ -31,11 +31,12 @@ protected:
     // maximized.
     void loadData() override;
     bool check() override;
+    bool keepRow(int row) const override;
     BatchRow rowAt(int row) const override;
     QString sendList(const QString& insertList) override;
     void reloadMain() override;
     // Rows `first` to first + count - 1 (the grid grows or shrinks to end
-    // there), each cell by its field's rule.
+    // there), each cell by its field's rule; a count of 0 changes nothing.
     void fillRows(const QList<FField>& fields, const testdata::Pools& pools, int first, int count);
 
 private:

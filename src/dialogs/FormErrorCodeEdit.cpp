@@ -10,6 +10,7 @@ TFormErrorCodeEdit::TFormErrorCodeEdit(QWidget* parent)
         QStringLiteral("内容"), QStringLiteral("ErrorCode"),
         { { QStringLiteral("错误码"), 128 }, { QStringLiteral("说明"), 0 } }, 35)
 {
+    setObjectName(QStringLiteral("TFormErrorCodeEdit"));
 }
 
 std::pair<QString, JsonRef> TFormErrorCodeEdit::fetchList()

@@ -43,6 +43,7 @@ bool tableSelected()
 TFormFieldEdit::TFormFieldEdit(QWidget* parent)
     : GridBatchEditor(parent, QStringLiteral("编辑字段"), QStringLiteral("建字段失败"))
 {
+    setObjectName(QStringLiteral("TFormFieldEdit"));
     QList<Column> columns;
     for (int col = 1; col < fieldedit::kFieldColumns; ++col)
         columns.append(
@@ -225,9 +226,14 @@ bool TFormFieldEdit::checkFields()
         = fieldedit::checkRows(dataCells(), dataRowCount(), FormMain->gAllFieldTypes);
     if (!failure)
         return true;
-    if (failure->moveRow)
+    // The focus goes back to the grid, on the offending cell where the check
+    // moves the row, so the user can mend it at once.
+    if (failure->moveRow) {
         grid->setRow(failure->row + grid->FixedRows());
+        grid->setCol(failure->col);
+    }
     Dialogs::message(failure->message);
+    grid->setFocus();
     return false;
 }
 
@@ -277,5 +283,7 @@ void TFormFieldEdit::pickValueSource()
 {
     TFormFieldValue* picker = TFormFieldValue::forEditor();
     picker->setTarget(grid);
+    // The read-only layout changes nothing, here or on the service.
+    picker->setViewOnly(m_view);
     ModalRunner::exec(*picker);
 }

@@ -48,7 +48,8 @@ void codedNode(QTreeWidgetItem* parent, const nlohmann::ordered_json& element, c
         return;
     const QString code = jsonText(element, codeKey);
     auto* node = new QTreeWidgetItem(parent, { jsonDecoded(element, nameKey) + QLatin1Char(' ') + code });
-    node->setData(0, TFormFieldValue::IdRole, jsonText(element, idKey).toInt());
+    // The id as the reply gives it: a table's goes back whole to read its fields.
+    node->setData(0, TFormFieldValue::IdRole, jsonText(element, idKey));
     node->setData(0, TFormFieldValue::CodeRole, code);
 }
 
@@ -245,6 +246,9 @@ void TFormFieldValue::showSequence()
     EditDbSearch->setText(cellOf(kNameCol));
     CheckBoxCode->setChecked(false);
     CheckBoxName->setChecked(false);
+    CheckBoxCode->setEnabled(!m_viewOnly);
+    CheckBoxName->setEnabled(!m_viewOnly);
+    EditName->setReadOnly(m_viewOnly);
 }
 
 void TFormFieldValue::buildTree()
@@ -257,7 +261,7 @@ void TFormFieldValue::buildTree()
         if (!db.is_object())
             continue;
         auto* dbNode = new QTreeWidgetItem(QStringList { jsonDecoded(db, "databasename") });
-        dbNode->setData(0, IdRole, jsonText(db, "databaseid").toInt());
+        dbNode->setData(0, IdRole, jsonText(db, "databaseid"));
         if (const auto* tables = itemrules::arrayOf(&db, "tables"))
             for (const auto& t : *tables)
                 codedNode(dbNode, t, "tablename", "tablecode", "tableid");
@@ -310,7 +314,13 @@ void TFormFieldValue::takeChoice()
 
 void TFormFieldValue::apply(const QString& value)
 {
-    if (TJStringDataGrid* target = m_target; target && target->Row() >= target->FixedRows())
+    // The read-only layout only shows what there is to pick.
+    if (m_viewOnly) {
+        accept();
+        return;
+    }
+    TJStringDataGrid* target = m_target;
+    if (target && target->Row() >= target->FixedRows())
         target->setCells(kValueCol, target->Row(), value);
     auto sent = [](const QCheckBox* box, const QString& text) {
         return box->isChecked() && !Trim(text).isEmpty() ? text : QString();
@@ -318,15 +328,23 @@ void TFormFieldValue::apply(const QString& value)
     const QString code = sent(CheckBoxCode, LabelCode->text());
     const QString name = sent(CheckBoxName, EditName->text());
     // Empty code and name would match every field of the project.
-    if (!code.isEmpty() || !name.isEmpty())
+    if (!code.isEmpty() || !name.isEmpty()) {
         if (FormHttp->MultiSetupFieldValue(code, name, value) != QLatin1String("ok"))
             Dialogs::message(QStringLiteral("批量修改失败！"));
+        else if (target)
+            // The editor's own rows of the fields the service changed, so
+            // that its next save keeps the source instead of undoing it.
+            for (int row = target->FixedRows(); row < target->RowCount(); ++row)
+                if (fieldedit::valueApplies(
+                        target->Cells(kCodeCol, row), target->Cells(kNameCol, row), code, name))
+                    target->setCells(kValueCol, row, value);
+    }
     accept();
 }
 
 void TFormFieldValue::loadTableFields(QTreeWidgetItem* tableNode)
 {
-    const QString id = QString::number(tableNode->data(0, IdRole).toInt());
+    const QString id = tableNode->data(0, IdRole).toString();
     if (FormHttp->FieldsList2(id, *this) == QLatin1String("ok"))
         if (const nlohmann::ordered_json* data = itemrules::dataOf(gJsonFields))
             for (const auto& f : *data)

@@ -48,10 +48,15 @@ public:
 
     // The grid whose current row the choice goes to; given at each show.
     void setTarget(TJStringDataGrid* target) { m_target = target; }
+    // For the editor's read-only layout: the choice is neither written into
+    // the row nor applied on the service. Given at each show.
+    void setViewOnly(bool viewOnly) { m_viewOnly = viewOnly; }
+    bool viewOnly() const { return m_viewOnly; }
 
     // "确定": the choice of the active tab into the row, applied on the
-    // service when a box asks for it, then hidden. Nothing happens while the
-    // tab has nothing usable selected.
+    // service when a box asks for it (and then into the editor's other rows
+    // the service changed), then hidden. Nothing happens while the tab has
+    // nothing usable selected.
     void takeChoice();
     // A double click on a table node: its fields appended under it.
     void loadTableFields(QTreeWidgetItem* tableNode);
@@ -77,6 +82,7 @@ private:
     void apply(const QString& value);
 
     QPointer<TJStringDataGrid> m_target;
+    bool m_viewOnly = false;
     // The project the tree and list were built for.
     QString m_projectId;
 };

@@ -19,13 +19,15 @@ const QString kDbError = QStringLiteral("读写数据库错误！");
 TFormImportDatabase::TFormImportDatabase(QWidget* parent)
     : ImportFrame(parent, QStringLiteral("导入数据库"), false)
 {
+    setObjectName(QStringLiteral("TFormImportDatabase"));
 }
 
 void TFormImportDatabase::loadNodes()
 {
     if (FormHttp->DatabaseListImport(parentProjectId()) != kOk || !workspace().gJsonDbImport)
         return;
-    treebuild::buildDbTree(*treeview, *workspace().gJsonDbImport, QStringLiteral("codename"));
+    treebuild::buildDbTree(
+        *treeview, *workspace().gJsonDbImport, QStringLiteral("codename"), treebuild::NodeIds::Whole);
 }
 
 std::optional<int> TFormImportDatabase::containerStep(QTreeWidgetItem* node)

@@ -18,6 +18,7 @@ const QString kSeparator = QStringLiteral(", ");
 TFormImportDictionary::TFormImportDictionary(QWidget* parent)
     : ImportFrame(parent, QStringLiteral("导入字典"), false)
 {
+    setObjectName(QStringLiteral("TFormImportDictionary"));
 }
 
 void TFormImportDictionary::loadNodes()
@@ -32,12 +33,14 @@ void TFormImportDictionary::loadNodes()
             for (const auto& d : *rows) {
                 if (!d.is_object())
                     continue;
+                const auto id = treebuild::nodeIdOf(d, "datadictionaryid", treebuild::NodeIds::Whole);
+                if (!id)
+                    continue;
                 const QString code = jsonText(d, "code");
                 const QString name = jsonDecoded(d, "name");
-                QTreeWidgetItem* node
-                    = TProjectTree::newNode(jsonText(d, "type") == QLatin1String("1") ? dynamic : fixed,
-                        code + QLatin1Char(' ') + name, jsonText(d, "base") == QLatin1String("1") ? 8 : 3,
-                        treebuild::jsonId(d, "datadictionaryid"));
+                QTreeWidgetItem* node = TProjectTree::newNode(
+                    jsonText(d, "type") == QLatin1String("1") ? dynamic : fixed,
+                    code + QLatin1Char(' ') + name, jsonText(d, "base") == QLatin1String("1") ? 8 : 3, *id);
                 m_entries.insert(node, { code, name });
             }
     treeview->addTopLevelItems({ fixed, dynamic });

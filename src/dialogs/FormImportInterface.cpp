@@ -17,6 +17,7 @@ const QString kParamsFailed = QStringLiteral("建接口参数失败");
 TFormImportInterface::TFormImportInterface(QWidget* parent)
     : ImportFrame(parent, QStringLiteral("导入接口"), false)
 {
+    setObjectName(QStringLiteral("TFormImportInterface"));
 }
 
 void TFormImportInterface::loadNodes()
@@ -24,8 +25,8 @@ void TFormImportInterface::loadNodes()
     if (FormHttp->InterfacesFolderListImport(parentProjectId()) != kOk
         || !workspace().gJsonInterfacesFolderImport)
         return;
-    treebuild::buildInterfaceTree(
-        *treeview, *workspace().gJsonInterfacesFolderImport, QStringLiteral("codename"), true);
+    treebuild::buildInterfaceTree(*treeview, *workspace().gJsonInterfacesFolderImport,
+        QStringLiteral("codename"), true, treebuild::NodeIds::Whole);
 }
 
 int TFormImportInterface::parentFolderId(QTreeWidgetItem* node) const

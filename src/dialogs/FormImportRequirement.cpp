@@ -19,6 +19,7 @@ const QString kCreateFailed = QStringLiteral("建需求失败");
 TFormImportRequirement::TFormImportRequirement(QWidget* parent)
     : ImportFrame(parent, QStringLiteral("导入需求"), true)
 {
+    setObjectName(QStringLiteral("TFormImportRequirement"));
 }
 
 void TFormImportRequirement::loadNodes()
@@ -26,7 +27,8 @@ void TFormImportRequirement::loadNodes()
     if (FormHttp->RequirementFolderListImport(parentProjectId()) != kOk
         || !workspace().gJsonRequirementFolderImport)
         return;
-    treebuild::buildRequirementTree(*treeview, *workspace().gJsonRequirementFolderImport, QString());
+    treebuild::buildRequirementTree(
+        *treeview, *workspace().gJsonRequirementFolderImport, QString(), treebuild::NodeIds::Whole);
 }
 
 int TFormImportRequirement::parentFolderId(QTreeWidgetItem* node) const

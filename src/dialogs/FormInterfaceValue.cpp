@@ -39,18 +39,9 @@ TFormInterfaceValue::TFormInterfaceValue(QWidget* parent)
     grid->setFixedCols(3);
     grid->setEditing(true);
 
-    auto* buttons = new QHBoxLayout;
-    buttons->addStretch();
-    ButtonOk = new QPushButton(QStringLiteral("提交"), this);
-    ButtonOk->setObjectName(QStringLiteral("ButtonOk"));
-    ButtonCancel = new QPushButton(QStringLiteral("取消"), this);
-    ButtonCancel->setObjectName(QStringLiteral("ButtonCancel"));
-    for (QPushButton* b : { ButtonOk, ButtonCancel }) {
-        // Enter in a cell ends the edit, never saves.
-        b->setAutoDefault(false);
-        buttons->addWidget(b);
-    }
-    layout->addLayout(buttons);
+    // Enter in a cell ends the edit, never saves.
+    layout->addLayout(framesupport::buttonRow(
+        this, { { ButtonOk, "ButtonOk", "提交" }, { ButtonCancel, "ButtonCancel", "取消" } }));
     // A fixed dialog border.
     layout->setSizeConstraint(QLayout::SetFixedSize);
     PanelGrid->setFixedSize(660, 360);

@@ -27,6 +27,7 @@ QTreeWidgetItem* selectedFolder()
 TFormInterfacesFolder::TFormInterfacesFolder(QWidget* parent)
     : ItemDialog(parent, QStringLiteral("文件夹"), QStringLiteral("interface"))
 {
+    setObjectName(QStringLiteral("TFormInterfacesFolder"));
     EditName = addField(QStringLiteral("名称："), new QLineEdit, "EditName");
     EditName->setMinimumWidth(320);
     setFirstInput(EditName);

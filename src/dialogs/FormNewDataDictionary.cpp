@@ -13,6 +13,7 @@
 TFormNewDataDictionary::TFormNewDataDictionary(QWidget* parent)
     : ItemDialog(parent, QStringLiteral("字典"), QStringLiteral("dictionary"))
 {
+    setObjectName(QStringLiteral("TFormNewDataDictionary"));
     EditCode = addField(QStringLiteral("代码："), new QLineEdit, "EditCode");
     EditName = addField(QStringLiteral("名称："), new QLineEdit, "EditName");
     EditCode->setMinimumWidth(260);

@@ -27,6 +27,7 @@ QTreeWidgetItem* selectedDatabase()
 TFormNewDatabase::TFormNewDatabase(QWidget* parent)
     : ItemDialog(parent, QStringLiteral("数据库"), QStringLiteral("db"))
 {
+    setObjectName(QStringLiteral("TFormNewDatabase"));
     EditName = addField(QStringLiteral("名称："), new QLineEdit, "EditName");
     memoDesc = addField(QStringLiteral("说明："), new QPlainTextEdit, "memoDesc");
     setClientSize(370, 229);

@@ -12,6 +12,7 @@
 TFormNewDictionary::TFormNewDictionary(QWidget* parent)
     : ItemDialog(parent, QStringLiteral("字典数据"), QStringLiteral("dictionary"))
 {
+    setObjectName(QStringLiteral("TFormNewDictionary"));
     EditCode = addField(QStringLiteral("代码："), new QLineEdit, "EditCode");
     EditName = addField(QStringLiteral("名称："), new QLineEdit, "EditName");
     MemoDesc = addField(QStringLiteral("说明："), new QPlainTextEdit, "MemoDesc");

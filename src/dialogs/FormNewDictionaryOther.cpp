@@ -12,6 +12,7 @@
 TFormNewDictionaryOther::TFormNewDictionaryOther(QWidget* parent)
     : ItemDialog(parent, QStringLiteral("动态字典数据"), QStringLiteral("dictionary"))
 {
+    setObjectName(QStringLiteral("TFormNewDictionaryOther"));
     EditTablecode = addField(QStringLiteral("表代码："), new QLineEdit, "EditTablecode");
     EditTableid = addField(QStringLiteral("表id："), new QLineEdit, "EditTableid");
     EditTablename = addField(QStringLiteral("表name："), new QLineEdit, "EditTablename");

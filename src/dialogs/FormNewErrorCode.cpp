@@ -11,6 +11,7 @@
 TFormNewErrorCode::TFormNewErrorCode(QWidget* parent)
     : ItemDialog(parent, QStringLiteral("错误码"), QStringLiteral("errorcode"))
 {
+    setObjectName(QStringLiteral("TFormNewErrorCode"));
     EditCode = addField(QStringLiteral("代码："), new QLineEdit, "EditCode");
     memoDesc = addField(QStringLiteral("说明："), new QPlainTextEdit, "memoDesc");
     EditCode->setMinimumWidth(300);

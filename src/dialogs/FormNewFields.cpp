@@ -28,6 +28,7 @@ QTreeWidgetItem* selectedTable()
 TFormNewFields::TFormNewFields(QWidget* parent)
     : ItemDialog(parent, QStringLiteral("字段"), QStringLiteral("db"))
 {
+    setObjectName(QStringLiteral("TFormNewFields"));
     EditCode = addField(QStringLiteral("代码："), new QLineEdit, "EditCode");
     EditName = addField(QStringLiteral("名称："), new QLineEdit, "EditName");
     ComboBoxDatatype = addField(QStringLiteral("类型："), new QComboBox, "ComboBoxDatatype");
@@ -69,7 +70,13 @@ void TFormNewFields::loadData()
     for (const auto& field : *fields) {
         if (jsonText(field, "id") != id)
             continue;
-        current_id = id.toInt();
+        bool whole = false;
+        const int fieldId = id.toInt(&whole);
+        // An id the integer cannot hold is not loaded, so nothing is saved.
+        if (!whole)
+            return;
+        current_id = fieldId;
+        m_loaded = true;
         EditCode->setText(jsonText(field, "code"));
         EditName->setText(jsonDecoded(field, "name"));
         // A stored type outside the list is added, so an unchanged save keeps it.
@@ -89,6 +96,11 @@ void TFormNewFields::loadData()
             itemrules::memoShown(jsonDecoded(field, "comment"), itemrules::MemoLines::Between));
         return;
     }
+}
+
+bool TFormNewFields::canSave() const
+{
+    return isNew() || m_loaded;
 }
 
 bool TFormNewFields::save()

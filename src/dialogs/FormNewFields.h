@@ -29,5 +29,11 @@ public:
 protected:
     void loadData() override;
     bool save() override;
+    // New mode always; otherwise only once loadData() found the field, as an
+    // update with id 0 would go to no field, or to the wrong one.
+    bool canSave() const override;
     void showEvent(QShowEvent* event) override;
+
+private:
+    bool m_loaded = false;
 };

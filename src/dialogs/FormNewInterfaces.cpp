@@ -32,6 +32,7 @@ QTreeWidgetItem* targetFolder()
 TFormNewInterfaces::TFormNewInterfaces(QWidget* parent)
     : ItemDialog(parent, QStringLiteral("接口"), QStringLiteral("interface"))
 {
+    setObjectName(QStringLiteral("TFormNewInterfaces"));
     EditCode = addField(QStringLiteral("代码："), new QLineEdit, "EditCode");
     EditName = addField(QStringLiteral("名称："), new QLineEdit, "EditName");
     EditPath = addField(QStringLiteral("路径："), new QLineEdit, "EditPath");

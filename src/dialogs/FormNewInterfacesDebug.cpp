@@ -13,6 +13,7 @@
 TFormNewInterfacesDebug::TFormNewInterfacesDebug(QWidget* parent)
     : ItemDialog(parent, QStringLiteral("模拟返回"), QStringLiteral("moni"))
 {
+    setObjectName(QStringLiteral("TFormNewInterfacesDebug"));
     EditName = addField(QStringLiteral("名称："), new QLineEdit, "EditName");
     EditExpressions = addField(QStringLiteral("条件："), new QLineEdit, "EditExpressions");
     memoDesc = addField(QStringLiteral("返回值："), new QPlainTextEdit, "memoDesc");

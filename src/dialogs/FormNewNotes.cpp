@@ -3,4 +3,5 @@
 TFormNewNotes::TFormNewNotes(QWidget* parent)
     : DocumentItemDialog(parent, QStringLiteral("笔记"), documentdialogs::Kind::Notes)
 {
+    setObjectName(QStringLiteral("TFormNewNotes"));
 }

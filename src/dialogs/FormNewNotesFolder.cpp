@@ -3,4 +3,5 @@
 TFormNewNotesFolder::TFormNewNotesFolder(QWidget* parent)
     : DocumentItemDialog(parent, QStringLiteral("笔记文件夹"), documentdialogs::Kind::NotesFolder)
 {
+    setObjectName(QStringLiteral("TFormNewNotesFolder"));
 }

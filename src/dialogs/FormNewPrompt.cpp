@@ -12,6 +12,7 @@
 TFormNewPrompt::TFormNewPrompt(QWidget* parent)
     : ItemDialog(parent, QStringLiteral("用户提示"), QStringLiteral("prompt"))
 {
+    setObjectName(QStringLiteral("TFormNewPrompt"));
     EditCode = addField(QStringLiteral("代码："), new QLineEdit, "EditCode");
     EditName = addField(QStringLiteral("提示标题："), new QLineEdit, "EditName");
     memoDesc = addField(QStringLiteral("提示内容："), new QPlainTextEdit, "memoDesc");

@@ -3,4 +3,5 @@
 TFormNewRequirement::TFormNewRequirement(QWidget* parent)
     : DocumentItemDialog(parent, QStringLiteral("需求"), documentdialogs::Kind::Requirement)
 {
+    setObjectName(QStringLiteral("TFormNewRequirement"));
 }

@@ -44,6 +44,7 @@ nlohmann::ordered_json* tableElementOf(QTreeWidgetItem* node)
 TFormNewTable::TFormNewTable(QWidget* parent)
     : ItemDialog(parent, QStringLiteral("数据表"), QStringLiteral("db"))
 {
+    setObjectName(QStringLiteral("TFormNewTable"));
     EditCode = addField(QStringLiteral("代码："), new QLineEdit, "EditCode");
     EditName = addField(QStringLiteral("名称："), new QLineEdit, "EditName");
     memoDesc = addField(QStringLiteral("说明："), new QPlainTextEdit, "memoDesc");

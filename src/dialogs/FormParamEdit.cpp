@@ -3,6 +3,7 @@
 #include "controls/UnitDataGrid.h"
 #include "dialogs/InterfaceDialogRules.h"
 #include "dialogs/InterfaceTree.h"
+#include "dialogs/SimpleListEditor.h"
 #include "mainwindow/DialogFactory.h"
 #include "mainwindow/main.h"
 #include "platform/Dialogs.h"
@@ -69,6 +70,7 @@ QStringList TFormParamEdit::cellsOf(const nlohmann::ordered_json& element)
 TFormParamEdit::TFormParamEdit(QWidget* parent)
     : GridBatchEditor(parent, QStringLiteral("编辑接口参数"), QStringLiteral("建接口失败"))
 {
+    setObjectName(QStringLiteral("TFormParamEdit"));
     sParamType = interfacedialogs::paramKind(FormMain ? FormMain->PageControlParam->currentIndex() : 0);
     initgrid(columns(), checkedColumns());
     addToolButton(QStringLiteral("增加"), [this] { multiAdd(); });
@@ -82,6 +84,8 @@ TFormParamEdit::TFormParamEdit(QWidget* parent)
     fold->setText(QStringLiteral("本列反选"));
     fold->setToolTip(QStringLiteral("本列反选"));
     addFreezeButton(4, { 400, 100, 200 }, { 100, 60, 100 });
+    // The page "内容" holds the tool bar and the grid panel.
+    PageControl = putOnPage(mainLayout(), ToolBar, PanelGrid, QStringLiteral("内容"));
 }
 
 QString TFormParamEdit::interfaceId() const
@@ -127,7 +131,10 @@ bool TFormParamEdit::check()
         return true;
     const int row = grid->FixedRows() + second;
     grid->setRow(row);
+    grid->setCol(1);
     Dialogs::message(QStringLiteral("代码重复：") + cell(1, row));
+    // The focus goes back to the offending code.
+    grid->setFocus();
     return false;
 }
 

@@ -2,6 +2,8 @@
 
 #include "dialogs/GridBatchEditor.h"
 
+class QTabWidget;
+
 // "编辑接口参数": the parameters of one kind of the interface selected in the
 // main window's interface tree, the kind of the parameter page open when the
 // editor is made.
@@ -12,6 +14,7 @@ public:
 
     // "get", "post" or "headers".
     QString sParamType;
+    QTabWidget* PageControl = nullptr; // the one page "内容": tool bar and grid
 
     // The grid's column captions and widths, column 0 "id" first.
     static const QList<Column>& columns();

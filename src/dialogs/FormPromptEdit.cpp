@@ -12,6 +12,7 @@ TFormPromptEdit::TFormPromptEdit(QWidget* parent)
             { QStringLiteral("提示内容"), 0 } },
         15)
 {
+    setObjectName(QStringLiteral("TFormPromptEdit"));
 }
 
 std::pair<QString, JsonRef> TFormPromptEdit::fetchList()

@@ -62,13 +62,7 @@ TFormShowDictionary::TFormShowDictionary(QWidget* parent)
     PopupMenuGrid->addAction(copy, this, [this] { grid->copyCellEditing(); });
     PopupMenuGrid->addAction(all, this, [this] { grid->selectAll(); });
 
-    auto* buttons = new QHBoxLayout;
-    buttons->addStretch();
-    ButtonCancel = new QPushButton(QStringLiteral("取消"), this);
-    ButtonCancel->setObjectName(QStringLiteral("ButtonCancel"));
-    ButtonCancel->setAutoDefault(false);
-    buttons->addWidget(ButtonCancel);
-    layout->addLayout(buttons);
+    layout->addLayout(framesupport::buttonRow(this, { { ButtonCancel, "ButtonCancel", "取消" } }));
     // QDialog closes on Esc by rejecting, as "取消" does.
     connect(ButtonCancel, &QPushButton::clicked, this, &QDialog::reject);
 

@@ -45,21 +45,24 @@ bool guarded(const std::function<bool()>& step)
     return false;
 }
 
-QHBoxLayout* saveButtonRow(QWidget* owner, QPushButton*& ok, QPushButton*& apply, QPushButton*& cancel)
+QHBoxLayout* buttonRow(QWidget* owner, std::initializer_list<RowButton> buttons)
 {
     auto* row = new QHBoxLayout;
     row->addStretch();
-    const std::pair<QPushButton**, const char*> buttons[]
-        = { { &ok, "ButtonOk" }, { &apply, "ButtonApplcation" }, { &cancel, "ButtonCancel" } };
-    const QString captions[] = { QStringLiteral("提交"), QStringLiteral("应用"), QStringLiteral("取消") };
-    for (int i = 0; i < 3; ++i) {
-        auto* b = new QPushButton(captions[i], owner);
-        b->setObjectName(QLatin1String(buttons[i].second));
-        b->setAutoDefault(false);
-        row->addWidget(b);
-        *buttons[i].first = b;
+    for (const RowButton& b : buttons) {
+        b.button = new QPushButton(QString::fromUtf8(b.caption), owner);
+        b.button->setObjectName(QLatin1String(b.objectName));
+        b.button->setAutoDefault(false);
+        row->addWidget(b.button);
     }
     return row;
+}
+
+QHBoxLayout* saveButtonRow(QWidget* owner, QPushButton*& ok, QPushButton*& apply, QPushButton*& cancel)
+{
+    return buttonRow(owner,
+        { { ok, "ButtonOk", "提交" }, { apply, "ButtonApplcation", "应用" },
+            { cancel, "ButtonCancel", "取消" } });
 }
 
 } // namespace framesupport

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <functional>
+#include <initializer_list>
 
 class QHBoxLayout;
 class QPushButton;
@@ -22,8 +23,17 @@ int currentDataRow(const TJStringDataGrid* grid);
 // box, so that none crosses the event loop; false when it threw or answered
 // false.
 bool guarded(const std::function<bool()>& step);
-// The row of "提交", "应用", "取消" at the bottom right of `owner`. None is a
-// default button: Enter ends a cell edit or breaks a memo line, never saves.
+// One button of a button row: where it goes, its objectName and caption.
+struct RowButton {
+    QPushButton*& button;
+    const char* objectName;
+    const char* caption; // UTF-8
+};
+// A row of buttons at the bottom right of `owner`, in the order given. None
+// is a default button: Enter ends a cell edit or breaks a memo line, never
+// saves.
+QHBoxLayout* buttonRow(QWidget* owner, std::initializer_list<RowButton> buttons);
+// The row of "提交", "应用", "取消" of the grid editors.
 QHBoxLayout* saveButtonRow(QWidget* owner, QPushButton*& ok, QPushButton*& apply, QPushButton*& cancel);
 
 } // namespace framesupport

@@ -63,7 +63,6 @@ GridBatchEditor::GridBatchEditor(QWidget* parent, const QString& caption, const 
 {
     setAttribute(Qt::WA_DeleteOnClose);
     setWindowTitle(caption);
-    setObjectName(QString::fromLatin1(metaObject()->className()));
     // Resizable, with a system menu and a maximize box.
     setWindowFlags(Qt::Dialog | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowMaximizeButtonHint
         | Qt::WindowCloseButtonHint);

@@ -24,7 +24,8 @@ class TJStringDataGrid;
 // frees itself when it closes.
 //
 // A subclass, in its constructor:
-//  - calls GridBatchEditor(parent, caption, failureText);
+//  - calls GridBatchEditor(parent, caption, failureText) and names itself
+//    after its class (setObjectName), which the frame cannot know;
 //  - initgrid() with its columns and check-box columns;
 //  - adds its tool buttons and popup items with addToolCommands() /
 //    addPopupCommands() (the grid operations), addFreezeButton(),

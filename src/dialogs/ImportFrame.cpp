@@ -63,8 +63,13 @@ ImportFrame::ImportFrame(QWidget* parent, const QString& caption, bool resizable
     ButtonOk->setObjectName(QStringLiteral("ButtonOk"));
     ButtonCancel = new QPushButton(QStringLiteral("取消"), this);
     ButtonCancel->setObjectName(QStringLiteral("ButtonCancel"));
-    bottom->addWidget(ButtonOk);
-    bottom->addWidget(ButtonCancel);
+    // Enter in the tree or the list picks or checks; only "导入" itself runs
+    // the import, so neither button is the dialog's automatic default.
+    for (QPushButton* b : { ButtonOk, ButtonCancel }) {
+        b->setAutoDefault(false);
+        b->setDefault(false);
+        bottom->addWidget(b);
+    }
 
     auto* layout = new QVBoxLayout(this);
     layout->addLayout(top);
@@ -118,6 +123,8 @@ void ImportFrame::loadTree()
         return;
     treeview->clear();
     m_created.clear();
+    // No node of the new tree is checked yet.
+    CheckBoxSelectAll->setChecked(false);
     m_parentProjectId = strListParentProjectId.value(ComboBoxParentProject->currentIndex());
     if (FormMain)
         FormMain->gTarnwickImportServer = FormMain->getImportServer(m_parentProjectId);
@@ -147,7 +154,7 @@ std::optional<int> ImportFrame::createdId(QTreeWidgetItem* node) const
 
 QString ImportFrame::nodeId(QTreeWidgetItem* node)
 {
-    return QString::number(TProjectTree::nodeData(node));
+    return QString::number(TProjectTree::nodeId64(node));
 }
 
 const Json* ImportFrame::rowsOf(const JsonRef& cache)

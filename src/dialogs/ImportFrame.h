@@ -72,7 +72,7 @@ protected:
     // The id this run created for a container node, or nullopt.
     std::optional<int> createdId(QTreeWidgetItem* node) const;
 
-    // The node's id in the parent project, as the detail calls send it.
+    // The node's id in the parent project, whole, as the detail calls send it.
     static QString nodeId(QTreeWidgetItem* node);
     // The "data" array of a cached reply, or null.
     static const nlohmann::ordered_json* rowsOf(const JsonRef& cache);

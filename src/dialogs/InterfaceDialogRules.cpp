@@ -28,22 +28,25 @@ QString paramKind(int pageIndex)
 
 std::pair<int, int> duplicateCodes(const QStringList& typedCodes)
 {
-    QStringList sent;
-    sent.reserve(typedCodes.size());
-    for (const QString& code : typedCodes)
-        sent << paramrow::paramCode(code).toLower();
-    // Codes seen so far, to the first row holding each: one pass, so long
-    // lists stay fast.
-    QHash<QString, int> first;
-    for (int j = 0; j < sent.size(); ++j) {
-        if (sent[j].isEmpty())
+    // One pass records each code's first and second row; the pair reported
+    // is that of the earliest first row, as a loop over i, then j, meets it.
+    QHash<QString, std::pair<int, int>> rows;
+    rows.reserve(typedCodes.size());
+    for (int j = 0; j < typedCodes.size(); ++j) {
+        const QString sent = paramrow::paramCode(typedCodes[j]).toLower();
+        if (sent.isEmpty())
             continue;
-        const auto it = first.constFind(sent[j]);
-        if (it != first.constEnd())
-            return { it.value(), j };
-        first.insert(sent[j], j);
+        const auto it = rows.find(sent);
+        if (it == rows.end())
+            rows.insert(sent, { j, -1 });
+        else if (it->second < 0)
+            it->second = j;
     }
-    return { -1, -1 };
+    std::pair<int, int> found { -1, -1 };
+    for (auto it = rows.cbegin(); it != rows.cend(); ++it)
+        if (it->second >= 0 && (found.first < 0 || it->first < found.first))
+            found = *it;
+    return found;
 }
 
 QString memoLines(const QString& plainText)

@@ -22,7 +22,6 @@ ItemDialog::ItemDialog(QWidget* parent, const QString& caption, const QString& r
 {
     setAttribute(Qt::WA_DeleteOnClose);
     setWindowTitle(caption);
-    setObjectName(QString::fromLatin1(metaObject()->className()));
 
     auto* outer = new QVBoxLayout(this);
     // A dialog border: the size follows the controls and the user cannot change it.

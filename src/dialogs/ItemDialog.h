@@ -15,7 +15,8 @@ class QPushButton;
 // creates or edits one item and frees itself when it closes.
 //
 // A subclass:
-//  - calls ItemDialog(parent, caption, rightsArea) and puts its named
+//  - calls ItemDialog(parent, caption, rightsArea), names itself after its
+//    class (setObjectName, which the frame cannot know), and puts its named
 //    controls into form() with addField(), then names its first input with
 //    setFirstInput();
 //  - overrides loadData() (edit mode: fill the controls from the cache or the

@@ -7,6 +7,7 @@
 
 #include <QEvent>
 #include <QTabWidget>
+#include <QToolBar>
 #include <QVBoxLayout>
 
 QTabWidget* putOnPage(QVBoxLayout* layout, QWidget* panel, const QString& page)
@@ -19,6 +20,20 @@ QTabWidget* putOnPage(QVBoxLayout* layout, QWidget* panel, const QString& page)
     tabs->addTab(panel, page);
     layout->insertWidget(index >= 0 ? index : layout->count(), tabs, stretch);
     return tabs;
+}
+
+QTabWidget* putOnPage(QVBoxLayout* layout, QToolBar* toolBar, QWidget* panel, const QString& page)
+{
+    auto* content = new QWidget(layout->parentWidget());
+    auto* contentLayout = new QVBoxLayout(content);
+    contentLayout->setContentsMargins(0, 0, 0, 0);
+    const int index = layout->indexOf(toolBar);
+    layout->removeWidget(toolBar);
+    layout->removeWidget(panel);
+    contentLayout->addWidget(toolBar);
+    contentLayout->addWidget(panel, 1);
+    layout->insertWidget(index >= 0 ? index : 0, content, 1);
+    return putOnPage(layout, content, page);
 }
 
 SimpleListEditor::SimpleListEditor(QWidget* parent, const QString& caption, const QString& failureText,

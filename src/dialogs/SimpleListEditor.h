@@ -8,6 +8,7 @@
 #include <utility>
 
 class QTabWidget;
+class QToolBar;
 
 // The grid batch editors of the flat lists (dictionary entries, error codes,
 // prompts): the grid on one page, the same tool buttons and popup items, a
@@ -44,3 +45,6 @@ private:
 // Moves `panel` out of `layout` onto the one page `page` of a new tab widget
 // that takes its place.
 QTabWidget* putOnPage(QVBoxLayout* layout, QWidget* panel, const QString& page);
+// The same with the tool bar above the panel on the page, where the layout
+// had the tool bar.
+QTabWidget* putOnPage(QVBoxLayout* layout, QToolBar* toolBar, QWidget* panel, const QString& page);

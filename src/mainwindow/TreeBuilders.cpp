@@ -5,6 +5,7 @@
 
 #include <QHash>
 #include <QTreeWidgetItemIterator>
+#include <limits>
 #include <unordered_map>
 #include <vector>
 
@@ -39,7 +40,7 @@ public:
                 m_children[jsonId(data[i], parentMember)].push_back(i);
     }
     // The unplaced folders under `parentId`, marked placed as they are handed out.
-    template <typename F> void forEachChild(int parentId, F&& f)
+    template <typename F> void forEachChild(qint64 parentId, F&& f)
     {
         const auto it = m_children.find(parentId);
         if (it == m_children.end())
@@ -56,103 +57,148 @@ public:
 private:
     const Json& m_data;
     std::vector<bool> m_placed;
-    std::unordered_map<int, std::vector<std::size_t>> m_children;
+    std::unordered_map<qint64, std::vector<std::size_t>> m_children;
 };
 
-void addInterfaces(QTreeWidgetItem* folder, const Json& f, const QString& mode)
+void addInterfaces(QTreeWidgetItem* folder, const Json& f, const QString& mode, NodeIds ids)
 {
     for (const Json& i : array(f, "interfaces")) {
         if (!i.is_object())
             continue;
+        const auto id = nodeIdOf(i, "interfaceid", ids);
+        if (!id)
+            continue;
         const int image = jsonText(i, "base") == QLatin1String("1") ? 7 : 2;
         TProjectTree::newNode(folder,
             treerules::itemLabel(mode, jsonText(i, "interfacecode"), decoded(i, "interfacename")), image,
-            jsonId(i, "interfaceid"));
+            *id);
     }
 }
 
-void addRequirements(QTreeWidgetItem* folder, const Json& f, const QString& mode)
+void addRequirements(QTreeWidgetItem* folder, const Json& f, const QString& mode, NodeIds ids)
 {
     for (const Json& r : array(f, "requirements")) {
         if (!r.is_object())
             continue;
+        const auto id = nodeIdOf(r, "requirementid", ids);
+        if (!id)
+            continue;
         const int image = jsonText(r, "base") == QLatin1String("1") ? 7 : 4;
         TProjectTree::newNode(folder,
             treerules::requirementLabel(mode, jsonText(r, "requirementcode"), decoded(r, "requirementname")),
-            image, jsonId(r, "requirementid"));
+            image, *id);
     }
 }
 
-void requirementSub(FolderIndex& index, int parentId, QTreeWidgetItem* parent, const QString& mode)
+void requirementSub(
+    FolderIndex& index, qint64 parentId, QTreeWidgetItem* parent, const QString& mode, NodeIds ids)
 {
     index.forEachChild(parentId, [&](const Json& f) {
-        const int id = jsonId(f, "requirementfolderid");
-        QTreeWidgetItem* node = TProjectTree::newNode(parent, decoded(f, "requirementfoldername"), 0, id);
-        addRequirements(node, f, mode);
-        requirementSub(index, id, node, mode);
+        const auto id = nodeIdOf(f, "requirementfolderid", ids);
+        if (!id)
+            return;
+        QTreeWidgetItem* node = TProjectTree::newNode(parent, decoded(f, "requirementfoldername"), 0, *id);
+        addRequirements(node, f, mode, ids);
+        requirementSub(index, *id, node, mode, ids);
     });
 }
 
-void notesSub(FolderIndex& index, int parentId, QTreeWidgetItem* parent)
+void notesSub(FolderIndex& index, qint64 parentId, QTreeWidgetItem* parent)
 {
     index.forEachChild(parentId, [&](const Json& f) {
-        const int id = jsonId(f, "notesfolderid");
-        QTreeWidgetItem* node = TProjectTree::newNode(parent, decoded(f, "notesfoldername"), 0, id);
-        notesSub(index, id, node);
+        const auto id = nodeIdOf(f, "notesfolderid", NodeIds::Int32);
+        if (!id)
+            return;
+        QTreeWidgetItem* node = TProjectTree::newNode(parent, decoded(f, "notesfoldername"), 0, *id);
+        notesSub(index, *id, node);
         for (const Json& n : array(f, "notess"))
             if (n.is_object())
-                TProjectTree::newNode(node, decoded(n, "notesname"), 5, jsonId(n, "notesid"));
+                if (const auto noteId = nodeIdOf(n, "notesid", NodeIds::Int32))
+                    TProjectTree::newNode(node, decoded(n, "notesname"), 5, *noteId);
     });
+}
+
+// A decimal integer text, with an optional leading "-".
+bool isDecimal(const QString& text)
+{
+    const qsizetype start = text.startsWith(QLatin1Char('-')) ? 1 : 0;
+    if (text.size() <= start)
+        return false;
+    for (qsizetype i = start; i < text.size(); ++i)
+        if (!text.at(i).isDigit() || text.at(i).unicode() > 0x7f)
+            return false;
+    return true;
 }
 
 } // namespace
 
-int jsonId(const Json& object, const char* member)
+qint64 jsonId(const Json& object, const char* member)
 {
     bool ok = false;
-    const int v = jsonText(object, member).toInt(&ok);
+    const qint64 v = jsonText(object, member).toLongLong(&ok);
     return ok ? v : 0;
 }
 
-void buildDbTree(QTreeWidget& tree, const Json& reply, const QString& mode)
+std::optional<qint64> nodeIdOf(const Json& object, const char* member, NodeIds ids)
+{
+    const QString text = jsonText(object, member);
+    bool ok = false;
+    const qint64 v = text.toLongLong(&ok);
+    if (!ok)
+        return isDecimal(text) ? std::nullopt : std::optional<qint64>(0);
+    if (ids == NodeIds::Int32 && (v < std::numeric_limits<int>::min() || v > std::numeric_limits<int>::max()))
+        return std::nullopt;
+    return v;
+}
+
+void buildDbTree(QTreeWidget& tree, const Json& reply, const QString& mode, NodeIds ids)
 {
     QList<QTreeWidgetItem*> tops;
     for (const Json& db : array(reply, "data")) {
         if (!db.is_object())
             continue;
-        QTreeWidgetItem* node
-            = TProjectTree::newNode(nullptr, decoded(db, "databasename"), 0, jsonId(db, "databaseid"));
+        const auto dbId = nodeIdOf(db, "databaseid", ids);
+        if (!dbId)
+            continue;
+        QTreeWidgetItem* node = TProjectTree::newNode(nullptr, decoded(db, "databasename"), 0, *dbId);
         for (const Json& t : array(db, "tables")) {
             if (!t.is_object())
+                continue;
+            const auto id = nodeIdOf(t, "tableid", ids);
+            if (!id)
                 continue;
             const int image = treerules::tableImage(
                 jsonText(t, "base"), jsonText(t, "updatetime"), jsonText(t, "basetime"));
             TProjectTree::newNode(node,
-                treerules::itemLabel(mode, jsonText(t, "tablecode"), decoded(t, "tablename")), image,
-                jsonId(t, "tableid"));
+                treerules::itemLabel(mode, jsonText(t, "tablecode"), decoded(t, "tablename")), image, *id);
         }
         tops.append(node);
     }
     tree.addTopLevelItems(tops);
 }
 
-void buildInterfaceTree(QTreeWidget& tree, const Json& reply, const QString& mode, bool interfacesFirst)
+void buildInterfaceTree(
+    QTreeWidget& tree, const Json& reply, const QString& mode, bool interfacesFirst, NodeIds ids)
 {
     const Json& data = array(reply, "data");
     FolderIndex index(data, "pareantid");
     QList<QTreeWidgetItem*> tops;
     index.forEachChild(0, [&](const Json& f) {
-        const int id = jsonId(f, "folderid");
-        QTreeWidgetItem* top = TProjectTree::newNode(nullptr, decoded(f, "foldername"), 0, id);
+        const auto id = nodeIdOf(f, "folderid", ids);
+        if (!id)
+            return;
+        QTreeWidgetItem* top = TProjectTree::newNode(nullptr, decoded(f, "foldername"), 0, *id);
         if (interfacesFirst)
-            addInterfaces(top, f, mode);
-        index.forEachChild(id, [&](const Json& sub) {
-            QTreeWidgetItem* node
-                = TProjectTree::newNode(top, decoded(sub, "foldername"), 0, jsonId(sub, "folderid"));
-            addInterfaces(node, sub, mode);
+            addInterfaces(top, f, mode, ids);
+        index.forEachChild(*id, [&](const Json& sub) {
+            const auto subId = nodeIdOf(sub, "folderid", ids);
+            if (!subId)
+                return;
+            QTreeWidgetItem* node = TProjectTree::newNode(top, decoded(sub, "foldername"), 0, *subId);
+            addInterfaces(node, sub, mode, ids);
         });
         if (!interfacesFirst)
-            addInterfaces(top, f, mode);
+            addInterfaces(top, f, mode, ids);
         tops.append(top);
     });
     tree.addTopLevelItems(tops);
@@ -174,26 +220,30 @@ void buildDictionaryTree(TProjectTree& tree, const Json& reply, const QString& m
     for (const Json& d : array(reply, "data")) {
         if (!d.is_object())
             continue;
+        const auto id = nodeIdOf(d, "datadictionaryid", NodeIds::Int32);
+        if (!id)
+            continue;
         const int image = jsonText(d, "base") == QLatin1String("1") ? 8 : 3;
-        QTreeWidgetItem* node = TProjectTree::newNode(nullptr,
-            treerules::itemLabel(mode, jsonText(d, "code"), decoded(d, "name")), image,
-            jsonId(d, "datadictionaryid"));
+        QTreeWidgetItem* node = TProjectTree::newNode(
+            nullptr, treerules::itemLabel(mode, jsonText(d, "code"), decoded(d, "name")), image, *id);
         (jsonText(d, "type") == QLatin1String("1") ? dynamicItems : fixedItems).append(node);
     }
     fixed->addChildren(fixedItems);
     dynamic->addChildren(dynamicItems);
 }
 
-void buildRequirementTree(QTreeWidget& tree, const Json& reply, const QString& mode)
+void buildRequirementTree(QTreeWidget& tree, const Json& reply, const QString& mode, NodeIds ids)
 {
     const Json& data = array(reply, "data");
     FolderIndex index(data, "pareantid");
     QList<QTreeWidgetItem*> tops;
     index.forEachChild(0, [&](const Json& f) {
-        const int id = jsonId(f, "requirementfolderid");
-        QTreeWidgetItem* top = TProjectTree::newNode(nullptr, decoded(f, "requirementfoldername"), 0, id);
-        addRequirements(top, f, mode);
-        requirementSub(index, id, top, mode);
+        const auto id = nodeIdOf(f, "requirementfolderid", ids);
+        if (!id)
+            return;
+        QTreeWidgetItem* top = TProjectTree::newNode(nullptr, decoded(f, "requirementfoldername"), 0, *id);
+        addRequirements(top, f, mode, ids);
+        requirementSub(index, *id, top, mode, ids);
         tops.append(top);
     });
     tree.addTopLevelItems(tops);
@@ -252,17 +302,17 @@ void relabelNested(QTreeWidget& tree, const Json& reply, const char* folderId, c
 {
     const TreeItemBatch batch(tree, TreeItemBatch::Relayout);
     // One index for the whole pass; nodes are looked up by their parent's id and their own.
-    QHash<QPair<int, int>, QTreeWidgetItem*> first;
+    QHash<QPair<qint64, qint64>, QTreeWidgetItem*> first;
     for (QTreeWidgetItemIterator it(&tree); *it; ++it) {
         QTreeWidgetItem* node = *it;
         if (TProjectTree::isContainer(node) || !node->parent())
             continue;
-        const auto key = qMakePair(TProjectTree::nodeData(node->parent()), TProjectTree::nodeData(node));
+        const auto key = qMakePair(TProjectTree::nodeId64(node->parent()), TProjectTree::nodeId64(node));
         if (!first.contains(key))
             first.insert(key, node);
     }
     for (const Json& f : array(reply, "data")) {
-        const int parentId = jsonId(f, folderId);
+        const qint64 parentId = jsonId(f, folderId);
         for (const Json& i : array(f, items)) {
             if (QTreeWidgetItem* node = first.value(qMakePair(parentId, jsonId(i, itemId))))
                 node->setText(0, label(i));
@@ -289,10 +339,10 @@ void relabelInterfaceTree(QTreeWidget& tree, const Json& reply, const QString& m
 void relabelDictionaryTree(QTreeWidget& tree, const Json& reply, const QString& mode)
 {
     const TreeItemBatch batch(tree, TreeItemBatch::Relayout);
-    QHash<int, QTreeWidgetItem*> first;
+    QHash<qint64, QTreeWidgetItem*> first;
     for (QTreeWidgetItemIterator it(&tree); *it; ++it)
-        if (!first.contains(TProjectTree::nodeData(*it)))
-            first.insert(TProjectTree::nodeData(*it), *it);
+        if (!first.contains(TProjectTree::nodeId64(*it)))
+            first.insert(TProjectTree::nodeId64(*it), *it);
     for (const Json& d : array(reply, "data"))
         if (QTreeWidgetItem* node = first.value(jsonId(d, "datadictionaryid")))
             node->setText(0, treerules::itemLabel(mode, jsonText(d, "code"), decoded(d, "name")));

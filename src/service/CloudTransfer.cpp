@@ -28,7 +28,7 @@ QString CloudTransfer::getTempUser()
         && TFormHttpFile::localTimeSpanMs(ws.gTokenLocalTime, Clock::instance().localNow()) < kReuseMs)
         return QStringLiteral("0");
 
-    const QStringList lines = TFormHttpFile::splitLines(httpFile.getToken());
+    const QStringList lines = splitLines(httpFile.getToken());
     if (lines.isEmpty())
         return QStringLiteral("-1");
     if (lines.at(0) != QLatin1String("0"))

@@ -55,10 +55,6 @@ public:
     static QString getUserMacSn(const QString& s);
     static QString macMd5(const QString& sMacSn, const QString& sPassword);
 
-    // The lines of a reply, split at CR LF, LF or CR; a final line end adds no
-    // empty line.
-    static QStringList splitLines(const QString& text);
-
     // Milliseconds from `from` to `to`, both read as wall-clock local times
     // (a change of daylight-saving time in between is not counted).
     static qint64 localTimeSpanMs(const QDateTime& from, const QDateTime& to);

@@ -320,7 +320,10 @@ TEST_F(CreateCodeTest, AMissingTemplateStopsTheRunWithTheDialogOpen)
         EXPECT_TRUE(d.ProgressBar->isVisible());
     });
     ASSERT_EQ(dialogs.calls().size(), 1u);
-    EXPECT_TRUE(dialogs.texts()[0].contains(QStringLiteral("T_order_itemInfo.java")))
+    // The message names the missing template, not the copy it was to become.
+    EXPECT_TRUE(dialogs.texts()[0].startsWith(QStringLiteral("模板文件不存在：")))
+        << dialogs.texts()[0].toStdString();
+    EXPECT_TRUE(dialogs.texts()[0].endsWith(QStringLiteral("models/BugInfo.java")))
         << dialogs.texts()[0].toStdString();
     EXPECT_FALSE(closed());
     EXPECT_TRUE(shell.calls().empty());

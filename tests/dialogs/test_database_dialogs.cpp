@@ -323,6 +323,33 @@ TEST_F(DatabaseDialogTest, TheFieldDialogKeepsTheNotNullFlagAndATypeOutsideTheLi
     EXPECT_FALSE(held<TFormNewFields>()->ButtonOk->isEnabled());
 }
 
+TEST_F(DatabaseDialogTest, TheFieldDialogSavesNoFieldItCouldNotLoad)
+{
+    TFormMain& w = openWithTree();
+    select(w, 101);
+    w.loadGridDb();
+    // The grid row's id no longer in the cached list (another user removed
+    // the field), or an id no integer holds.
+    struct Case {
+        const char* id; // in the grid's row
+        bool cached; // also in the cached list
+    };
+    for (const Case& c : { Case { "987654", false }, Case { "4000000001", true } }) {
+        SCOPED_TRACE(c.id);
+        w.gridDb->setRow(1);
+        w.gridDb->setCells(0, 1, QString::fromLatin1(c.id));
+        if (c.cached)
+            (*w.gJsonFields)["data"][0]["id"] = c.id;
+        modal.then(fillAndOk({ { "EditCode", "changed" } }));
+        launch("TFormNewFields", { { "sEditSign", "edit" } });
+        auto* d = held<TFormNewFields>();
+        ASSERT_NE(d, nullptr);
+        EXPECT_FALSE(d->ButtonOk->isEnabled());
+        EXPECT_EQ(sent("FieldsUpdate"), 0);
+        delete d;
+    }
+}
+
 TEST_F(DatabaseDialogTest, EachDialogHasItsCaptionAndClientArea)
 {
     openWithTree();

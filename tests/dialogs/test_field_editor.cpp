@@ -8,6 +8,7 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QTabWidget>
+#include <QTest>
 
 using testservice::Listener;
 using testservice::Reply;
@@ -110,19 +111,45 @@ TEST_F(FieldEditTest, ApplyStaysOpenAndAFailedSaveKeepsTheRows)
     }
 }
 
-TEST_F(FieldEditTest, ACheckFailureSendsNothingAndPointsAtTheRow)
+TEST_F(FieldEditTest, ACheckFailureSendsNothingAndPutsTheFocusOnTheOffendingCell)
 {
     openOn(101);
-    TFormFieldEdit* e = openEditor();
-    ASSERT_NE(e, nullptr);
-    e->grid->setCells(1, 3, QStringLiteral("DESC"));
-    e->grid->setRow(1);
-    e->ButtonOk->click();
-    EXPECT_FALSE(closed());
-    EXPECT_EQ(dialogs.texts(), QStringList({ "字段代码不能是数据库关键字！关键字有：desc" }));
-    EXPECT_EQ(e->grid->Row(), 3);
-    EXPECT_EQ(e->gFieldKeys, "desc");
-    EXPECT_EQ(sent("FieldsNewMuti"), 0);
+    struct Case {
+        const char* what;
+        int col, row; // the cell the user changes
+        const char* text; // empty: the name of row 1
+        QString message; // empty: "字段重复：" + that name
+        int currentCol;
+    };
+    const Case cases[] = {
+        { "reserved code", 1, 3, "DESC", QStringLiteral("字段代码不能是数据库关键字！关键字有：desc"), 1 },
+        { "duplicate name", 2, 3, "", QString(), 2 },
+        { "no type", 3, 3, " ", QStringLiteral("字段类型不能为空！"), 3 },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        dialogs.clear();
+        TFormFieldEdit* e = openEditor();
+        ASSERT_NE(e, nullptr);
+        ASSERT_GE(e->grid->RowCount(), 4);
+        const QString text = *c.text ? QString::fromUtf8(c.text) : e->grid->Cells(2, 1);
+        e->grid->setCells(c.col, c.row, text);
+        e->grid->setRow(1);
+        e->grid->setCol(5);
+        // The user clicks "提交", which takes the focus.
+        e->show();
+        QTest::mouseClick(e->ButtonOk, Qt::LeftButton);
+        EXPECT_FALSE(closed());
+        EXPECT_EQ(dialogs.texts(),
+            QStringList({ c.message.isEmpty() ? QStringLiteral("字段重复：") + text : c.message }));
+        EXPECT_EQ(e->grid->Row(), c.row);
+        EXPECT_EQ(e->grid->Col(), c.currentCol);
+        EXPECT_EQ(e->focusWidget(), e->grid);
+        EXPECT_EQ(e->gFieldKeys, "desc");
+        EXPECT_EQ(sent("FieldsNewMuti"), 0);
+        delete e;
+        dialog = nullptr;
+    }
 }
 
 TEST_F(FieldEditTest, ViewLayoutShowsTheLeadingColumnsAndSavesNothing)

@@ -335,6 +335,67 @@ TEST_F(FieldPickerTest, TheCodeBoxAppliesTheValueOnTheServiceAndAFailureIsReport
     EXPECT_EQ(formValue(b2[1], "name"), "%E6%80%A7+%E5%88%AB");
 }
 
+TEST_F(FieldPickerTest, ASourceAppliedByNameSurvivesTheEditorsNextSave)
+{
+    TFormFieldEdit* e = editorOnUser();
+    ASSERT_NE(e, nullptr);
+    ASSERT_EQ(e->grid->Cells(1, 4), "dept_id");
+    ASSERT_EQ(e->grid->Cells(30, 4), "t_dept.id");
+    // On user_name the user picks "userlist" and applies it to every field
+    // whose name holds 部门, which takes in dept_id.
+    e->grid->setRow(2);
+    valueSource(*e, [](TFormFieldValue& v) {
+        v.PageControl->setCurrentIndex(0);
+        v.ListView->setCurrentItem(v.ListView->topLevelItem(2));
+        v.CheckBoxName->setChecked(true);
+        v.EditName->setText(QStringLiteral("部门"));
+        v.ButtonOk->click();
+    });
+    EXPECT_EQ(sent("MultiSetupFieldValue"), 1);
+    EXPECT_EQ(e->grid->Cells(30, 2), "userlist");
+    EXPECT_EQ(e->grid->Cells(30, 4), "userlist");
+    EXPECT_EQ(e->grid->Cells(30, 3), "sex"); // not reached by the apply
+
+    e->ButtonOk->click();
+    EXPECT_TRUE(closed());
+    ASSERT_EQ(FormHttp->FieldsList(QStringLiteral("101")), "ok");
+    EXPECT_EQ(jsonText((*window->gJsonFields)["data"][3], "dictionarycode"), "userlist");
+}
+
+TEST_F(FieldPickerTest, TheReadOnlyLayoutsPickerSendsAndWritesNothing)
+{
+    openOn(101);
+    TFormFieldEdit* e = openEditor(QStringLiteral("view"));
+    ASSERT_NE(e, nullptr);
+    ASSERT_TRUE(e->isViewLayout());
+    e->grid->setRow(3); // sex
+    valueSource(*e, [](TFormFieldValue& v) {
+        EXPECT_FALSE(v.CheckBoxCode->isEnabled());
+        EXPECT_FALSE(v.CheckBoxName->isEnabled());
+        v.ListView->setCurrentItem(v.ListView->topLevelItem(1));
+        // Even with a box ticked, as a script could.
+        v.CheckBoxCode->setChecked(true);
+        v.ButtonOk->click();
+        EXPECT_FALSE(v.isVisible());
+    });
+    EXPECT_EQ(sent("MultiSetupFieldValue"), 0);
+    EXPECT_EQ(e->grid->Cells(30, 3), "sex");
+
+    // The same picker used from an editing layout applies again.
+    delete e;
+    dialog = nullptr;
+    TFormFieldEdit* edit = openEditor();
+    ASSERT_NE(edit, nullptr);
+    edit->grid->setRow(3);
+    valueSource(*edit, [](TFormFieldValue& v) {
+        EXPECT_TRUE(v.CheckBoxCode->isEnabled());
+        v.ListView->setCurrentItem(v.ListView->topLevelItem(1));
+        v.CheckBoxCode->setChecked(true);
+        v.ButtonOk->click();
+    });
+    EXPECT_EQ(sent("MultiSetupFieldValue"), 1);
+}
+
 TEST_F(FieldPickerTest, SearchSortAndNothingSelectedDoNothingElse)
 {
     TFormFieldEdit* e = editorOnUser();

@@ -11,6 +11,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QProgressBar>
+#include <QTest>
 #include <QTimer>
 
 using testservice::Listener;
@@ -514,4 +515,60 @@ TEST_F(ImportTest, MalformedFolderListsBuildEachFolderOnce)
     for (QTreeWidgetItem* n : g.allNodes())
         shown << n->text(0);
     EXPECT_EQ(shown, QStringList({ "top", "c ", "loop" }));
+}
+
+TEST_F(ImportTest, EnterInTheTreeOrTheListDoesNotImport)
+{
+    open();
+    ImportFrame& f = openImport("TFormImportDatabase");
+    checkOnly(f, { "基础库", "t_dept 部门" });
+    f.show();
+    for (QWidget* w : { static_cast<QWidget*>(f.treeview), static_cast<QWidget*>(f.ComboBoxParentProject) }) {
+        SCOPED_TRACE(w->objectName().toStdString());
+        w->setFocus();
+        QTest::keyClick(w, Qt::Key_Return);
+        QTest::keyClick(w, Qt::Key_Enter);
+        EXPECT_FALSE(closed());
+        EXPECT_FALSE(f.ProgressBar->isVisible());
+        EXPECT_EQ(writes(), QStringList());
+    }
+    EXPECT_FALSE(f.ButtonOk->isDefault());
+    EXPECT_FALSE(f.ButtonOk->autoDefault());
+    // The button itself still runs it.
+    f.ButtonOk->click();
+    EXPECT_EQ(writes(), QStringList({ "DatabaseNew", "TableNew", "FieldsNewMuti" }));
+}
+
+TEST_F(ImportTest, SelectAllFollowsTheRebuiltTree)
+{
+    open();
+    ImportFrame& f = openImport("TFormImportDatabase");
+    f.CheckBoxSelectAll->click();
+    ASSERT_TRUE(f.CheckBoxSelectAll->isChecked());
+    // The user picks the parent project again: the tree is read anew.
+    emit f.ComboBoxParentProject->activated(0);
+    ASSERT_GT(f.allNodes().size(), 0);
+    for (QTreeWidgetItem* n : f.allNodes())
+        EXPECT_FALSE(f.treeview->IsChecked(n));
+    EXPECT_FALSE(f.CheckBoxSelectAll->isChecked());
+}
+
+TEST_F(ImportTest, ATenDigitIdReachesTheDetailReadWhole)
+{
+    open();
+    service.script(
+        Listener::Import, "/tarnwick/DatabaseList", testservice::Reply::json(R"({"code":"ok","data":[
+        {"databaseid":"6000000001","databasename":"big","tables":[
+          {"tableid":"4000000001","tablecode":"t_big","tablename":"big","base":"0"}]}]})"));
+    ImportFrame& f = openImport("TFormImportDatabase");
+    checkOnly(f, { "big", "t_big big" });
+    run(f);
+    QStringList tableReads;
+    for (const auto& r : service.requests(Listener::Import))
+        if (r.path().endsWith("/TableList") || r.path().endsWith("/FieldsList"))
+            tableReads << QString::fromUtf8(r.target + r.body);
+    ASSERT_FALSE(tableReads.isEmpty());
+    EXPECT_TRUE(tableReads[0].contains("tableid=4000000001")) << tableReads[0].toStdString();
+    for (const QString& read : tableReads)
+        EXPECT_FALSE(read.contains("tableid=0")) << read.toStdString();
 }

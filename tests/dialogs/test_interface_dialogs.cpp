@@ -157,6 +157,8 @@ TEST_F(InterfaceDialogTest, ParamEditorRefusesDuplicateCodesAsTheyWouldBeSent)
     };
     const Case cases[] = {
         { { "Id", "x", "id" }, "代码重复：id", 3, {} },
+        // The pair of the first row that has a twin, before any later pair.
+        { { "A", "B", "B", "a" }, "代码重复：a", 4, {} },
         { { "a b", "ab" }, "代码重复：ab", 2, {} },
         { { "x,y", "x，y" }, "代码重复：x，y", 2, {} },
         { { "", "  ", "k" }, "", 0, { "k" } },
@@ -189,6 +191,20 @@ TEST_F(InterfaceDialogTest, ParamEditorRefusesDuplicateCodesAsTheyWouldBeSent)
         }
         delete e;
     }
+}
+
+TEST_F(InterfaceDialogTest, ParamEditorKeepsItsToolBarAndGridOnThePageContent)
+{
+    openOn(201, 1);
+    TFormParamEdit* e = openParamEdit();
+    ASSERT_NE(e, nullptr);
+    auto* pages = e->findChild<QTabWidget*>(QStringLiteral("PageControl"));
+    ASSERT_NE(pages, nullptr);
+    ASSERT_EQ(pages->count(), 1);
+    EXPECT_EQ(pages->tabText(0), QStringLiteral("内容"));
+    EXPECT_TRUE(pages->widget(0)->isAncestorOf(e->ToolBar));
+    EXPECT_TRUE(pages->widget(0)->isAncestorOf(e->grid));
+    EXPECT_FALSE(pages->isAncestorOf(e->ButtonOk));
 }
 
 TEST_F(InterfaceDialogTest, ParamEditorFailuresKeepTheRows)

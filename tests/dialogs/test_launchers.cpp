@@ -107,3 +107,22 @@ TEST_F(LauncherTest, PropertyCommandsOpenTheSelectedItemFilled)
     EXPECT_EQ(dialog->property("sEditSign").toString(), "edit");
     EXPECT_TRUE(dialogs.texts().isEmpty()) << dialogs.texts().join('|').toStdString();
 }
+
+TEST_F(LauncherTest, EveryDialogIsNamedAfterItsOwnClass)
+{
+    openDemoProject();
+    const char* const names[] = { "TFormNewDatabase", "TFormNewTable", "TFormNewFields",
+        "TFormNewDataDictionary", "TFormNewDictionary", "TFormNewDictionaryOther", "TFormNewErrorCode",
+        "TFormNewPrompt", "TFormNewInterfaces", "TFormInterfacesFolder", "TFormNewInterfacesDebug",
+        "TFormNewRequirementFolder", "TFormNewRequirement", "TFormNewNotesFolder", "TFormNewNotes",
+        "TFormFieldEdit", "TFormDbTestDataEdit", "TFormParamEdit", "TFormDataDictionaryEdit",
+        "TFormDataDictionaryEditOther", "TFormErrorCodeEdit", "TFormPromptEdit", "TFormImportDatabase",
+        "TFormImportDictionary", "TFormImportInterface", "TFormImportRequirement" };
+    for (const char* name : names) {
+        QDialog* d = DialogFactory::create(QString::fromLatin1(name), window.get());
+        ASSERT_NE(d, nullptr) << name;
+        EXPECT_EQ(d->objectName(), QString::fromLatin1(name));
+        EXPECT_EQ(d->objectName(), QString::fromLatin1(d->metaObject()->className()));
+        delete d;
+    }
+}

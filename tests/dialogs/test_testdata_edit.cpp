@@ -264,6 +264,40 @@ TEST_F(TestDataEditTest, SavesTheSheetAndReloadsTheMainGrid)
     EXPECT_EQ(row(w.gridDbTestData, 4), QStringList({ "3", "王“五\\", "", "30" }));
 }
 
+TEST_F(TestDataEditTest, NoRowsAskedOnAnEmptySheetKeepsTheHeaderRowsOutOfTheSave)
+{
+    // t_log has fields but no test data: the sheet is the two header rows
+    // and one blank row.
+    openOrderItems(104);
+    TFormDbTestDataEdit* d = open();
+    ASSERT_NE(d, nullptr);
+    TJStringDataGrid* g = d->grid;
+    ASSERT_GT(g->ColCount(), 1);
+    const QString firstCode = g->Cells(1, 1);
+    ASSERT_FALSE(firstCode.isEmpty());
+    ASSERT_EQ(g->RowCount(), 3);
+
+    dialogs.answerText(QStringLiteral("0"));
+    d->generateRows();
+    EXPECT_EQ(g->RowCount(), 3);
+    EXPECT_EQ(g->FixedRows(), 2);
+    EXPECT_EQ(g->Cells(1, 1), firstCode);
+
+    d->ButtonOk->click();
+    QByteArray body;
+    for (const auto& r : service.requests(Listener::Project))
+        if (r.path().endsWith("/DbTestDataNewMuti"))
+            body = r.body;
+    ASSERT_FALSE(body.isEmpty());
+    QString once = QUrlQuery(QString::fromUtf8(body)).queryItemValue("insertList", QUrl::FullyDecoded);
+    const auto list = nlohmann::ordered_json::parse(
+        QUrl::fromPercentEncoding(once.replace('+', ' ').toUtf8()).toStdString());
+    // The blank row alone: the field codes never go out as a record.
+    ASSERT_EQ(list["data"].size(), 1u);
+    for (const auto& [key, value] : list["data"][0].items())
+        EXPECT_EQ(value, "") << key;
+}
+
 TEST_F(TestDataEditTest, ADatabaseNodeSelectedDisablesSaving)
 {
     TFormMain& w = openOrderItems();

@@ -49,6 +49,34 @@ TEST(TreeBuild, DatabaseTree)
     EXPECT_EQ(tree.topLevelItemCount(), 0);
 }
 
+TEST(TreeBuild, IdsBeyondTheTreesRangeAreRefusedNeverReadAsZero)
+{
+    const Json reply = Json::parse(R"({"code":"ok","data":[
+     {"databaseid":"1","databasename":"a","tables":[
+       {"tableid":"2147483647","tablecode":"t_max","tablename":"max"},
+       {"tableid":"4000000001","tablecode":"t_big","tablename":"big"},
+       {"tableid":"99999999999999999999","tablecode":"t_huge","tablename":"huge"},
+       {"tableid":"x","tablecode":"t_text","tablename":"text"}]},
+     {"databaseid":"6000000001","databasename":"b","tables":[{"tableid":"5","tablecode":"t_in","tablename":"in"}]}]})");
+    struct Case {
+        treebuild::NodeIds ids;
+        QStringList nodes; // "code:whole id"
+    };
+    const Case cases[] = {
+        { treebuild::NodeIds::Int32, { "a:1", "t_max:2147483647", "t_text:0" } },
+        { treebuild::NodeIds::Whole,
+            { "a:1", "t_max:2147483647", "t_big:4000000001", "t_text:0", "b:6000000001", "t_in:5" } },
+    };
+    for (const Case& c : cases) {
+        TProjectTree tree;
+        treebuild::buildDbTree(tree, reply, QStringLiteral("code"), c.ids);
+        QStringList nodes;
+        for (QTreeWidgetItemIterator it(&tree); *it; ++it)
+            nodes << (*it)->text(0) + QLatin1Char(':') + QString::number(TProjectTree::nodeId64(*it));
+        EXPECT_EQ(nodes, c.nodes);
+    }
+}
+
 TEST(TreeBuild, InterfaceTreeShowsTwoLevels)
 {
     const Json reply = Json::parse(R"({"code":"ok","data":[

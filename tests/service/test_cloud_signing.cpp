@@ -5,6 +5,7 @@
 #include "platform/Dialogs.h"
 #include "platform/HttpTransport.h"
 #include "platform/IniFile.h"
+#include "service/UnitFunction.h"
 #include "service/UnitHttpFile.h"
 #include "service/Workspace.h"
 
@@ -274,7 +275,7 @@ TEST(CloudText, SplitsFieldsAndLines)
         { "\n", { "" } },
     };
     for (const Lines& l : lines)
-        EXPECT_EQ(TFormHttpFile::splitLines(QString::fromLatin1(l.text)), l.lines) << l.text;
+        EXPECT_EQ(splitLines(QString::fromLatin1(l.text)), l.lines) << l.text;
 }
 
 TEST_F(CloudSigning, TokenRequestCarriesTheShuffledPassValue)

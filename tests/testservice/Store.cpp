@@ -64,6 +64,15 @@ QString Store::member(const nlohmann::ordered_json& object, const char* key)
     return {};
 }
 
+std::optional<nlohmann::ordered_json> Store::insertRows(const Params& p)
+{
+    const auto list
+        = nlohmann::ordered_json::parse(decode(param(p, "insertList")).toStdString(), nullptr, false);
+    if (list.is_discarded() || !list.is_object() || !list.contains("data") || !list["data"].is_array())
+        return std::nullopt;
+    return list["data"];
+}
+
 Reply Store::reply(const nlohmann::ordered_json& body)
 {
     return Reply::json(QByteArray::fromStdString(body.dump()));

@@ -79,6 +79,9 @@ public:
     static QString param(const Params& p, const char* key);
     // A member as text: a string, or an integer's decimal text; else empty.
     static QString member(const nlohmann::ordered_json& object, const char* key);
+    // The rows of a batch list's "insertList" (the list percent-encoded
+    // once); nullopt when it is no JSON object with a "data" array.
+    static std::optional<nlohmann::ordered_json> insertRows(const Params& p);
     static Reply reply(const nlohmann::ordered_json& body);
     // {"code": c}
     static Reply code(const char* c);

@@ -254,11 +254,11 @@ Reply fieldNewMuti(Store& store, const Params& p)
     const QString id = Store::param(p, "FunctionId");
     if (indexOf(nodes(store), id) < 0)
         return Store::code("212");
-    const Json list = Json::parse(s(Store::decode(Store::param(p, "insertList"))), nullptr, false);
-    if (list.is_discarded() || !list.is_object() || !list.contains("data") || !list["data"].is_array())
+    const auto rows = Store::insertRows(p);
+    if (!rows)
         return Store::code("999");
     Json fields = Json::array();
-    for (const Json& object : list["data"])
+    for (const Json& object : *rows)
         fields.push_back(fieldRow(store, object));
     fieldsOf(store, id) = fields;
     return Store::code("ok");

@@ -40,16 +40,6 @@ bool taken(
     return false;
 }
 
-// The rows of a batch list: the value is the list percent-encoded once;
-// nullopt when it is no JSON object with a "data" array.
-std::optional<Json> insertRows(const Params& p)
-{
-    const Json list = Json::parse(s(Store::decode(Store::param(p, "insertList"))), nullptr, false);
-    if (list.is_discarded() || !list.is_object() || !list.contains("data") || !list["data"].is_array())
-        return std::nullopt;
-    return list["data"];
-}
-
 QString rowText(const Json& row, const char* key)
 {
     return Store::member(row, key);
@@ -107,7 +97,7 @@ std::optional<Reply> dictionary(Store& store, StoreProject& project, const QStri
         return Store::code("ok");
     }
     if (op == QLatin1String("DataDictionaryValueNewMuti")) {
-        const auto rows = insertRows(p);
+        const auto rows = Store::insertRows(p);
         if (!rows)
             return Store::code("999");
         Json fresh = Json::array();
@@ -141,7 +131,7 @@ std::optional<Reply> flatList(Store& store, StoreProject& project, const QString
     Json& list = listOf(project, prompt ? QStringLiteral("PromptList") : QStringLiteral("ErrorCodeList"));
     const char* uniqueKey = prompt ? "descs" : "code";
     if (op.endsWith(QLatin1String("NewMuti"))) {
-        const auto rows = insertRows(p);
+        const auto rows = Store::insertRows(p);
         if (!rows)
             return Store::code("999");
         Json fresh = Json::array();

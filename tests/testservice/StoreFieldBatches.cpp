@@ -17,14 +17,6 @@ std::string s(const QString& text)
     return text.toStdString();
 }
 
-std::optional<Json> insertRows(const Params& p)
-{
-    const Json list = Json::parse(s(Store::decode(Store::param(p, "insertList"))), nullptr, false);
-    if (list.is_discarded() || !list.is_object() || !list.contains("data") || !list["data"].is_array())
-        return std::nullopt;
-    return list["data"];
-}
-
 // Every table of the project: (table element, its field list).
 template <typename F> void forEachTable(StoreProject& project, F f)
 {
@@ -63,7 +55,7 @@ Reply fieldsNewMuti(Store& store, StoreProject& project, const Params& p)
     const QString tableId = Store::param(p, "tableid");
     if (!hasTable(project, tableId))
         return Store::code("212");
-    const auto rows = insertRows(p);
+    const auto rows = Store::insertRows(p);
     if (!rows)
         return Store::code("999");
     Json fields = Json::array();
@@ -103,7 +95,7 @@ Reply dbTestDataNewMuti(StoreProject& project, const Params& p)
     const QString tableId = Store::param(p, "tableid");
     if (!hasTable(project, tableId))
         return Store::code("212");
-    const auto rows = insertRows(p);
+    const auto rows = Store::insertRows(p);
     if (!rows)
         return Store::code("999");
     Json cells = Json::array();

@@ -84,14 +84,6 @@ Json paramRow(Store& store, const QString& kind, const Json& object)
     return row;
 }
 
-std::optional<Json> insertRows(const Params& p)
-{
-    const Json list = Json::parse(s(Store::decode(Store::param(p, "insertList"))), nullptr, false);
-    if (list.is_discarded() || !list.is_object() || !list.contains("data") || !list["data"].is_array())
-        return std::nullopt;
-    return list["data"];
-}
-
 // The interface record's parameter text of one kind: entries of seven fields.
 QString kindText(const Json& rows, const char* kind)
 {
@@ -258,7 +250,7 @@ std::optional<Reply> parameters(Store& store, StoreProject& project, const QStri
             }
         return Store::code("ok");
     }
-    const auto list = insertRows(p);
+    const auto list = Store::insertRows(p);
     if (!list)
         return Store::code("999");
     // A kind's list replaces that kind; a list of every kind replaces them all.
