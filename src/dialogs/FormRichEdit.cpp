@@ -23,7 +23,6 @@
 #include <QPainter>
 #include <QPushButton>
 #include <QTextBlock>
-#include <QTextBrowser>
 #include <QTextEdit>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -262,25 +261,44 @@ void TFormRichEdit::showEvent(QShowEvent* event)
     if (m_shownOnce)
         return;
     m_shownOnce = true;
+    takeItem();
     loadData();
     RichViewEdit->setFocus();
+}
+
+void TFormRichEdit::takeItem()
+{
+    if (m_itemTaken || !FormMain)
+        return;
+    m_itemTaken = true;
+    const bool requirement = isRequirement();
+    m_itemKey = FormMain->selectedDocumentKey(requirement);
+    if (m_itemKey.isEmpty())
+        return;
+    m_itemId = QString::number(
+        FormMain->getSelectId(requirement ? FormMain->TreeViewRequirement : FormMain->TreeViewNotes));
+    if (!requirement)
+        m_notesProjectId = FormMain->getCurrentNotesProjectId();
 }
 
 void TFormRichEdit::loadData()
 {
     if (sEditSign != QLatin1String("edit") || !FormMain)
         return;
-    const QString file = signType == QLatin1String("Requirement") ? FormMain->gCurrentRequirementFileName
-                                                                  : FormMain->gCurrentNotesFileName;
-    if (file.isEmpty())
-        return;
-    if (RichDoc::load(file, *RichViewEdit->document()) == RichDoc::LoadResult::Loaded) {
+    // The page's file only when it is this item's document; otherwise the
+    // item's own document is loaded first.
+    const std::optional<QString> file = FormMain->documentToEdit(isRequirement());
+    if (file && file->isEmpty())
+        return; // an item without a document yet starts empty
+    if (file && RichDoc::load(*file, *RichViewEdit->document()) == RichDoc::LoadResult::Loaded) {
         RichViewEdit->moveCursor(QTextCursor::Start);
         return;
     }
     // A document that cannot be read, or is of the older format, is never
     // replaced by an empty one.
-    Dialogs::message(QStringLiteral("加载文件失败！"));
+    if (file)
+        Dialogs::message(QStringLiteral("加载文件失败！"));
+    m_refused = true;
     QMetaObject::invokeMethod(this, &QDialog::reject, Qt::QueuedConnection);
 }
 
@@ -288,7 +306,13 @@ bool TFormRichEdit::save()
 {
     if (!FormMain)
         return false;
-    const bool requirement = signType == QLatin1String("Requirement");
+    takeItem();
+    // Content is only ever recorded for the item the editor was opened on.
+    if (m_itemKey.isEmpty()) {
+        Dialogs::message(QString::fromUtf8(kSaveFailed));
+        return false;
+    }
+    const bool requirement = isRequirement();
     gEditFileName = FormMain->getNewTempFileName();
     if (!RichDoc::save(*RichViewEdit->document(), gEditFileName)) {
         Dialogs::message(QString::fromUtf8(kSaveFailed));
@@ -299,19 +323,14 @@ bool TFormRichEdit::save()
         Dialogs::message(QString::fromUtf8(kSaveFailed));
         return false;
     }
-    const QString code = requirement
-        ? FormHttp->RequirementUpdateContent(
-            QString::number(FormMain->getSelectId(FormMain->TreeViewRequirement)), object)
-        : FormHttp->NotesUpdateContent(FormMain->getCurrentNotesProjectId(),
-            QString::number(FormMain->getSelectId(FormMain->TreeViewNotes)), object);
+    const QString code = requirement ? FormHttp->RequirementUpdateContent(m_itemId, object)
+                                     : FormHttp->NotesUpdateContent(m_notesProjectId, m_itemId, object);
     if (code != QLatin1String("ok")) {
         Dialogs::message(
             code == QLatin1String("212") ? QStringLiteral("对象不存在！") : QString::fromUtf8(kSaveFailed));
         return false;
     }
-    QTextBrowser* viewer = requirement ? FormMain->RichViewEditRequirement : FormMain->RichViewEditNotes;
-    (requirement ? FormMain->gCurrentRequirementFileName : FormMain->gCurrentNotesFileName) = gEditFileName;
-    RichDoc::load(gEditFileName, *viewer->document());
+    FormMain->showSavedDocument(requirement, m_itemKey, gEditFileName);
     return true;
 }
 
@@ -319,7 +338,7 @@ void TFormRichEdit::done(int result)
 {
     // Esc, "取消" and the close box all end here: a new document closed
     // without "确定" still gets a first, empty content.
-    if (!m_closing && sEditSign == QLatin1String("new") && !isOk) {
+    if (!m_closing && !m_refused && sEditSign == QLatin1String("new") && !isOk) {
         m_closing = true;
         RichDoc::clear(*RichViewEdit->document());
         framesupport::guarded([this] { return save(); });
