@@ -263,6 +263,8 @@ void TFormRichEdit::showEvent(QShowEvent* event)
     m_shownOnce = true;
     takeItem();
     loadData();
+    // What was loaded is what the item holds: only later typing is a change.
+    RichViewEdit->document()->setModified(false);
     RichViewEdit->setFocus();
 }
 
@@ -330,14 +332,20 @@ bool TFormRichEdit::save()
             code == QLatin1String("212") ? QStringLiteral("对象不存在！") : QString::fromUtf8(kSaveFailed));
         return false;
     }
+    RichViewEdit->document()->setModified(false);
     FormMain->showSavedDocument(requirement, m_itemKey, gEditFileName);
     return true;
 }
 
 void TFormRichEdit::done(int result)
 {
-    // Esc, "取消" and the close box all end here: a new document closed
-    // without "确定" still gets a first, empty content.
+    // Esc, "取消" and the close box all end here. Text that was typed and
+    // not saved (a failed save included) is given up only when the user says
+    // so.
+    if (result != QDialog::Accepted && !m_closing && !m_refused && RichViewEdit->document()->isModified()
+        && !Dialogs::askYesNo(QStringLiteral("确定要放弃修改吗？")))
+        return;
+    // A new document closed without "确定" still gets a first, empty content.
     if (!m_closing && !m_refused && sEditSign == QLatin1String("new") && !isOk) {
         m_closing = true;
         RichDoc::clear(*RichViewEdit->document());

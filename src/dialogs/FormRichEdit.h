@@ -18,7 +18,7 @@ class TReplaceDialog;
 // in the main window when it opens, and of no other item. Each save writes the
 // whole document to a new temporary file, uploads it under a new object name
 // and records that name as the item's content; the main window's viewer then
-// shows the saved file.
+// shows the saved file. Closing with changes not saved asks first.
 class TFormRichEdit : public QDialog {
     Q_OBJECT
     Q_PROPERTY(QString signType MEMBER signType)

@@ -144,6 +144,52 @@ TEST_F(DocumentSelectionTest, WhateverMovesTheSelectionTheEditorSavesTheSelected
     }
 }
 
+TEST_F(DocumentSelectionTest, AfterAFailedFirstSaveTheNewDocumentIsEditedFromNothing)
+{
+    TFormMain& w = openTwoDocuments();
+    clickNode(w.TreeViewRequirement, 601);
+    ASSERT_FALSE(w.gCurrentRequirementFileName.isEmpty());
+
+    // 添加需求 beside "Overview"; the first save fails in the storage, and the
+    // text typed is given up only after the question.
+    cloud.scriptOnce(CloudListener::Store, CloudReply { 503, "unavailable" });
+    modal.then(fillAndOk({ { "EditName", QStringLiteral("新需求") } }));
+    modal.then([this](QDialog& d) {
+        auto& editor = dynamic_cast<TFormRichEdit&>(d);
+        QTest::keyClicks(editor.RichViewEdit, QStringLiteral("half done"));
+        editor.ButtonOk->click();
+        EXPECT_TRUE(editor.isVisible());
+        EXPECT_EQ(editor.RichViewEdit->toPlainText(), "half done");
+        dialogs.answerYes();
+        editor.ButtonCancel->click();
+        return editor.result();
+    });
+    w.findChild<QAction*>(QStringLiteral("NNewRequirement"))->trigger();
+    const int id = w.newRequirementId;
+    ASSERT_EQ(w.getSelectId(w.TreeViewRequirement), id);
+    EXPECT_TRUE(sentTo("RequirementUpdateContent").empty());
+    EXPECT_EQ(w.RichViewEditRequirement->toPlainText(), "");
+    EXPECT_EQ(w.gCurrentRequirementFileName, "");
+    EXPECT_TRUE(dialogs.texts().contains("保存失败！"));
+    EXPECT_EQ(dialogs.texts().last(), "确定要放弃修改吗？");
+
+    // 编辑 on the new document: it has no document yet, so the editor starts
+    // empty, and what it saves is the new document's alone.
+    dialogs.clear();
+    QString started = QStringLiteral("<not opened>");
+    editFromViewer(w, [&started](TFormRichEdit& e) {
+        started = e.RichViewEdit->toPlainText();
+        e.RichViewEdit->setPlainText(QStringLiteral("第一版"));
+        e.ButtonOk->click();
+    });
+    EXPECT_TRUE(closed());
+    EXPECT_EQ(started, "");
+    EXPECT_EQ(storedContent(QString::number(id)), "第一版");
+    EXPECT_EQ(w.RichViewEditRequirement->toPlainText(), "第一版");
+    // The page told, as a click would, that there was nothing to fetch.
+    EXPECT_EQ(dialogs.texts(), QStringList({ "下载文件出错：", "加载文件失败！" }));
+}
+
 TEST_F(DocumentSelectionTest, ADocumentThatCannotBeFetchedIsNotEditedAtAll)
 {
     TFormMain& w = openTwoDocuments();
@@ -168,6 +214,61 @@ TEST_F(DocumentSelectionTest, ADocumentThatCannotBeFetchedIsNotEditedAtAll)
     for (const auto& r : cloud.requests(CloudListener::Store))
         EXPECT_EQ(r.method, "GET");
     EXPECT_EQ(dialogs.texts().count("加载文件失败！"), 2);
+}
+
+TEST_F(DocumentSelectionTest, ClosingWithUnsavedChangesAsksFirst)
+{
+    struct Case {
+        const char* name;
+        bool typed;
+        const char* closeBy; // "cancel", "esc" or "close box"
+        bool discard; // the answer to the question
+        bool closes;
+    } cases[] = {
+        { "untouched, 取消", false, "cancel", false, true },
+        { "untouched, Esc", false, "esc", false, true },
+        { "typed, 取消, kept", true, "cancel", false, false },
+        { "typed, 取消, given up", true, "cancel", true, true },
+        { "typed, Esc, kept", true, "esc", false, false },
+        { "typed, close box, given up", true, "close box", true, true },
+        { "typed, close box, kept", true, "close box", false, false },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        TFormMain& w = openTwoDocuments();
+        clickNode(w.TreeViewRequirement, 602);
+        dialogs.clear();
+        modal.then(hold());
+        QTest::mouseDClick(w.RichViewEditRequirement->viewport(), Qt::LeftButton, {}, QPoint(20, 20));
+        auto* e = held<TFormRichEdit>();
+        ASSERT_NE(e, nullptr);
+        e->show();
+        if (c.typed) {
+            e->RichViewEdit->setFocus();
+            QTest::keyClicks(e->RichViewEdit, QStringLiteral("abc"));
+        }
+        if (c.typed)
+            (c.discard ? dialogs.answerYes() : dialogs.answerNo());
+        const QString closeBy = QString::fromLatin1(c.closeBy);
+        if (closeBy == QLatin1String("cancel"))
+            e->ButtonCancel->click();
+        else if (closeBy == QLatin1String("esc"))
+            QTest::keyClick(e->RichViewEdit, Qt::Key_Escape);
+        else
+            e->close();
+        EXPECT_EQ(closed(), c.closes);
+        EXPECT_EQ(dialogs.texts(), c.typed ? QStringList({ "确定要放弃修改吗？" }) : QStringList());
+        if (!c.closes) {
+            EXPECT_TRUE(e->isVisible());
+            EXPECT_TRUE(e->RichViewEdit->toPlainText().contains(QStringLiteral("abc")));
+            delete e;
+        }
+        // Closing never saves an edited document.
+        EXPECT_TRUE(sentTo("RequirementUpdateContent").empty());
+        EXPECT_TRUE(dialogs.failures().isEmpty());
+        window.reset();
+        service.clearLog();
+    }
 }
 
 } // namespace
