@@ -265,6 +265,8 @@ void TFormRichEdit::showEvent(QShowEvent* event)
     loadData();
     // What was loaded is what the item holds: only later typing is a change.
     RichViewEdit->document()->setModified(false);
+    // The caret starts in the first paragraph, whose alignment shows.
+    caretParagraphChanged();
     RichViewEdit->setFocus();
 }
 
@@ -368,7 +370,12 @@ bool TFormRichEdit::eventFilter(QObject* watched, QEvent* event)
         return false;
     }
     if (watched == RichViewEdit && (key->modifiers() & Qt::ControlModifier)) {
-        // Undo, redo and select all are the editor's own keys.
+        // Undo and select all are the editor's own keys. Ctrl+Y redoes on
+        // every platform: the desktop's own redo key may be another one.
+        if (key->key() == Qt::Key_Y) {
+            RichViewEdit->redo();
+            return true;
+        }
         if (key->key() == Qt::Key_F) {
             FindDialog->Execute();
             return true;
@@ -468,7 +475,9 @@ Qt::Alignment TFormRichEdit::GetAlignmentFromUI() const
 
 void TFormRichEdit::SetAlignmentToUI(Qt::Alignment alignment)
 {
-    const Qt::Alignment h = alignment & Qt::AlignHorizontal_Mask;
+    // A paragraph read back from a file may carry the absolute flag beside
+    // its alignment (align="right").
+    const Qt::Alignment h = alignment & Qt::AlignHorizontal_Mask & ~Qt::AlignAbsolute;
     const char* hint = h == Qt::AlignHCenter ? "居中对齐"
         : h == Qt::AlignRight                ? "右对齐"
         : h == Qt::AlignJustify              ? "两端对齐"
