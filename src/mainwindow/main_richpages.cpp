@@ -201,7 +201,12 @@ std::optional<QString> TFormMain::documentToEdit(bool requirement)
             requirement ? m_requirementPage : m_notesPage, key, !file.isEmpty(), loaded)) {
         case docpages::EditStart::File: return file;
         case docpages::EditStart::Empty: return QString();
-        case docpages::EditStart::Refuse: return std::nullopt;
+        case docpages::EditStart::Refuse:
+            // A failed load has said so; a document of the older format is
+            // on show as a notice, and is not replaced by a new text either.
+            if ((requirement ? m_requirementPage : m_notesPage).load == docpages::Load::OlderFormat)
+                Dialogs::message(QString::fromUtf8(kLoadFailed));
+            return std::nullopt;
         case docpages::EditStart::LoadFirst:
             if (requirement)
                 loadGridRequirement();

@@ -394,3 +394,65 @@ TEST_F(RichPagesTest, EveryMoveOfTheSelectionEmptiesOrReloadsThePage)
         window.reset();
     }
 }
+
+// Where the editor of the selected document starts: never from a file that
+// is not that item's own.
+TEST_F(RichPagesTest, TheEditorStartsFromTheSelectedItemsOwnDocumentOrNotAtAll)
+{
+    struct Case {
+        const char* name;
+        int id;
+        bool shownFirst; // a click showed it before 编辑
+        std::function<void()> arrange;
+        const char* starts; // a part of the text it starts from; "" empty; null: refused
+        QStringList messages;
+    } cases[] = {
+        { "the shown document", 601, true, nullptr, "项目概述", {} },
+        { "selected without a load", 602, false, nullptr, "普通用户", {} },
+        { "older format", 603, true, nullptr, nullptr, { kLoadFailed } },
+        { "a folder", 62, false, nullptr, nullptr, {} },
+        { "never saved", 602, false,
+            [this] {
+                service.scriptOnce(testservice::Listener::Project, "/tarnwick/RequirementInfo",
+                    testservice::Reply::json(
+                        R"({"code":"ok","data":[{"requirementid":"602","content":""}]})"));
+            },
+            "", { QStringLiteral("下载文件出错："), kLoadFailed } },
+        { "the download fails", 602, false,
+            [this] {
+                cloud.scriptOnce(CloudListener::Store, { 500, "broken", "text/plain" });
+            },
+            nullptr,
+            { QStringLiteral("下载文件出错：") + testservice::demo::documents().at(1).object, kLoadFailed } },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        TFormMain& w = open();
+        click(w.TreeViewRequirement, 601);
+        if (c.shownFirst)
+            click(w.TreeViewRequirement, c.id);
+        else
+            w.TreeViewRequirement->setSelected(node(w.TreeViewRequirement, c.id));
+        if (c.arrange)
+            c.arrange();
+        dialogs.clear();
+
+        const std::optional<QString> start = w.documentToEdit(true);
+
+        EXPECT_EQ(dialogs.texts(), c.messages);
+        if (!c.starts) {
+            EXPECT_FALSE(start.has_value());
+        } else if (!*c.starts) {
+            ASSERT_TRUE(start.has_value());
+            EXPECT_EQ(*start, "");
+        } else {
+            ASSERT_TRUE(start.has_value());
+            EXPECT_EQ(*start, w.gCurrentRequirementFileName);
+            QTextDocument doc;
+            EXPECT_EQ(RichDoc::load(*start, doc), RichDoc::LoadResult::Loaded);
+            EXPECT_TRUE(doc.toPlainText().contains(QString::fromUtf8(c.starts)))
+                << doc.toPlainText().toStdString();
+        }
+        window.reset();
+    }
+}
