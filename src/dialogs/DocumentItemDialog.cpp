@@ -1,6 +1,7 @@
 #include "dialogs/DocumentItemDialog.h"
 
 #include "controls/ProjectTree.h"
+#include "dialogs/FrameSupport.h"
 #include "mainwindow/TreeBuilders.h"
 #include "mainwindow/TreeRules.h"
 #include "mainwindow/main.h"
@@ -66,6 +67,11 @@ int DocumentItemDialog::currentFolderId() const
 void DocumentItemDialog::showEvent(QShowEvent* event)
 {
     ItemDialog::showEvent(event);
+    // These dialogs open over the main window, not in the middle of the screen.
+    if (!m_centred) {
+        m_centred = true;
+        framesupport::centreOnParent(*this);
+    }
     // Renaming needs a node; a new document needs a folder node to hold it.
     if (!selected() && (isEdit() || (isNew() && !isFolder(m_kind))))
         ButtonOk->setEnabled(false);

@@ -37,4 +37,5 @@ private:
     void rename(const QString& name);
 
     documentdialogs::Kind m_kind;
+    bool m_centred = false;
 };

@@ -23,7 +23,6 @@
 #include <QPainter>
 #include <QPushButton>
 #include <QTextBlock>
-#include <QTextBrowser>
 #include <QTextEdit>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -262,25 +261,48 @@ void TFormRichEdit::showEvent(QShowEvent* event)
     if (m_shownOnce)
         return;
     m_shownOnce = true;
+    takeItem();
     loadData();
+    // What was loaded is what the item holds: only later typing is a change.
+    RichViewEdit->document()->setModified(false);
+    // The caret starts in the first paragraph, whose alignment shows.
+    caretParagraphChanged();
     RichViewEdit->setFocus();
+}
+
+void TFormRichEdit::takeItem()
+{
+    if (m_itemTaken || !FormMain)
+        return;
+    m_itemTaken = true;
+    const bool requirement = isRequirement();
+    m_itemKey = FormMain->selectedDocumentKey(requirement);
+    if (m_itemKey.isEmpty())
+        return;
+    m_itemId = QString::number(
+        FormMain->getSelectId(requirement ? FormMain->TreeViewRequirement : FormMain->TreeViewNotes));
+    if (!requirement)
+        m_notesProjectId = FormMain->getCurrentNotesProjectId();
 }
 
 void TFormRichEdit::loadData()
 {
     if (sEditSign != QLatin1String("edit") || !FormMain)
         return;
-    const QString file = signType == QLatin1String("Requirement") ? FormMain->gCurrentRequirementFileName
-                                                                  : FormMain->gCurrentNotesFileName;
-    if (file.isEmpty())
-        return;
-    if (RichDoc::load(file, *RichViewEdit->document()) == RichDoc::LoadResult::Loaded) {
+    // The page's file only when it is this item's document; otherwise the
+    // item's own document is loaded first.
+    const std::optional<QString> file = FormMain->documentToEdit(isRequirement());
+    if (file && file->isEmpty())
+        return; // an item without a document yet starts empty
+    if (file && RichDoc::load(*file, *RichViewEdit->document()) == RichDoc::LoadResult::Loaded) {
         RichViewEdit->moveCursor(QTextCursor::Start);
         return;
     }
     // A document that cannot be read, or is of the older format, is never
     // replaced by an empty one.
-    Dialogs::message(QStringLiteral("加载文件失败！"));
+    if (file)
+        Dialogs::message(QStringLiteral("加载文件失败！"));
+    m_refused = true;
     QMetaObject::invokeMethod(this, &QDialog::reject, Qt::QueuedConnection);
 }
 
@@ -288,7 +310,13 @@ bool TFormRichEdit::save()
 {
     if (!FormMain)
         return false;
-    const bool requirement = signType == QLatin1String("Requirement");
+    takeItem();
+    // Content is only ever recorded for the item the editor was opened on.
+    if (m_itemKey.isEmpty()) {
+        Dialogs::message(QString::fromUtf8(kSaveFailed));
+        return false;
+    }
+    const bool requirement = isRequirement();
     gEditFileName = FormMain->getNewTempFileName();
     if (!RichDoc::save(*RichViewEdit->document(), gEditFileName)) {
         Dialogs::message(QString::fromUtf8(kSaveFailed));
@@ -299,27 +327,28 @@ bool TFormRichEdit::save()
         Dialogs::message(QString::fromUtf8(kSaveFailed));
         return false;
     }
-    const QString code = requirement
-        ? FormHttp->RequirementUpdateContent(
-            QString::number(FormMain->getSelectId(FormMain->TreeViewRequirement)), object)
-        : FormHttp->NotesUpdateContent(FormMain->getCurrentNotesProjectId(),
-            QString::number(FormMain->getSelectId(FormMain->TreeViewNotes)), object);
+    const QString code = requirement ? FormHttp->RequirementUpdateContent(m_itemId, object)
+                                     : FormHttp->NotesUpdateContent(m_notesProjectId, m_itemId, object);
     if (code != QLatin1String("ok")) {
         Dialogs::message(
             code == QLatin1String("212") ? QStringLiteral("对象不存在！") : QString::fromUtf8(kSaveFailed));
         return false;
     }
-    QTextBrowser* viewer = requirement ? FormMain->RichViewEditRequirement : FormMain->RichViewEditNotes;
-    (requirement ? FormMain->gCurrentRequirementFileName : FormMain->gCurrentNotesFileName) = gEditFileName;
-    RichDoc::load(gEditFileName, *viewer->document());
+    RichViewEdit->document()->setModified(false);
+    FormMain->showSavedDocument(requirement, m_itemKey, gEditFileName);
     return true;
 }
 
 void TFormRichEdit::done(int result)
 {
-    // Esc, "取消" and the close box all end here: a new document closed
-    // without "确定" still gets a first, empty content.
-    if (!m_closing && sEditSign == QLatin1String("new") && !isOk) {
+    // Esc, "取消" and the close box all end here. Text that was typed and
+    // not saved (a failed save included) is given up only when the user says
+    // so.
+    if (result != QDialog::Accepted && !m_closing && !m_refused && RichViewEdit->document()->isModified()
+        && !Dialogs::askYesNo(QStringLiteral("确定要放弃修改吗？")))
+        return;
+    // A new document closed without "确定" still gets a first, empty content.
+    if (!m_closing && !m_refused && sEditSign == QLatin1String("new") && !isOk) {
         m_closing = true;
         RichDoc::clear(*RichViewEdit->document());
         framesupport::guarded([this] { return save(); });
@@ -341,7 +370,12 @@ bool TFormRichEdit::eventFilter(QObject* watched, QEvent* event)
         return false;
     }
     if (watched == RichViewEdit && (key->modifiers() & Qt::ControlModifier)) {
-        // Undo, redo and select all are the editor's own keys.
+        // Undo and select all are the editor's own keys. Ctrl+Y redoes on
+        // every platform: the desktop's own redo key may be another one.
+        if (key->key() == Qt::Key_Y) {
+            RichViewEdit->redo();
+            return true;
+        }
         if (key->key() == Qt::Key_F) {
             FindDialog->Execute();
             return true;
@@ -441,7 +475,9 @@ Qt::Alignment TFormRichEdit::GetAlignmentFromUI() const
 
 void TFormRichEdit::SetAlignmentToUI(Qt::Alignment alignment)
 {
-    const Qt::Alignment h = alignment & Qt::AlignHorizontal_Mask;
+    // A paragraph read back from a file may carry the absolute flag beside
+    // its alignment (align="right").
+    const Qt::Alignment h = alignment & Qt::AlignHorizontal_Mask & ~Qt::AlignAbsolute;
     const char* hint = h == Qt::AlignHCenter ? "居中对齐"
         : h == Qt::AlignRight                ? "右对齐"
         : h == Qt::AlignJustify              ? "两端对齐"

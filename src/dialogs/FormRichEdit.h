@@ -15,9 +15,10 @@ class TFindDialog;
 class TReplaceDialog;
 
 // "编辑内容": writes the content of the requirement document or note selected
-// in the main window. Each save writes the whole document to a new temporary
-// file, uploads it under a new object name and records that name as the
-// item's content; the main window's viewer then shows the saved file.
+// in the main window when it opens, and of no other item. Each save writes the
+// whole document to a new temporary file, uploads it under a new object name
+// and records that name as the item's content; the main window's viewer then
+// shows the saved file. Closing with changes not saved asks first.
 class TFormRichEdit : public QDialog {
     Q_OBJECT
     Q_PROPERTY(QString signType MEMBER signType)
@@ -79,8 +80,20 @@ private:
     void chooseFont();
     void chooseColor(richedit::TextCommand command);
 
+    bool isRequirement() const { return signType == QLatin1String("Requirement"); }
+    // Takes the selected item as the one this editor writes, once.
+    void takeItem();
+
     richedit::TextValues m_values;
     QButtonGroup* m_alignment = nullptr;
     bool m_shownOnce = false;
     bool m_closing = false;
+    // The editor could not start from the item's document and closes.
+    bool m_refused = false;
+    // The item the editor writes, taken when it opens: its key on the main
+    // window's page, its id and (for a note) its notes project.
+    bool m_itemTaken = false;
+    QString m_itemKey;
+    QString m_itemId;
+    QString m_notesProjectId;
 };

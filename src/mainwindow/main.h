@@ -7,11 +7,13 @@
 #include "controls/ProjectTree.h"
 #include "controls/UnitDataGrid.h"
 #include "mainwindow/DiagramRules.h"
+#include "mainwindow/DocumentPages.h"
 #include "mainwindow/TreeRules.h"
 
 #include <QMainWindow>
 #include <QMargins>
 #include <QPointer>
+#include <optional>
 #include <vector>
 
 class QAction;
@@ -224,6 +226,16 @@ public:
     void EditNotesContent(const QString& sEditSign);
     void FindDialogRichViewRequirementFind();
     void FindDialogRichViewNotesFind();
+    // The key of the document node selected in the requirement tree (or the
+    // notes tree); empty for a folder or no selection (DocumentPages.h).
+    QString selectedDocumentKey(bool requirement) const;
+    // Where the editor of the selected document starts: the file of its own
+    // document (loaded first when the page does not show it), an empty text
+    // for an item without a document yet, or nothing when it must not open.
+    std::optional<QString> documentToEdit(bool requirement);
+    // A save of item `key` wrote `file`: the page shows it when that item is
+    // still the selected one.
+    void showSavedDocument(bool requirement, const QString& key, const QString& file);
     void research(QTextEdit* RichEdit);
     void FindDialogFind();
     int FindTextW(QTextEdit* RichEdit, const QString& SearchStr, bool down, bool matchCase) const;
@@ -503,6 +515,12 @@ private:
     void placeInterfaceTopBar();
     void placeTableInfoMemos();
     void wireRichPages();
+    // Empties a document page whose item is no longer the selected node.
+    void followDocumentSelection(bool requirement);
+    // Empties the page's view and forgets its file.
+    void emptyDocumentPage(bool requirement);
+    // Loads a document page that a key moved onto an item without loading it.
+    void loadUnshownDocument(bool requirement);
     void wireSender();
     void wireLaunchers();
     void wireMenus();
@@ -517,6 +535,13 @@ private:
     // Set while a loader switches a sub-page itself; only the user's switch
     // loads the sub-page.
     bool m_switchingSubPage = false;
+    // The items whose documents the requirement and note pages show.
+    docpages::PageDocument m_requirementPage;
+    docpages::PageDocument m_notesPage;
+    // The context of the selection watch on the two trees: a member goes
+    // before the window's widgets do, so the watch never runs on a tree or
+    // view being destroyed.
+    QObject m_documentWatch;
 };
 
 extern TFormMain* FormMain;

@@ -16,6 +16,7 @@
 #include <QAction>
 #include <QDir>
 #include <QKeyEvent>
+#include <QMouseEvent>
 #include <QTextBrowser>
 #include <QTextDocument>
 #include <functional>
@@ -54,7 +55,8 @@ protected:
     {
         if (e->type() == QEvent::KeyPress && m_key)
             return m_key(static_cast<QKeyEvent*>(e));
-        if (e->type() == QEvent::MouseButtonDblClick && m_dblClick)
+        if (e->type() == QEvent::MouseButtonDblClick && m_dblClick
+            && static_cast<QMouseEvent*>(e)->button() == Qt::LeftButton)
             m_dblClick();
         return QObject::eventFilter(watched, e);
     }
@@ -72,43 +74,53 @@ bool ctrlKey(const QKeyEvent* e, int key)
 // Shows the document of the selected leaf of `tree` in `view`: `info` asks
 // the service for the document's reply, whose first row names its object.
 // Anything that fails empties the view and forgets the file, so that the
-// editor never takes another item's document for this one.
+// editor never takes another item's document for this one; `page` records
+// whose document is on show and how the load ended.
 void showDocument(TFormMain& w, TProjectTree* tree, QTextBrowser* view, QString& currentFile,
-    const std::function<QString(int id)>& info, const JsonRef& reply)
+    docpages::PageDocument& page, const QString& key, const std::function<QString(int id)>& info,
+    const JsonRef& reply)
 {
+    using docpages::Load;
     QTreeWidgetItem* node = tree->Selected();
-    const auto fail = [&](bool tell) {
+    page = { key, Load::None };
+    const auto fail = [&](bool tell, Load load) {
         view->clear();
         // Whatever follows starts in plain text, not in the last run's format.
         view->setCurrentCharFormat(QTextCharFormat());
         currentFile.clear();
+        page.load = load;
         if (tell)
             Dialogs::message(QString::fromUtf8(kLoadFailed));
     };
     if (!node || TProjectTree::nodeImage(node) == 0)
-        return fail(false);
+        return fail(false, Load::None);
     if (info(TProjectTree::nodeData(node)) != QLatin1String("ok") || !reply)
-        return fail(true);
-    QString object;
-    if (const auto* data = gridpages::dataArray(reply.get()); data && !data->empty())
-        object = jsonText(data->front(), "content");
-    // A document never saved has no object to fetch.
-    if (object.isEmpty())
-        return fail(true);
+        return fail(true, Load::Failed);
+    const auto* data = gridpages::dataArray(reply.get());
+    if (!data || data->empty())
+        return fail(true, Load::Failed);
+    // A document never saved has no object to fetch; the transfer of an empty
+    // name would fail in the storage, and say so first.
+    const QString object = jsonText(data->front(), "content");
+    if (object.isEmpty()) {
+        Dialogs::message(QStringLiteral("下载文件出错："));
+        return fail(true, Load::NoContent);
+    }
     const QString file = w.getNewTempFileName();
     if (!w.downLoadFile(object, file))
-        return fail(true);
+        return fail(true, Load::Failed);
     switch (RichDoc::load(file, *view->document())) {
     case RichDoc::LoadResult::Loaded:
         currentFile = file;
+        page.load = Load::Shown;
         // Reading and searching start at the top.
         view->moveCursor(QTextCursor::Start);
         break;
     case RichDoc::LoadResult::NotOurFormat:
-        fail(false);
+        fail(false, Load::OlderFormat);
         view->setPlainText(RichDoc::oldFormatNotice());
         break;
-    case RichDoc::LoadResult::Unreadable: fail(true); break;
+    case RichDoc::LoadResult::Unreadable: fail(true, Load::Failed); break;
     }
 }
 
@@ -131,16 +143,95 @@ void findInView(QTextBrowser* view, const TFindDialog* dialog)
 void TFormMain::loadGridRequirement()
 {
     showDocument(
-        *this, TreeViewRequirement, RichViewEditRequirement, gCurrentRequirementFileName,
-        [](int id) { return FormHttp->RequirementInfo(QString::number(id)); }, gJsonRequirement);
+        *this, TreeViewRequirement, RichViewEditRequirement, gCurrentRequirementFileName, m_requirementPage,
+        selectedDocumentKey(true), [](int id) { return FormHttp->RequirementInfo(QString::number(id)); },
+        gJsonRequirement);
 }
 
 void TFormMain::loadGridNotes()
 {
     showDocument(
-        *this, TreeViewNotes, RichViewEditNotes, gCurrentNotesFileName,
+        *this, TreeViewNotes, RichViewEditNotes, gCurrentNotesFileName, m_notesPage,
+        selectedDocumentKey(false),
         [this](int id) { return FormHttp->NotesInfo(getCurrentNotesProjectId(), QString::number(id)); },
         gJsonNotes);
+}
+
+QString TFormMain::selectedDocumentKey(bool requirement) const
+{
+    QTreeWidgetItem* node = (requirement ? TreeViewRequirement : TreeViewNotes)->Selected();
+    return docpages::itemKey(node != nullptr, TProjectTree::nodeImage(node), TProjectTree::nodeData(node),
+        requirement ? QString() : getCurrentNotesProjectId());
+}
+
+void TFormMain::followDocumentSelection(bool requirement)
+{
+    docpages::PageDocument& page = requirement ? m_requirementPage : m_notesPage;
+    const QString key = selectedDocumentKey(requirement);
+    if (docpages::keepsOnSelection(page, key))
+        return;
+    emptyDocumentPage(requirement);
+    page = { key, docpages::Load::None };
+}
+
+void TFormMain::emptyDocumentPage(bool requirement)
+{
+    QTextBrowser* view = requirement ? RichViewEditRequirement : RichViewEditNotes;
+    view->clear();
+    view->setCurrentCharFormat(QTextCharFormat());
+    (requirement ? gCurrentRequirementFileName : gCurrentNotesFileName).clear();
+}
+
+void TFormMain::loadUnshownDocument(bool requirement)
+{
+    if (!docpages::needsLoad(requirement ? m_requirementPage : m_notesPage, selectedDocumentKey(requirement)))
+        return;
+    if (requirement)
+        loadGridRequirement();
+    else
+        loadGridNotes();
+}
+
+std::optional<QString> TFormMain::documentToEdit(bool requirement)
+{
+    const QString key = selectedDocumentKey(requirement);
+    const QString& file = requirement ? gCurrentRequirementFileName : gCurrentNotesFileName;
+    for (bool loaded : { false, true }) {
+        switch (docpages::editStart(
+            requirement ? m_requirementPage : m_notesPage, key, !file.isEmpty(), loaded)) {
+        case docpages::EditStart::File: return file;
+        case docpages::EditStart::Empty: return QString();
+        case docpages::EditStart::Refuse:
+            // A failed load has said so; a document of the older format is
+            // on show as a notice, and is not replaced by a new text either.
+            if ((requirement ? m_requirementPage : m_notesPage).load == docpages::Load::OlderFormat)
+                Dialogs::message(QString::fromUtf8(kLoadFailed));
+            return std::nullopt;
+        case docpages::EditStart::LoadFirst:
+            if (requirement)
+                loadGridRequirement();
+            else
+                loadGridNotes();
+            break;
+        }
+    }
+    return std::nullopt;
+}
+
+void TFormMain::showSavedDocument(bool requirement, const QString& key, const QString& file)
+{
+    if (key.isEmpty() || selectedDocumentKey(requirement) != key)
+        return;
+    QTextBrowser* view = requirement ? RichViewEditRequirement : RichViewEditNotes;
+    docpages::PageDocument& page = requirement ? m_requirementPage : m_notesPage;
+    if (RichDoc::load(file, *view->document()) != RichDoc::LoadResult::Loaded) {
+        emptyDocumentPage(requirement);
+        page = { key, docpages::Load::Failed };
+        return;
+    }
+    view->moveCursor(QTextCursor::Start);
+    (requirement ? gCurrentRequirementFileName : gCurrentNotesFileName) = file;
+    page = { key, docpages::Load::Shown };
 }
 
 QString TFormMain::getNewTempFileName()
@@ -247,4 +338,14 @@ void TFormMain::wireRichPages()
     }
     connect(TreeViewRequirement, &TProjectTree::Click, this, &TFormMain::loadGridRequirement);
     connect(TreeViewNotes, &TProjectTree::Click, this, &TFormMain::loadGridNotes);
+
+    // Whatever moves the selection (a key, a drag, a command, a rebuilt
+    // tree) empties the page unless its item is still the selected one.
+    for (const bool requirement : { true, false }) {
+        TProjectTree* tree = requirement ? TreeViewRequirement : TreeViewNotes;
+        const auto follow = [this, requirement] { followDocumentSelection(requirement); };
+        connect(tree, &QTreeWidget::itemSelectionChanged, &m_documentWatch, follow);
+        connect(tree->model(), &QAbstractItemModel::rowsRemoved, &m_documentWatch, follow);
+        connect(tree->model(), &QAbstractItemModel::modelReset, &m_documentWatch, follow);
+    }
 }

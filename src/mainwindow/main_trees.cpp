@@ -452,6 +452,10 @@ void TFormMain::wireTrees()
             else if ((key >= Qt::Key_Left && key <= Qt::Key_Down) || key == Qt::Key_Return
                 || key == Qt::Key_Enter)
                 showTreeSelection(kind);
+            // End, Home, the page keys and type-ahead move the selection too:
+            // a document page then shows what they moved onto.
+            else if (kind == TreeKind::Requirement || kind == TreeKind::Notes)
+                loadUnshownDocument(kind == TreeKind::Requirement);
         });
         connect(tree, &TProjectTree::MouseDownRight, this, [this, tree, kind](const QPoint& pos) {
             QTreeWidgetItem* node = tree->itemAt(pos);

@@ -10,6 +10,7 @@
 #include "testservice/DemoDocuments.h"
 #include "testservice/Store.h"
 
+#include <QTest>
 #include <QUrlQuery>
 
 class DocumentDialogTest : public DialogTest {
@@ -19,6 +20,26 @@ protected:
         TFormMain& w = openDemoProject();
         w.initRequirement();
         w.initNotes();
+        return w;
+    }
+
+    // The trees in a window on show, as the user has it: its first
+    // activation ran the login and the project choice, so that no later pass
+    // of the event loop runs them.
+    TFormMain& openTreesShown()
+    {
+        writeConfig();
+        TFormMain& w = start();
+        modal.then(loginWith(testservice::demo::kUser, testservice::demo::kPassword))
+            .then(openProject(testservice::demo::kProjectName));
+        QEvent activate(QEvent::WindowActivate);
+        QCoreApplication::sendEvent(&w, &activate);
+        QCoreApplication::processEvents();
+        EXPECT_EQ(w.gProjectId, testservice::demo::kProjectCode);
+        w.initRequirement();
+        w.initNotes();
+        w.show();
+        EXPECT_TRUE(QTest::qWaitForWindowExposed(&w));
         return w;
     }
 
@@ -72,10 +93,11 @@ protected:
         DocumentDialogTest::TearDown();
     }
 
-    // The trees of the demo project, with transfers going to `cloud`.
-    TFormMain& open()
+    // The trees of the demo project, with transfers going to `cloud`; on show
+    // when `shown`.
+    TFormMain& open(bool shown = false)
     {
-        TFormMain& w = openTrees();
+        TFormMain& w = shown ? openTreesShown() : openTrees();
         IniFile ini(configPath());
         ini.writeString(QStringLiteral("System"), QStringLiteral("tokenip"), QStringLiteral("localhost"));
         ini.writeString(QStringLiteral("System"), QStringLiteral("osshost"), cloud.storeHost());

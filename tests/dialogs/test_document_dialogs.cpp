@@ -8,6 +8,8 @@
 #include "service/JsonText.h"
 
 #include <QLineEdit>
+#include <QScreen>
+#include <QTest>
 
 using testservice::Listener;
 using testservice::Reply;
@@ -257,6 +259,32 @@ TEST_F(DocumentDialogTest, NewDocumentWithNothingSelectedSendsNothing)
     }
     EXPECT_TRUE(sentTo("RequirementNew").empty());
     EXPECT_TRUE(sentTo("NotesNew").empty());
+}
+
+TEST_F(DocumentDialogTest, TheFourDialogsOpenCentredOnTheMainWindow)
+{
+    TFormMain& w = openTreesShown();
+    w.TreeViewRequirement->setSelected(node(w.TreeViewRequirement, 61));
+    w.TreeViewNotes->setSelected(node(w.TreeViewNotes, 71));
+    // Off the middle of the screen, so that the two places differ.
+    const QRect screen = w.screen()->availableGeometry();
+    w.setGeometry(screen.left() + 10, screen.top() + 40, screen.width() / 2, screen.height() / 2);
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] { return (w.frameGeometry().center() - screen.center()).manhattanLength() > 100; }));
+    const QPoint mainCentre = w.frameGeometry().center();
+    ASSERT_GT((mainCentre - screen.center()).manhattanLength(), 100);
+    for (const char* d :
+        { "TFormNewRequirementFolder", "TFormNewRequirement", "TFormNewNotesFolder", "TFormNewNotes" }) {
+        SCOPED_TRACE(d);
+        modal.then([&mainCentre](QDialog& dialog) {
+            EXPECT_LE((dialog.frameGeometry().center() - mainCentre).manhattanLength(), 40)
+                << dialog.frameGeometry().center().x() << "," << dialog.frameGeometry().center().y();
+            dialog.reject();
+            return int(QDialog::Rejected);
+        });
+        launch(d, { { "sEditSign", "new" } });
+    }
+    EXPECT_TRUE(modal.failures().isEmpty());
 }
 
 } // namespace

@@ -243,6 +243,41 @@ TEST_F(RichEditTest, CommandsChangeTheSelectionRunByRun)
     delete e;
 }
 
+TEST_F(RichEditTest, AlignmentButtonsFollowTheCaretIntoAReopenedDocument)
+{
+    const std::pair<const char*, Qt::Alignment> aligns[] = { { "右对齐", Qt::AlignRight },
+        { "居中对齐", Qt::AlignHCenter }, { "两端对齐", Qt::AlignJustify }, { "左对齐", Qt::AlignLeft } };
+    TFormMain& w = open();
+    TFormRichEdit* first = editOn(w, QStringLiteral("<p>一</p><p>二</p><p>三</p><p>四</p>"));
+    ASSERT_NE(first, nullptr);
+    const auto caretInto = [](TFormRichEdit* e, int block) {
+        QTextCursor c(e->RichViewEdit->document()->findBlockByNumber(block));
+        e->RichViewEdit->setTextCursor(c);
+    };
+    // Each paragraph gets its alignment from its button, and the document is saved.
+    for (int i = 0; i < 4; ++i) {
+        caretInto(first, i);
+        first->tool(QString::fromUtf8(aligns[i].first))->click();
+    }
+    first->ButtonOk->click();
+    ASSERT_TRUE(closed());
+
+    // Opened again from the saved file, the buttons follow the caret.
+    modal.then(hold());
+    launch("TFormRichEdit", { { "signType", "Requirement" }, { "sEditSign", "edit" } });
+    auto* again = held<TFormRichEdit>();
+    ASSERT_NE(again, nullptr);
+    EXPECT_TRUE(again->tool(QStringLiteral("右对齐"))->isChecked()); // the caret starts in the first
+    for (int i : { 3, 1, 0, 2, 3 }) {
+        SCOPED_TRACE(aligns[i].first);
+        caretInto(again, i);
+        for (const auto& [hint, alignment] : aligns)
+            EXPECT_EQ(again->tool(QString::fromUtf8(hint))->isChecked(), hint == aligns[i].first) << hint;
+        EXPECT_EQ(again->GetAlignmentFromUI(), aligns[i].second);
+    }
+    delete again;
+}
+
 TEST_F(RichEditTest, ReplaceUsesItsOwnOptionsAndEnds)
 {
     struct Case {

@@ -52,6 +52,29 @@ protected:
         w.initNotes();
         return w;
     }
+    // The same in a window on show, as the user has it: its first activation
+    // ran the login and the project choice, so that no later pass of the
+    // event loop runs them.
+    TFormMain& openShown()
+    {
+        writeConfig();
+        TFormMain& w = start();
+        modal.then(loginWith(testservice::demo::kUser, testservice::demo::kPassword))
+            .then(openProject(testservice::demo::kProjectName));
+        QEvent activate(QEvent::WindowActivate);
+        QCoreApplication::sendEvent(&w, &activate);
+        QCoreApplication::processEvents();
+        EXPECT_EQ(w.gProjectId, testservice::demo::kProjectCode);
+        IniFile ini(configPath());
+        ini.writeString(QStringLiteral("System"), QStringLiteral("tokenip"), QStringLiteral("localhost"));
+        ini.writeString(QStringLiteral("System"), QStringLiteral("osshost"), cloud.storeHost());
+        w.initRequirement();
+        w.initNotes();
+        w.selectPage(0);
+        w.show();
+        EXPECT_TRUE(QTest::qWaitForWindowExposed(&w));
+        return w;
+    }
     static QTreeWidgetItem* node(TProjectTree* tree, int id)
     {
         for (QTreeWidgetItem* n : tree->allNodes())
@@ -106,6 +129,13 @@ TEST_F(RichPagesTest, TheRequirementViewShowsTheSelectedDocumentOrTellsWhyNot)
                     testservice::Reply::json(R"({"code":"ok","data":{"content":7}})"));
             },
             { kLoadFailed }, "", false },
+        { "never saved", 601,
+            [this] {
+                service.scriptOnce(testservice::Listener::Project, "/tarnwick/RequirementInfo",
+                    testservice::Reply::json(
+                        R"({"code":"ok","data":[{"requirementid":"601","content":""}]})"));
+            },
+            { QStringLiteral("下载文件出错："), kLoadFailed }, "", false },
         { "token refused", 601, [this] { cloud.setAcceptedPassStrings({}); }, { kLoadFailed }, "", false },
         { "object missing", 602,
             [this] {
@@ -271,4 +301,158 @@ TEST_F(RichPagesTest, TheViewsFindDialogSelectsMatchesBothWays)
 
     QTest::keyClick(view, Qt::Key_A, Qt::ControlModifier);
     EXPECT_EQ(view->textCursor().selectedText().size(), view->toPlainText().size());
+}
+
+TEST_F(RichPagesTest, OnlyTheLeftButtonsDoubleClickEditsTheShownDocument)
+{
+    TFormMain& w = openShown();
+    click(w.TreeViewRequirement, 601);
+    int opened = 0;
+    DialogFactory::add(QStringLiteral("TFormRichEdit"), [](QWidget* parent) { return new QDialog(parent); });
+    modal.then([&opened](QDialog& d) {
+        ++opened;
+        d.deleteLater();
+        return int(QDialog::Rejected);
+    });
+    QWidget* viewport = w.RichViewEditRequirement->viewport();
+    for (Qt::MouseButton b : { Qt::RightButton, Qt::MiddleButton })
+        QTest::mouseDClick(viewport, b, {}, QPoint(20, 20));
+    EXPECT_EQ(opened, 0);
+    QTest::mouseDClick(viewport, Qt::LeftButton, {}, QPoint(20, 20));
+    EXPECT_EQ(opened, 1);
+    DialogFactory::add(QStringLiteral("TFormRichEdit"), nullptr);
+}
+
+// The page never shows one item's document while another is selected: a move
+// without a load of its own empties it, and a key that moved the selection
+// loads what it moved onto.
+TEST_F(RichPagesTest, EveryMoveOfTheSelectionEmptiesOrReloadsThePage)
+{
+    struct Case {
+        const char* name;
+        bool notes;
+        std::function<void(TFormMain&)> move;
+        const char* shows; // a part of the page's text; empty: the page is empty
+        int loads; // info requests the move made
+    } cases[] = {
+        { "a command selects another requirement", false,
+            [](TFormMain& w) { w.TreeViewRequirement->setSelected(node(w.TreeViewRequirement, 602)); }, "",
+            0 },
+        { "the selection is cleared, then the shown requirement selected", false,
+            [](TFormMain& w) {
+                w.TreeViewRequirement->setSelected(nullptr);
+                w.TreeViewRequirement->setSelected(node(w.TreeViewRequirement, 601));
+            },
+            "", 0 },
+        { "the tree is rebuilt", false, [](TFormMain& w) { w.initRequirement(); }, "", 0 },
+        { "a command selects a folder", false,
+            [](TFormMain& w) { w.TreeViewRequirement->setSelected(node(w.TreeViewRequirement, 61)); }, "",
+            0 },
+        { "End in the notes tree", true,
+            [](TFormMain& w) {
+                w.TreeViewNotes->setSelected(node(w.TreeViewNotes, 71));
+                QTest::keyClick(w.TreeViewNotes, Qt::Key_End);
+            },
+            "启动会纪要", 1 },
+        { "Home in the requirement tree", false,
+            [](TFormMain& w) { QTest::keyClick(w.TreeViewRequirement, Qt::Key_Home); }, "", 0 },
+        { "a key that moves nothing", false,
+            [](TFormMain& w) { QTest::keyClick(w.TreeViewRequirement, Qt::Key_Shift); }, "项目概述", 0 },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        TFormMain& w = openShown();
+        w.TreeViewRequirement->expandAll();
+        w.TreeViewNotes->expandAll();
+        click(w.TreeViewRequirement, 601);
+        click(w.TreeViewNotes, 701);
+        w.TreeViewNotes->setSelected(nullptr);
+        ASSERT_TRUE(w.RichViewEditRequirement->toPlainText().contains("项目概述"));
+        ASSERT_EQ(w.RichViewEditNotes->toPlainText(), "");
+        const QString shownFile = w.gCurrentRequirementFileName;
+        service.clearLog();
+        dialogs.clear();
+        clock.local = clock.local.addSecs(1);
+
+        c.move(w);
+
+        QTextBrowser* view = c.notes ? w.RichViewEditNotes : w.RichViewEditRequirement;
+        const QString& file = c.notes ? w.gCurrentNotesFileName : w.gCurrentRequirementFileName;
+        if (QByteArray(c.shows).isEmpty()) {
+            EXPECT_EQ(view->toPlainText(), "");
+            EXPECT_EQ(file, "");
+        } else {
+            EXPECT_TRUE(view->toPlainText().contains(QString::fromUtf8(c.shows)));
+            EXPECT_FALSE(file.isEmpty());
+            EXPECT_EQ(file == shownFile, !c.notes);
+        }
+        int infos = 0;
+        for (const auto& r : service.requests())
+            infos += r.path().endsWith("Info");
+        EXPECT_EQ(infos, c.loads);
+        EXPECT_TRUE(dialogs.texts().isEmpty()) << dialogs.texts().join('|').toStdString();
+        window.reset();
+    }
+}
+
+// Where the editor of the selected document starts: never from a file that
+// is not that item's own.
+TEST_F(RichPagesTest, TheEditorStartsFromTheSelectedItemsOwnDocumentOrNotAtAll)
+{
+    struct Case {
+        const char* name;
+        int id;
+        bool shownFirst; // a click showed it before 编辑
+        std::function<void()> arrange;
+        const char* starts; // a part of the text it starts from; "" empty; null: refused
+        QStringList messages;
+    } cases[] = {
+        { "the shown document", 601, true, nullptr, "项目概述", {} },
+        { "selected without a load", 602, false, nullptr, "普通用户", {} },
+        { "older format", 603, true, nullptr, nullptr, { kLoadFailed } },
+        { "a folder", 62, false, nullptr, nullptr, {} },
+        { "never saved", 602, false,
+            [this] {
+                service.scriptOnce(testservice::Listener::Project, "/tarnwick/RequirementInfo",
+                    testservice::Reply::json(
+                        R"({"code":"ok","data":[{"requirementid":"602","content":""}]})"));
+            },
+            "", { QStringLiteral("下载文件出错："), kLoadFailed } },
+        { "the download fails", 602, false,
+            [this] {
+                cloud.scriptOnce(CloudListener::Store, { 500, "broken", "text/plain" });
+            },
+            nullptr,
+            { QStringLiteral("下载文件出错：") + testservice::demo::documents().at(1).object, kLoadFailed } },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        TFormMain& w = open();
+        click(w.TreeViewRequirement, 601);
+        if (c.shownFirst)
+            click(w.TreeViewRequirement, c.id);
+        else
+            w.TreeViewRequirement->setSelected(node(w.TreeViewRequirement, c.id));
+        if (c.arrange)
+            c.arrange();
+        dialogs.clear();
+
+        const std::optional<QString> start = w.documentToEdit(true);
+
+        EXPECT_EQ(dialogs.texts(), c.messages);
+        if (!c.starts) {
+            EXPECT_FALSE(start.has_value());
+        } else if (!*c.starts) {
+            ASSERT_TRUE(start.has_value());
+            EXPECT_EQ(*start, "");
+        } else {
+            ASSERT_TRUE(start.has_value());
+            EXPECT_EQ(*start, w.gCurrentRequirementFileName);
+            QTextDocument doc;
+            EXPECT_EQ(RichDoc::load(*start, doc), RichDoc::LoadResult::Loaded);
+            EXPECT_TRUE(doc.toPlainText().contains(QString::fromUtf8(c.starts)))
+                << doc.toPlainText().toStdString();
+        }
+        window.reset();
+    }
 }
