@@ -466,7 +466,11 @@ void TFormCreatePage::addPageConnent(
     }
     if (!isHasFilter() || !gShowFilter)
         deleteFilter();
-    option_ListData(pageId);
+    // A function without a list area in the model (the second of a combined
+    // page on a one-list model) has no grid to replace: a replacement would
+    // land at the top of the page.
+    if (!gListParent.isEmpty())
+        option_ListData(pageId);
 }
 
 void TFormCreatePage::addEditPage(
