@@ -599,7 +599,12 @@ bool TFormCreatePage::checkMenuPage(const pugi::xml_document& main)
     if (QFileInfo::exists(file)) {
         PageDocument probe;
         QString why;
-        if (!probe.load(file, &why)) {
+        // Well-formed XML that holds no component list is no page: the
+        // template's menu would be grafted onto it.
+        const bool read = probe.load(file, &why);
+        if (read && !probe.root().child("componet"))
+            why = QStringLiteral("没有组件列表");
+        if (!read || !probe.root().child("componet")) {
             Dialogs::message(QStringLiteral("首页菜单页面无法读取：") + file + QStringLiteral("：") + why);
             return false;
         }

@@ -870,6 +870,7 @@ TEST_F(CreatePage, AMenuPageThatIsMissingOrUnreadableStopsTheRunBeforeAnythingIs
     } cases[] = {
         { "<page><nameList>", QStringLiteral("首页菜单页面无法读取：") + menuFile },
         { "", QStringLiteral("首页菜单页面无法读取：") + menuFile },
+        { "<html><body>首页</body></html>", QStringLiteral("首页菜单页面无法读取：") + menuFile },
         { nullptr, QStringLiteral("首页菜单页面不存在：") + menuFile },
     };
     const QByteArray main = readAll(mainXml());
