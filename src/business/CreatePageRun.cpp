@@ -466,7 +466,11 @@ void TFormCreatePage::addPageConnent(
     }
     if (!isHasFilter() || !gShowFilter)
         deleteFilter();
-    option_ListData(pageId);
+    // A function without a list area in the model (the second of a combined
+    // page on a one-list model) has no grid to replace: a replacement would
+    // land at the top of the page.
+    if (!gListParent.isEmpty())
+        option_ListData(pageId);
 }
 
 void TFormCreatePage::addEditPage(
@@ -595,7 +599,12 @@ bool TFormCreatePage::checkMenuPage(const pugi::xml_document& main)
     if (QFileInfo::exists(file)) {
         PageDocument probe;
         QString why;
-        if (!probe.load(file, &why)) {
+        // Well-formed XML that holds no component list is no page: the
+        // template's menu would be grafted onto it.
+        const bool read = probe.load(file, &why);
+        if (read && !probe.root().child("componet"))
+            why = QStringLiteral("没有组件列表");
+        if (!read || !probe.root().child("componet")) {
             Dialogs::message(QStringLiteral("首页菜单页面无法读取：") + file + QStringLiteral("：") + why);
             return false;
         }

@@ -498,6 +498,14 @@ void TFormBusinessDb::TreeViewDbClick()
     }
 }
 
+void TFormBusinessDb::fieldsEmptiedForSelected()
+{
+    m_shownId = getCurrentId();
+    m_shownLevel = getCurrentLevel();
+    setFieldsLoaded(true);
+    m_loadedCells = gridCells();
+}
+
 bool TFormBusinessDb::showsSelected()
 {
     if (getCurrentId() == m_shownId && getCurrentLevel() == m_shownLevel)

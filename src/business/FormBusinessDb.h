@@ -84,6 +84,9 @@ public:
 
     // Handlers.
     void TreeViewDbClick();
+    // The function dialog has emptied the grid for the function it created
+    // and selected: the grid now shows that function's (empty) field list.
+    void fieldsEmptiedForSelected();
     void PopupMenuTreePopup();
     void SpeedButtonDbSearchClick();
     void EditKeywordKeyDown(int key);

@@ -168,6 +168,10 @@ bool BusinessItemDialog::save(const QString& closeSign)
             QTreeWidgetItem* node = FormBusinessDb->appendNode(
                 level == LevelIndustry ? nullptr : m_parent, name, level, FormMain->newSelId);
             tree->setSelected(node);
+            // The emptied grid is the new function's, not the one shown
+            // before: a refresh must not hand it back to that function.
+            if (level == LevelFunction && libraryGrid())
+                FormBusinessDb->fieldsEmptiedForSelected();
         } else {
             selected->setText(0, name);
         }

@@ -633,3 +633,30 @@ TEST_F(BusinessDialogs, ValueSourceWhoseDictionaryCannotBeLoadedSaysSoAndLetsAno
     EXPECT_EQ(f.grid->Cells(30, 5), QStringLiteral("popSelect"));
     EXPECT_EQ(hits("/tarnwick/FieldNewMuti"), 1);
 }
+
+TEST_F(BusinessDialogs, RefreshAfterSaveAndNewWhileEditingNeverSavesTheEmptiedGridOverTheEditedFunction)
+{
+    TFormBusinessDb& f = open();
+    click(QStringLiteral("销售单"));
+    ASSERT_EQ(f.grid->RowCount(), 9);
+    // 表属性 on 销售单, 保存并新建, type 退款单, 确定: the grid is emptied for
+    // the new function, which is selected.
+    modal.then(keep());
+    f.NEditTable->trigger();
+    auto& d = static_cast<TFormBusinessNewFunc&>(*held);
+    d.ButtonSaveNew->click();
+    d.EditName->setText(QStringLiteral("退款单"));
+    d.ButtonOk->click();
+    ASSERT_TRUE(heldClosed());
+    EXPECT_EQ(f.TreeViewDb->Selected(), node(QStringLiteral("退款单")));
+    // 刷新, then 保存.
+    f.SpeedButtonRefreshPage->click();
+    EXPECT_EQ(f.TreeViewDb->Selected(), node(QStringLiteral("退款单")));
+    f.findChild<QAction*>(QStringLiteral("ToolButtonSave"))->trigger();
+    EXPECT_EQ(dialogs.texts(), QStringList());
+    // 销售单 keeps its fields.
+    click(QStringLiteral("销售管理"));
+    click(QStringLiteral("销售单"));
+    EXPECT_EQ(f.grid->RowCount(), 9);
+    EXPECT_EQ(f.grid->Cells(2, 8), QStringLiteral("备注"));
+}

@@ -870,6 +870,7 @@ TEST_F(CreatePage, AMenuPageThatIsMissingOrUnreadableStopsTheRunBeforeAnythingIs
     } cases[] = {
         { "<page><nameList>", QStringLiteral("首页菜单页面无法读取：") + menuFile },
         { "", QStringLiteral("首页菜单页面无法读取：") + menuFile },
+        { "<html><body>首页</body></html>", QStringLiteral("首页菜单页面无法读取：") + menuFile },
         { nullptr, QStringLiteral("首页菜单页面不存在：") + menuFile },
     };
     const QByteArray main = readAll(mainXml());
@@ -1020,5 +1021,42 @@ TEST_F(CreatePage, AFilterRowHasOneQueryButton)
         for (const QString& r : pg.rows)
             expected[r] = 1;
         EXPECT_EQ(queries, expected) << pg.id;
+    }
+}
+
+TEST_F(CreatePage, ACombinedPageOnAOneListModelReplacesOnlyTheFirstFunctionsGrid)
+{
+    // 多业务模式 with the list model, whose second function has no list area.
+    for (const QString& listData : { QStringLiteral("表格"), QStringLiteral("面板块") }) {
+        SCOPED_TRACE(listData.toStdString());
+        open(twoModules());
+        form->RadioButtonMore->click();
+        choose(QStringLiteral("F1"));
+        choose(QStringLiteral("F3"));
+        form->ComboBoxListData->setCurrentText(listData);
+        dialogs.clear();
+        run();
+        ASSERT_TRUE(dialogs.texts().isEmpty()) << dialogs.texts().join(QLatin1Char('|')).toStdString();
+        const QString id = pageTree(mainXml()).last().section(' ', 0, 0);
+        const PageDocument doc = page(id.toInt());
+        PageDocument model;
+        ASSERT_TRUE(model.load(dir.path() + QStringLiteral("/createpage/models/list/pagelist.xml")));
+        auto topLevel = [](const PageDocument& d) {
+            QStringList top;
+            d.forEachComponent([&](pugi::xml_node c) {
+                if (!*c.child("pareant").child_value())
+                    top << QString::fromUtf8(c.name()).section(QLatin1Char('_'), 1);
+                return true;
+            });
+            return top;
+        };
+        // Nothing lands beside the template's own top-level components.
+        EXPECT_EQ(topLevel(doc), topLevel(model));
+        int tables = 0;
+        doc.forEachComponent([&](pugi::xml_node c) {
+            tables += QByteArray(c.child("type").child_value()) == "TJTable";
+            return true;
+        });
+        EXPECT_EQ(tables, listData == QStringLiteral("表格") ? 1 : 0);
     }
 }
