@@ -184,14 +184,8 @@ TEST_F(RichEditTest, CommandsChangeTheSelectionRunByRun)
     EXPECT_EQ(weightAt(0), QFont::Bold);
     QTest::keyClick(edit, Qt::Key_Z, Qt::ControlModifier);
     EXPECT_EQ(weightAt(0), QFont::Normal);
-    // Ctrl+Y redoes only offscreen so far: the desktop platform binds redo to
-    // Ctrl+Shift+Z alone.
-    if (QGuiApplication::platformName() != QLatin1String("xcb")) {
-        QTest::keyClick(edit, Qt::Key_Y, Qt::ControlModifier);
-        EXPECT_EQ(weightAt(0), QFont::Bold);
-    } else {
-        e->tool(QStringLiteral("重复"))->click();
-    }
+    QTest::keyClick(edit, Qt::Key_Y, Qt::ControlModifier);
+    EXPECT_EQ(weightAt(0), QFont::Bold);
 
     // Indent: eleven steps stop at 200; less from 10 gives 0.
     select(0, 0);
