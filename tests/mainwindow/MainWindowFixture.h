@@ -93,6 +93,19 @@ protected:
         return w;
     }
 
+    // Runs the window's first activation with its login (and, once logged in,
+    // its project choice) dismissed untouched. A window manager activates a
+    // window as it is shown; without this the login would open in a later
+    // pass of the event loop, in the middle of a test that did not ask for it.
+    void firstActivationDismissed(TFormMain& w)
+    {
+        const auto dismiss = [](QDialog&) { return int(QDialog::Rejected); };
+        modal.then(dismiss);
+        if (w.gLogin == QLatin1String("0"))
+            modal.then(dismiss);
+        w.FormActivate();
+    }
+
     // The demo project with all five trees and the error-code and prompt
     // grids loaded.
     TFormMain& openDemoProjectLoaded()

@@ -327,6 +327,7 @@ TEST_F(CommandsTest, EachCommandOpensItsDialogWithItsModeFieldsOrNothing)
 TEST_F(CommandsTest, GridDoubleClicksAndTreeDoubleClicksOpenTheirDialogs)
 {
     TFormMain& w = openDemoProjectLoaded();
+    firstActivationDismissed(w);
     w.selectPage(4);
     w.resize(1000, 700);
     w.show();
@@ -434,6 +435,7 @@ TEST_F(CommandsTest, GridRowDeletesAskThenReloadOrSayWhyNot)
 TEST_F(CommandsTest, ARightClickOpensEachTreesMenuShapedByTheSelectionAndRights)
 {
     TFormMain& w = openDemoProjectLoaded();
+    firstActivationDismissed(w);
     w.resize(1000, 700);
     w.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&w));
@@ -513,6 +515,7 @@ TEST_F(CommandsTest, ARightClickOpensEachTreesMenuShapedByTheSelectionAndRights)
 TEST_F(CommandsTest, TheEditCommandsActOnTheFocusedControl)
 {
     TFormMain& w = openDemoProjectLoaded();
+    firstActivationDismissed(w);
     w.selectPage(1);
     w.resize(1000, 700);
     w.show();

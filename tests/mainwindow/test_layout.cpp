@@ -133,6 +133,7 @@ TEST_F(MainWindowTest, MenusCarryTheirItemsAndStartAsDocumented)
 TEST_F(MainWindowTest, ResizingPlacesTheSendBarAndTheTableMemos)
 {
     TFormMain& w = start();
+    firstActivationDismissed(w);
     w.selectPage(2);
     w.resize(1200, 800);
     w.show();

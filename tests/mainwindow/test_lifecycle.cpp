@@ -83,6 +83,7 @@ TEST_F(MainWindowTest, CurrentTabNamesEveryPage)
 TEST_F(MainWindowTest, TheShownWindowFillsTheWorkAreaFrameIncluded)
 {
     TFormMain& w = start();
+    firstActivationDismissed(w);
     w.move(300, 200);
     w.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&w));
