@@ -750,8 +750,10 @@ void TStringGrid::platformKeyDown(int key, Qt::KeyboardModifiers modifiers, cons
         return;
     default: break;
     }
+    // Only a printable key opens the editor: an X keyboard sends Delete with
+    // the DEL character as its text, which must not land in the cell.
     if ((m_options & goEditing) && !(modifiers & (Qt::ControlModifier | Qt::AltModifier)) && !text.isEmpty()
-        && text.at(0) >= QLatin1Char(' ') && !EditorMode()) {
+        && text.at(0).isPrint() && !EditorMode()) {
         showEditor(&text);
     }
 }

@@ -26,6 +26,9 @@ QString decoded(const Json& object, const char* key)
 
 // The shape of every time stamp the service sends.
 constexpr const char* kTimeSample = "2024-04-20 10:00:00";
+// The widest text the check view's type column shows: "int" or "bigint" come
+// in the case the field was saved with.
+constexpr const char* kWidestIntType = "BIGINT";
 
 const GridColumns kParamPostColumns { { "id", 0 }, { "参数", 180 }, { "值", 280 }, { "说明", 280 },
     { "类型", 80 }, { "取值", 120 }, { "编码", 40 }, { "修改时间", 120, kTimeSample } };
@@ -45,10 +48,10 @@ const GridColumns& dbNormalColumns()
 
 const GridColumns& dbCheckColumns()
 {
-    static const GridColumns c { { "id", 0 }, { "代码", 136 }, { "取值", 136 }, { "类型", 30, "bigint" },
-        { "名称", 80 }, { "筛选", 40 }, { "类型", 60 }, { "长度", 40 }, { "编码", 40 }, { "验重", 40 },
-        { "新建", 40 }, { "代码", 136 }, { "修改", 40 }, { "名称", 136 }, { "列表2", 40 }, { "列表", 60 },
-        { "信息", 40 }, { "删除", 40 } };
+    static const GridColumns c { { "id", 0 }, { "代码", 136 }, { "取值", 136 },
+        { "类型", 30, kWidestIntType }, { "名称", 80 }, { "筛选", 40 }, { "类型", 60 }, { "长度", 40 },
+        { "编码", 40 }, { "验重", 40 }, { "新建", 40 }, { "代码", 136 }, { "修改", 40 }, { "名称", 136 },
+        { "列表2", 40 }, { "列表", 60 }, { "信息", 40 }, { "删除", 40 } };
     return c;
 }
 

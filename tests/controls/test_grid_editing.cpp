@@ -211,6 +211,39 @@ TEST_F(GridEditing, ClipboardKeysWithTheEditorOpenAndClosed)
     }
 }
 
+// An X keyboard sends Delete, Backspace and Escape with a control character as
+// their text: none of them opens the editor or writes that character into a
+// cell, while a letter still does.
+TEST_F(GridEditing, ControlCharacterKeysOpenNoEditor)
+{
+    struct Case {
+        const char* name;
+        Qt::Key key;
+        QString text;
+        QStringList cells;
+    };
+    const Case cases[] = {
+        { "Delete", Qt::Key_Delete, QStringLiteral("\x7f"),
+            { "id|code|name|note", "1|a|A|x", "2||B|y", "3|c|C|z" } },
+        { "Backspace", Qt::Key_Backspace, QStringLiteral("\b"), kRows },
+        { "Escape", Qt::Key_Escape, QStringLiteral("\x1b"), kRows },
+        { "a letter", Qt::Key_Q, QStringLiteral("q"),
+            { "id|code|name|note", "1|a|A|x", "2|q|B|y", "3|c|C|z" } },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        TJStringDataGrid grid;
+        show(grid, true);
+        click(grid, 1, 2);
+        ASSERT_FALSE(grid.EditorMode());
+        QWidget* target = grid.window()->focusWidget();
+        ASSERT_TRUE(target);
+        QTest::sendKeyEvent(QTest::Click, target, c.key, c.text, Qt::NoModifier);
+        EXPECT_EQ(dump(grid), c.cells);
+        EXPECT_EQ(grid.EditorMode(), c.key == Qt::Key_Q);
+    }
+}
+
 // A three-line block lands in the same cells whether Ctrl+V or the tool bar's
 // paste puts it there, from every state a user reaches by clicks and keys.
 TEST_F(GridEditing, ThreeLinePasteByKeyEqualsToolBarPaste)

@@ -100,7 +100,9 @@ TEST(GridWidths, ColumnsWidenToTheTextsTheyShow)
         font.setPixelSize(pixels);
         grid.setFont(font);
         const int stampWidth = grid.fontMetrics().horizontalAdvance(stamp);
-        const int bigintWidth = grid.fontMetrics().horizontalAdvance(QStringLiteral("bigint"));
+        // The check view's type column shows "int" or "bigint" in the case
+        // the field was saved with; upper case is the widest.
+        const int bigintWidth = grid.fontMetrics().horizontalAdvance(QStringLiteral("BIGINT"));
 
         applyColumns(grid, dbNormalColumns());
         EXPECT_EQ(grid.ColWidths(0), 0);
