@@ -1,0 +1,65 @@
+#!/usr/bin/env bash
+# The README's restart of the demo service, scripted: the service started on a
+# configuration file, stopped, and started again on the same file listens on
+# the same ports, so a client that read the file before answers again.
+#
+#   restart_keeps_ports.sh <pellmora-testservice>
+set -euo pipefail
+service_bin=$1
+work=$(mktemp -d)
+pid=
+cleanup() {
+  [ -n "$pid" ] && kill "$pid" 2>/dev/null && wait "$pid" 2>/dev/null
+  rm -rf "$work"
+}
+trap cleanup EXIT
+config=$work/configproject.ini
+
+start() {
+  : >"$work/log"
+  "$service_bin" --config "$config" >"$work/log" 2>&1 &
+  pid=$!
+  for _ in $(seq 200); do
+    grep -q '^demo user' "$work/log" && return 0
+    kill -0 "$pid" 2>/dev/null || { cat "$work/log" >&2; exit 1; }
+    sleep 0.05
+  done
+  echo "the service did not start" >&2
+  exit 1
+}
+stop() {
+  kill "$pid"
+  wait "$pid" || true
+  pid=
+}
+# The ports line and the client's user-centre and manage ports.
+ports() {
+  grep '^user-centre' "$work/log"
+  grep -i '^port2\?=' "$config" | sort
+}
+# The user-centre answers a login at the address the client holds.
+answers() {
+  local port
+  port=$(sed -n 's/^port=//Ip' "$config" | head -1)
+  curl -s --max-time 5 -d 'TerminalSource=client&LoginName=demo&Password=x&Version=5.3.6' \
+    "http://localhost:$port/qzucenter/login" | grep -q '"code"'
+}
+
+start
+first=$(ports)
+answers || { echo "no answer before the restart" >&2; exit 1; }
+stop
+if answers; then
+  echo "the stopped service still answers" >&2
+  exit 1
+fi
+start
+second=$(ports)
+answers || { echo "no answer after the restart" >&2; exit 1; }
+stop
+
+if [ "$first" != "$second" ]; then
+  printf 'ports changed:\n%s\n---\n%s\n' "$first" "$second" >&2
+  exit 1
+fi
+echo "same ports after the restart: $second"
