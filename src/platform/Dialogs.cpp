@@ -5,8 +5,11 @@
 #include <QColorDialog>
 #include <QFileDialog>
 #include <QFontDialog>
+#include <QFontMetrics>
+#include <QGridLayout>
 #include <QInputDialog>
 #include <QMessageBox>
+#include <QSpacerItem>
 #include <utility>
 
 namespace {
@@ -222,6 +225,38 @@ void nameButtons(QMessageBox& m)
             b->setText(QString::fromUtf8(name));
 }
 
+// Room beside the title for the title bar's icon, close button and borders.
+constexpr int kTitleBarAllowance = 120;
+
+// The width a title needs on a window manager's title bar, whose font is
+// often bold and larger than the dialog's own.
+int titleWidth(const QWidget& dialog)
+{
+    QFont font = dialog.font();
+    font.setBold(true);
+    font.setPointSizeF(font.pointSizeF() * 1.2);
+    return QFontMetrics(font).horizontalAdvance(dialog.windowTitle()) + kTitleBarAllowance;
+}
+
+// A dialog's title bar carries its close button only: a message box is
+// neither minimised nor maximised.
+void closeButtonOnly(QWidget& dialog)
+{
+    dialog.setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint
+        | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint);
+}
+
+// The box is wide enough for its whole title: a window manager cuts a title
+// that does not fit ("pe… ra"). The box sizes itself from its layout, so the
+// width goes in as a spacer under its contents.
+void shapeBox(QMessageBox& m)
+{
+    closeButtonOnly(m);
+    if (auto* grid = qobject_cast<QGridLayout*>(m.layout()))
+        grid->addItem(new QSpacerItem(titleWidth(m), 0, QSizePolicy::Minimum, QSizePolicy::Fixed),
+            grid->rowCount(), 0, 1, grid->columnCount());
+}
+
 void box(Dialogs::Kind kind, Dialogs::Icon icon, const QString& text, const QString& caption)
 {
     if (g_scripted) {
@@ -230,6 +265,7 @@ void box(Dialogs::Kind kind, Dialogs::Icon icon, const QString& text, const QStr
     }
     QMessageBox m(boxIcon(icon), captionOr(caption), text, QMessageBox::Ok, dialogParent());
     nameButtons(m);
+    shapeBox(m);
     m.exec();
 }
 
@@ -267,6 +303,7 @@ bool Dialogs::askYesNo(const QString& text, const QString& caption, Icon icon)
     m.setDefaultButton(QMessageBox::Yes);
     m.setEscapeButton(QMessageBox::No);
     nameButtons(m);
+    shapeBox(m);
     return m.exec() == QMessageBox::Yes;
 }
 
@@ -292,6 +329,8 @@ bool Dialogs::inputQuery(const QString& caption, const QString& prompt, QString&
     d.setTextValue(value);
     d.setOkButtonText(QStringLiteral("确定"));
     d.setCancelButtonText(QStringLiteral("取消"));
+    closeButtonOnly(d);
+    d.setMinimumWidth(titleWidth(d));
     if (d.exec() != QDialog::Accepted)
         return false;
     value = d.textValue();
