@@ -7,11 +7,13 @@
 #include "mainwindow/UnitLogin.h"
 #include "mainwindow/UnitOpenProject.h"
 #include "mainwindow/main.h"
+#include "platform/Dialogs.h"
 #include "platform/IniFile.h"
-#include "platform/Trim.h"
 #include "platform/ModalRunner.h"
+#include "platform/Trim.h"
 #include "service/JsonText.h"
 #include "service/UnitFunction.h"
+#include "service/UnitHttp.h"
 
 #include <QAction>
 #include <QApplication>
@@ -78,10 +80,12 @@ TFormMain::TFormMain(QWidget* parent)
     wireLaunchers();
     wireMenus();
     wireCommands();
+    TFormHttp::setUnansweredHandler([this] { noticeUnanswered(); });
 }
 
 TFormMain::~TFormMain()
 {
+    TFormHttp::setUnansweredHandler({});
     FormDestroy();
     if (FormMain == this)
         FormMain = nullptr;
@@ -240,6 +244,26 @@ void TFormMain::closeEvent(QCloseEvent* e)
     FormClose();
     QMainWindow::closeEvent(e);
     emit closed();
+}
+
+void TFormMain::noticeUnanswered()
+{
+    // Every request of one user action runs before control returns to the
+    // event loop: the requests that found nobody answering are told once,
+    // when the action is over.
+    if (m_unansweredPending)
+        return;
+    m_unansweredPending = true;
+    QTimer::singleShot(0, this, [this] {
+        m_unansweredPending = false;
+        Dialogs::warning(kServiceUnreachable);
+    });
+}
+
+QMenu* TFormMain::createPopupMenu()
+{
+    // The menu bar and the tool bar have no menu of their own.
+    return nullptr;
 }
 
 QString TFormMain::currentTab() const
