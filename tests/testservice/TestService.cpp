@@ -253,6 +253,13 @@ TestService::TestService(const std::map<Listener, int>& preferred)
         r.server->Delete(".*", handler);
         r.server->Patch(".*", handler);
         r.server->Options(".*", handler);
+        // A port kept across restarts is bound again while the last run's
+        // closed connections still wait out their time; only one listener may
+        // hold it (no SO_REUSEPORT).
+        r.server->set_socket_options([](socket_t sock) {
+            const int yes = 1;
+            ::setsockopt(sock, SOL_SOCKET, SO_REUSEADDR, &yes, sizeof yes);
+        });
         const auto wanted = preferred.find(kind.listener);
         if (wanted != preferred.end() && wanted->second > 0
             && r.server->bind_to_port("127.0.0.1", wanted->second))

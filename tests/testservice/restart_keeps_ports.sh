@@ -45,9 +45,20 @@ answers() {
     "http://localhost:$port/qzucenter/login" | grep -q '"code"'
 }
 
+# A client's connection still open when the service stops: the service's
+# side of it then lingers on the port while the service starts again.
+hold_connection() {
+  local port
+  port=$(sed -n 's/^port=//Ip' "$config" | head -1)
+  exec 3<>"/dev/tcp/127.0.0.1/$port"
+  printf 'GET /qzucenter/x HTTP/1.1\r\nHost: localhost\r\n\r\n' >&3
+  sleep 0.2
+}
+
 start
 first=$(ports)
 answers || { echo "no answer before the restart" >&2; exit 1; }
+hold_connection
 stop
 if answers; then
   echo "the stopped service still answers" >&2
@@ -56,6 +67,7 @@ fi
 start
 second=$(ports)
 answers || { echo "no answer after the restart" >&2; exit 1; }
+exec 3>&-
 stop
 
 if [ "$first" != "$second" ]; then
