@@ -250,13 +250,21 @@ void TFormMain::noticeUnanswered()
 {
     // Every request of one user action runs before control returns to the
     // event loop: the requests that found nobody answering are told once,
-    // when the action is over.
+    // when the action is over, unless the action said something itself (a
+    // dialog's own failure text).
     if (m_unansweredPending)
         return;
+    // The dialogs over the window tell their own failures; the window speaks
+    // for its pages, trees and the project choice.
+    QWidget* modal = QApplication::activeModalWidget();
+    if (modal && modal != this && !qobject_cast<TFormOpenProject*>(modal))
+        return;
     m_unansweredPending = true;
-    QTimer::singleShot(0, this, [this] {
+    const unsigned long shown = Dialogs::shownCount();
+    QTimer::singleShot(0, this, [this, shown] {
         m_unansweredPending = false;
-        Dialogs::warning(kServiceUnreachable);
+        if (Dialogs::shownCount() == shown)
+            Dialogs::warning(kServiceUnreachable);
     });
 }
 

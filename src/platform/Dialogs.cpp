@@ -15,6 +15,7 @@
 namespace {
 
 ScriptedDialogs* g_scripted = nullptr;
+unsigned long g_shown = 0;
 
 QWidget* dialogParent()
 {
@@ -259,6 +260,7 @@ void shapeBox(QMessageBox& m)
 
 void box(Dialogs::Kind kind, Dialogs::Icon icon, const QString& text, const QString& caption)
 {
+    ++g_shown;
     if (g_scripted) {
         g_scripted->record({ kind, icon, caption, text, QString() });
         return;
@@ -291,8 +293,14 @@ void Dialogs::error(const QString& text, const QString& caption)
     box(Kind::Error, Icon::Error, text, caption);
 }
 
+unsigned long Dialogs::shownCount()
+{
+    return g_shown;
+}
+
 bool Dialogs::askYesNo(const QString& text, const QString& caption, Icon icon)
 {
+    ++g_shown;
     if (g_scripted) {
         const auto a = g_scripted->take(
             { Kind::Question, icon, caption, text, QString() }, ScriptedDialogs::Answer::Sort::YesNo);
@@ -315,6 +323,7 @@ QString Dialogs::inputBox(const QString& caption, const QString& prompt, const Q
 
 bool Dialogs::inputQuery(const QString& caption, const QString& prompt, QString& value)
 {
+    ++g_shown;
     if (g_scripted) {
         const auto a = g_scripted->take(
             { Kind::Input, Icon::None, caption, prompt, value }, ScriptedDialogs::Answer::Sort::Text);

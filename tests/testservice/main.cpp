@@ -61,6 +61,12 @@ int main(int argc, char** argv)
             { Listener::Project, keptPort("project") }, { Listener::Import, keptPort("import") } });
     Store store;
     demo::seed(store);
+    if (!config.isEmpty())
+        for (const QString& session : IniFile(config)
+                                          .readString(kept, QStringLiteral("sessions"))
+                                          .split(QLatin1Char(','), Qt::SkipEmptyParts))
+            if (const qsizetype bar = session.indexOf(QLatin1Char('|')); bar > 0)
+                store.acceptToken(session.left(bar), session.mid(bar + 1));
     std::unique_ptr<EchoServer> echo;
     try {
         echo = std::make_unique<EchoServer>(keptPort("echo"));
@@ -128,5 +134,13 @@ int main(int argc, char** argv)
 
     int received = 0;
     sigwait(&stopSignals, &received);
+    // The sessions go with the ports: a client logged in before the restart
+    // stays logged in.
+    if (!config.isEmpty()) {
+        QStringList sessions;
+        for (const auto& [token, user] : store.tokens())
+            sessions << token + QLatin1Char('|') + user;
+        IniFile(config).writeString(kept, QStringLiteral("sessions"), sessions.join(QLatin1Char(',')));
+    }
     return 0;
 }

@@ -45,6 +45,21 @@ answers() {
     "http://localhost:$port/qzucenter/login" | grep -q '"code"'
 }
 
+# A client logged in before the restart is still logged in after it: the
+# project list answers its token.
+login_token() {
+  local port
+  port=$(sed -n 's/^port=//Ip' "$config" | head -1)
+  curl -s --max-time 5 -d 'TerminalSource=client&LoginName=demo&PasswordSalt=demo123&Version=5.3.6' \
+    "http://localhost:$port/qzucenter/Login" | sed -n 's/.*"Token":"\([^"]*\)".*/\1/p'
+}
+list_code() {
+  local port
+  port=$(sed -n 's/^port=//Ip' "$config" | head -1)
+  curl -s --max-time 5 -d "Token=$1&TerminalSource=client&LoginName=demo" \
+    "http://localhost:$port/qzucenter/GetProjectList" | sed -n 's/.*"code":"\([^"]*\)".*/\1/p'
+}
+
 # A client's connection still open when the service stops: the service's
 # side of it then lingers on the port while the service starts again.
 hold_connection() {
@@ -58,6 +73,9 @@ hold_connection() {
 start
 first=$(ports)
 answers || { echo "no answer before the restart" >&2; exit 1; }
+token=$(login_token)
+[ -n "$token" ] || { echo "no login" >&2; exit 1; }
+before=$(list_code "$token")
 hold_connection
 stop
 if answers; then
@@ -67,6 +85,11 @@ fi
 start
 second=$(ports)
 answers || { echo "no answer after the restart" >&2; exit 1; }
+after=$(list_code "$token")
+if [ "$before" != "$after" ] || [ "$(list_code nobody)" = "$after" ]; then
+  echo "the session did not survive the restart: $before, then $after" >&2
+  exit 1
+fi
 exec 3>&-
 stop
 
@@ -74,4 +97,4 @@ if [ "$first" != "$second" ]; then
   printf 'ports changed:\n%s\n---\n%s\n' "$first" "$second" >&2
   exit 1
 fi
-echo "same ports after the restart: $second"
+echo "same ports and session after the restart ($before): $second"
