@@ -233,7 +233,7 @@ bool TSpringManager::createAllCode()
         }
         ShowProgress(int(std::nearbyint(double(k) * 100.0 / double(dialog->iTotleSelect))));
     });
-    Shell::openPath(FTargetFilePath);
+    Shell::showFolder(FTargetFilePath);
     if (FormMain)
         FormMain->initInterfaces();
     return true;

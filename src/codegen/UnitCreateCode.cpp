@@ -510,7 +510,7 @@ bool TFormCreateCode::runServlets()
         }
         step(int(std::nearbyint(double(k) * 100.0 / double(iTotleSelect))));
     });
-    Shell::openPath(gCodePath + QStringLiteral("api/"));
+    Shell::showFolder(gCodePath + QStringLiteral("api/"));
     emptyFolder(gTempPath);
     if (FormMain)
         FormMain->initInterfaces();

@@ -66,6 +66,16 @@ Bounds GridSlots::next(const std::optional<Bounds>& stored)
     return box;
 }
 
+int formSideFor(const std::vector<Bounds>& boxes, int formSize)
+{
+    int side = formSize;
+    for (const Bounds& b : boxes)
+        for (const int edge : { b.left + b.width, b.top + b.height })
+            if (edge > formSize)
+                side = std::max(side, edge + 30);
+    return side;
+}
+
 QString typeText(const QString& datatype, const QString& length, const QString& precisions)
 {
     auto given = [](const QString& s) {
@@ -153,10 +163,12 @@ Bounds resizeBy(Handle h, const Bounds& box, const QPoint& handleTopLeft, int fo
         b.top = std::clamp(handleTopLeft.y() + 3, 0, std::max(0, bottomEdge));
         b.height = bottomEdge - b.top;
     }
+    // A right or bottom handle stands 4 pixels inside its edge: a handle
+    // that has not moved keeps the box as it was.
     if (right)
-        b.width = std::clamp(handleTopLeft.x() - box.left + 3, 0, std::max(0, formSize - box.left));
+        b.width = std::clamp(handleTopLeft.x() - box.left + 4, 0, std::max(0, formSize - box.left));
     if (bottom)
-        b.height = std::clamp(handleTopLeft.y() - box.top + 3, 0, std::max(0, formSize - box.top));
+        b.height = std::clamp(handleTopLeft.y() - box.top + 4, 0, std::max(0, formSize - box.top));
     return b;
 }
 

@@ -6,6 +6,7 @@
 #include <array>
 #include <optional>
 #include <qnamespace.h>
+#include <vector>
 
 // The relation diagram's arithmetic: where boxes go, the texts of a box and of
 // its stored place, where handles and marks stand, how a handle resizes a box,
@@ -59,6 +60,11 @@ private:
     int m_y;
     int m_counter = 0;
 };
+
+// The side of the square inner form that holds every box: the form's own
+// size, or more when the boxes reach past it (the default grid of a database
+// of more than about 55 tables), leaving the grid's margin beyond the last.
+int formSideFor(const std::vector<Bounds>& boxes, int formSize);
 
 // ---- texts ----
 

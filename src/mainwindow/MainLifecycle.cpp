@@ -7,11 +7,13 @@
 #include "mainwindow/UnitLogin.h"
 #include "mainwindow/UnitOpenProject.h"
 #include "mainwindow/main.h"
+#include "platform/Dialogs.h"
 #include "platform/IniFile.h"
-#include "platform/Trim.h"
 #include "platform/ModalRunner.h"
+#include "platform/Trim.h"
 #include "service/JsonText.h"
 #include "service/UnitFunction.h"
+#include "service/UnitHttp.h"
 
 #include <QAction>
 #include <QApplication>
@@ -78,10 +80,12 @@ TFormMain::TFormMain(QWidget* parent)
     wireLaunchers();
     wireMenus();
     wireCommands();
+    TFormHttp::setUnansweredHandler([this] { noticeUnanswered(); });
 }
 
 TFormMain::~TFormMain()
 {
+    TFormHttp::setUnansweredHandler({});
     FormDestroy();
     if (FormMain == this)
         FormMain = nullptr;
@@ -240,6 +244,34 @@ void TFormMain::closeEvent(QCloseEvent* e)
     FormClose();
     QMainWindow::closeEvent(e);
     emit closed();
+}
+
+void TFormMain::noticeUnanswered()
+{
+    // Every request of one user action runs before control returns to the
+    // event loop: the requests that found nobody answering are told once,
+    // when the action is over, unless the action said something itself (a
+    // dialog's own failure text).
+    if (m_unansweredPending)
+        return;
+    // The dialogs over the window tell their own failures; the window speaks
+    // for its pages, trees and the project choice.
+    QWidget* modal = QApplication::activeModalWidget();
+    if (modal && modal != this && !qobject_cast<TFormOpenProject*>(modal))
+        return;
+    m_unansweredPending = true;
+    const unsigned long shown = Dialogs::shownCount();
+    QTimer::singleShot(0, this, [this, shown] {
+        m_unansweredPending = false;
+        if (Dialogs::shownCount() == shown)
+            Dialogs::warning(kServiceUnreachable);
+    });
+}
+
+QMenu* TFormMain::createPopupMenu()
+{
+    // The menu bar and the tool bar have no menu of their own.
+    return nullptr;
 }
 
 QString TFormMain::currentTab() const

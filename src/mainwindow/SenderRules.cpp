@@ -38,7 +38,8 @@ HttpRequest buildRequest(const QString& method, const QString& url, const std::v
         if (value.trimmed().isEmpty() || name.trimmed().isEmpty())
             continue;
         const bool app = appTerminal && name.toLower() == QLatin1String("terminalsource");
-        request.headers.append({ headerPart(name), app ? QByteArray("app") : headerPart(value) });
+        // The user's header goes as typed: name, colon, value, no blank.
+        request.headerLines.append(headerPart(name) + ':' + (app ? QByteArray("app") : headerPart(value)));
     }
     if (withBody) {
         QList<QPair<QString, QString>> pairs;

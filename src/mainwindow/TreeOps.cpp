@@ -43,6 +43,14 @@ bool isOk(const QString& code)
     return code == QLatin1String("ok");
 }
 
+// A list that found no reply at all (the empty code) leaves a tree that shows
+// something as it is: a service that cannot be reached is not an empty
+// project.
+bool keepShown(const QString& code, const QTreeWidget& tree)
+{
+    return code.isEmpty() && tree.topLevelItemCount() > 0;
+}
+
 int parentData(const QTreeWidgetItem* node)
 {
     return node->parent() ? TProjectTree::nodeData(node->parent()) : 0;
@@ -128,6 +136,9 @@ void collectExpanded(QTreeWidgetItem* node, QList<QTreeWidgetItem*>& out)
 
 } // namespace
 
+// Fills one notes root from its cache after its list answered `code`.
+bool fillNotesRoot(Workspace& ws, TProjectTree& tree, int rootId, const QString& code);
+
 JsonRef& treeCache(Workspace& ws, TreeKind kind, QTreeWidgetItem* node)
 {
     switch (kind) {
@@ -146,8 +157,11 @@ JsonRef& treeCache(Workspace& ws, TreeKind kind, QTreeWidgetItem* node)
 
 bool initDb(Workspace& ws, TFormHttp& http, TProjectTree& tree)
 {
+    const QString code = http.DatabaseList();
+    if (keepShown(code, tree))
+        return false;
     tree.clear();
-    if (!isOk(http.DatabaseList()) || !ws.gJsonDb)
+    if (!isOk(code) || !ws.gJsonDb)
         return false;
     treebuild::buildDbTree(tree, *ws.gJsonDb, ws.gTreeDbShowSign);
     ws.hasLoadDb = true;
@@ -156,8 +170,11 @@ bool initDb(Workspace& ws, TFormHttp& http, TProjectTree& tree)
 
 bool initInterfaces(Workspace& ws, TFormHttp& http, TProjectTree& tree)
 {
+    const QString code = http.InterfacesFolderList();
+    if (keepShown(code, tree))
+        return false;
     tree.clear();
-    if (!isOk(http.InterfacesFolderList()) || !ws.gJsonInterfacesFolder)
+    if (!isOk(code) || !ws.gJsonInterfacesFolder)
         return false;
     treebuild::buildInterfaceTree(tree, *ws.gJsonInterfacesFolder, ws.gTreeInterfacesShowSign);
     ws.hasLoadInterface = true;
@@ -166,9 +183,12 @@ bool initInterfaces(Workspace& ws, TFormHttp& http, TProjectTree& tree)
 
 bool initDataDictionary(Workspace& ws, TFormHttp& http, TProjectTree& tree)
 {
+    const QString code = http.DataDictionaryList();
+    if (keepShown(code, tree))
+        return false;
     tree.clear();
     treebuild::addDictionaryRoots(tree);
-    const bool ok = isOk(http.DataDictionaryList()) && ws.gJsonDataDictionary;
+    const bool ok = isOk(code) && ws.gJsonDataDictionary;
     if (ok) {
         treebuild::buildDictionaryTree(tree, *ws.gJsonDataDictionary, ws.gTreeDictionaryShowSign);
         ws.hasLoadDictionary = true;
@@ -179,8 +199,11 @@ bool initDataDictionary(Workspace& ws, TFormHttp& http, TProjectTree& tree)
 
 bool initRequirement(Workspace& ws, TFormHttp& http, TProjectTree& tree)
 {
+    const QString code = http.RequirementFolderList();
+    if (keepShown(code, tree))
+        return false;
     tree.clear();
-    if (!isOk(http.RequirementFolderList()) || !ws.gJsonRequirementFolder)
+    if (!isOk(code) || !ws.gJsonRequirementFolder)
         return false;
     treebuild::buildRequirementTree(tree, *ws.gJsonRequirementFolder, ws.gTreeRequirementShowSign);
     ws.hasLoadRequirement = true;
@@ -189,9 +212,12 @@ bool initRequirement(Workspace& ws, TFormHttp& http, TProjectTree& tree)
 
 bool initNotes(Workspace& ws, TFormHttp& http, TProjectTree& tree)
 {
+    const QString code = http.NotesFolderList(ws.gProjectId);
+    if (keepShown(code, tree))
+        return false;
     tree.clear();
     treebuild::addNotesRoots(tree);
-    return loadNotesRoot(ws, http, tree, treerules::NotesProjectRoot);
+    return fillNotesRoot(ws, tree, treerules::NotesProjectRoot, code);
 }
 
 bool loadNotesRoot(Workspace& ws, TFormHttp& http, TProjectTree& tree, int rootId)
@@ -199,24 +225,33 @@ bool loadNotesRoot(Workspace& ws, TFormHttp& http, TProjectTree& tree, int rootI
     QTreeWidgetItem* root = treebuild::topNode(tree, rootId);
     if (!root)
         return false;
-    qDeleteAll(root->takeChildren());
     QString code;
-    JsonRef* cache = nullptr;
     // The shared and personal notes live in two pseudo-projects of their own.
     switch (rootId) {
     case treerules::NotesPublicRoot:
         code = http.NotesFolderListPublic(QStringLiteral("pm000000000000000001"));
-        cache = &ws.gJsonNotesFolderPublic;
         break;
     case treerules::NotesPrivateRoot:
         code = http.NotesFolderListPrivate(QStringLiteral("pm000000000000000000"));
-        cache = &ws.gJsonNotesFolderPrivate;
         break;
-    default:
-        code = http.NotesFolderList(ws.gProjectId);
-        cache = &ws.gJsonNotesFolder;
-        break;
+    default: code = http.NotesFolderList(ws.gProjectId); break;
     }
+    if (code.isEmpty() && root->childCount() > 0)
+        return false;
+    return fillNotesRoot(ws, tree, rootId, code);
+}
+
+bool fillNotesRoot(Workspace& ws, TProjectTree& tree, int rootId, const QString& code)
+{
+    QTreeWidgetItem* root = treebuild::topNode(tree, rootId);
+    if (!root)
+        return false;
+    qDeleteAll(root->takeChildren());
+    JsonRef* cache = &ws.gJsonNotesFolder;
+    if (rootId == treerules::NotesPublicRoot)
+        cache = &ws.gJsonNotesFolderPublic;
+    else if (rootId == treerules::NotesPrivateRoot)
+        cache = &ws.gJsonNotesFolderPrivate;
     const bool ok = isOk(code) && *cache;
     if (ok) {
         treebuild::fillNotesRoot(root, **cache, rootId);

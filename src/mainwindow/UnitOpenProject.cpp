@@ -82,8 +82,12 @@ void TFormOpenProject::showEvent(QShowEvent* e)
 
 void TFormOpenProject::loadData()
 {
-    ListView->clear();
     const QString code = FormHttp->openProjectList();
+    // No reply at all: the service cannot be reached, which the main window
+    // tells; the rows shown before stay.
+    if (code.isEmpty() && ListView->topLevelItemCount() > 0)
+        return;
+    ListView->clear();
     const JsonRef list = FormMain->gJsonProjectList;
     if (code == QLatin1String("001") && list && list->is_object()) {
         const auto rows = list->find("rows");

@@ -14,6 +14,7 @@
 #include <QMargins>
 #include <QPointer>
 #include <optional>
+#include <QString>
 #include <vector>
 
 class QAction;
@@ -32,6 +33,11 @@ class QToolBar;
 class QToolButton;
 class QTreeWidget;
 class QPushButton;
+
+// What the window says once per user action whose reads found nobody
+// answering.
+inline const QString kServiceUnreachable
+    = QStringLiteral("无法连接服务器，请检查网络或服务是否已启动，稍后再试！");
 
 // The class of the main window's ten grids.
 using MainGrid = TJStringDataGrid;
@@ -452,6 +458,9 @@ public:
     void pageVScroll(diagram::ScrollCode code, int scrollPos);
     void pageHScroll(diagram::ScrollCode code, int scrollPos);
     void pageMouseWheel(int wheelDelta, const QPoint& mousePos);
+    // The inner form's side: pageFormSize, or more when the boxes of a large
+    // database need it.
+    int formSide() const;
     void autoScrollPage();
     void pageMouseDown(Qt::MouseButton button, Qt::KeyboardModifiers shift, int x, int y);
     void pageMouseMove(Qt::KeyboardModifiers shift, int x, int y);
@@ -478,6 +487,8 @@ private:
     // Frees every owned component of class T.
     template <typename T> void freeAll();
     TJTableView* boxNamed(const QString& name) const;
+    // The eight handles around a box, without moving the focus.
+    void placeHandles(TJTableView* box);
     void placeScrollBars();
     // The diagram's components in creation order; freed ones read as null.
     std::vector<QPointer<QObject>> m_diagramOwned;
@@ -488,6 +499,7 @@ signals:
 
 protected:
     bool event(QEvent* e) override;
+    QMenu* createPopupMenu() override;
     void showEvent(QShowEvent* e) override;
     void closeEvent(QCloseEvent* e) override;
     bool eventFilter(QObject* watched, QEvent* e) override;
@@ -525,6 +537,10 @@ private:
     void wireLaunchers();
     void wireMenus();
     void wireCommands();
+
+    // A read found no reply; the message is shown once the action is over.
+    void noticeUnanswered();
+    bool m_unansweredPending = false;
 
     bool m_shown = false;
     bool m_activated = false;

@@ -10,6 +10,7 @@
 #include "service/UnitFunction.h"
 #include "service/UnitHttp.h"
 
+#include <QApplication>
 #include <QCursor>
 #include <QEvent>
 #include <QHash>
@@ -75,6 +76,34 @@ protected:
 
 private:
     std::function<void(QEvent*)> m_hook;
+};
+
+// Takes every wheel turn over the window while the diagram's key catcher has
+// the focus and hands it to the window's wheel event.
+class WheelHook : public QObject {
+public:
+    explicit WheelHook(TFormMain* window)
+        : QObject(window)
+        , m_window(window)
+    {
+    }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* e) override
+    {
+        if (e->type() != QEvent::Wheel || !m_window->jForm
+            || m_window->focusWidget() != m_window->EditPageKeyDown)
+            return false;
+        const auto* widget = qobject_cast<QWidget*>(watched);
+        if (!widget || widget->window() != m_window)
+            return false;
+        const auto* wheel = static_cast<QWheelEvent*>(e);
+        m_window->FormMouseWheel(wheel->angleDelta().y(), wheel->globalPosition().toPoint());
+        return true;
+    }
+
+private:
+    TFormMain* m_window;
 };
 
 Json* dataOf(const JsonRef& reply)
@@ -193,6 +222,11 @@ void TFormMain::freeObject(QObject* object)
     }
 }
 
+int TFormMain::formSide() const
+{
+    return jForm ? jForm->width() : pageFormSize;
+}
+
 TJTableView* TFormMain::boxNamed(const QString& name) const
 {
     return qobject_cast<TJTableView*>(getComponent(name));
@@ -211,11 +245,11 @@ void TFormMain::initDiagram()
     PanelPage->installEventFilter(new EventHook(PanelPage, [this](QEvent* e) {
         if (e->type() == QEvent::Resize)
             placeScrollBars();
-        else if (e->type() == QEvent::Wheel) {
-            const auto* wheel = static_cast<QWheelEvent*>(e);
-            FormMouseWheel(wheel->angleDelta().y(), wheel->globalPosition().toPoint());
-        }
     }));
+    // The wheel is the window's: while the diagram's key catcher has the
+    // focus it scrolls the diagram wherever the pointer is, over the tree
+    // too, and nothing else scrolls with it.
+    qApp->installEventFilter(new WheelHook(this));
     if (auto* refresh = findChild<QToolButton*>(QStringLiteral("ToolButton7")))
         connect(refresh, &QToolButton::clicked, this, [this] {
             hasLoadView = false;
@@ -304,6 +338,7 @@ void TFormMain::loadView()
     auto* popup = findChild<QMenu*>(QStringLiteral("PopupMenuTableView"));
     const TFormFunction f;
     diagram::GridSlots grid(pageFormSize);
+    std::vector<Bounds> placed;
     for (const Json& database : *databases) {
         if (jsonText(database, "databaseid").toInt() != databaseId)
             continue;
@@ -328,7 +363,8 @@ void TFormMain::loadView()
                 connect(box, &TDiagramPanel::DblClick, this,
                     [this, box] { quietly([&] { tableViewDblClick(box); }); });
 
-            setBounds(box, grid.next(diagram::storedPlace(jsonText(table, "position"), pageFormSize)));
+            placed.push_back(grid.next(diagram::storedPlace(jsonText(table, "position"), pageFormSize)));
+            setBounds(box, placed.back());
 
             for (const Json* field : fieldsByTable.value(tableId))
                 box->list.push_back({ f.decodeChineseStr(jsonText(*field, "name")),
@@ -340,6 +376,10 @@ void TFormMain::loadView()
             box->show();
         }
     }
+    // The form grows to hold the last box, so every box can be scrolled to.
+    const int side = diagram::formSideFor(placed, pageFormSize);
+    if (jForm)
+        jForm->resize(side, side);
     hasLoadView = true;
 }
 
@@ -460,7 +500,7 @@ void TFormMain::tableViewMouseMove(TJTableView* box, Qt::KeyboardModifiers shift
         DragMoveMo->show();
     }
     if (startDragMove && DragMoveMo)
-        DragMoveMo->move(diagram::dragTo(boundsOf(box), x - xStartMove, y - yStartMove, pageFormSize));
+        DragMoveMo->move(diagram::dragTo(boundsOf(box), x - xStartMove, y - yStartMove, formSide()));
     autoScrollPage();
 }
 
@@ -476,7 +516,7 @@ void TFormMain::tableViewMouseUp(
         return;
     }
     freeObject(DragMoveMo);
-    box->move(diagram::dragTo(boundsOf(box), x - xStartMove, y - yStartMove, pageFormSize));
+    box->move(diagram::dragTo(boundsOf(box), x - xStartMove, y - yStartMove, formSide()));
     showSelectImage();
     startDragMove = false;
     jTableView = box;
@@ -521,6 +561,14 @@ void TFormMain::pageKeyDown(int key)
 
 void TFormMain::select(TJTableView* box)
 {
+    placeHandles(box);
+    // Esc and the wheel reach the diagram through the key catcher, also when
+    // the selection began outside the diagram (a Shift-click after the tree).
+    EditPageKeyDown->setFocus();
+}
+
+void TFormMain::placeHandles(TJTableView* box)
+{
     SelectImageFree();
     if (!box)
         return;
@@ -546,7 +594,7 @@ void TFormMain::showSelectImage()
 {
     if (strListSelectName.isEmpty())
         return;
-    select(boxNamed(strListSelectName.first()));
+    placeHandles(boxNamed(strListSelectName.first()));
 }
 
 void TFormMain::selectNoImages(TJTableView* box)
@@ -600,7 +648,7 @@ void TFormMain::selectImageMouseMove(
     if (!box)
         return;
     handle->move(handle->x() + x - xStartResize, handle->y() + y - yStartResize);
-    setBounds(box, diagram::resizeBy(which, boundsOf(box), handle->pos(), pageFormSize));
+    setBounds(box, diagram::resizeBy(which, boundsOf(box), handle->pos(), formSide()));
     autoScrollPage();
 }
 
@@ -690,7 +738,7 @@ struct Axis {
     bool vertical() const { return o == Qt::Vertical; }
     int offset() const { return vertical() ? w.jForm->y() : w.jForm->x(); }
     int extent() const { return vertical() ? w.PanelPage->height() : w.PanelPage->width(); }
-    int range() const { return diagram::scrollRange(w.pageFormSize, extent()); }
+    int range() const { return diagram::scrollRange(w.formSide(), extent()); }
     void moveTo(int offset) const
     {
         w.jForm->move(vertical() ? w.jForm->x() : offset, vertical() ? offset : w.jForm->y());
@@ -705,7 +753,7 @@ struct Axis {
         if (code == diagram::ScrollCode::EndScroll)
             showOffset();
         else
-            moveTo(diagram::scrollOffset(code, offset(), position, range(), extent(), w.pageFormSize));
+            moveTo(diagram::scrollOffset(code, offset(), position, range(), extent(), w.formSide()));
     }
 };
 
@@ -749,7 +797,7 @@ void TFormMain::autoScrollPage()
     if (!jForm)
         return;
     jForm->move(diagram::autoScroll(
-        QCursor::pos(), PanelPage->mapToGlobal(QPoint(0, 0)), PanelPage->size(), jForm->pos(), pageFormSize));
+        QCursor::pos(), PanelPage->mapToGlobal(QPoint(0, 0)), PanelPage->size(), jForm->pos(), formSide()));
     refreshPageScrollBars();
 }
 
@@ -950,7 +998,7 @@ void TFormMain::moMultiMouseMove(TMoMulti*, Qt::KeyboardModifiers, int x, int y)
     if (!startDragMultiSelectMove)
         return;
     const QPoint offset = diagram::groupOffset(
-        x - xStartMultiSelectMove, y - yStartMultiSelectMove, recordedExtent(*this), pageFormSize);
+        x - xStartMultiSelectMove, y - yStartMultiSelectMove, recordedExtent(*this), formSide());
     for (const QString& name : QStringList(strListSelectName)) {
         TJTableView* box = boxNamed(name);
         auto* ghost = qobject_cast<QWidget*>(getComponent(QStringLiteral("DragMoveMo_") + name));
@@ -969,7 +1017,7 @@ void TFormMain::moMultiMouseUp(TMoMulti*, Qt::MouseButton button, Qt::KeyboardMo
     MultiSelectImageFree();
     if (startDragMultiSelectMove) {
         const QPoint offset = diagram::groupOffset(
-            x - xStartMultiSelectMove, y - yStartMultiSelectMove, recordedExtent(*this), pageFormSize);
+            x - xStartMultiSelectMove, y - yStartMultiSelectMove, recordedExtent(*this), formSide());
         const QStringList names = strListSelectName;
         for (int i = 0; i < names.size(); ++i)
             if (TJTableView* box = boxNamed(names[i]))

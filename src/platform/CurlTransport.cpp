@@ -158,6 +158,8 @@ HttpResponse CurlTransport::send(const HttpRequest& request)
         const QByteArray line = h.second.isEmpty() ? h.first + ';' : h.first + ": " + h.second;
         headers = curl_slist_append(headers, line.constData());
     }
+    for (const QByteArray& line : request.headerLines)
+        headers = curl_slist_append(headers, line.constData());
 
     const QByteArray method = request.method.toUpper();
     if (method == "POST") {

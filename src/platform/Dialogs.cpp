@@ -5,13 +5,17 @@
 #include <QColorDialog>
 #include <QFileDialog>
 #include <QFontDialog>
+#include <QFontMetrics>
+#include <QGridLayout>
 #include <QInputDialog>
 #include <QMessageBox>
+#include <QSpacerItem>
 #include <utility>
 
 namespace {
 
 ScriptedDialogs* g_scripted = nullptr;
+unsigned long g_shown = 0;
 
 QWidget* dialogParent()
 {
@@ -222,14 +226,48 @@ void nameButtons(QMessageBox& m)
             b->setText(QString::fromUtf8(name));
 }
 
+// Room beside the title for the title bar's icon, close button and borders.
+constexpr int kTitleBarAllowance = 120;
+
+// The width a title needs on a window manager's title bar, whose font is
+// often bold and larger than the dialog's own.
+int titleWidth(const QWidget& dialog)
+{
+    QFont font = dialog.font();
+    font.setBold(true);
+    font.setPointSizeF(font.pointSizeF() * 1.2);
+    return QFontMetrics(font).horizontalAdvance(dialog.windowTitle()) + kTitleBarAllowance;
+}
+
+// A dialog's title bar carries its close button only: a message box is
+// neither minimised nor maximised.
+void closeButtonOnly(QWidget& dialog)
+{
+    dialog.setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint
+        | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint);
+}
+
+// The box is wide enough for its whole title: a window manager cuts a title
+// that does not fit ("pe… ra"). The box sizes itself from its layout, so the
+// width goes in as a spacer under its contents.
+void shapeBox(QMessageBox& m)
+{
+    closeButtonOnly(m);
+    if (auto* grid = qobject_cast<QGridLayout*>(m.layout()))
+        grid->addItem(new QSpacerItem(titleWidth(m), 0, QSizePolicy::Minimum, QSizePolicy::Fixed),
+            grid->rowCount(), 0, 1, grid->columnCount());
+}
+
 void box(Dialogs::Kind kind, Dialogs::Icon icon, const QString& text, const QString& caption)
 {
+    ++g_shown;
     if (g_scripted) {
         g_scripted->record({ kind, icon, caption, text, QString() });
         return;
     }
     QMessageBox m(boxIcon(icon), captionOr(caption), text, QMessageBox::Ok, dialogParent());
     nameButtons(m);
+    shapeBox(m);
     m.exec();
 }
 
@@ -255,8 +293,14 @@ void Dialogs::error(const QString& text, const QString& caption)
     box(Kind::Error, Icon::Error, text, caption);
 }
 
+unsigned long Dialogs::shownCount()
+{
+    return g_shown;
+}
+
 bool Dialogs::askYesNo(const QString& text, const QString& caption, Icon icon)
 {
+    ++g_shown;
     if (g_scripted) {
         const auto a = g_scripted->take(
             { Kind::Question, icon, caption, text, QString() }, ScriptedDialogs::Answer::Sort::YesNo);
@@ -267,6 +311,7 @@ bool Dialogs::askYesNo(const QString& text, const QString& caption, Icon icon)
     m.setDefaultButton(QMessageBox::Yes);
     m.setEscapeButton(QMessageBox::No);
     nameButtons(m);
+    shapeBox(m);
     return m.exec() == QMessageBox::Yes;
 }
 
@@ -278,6 +323,7 @@ QString Dialogs::inputBox(const QString& caption, const QString& prompt, const Q
 
 bool Dialogs::inputQuery(const QString& caption, const QString& prompt, QString& value)
 {
+    ++g_shown;
     if (g_scripted) {
         const auto a = g_scripted->take(
             { Kind::Input, Icon::None, caption, prompt, value }, ScriptedDialogs::Answer::Sort::Text);
@@ -292,6 +338,8 @@ bool Dialogs::inputQuery(const QString& caption, const QString& prompt, QString&
     d.setTextValue(value);
     d.setOkButtonText(QStringLiteral("确定"));
     d.setCancelButtonText(QStringLiteral("取消"));
+    closeButtonOnly(d);
+    d.setMinimumWidth(titleWidth(d));
     if (d.exec() != QDialog::Accepted)
         return false;
     value = d.textValue();

@@ -30,6 +30,11 @@ public:
     };
     enum class Icon { None, Information, Warning, Error, Question };
 
+    // How many message boxes, questions and input boxes have been put to the
+    // user so far (scripted ones included): a routine that would add a word
+    // of its own can see whether the user was already told something.
+    static unsigned long shownCount();
+
     // An empty caption stands for the application's name.
     static void message(const QString& text);
     static void information(const QString& text, const QString& caption = QString());

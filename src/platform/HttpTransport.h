@@ -13,6 +13,7 @@ struct HttpRequest {
     QByteArray method = "GET";        // GET, POST or PUT
     QByteArray url;                   // sent exactly as given
     QList<QPair<QByteArray, QByteArray>> headers; // extra headers, in order; an empty value is sent
+    QList<QByteArray> headerLines;    // further lines sent byte for byte after `headers`
     QByteArray body;                  // POST or PUT body
     int readTimeoutMs = 5000;         // longest wait for data, not for the whole transfer
     int connectTimeoutMs = 5000;

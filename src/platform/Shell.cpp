@@ -1,5 +1,7 @@
 #include "platform/Shell.h"
 
+#include "platform/Dialogs.h"
+
 #include <QDesktopServices>
 #include <QDir>
 #include <QUrl>
@@ -26,6 +28,13 @@ bool Shell::openPath(const QString& path)
     }
     // Paths may come with Windows separators from stored texts.
     return QDesktopServices::openUrl(QUrl::fromLocalFile(QDir::fromNativeSeparators(path)));
+}
+
+void Shell::showFolder(const QString& folder)
+{
+    if (!openPath(folder))
+        Dialogs::information(QStringLiteral("文件已生成到：\n")
+            + QDir::toNativeSeparators(QDir::fromNativeSeparators(folder)));
 }
 
 ShellRecorder::ShellRecorder()

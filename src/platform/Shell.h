@@ -10,6 +10,10 @@ public:
     // False when no handler could be started.
     static bool openUrl(const QString& address);
     static bool openPath(const QString& path);
+    // Opens a folder of generated files; when the desktop cannot open it (no
+    // file manager), a message names the folder, so the run still ends with
+    // word of where its files went.
+    static void showFolder(const QString& folder);
 };
 
 class ShellRecorder {

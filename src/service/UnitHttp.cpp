@@ -83,6 +83,22 @@ const TFormFunction& routines()
 
 } // namespace
 
+namespace {
+std::function<void()> g_unanswered;
+
+// The operations that fetch what the window shows, as opposed to saves,
+// which report their own failures.
+bool isRead(endpoints::Rule rule)
+{
+    return rule == Rule::Cache || rule == Rule::Auth || rule == Rule::DevelopInfo;
+}
+} // namespace
+
+void TFormHttp::setUnansweredHandler(std::function<void()> handler)
+{
+    g_unanswered = std::move(handler);
+}
+
 TFormHttp::TFormHttp(Workspace& workspace)
     : m_ws(workspace)
 {
@@ -167,8 +183,11 @@ TFormHttp::Outcome TFormHttp::run(const Endpoint& e, const QStringList& args, Si
         }
 
         const HttpResponse response = HttpTransport::instance().send(request);
-        if (!response.success())
+        if (!response.success()) {
+            if (!response.transportOk && isRead(e.rule) && g_unanswered)
+                g_unanswered();
             return out;
+        }
         const QByteArray contentType = response.header("Content-Type");
         if (e.rule == Rule::RawBody) {
             out.result = Charset::decodeBody(response.body, contentType);

@@ -5,6 +5,7 @@
 #include <QDateTime>
 #include <QString>
 #include <QStringList>
+#include <functional>
 
 namespace endpoints {
 struct Endpoint;
@@ -47,6 +48,13 @@ public:
     explicit TFormHttp(Workspace& workspace);
 
     Workspace& workspace() const { return m_ws; }
+
+    // Called each time a read (a list, a detail, the rights) finds no reply
+    // at all: nothing answers at the address, the connection drops or the
+    // read times out. Such a read returns the empty code and leaves its
+    // cached reply as it was. One handler for the process; an empty
+    // function removes it.
+    static void setUnansweredHandler(std::function<void()> handler);
 
     // The UTC time text (2022-08-08T06:05:09Z) of the current moment: the
     // local time shifted by the time-zone bias in force, daylight saving

@@ -9,11 +9,14 @@
 #include <QContextMenuEvent>
 #include <QDynamicPropertyChangeEvent>
 #include <QMenu>
+#include <QMenuBar>
 #include <QPainter>
 #include <QTabWidget>
 #include <QTest>
 #include <QTextBrowser>
 #include <QTextEdit>
+#include <QTimer>
+#include <QToolBar>
 #include <QToolButton>
 #include <functional>
 #include <stdexcept>
@@ -592,6 +595,28 @@ TEST_F(CommandsTest, TheViewMenuSwitchesPagesWithoutLoadingAndRefreshLoads)
     for (QWidget* left : { w.PanelRequirementLeft, w.PanelDbLeft, w.PanelInterfaceLeft, w.PanelDictionaryLeft,
              w.PanelNotesLeft })
         EXPECT_FALSE(left->isHidden()) << left->objectName().toStdString();
+}
+
+TEST_F(CommandsTest, ARightClickOnTheMenuBarOrTheToolBarOpensNothing)
+{
+    TFormMain& w = openDemoProject();
+    w.resize(1000, 700);
+    w.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&w));
+    auto* toolBar = w.findChild<QToolBar*>("ToolBar");
+    ASSERT_TRUE(toolBar);
+    // On the tool bar's empty end, beside its buttons, and on the menu bar.
+    for (QWidget* target : { static_cast<QWidget*>(toolBar), static_cast<QWidget*>(w.menuBar()) }) {
+        const QPoint at(target->width() - 5, target->height() / 2);
+        QContextMenuEvent e(QContextMenuEvent::Mouse, at, target->mapToGlobal(at));
+        QApplication::sendEvent(target, &e);
+        QWidget* popup = QApplication::activePopupWidget();
+        EXPECT_FALSE(popup) << target->objectName().toStdString();
+        if (popup)
+            popup->close();
+    }
+    EXPECT_FALSE(static_cast<QMainWindow&>(w).createPopupMenu());
+    EXPECT_TRUE(toolBar->isVisible());
 }
 
 TEST_F(CommandsTest, TheCodeMenuOffersBatchSetupByRightsAndTheShellOpensFilesAndTheGuide)

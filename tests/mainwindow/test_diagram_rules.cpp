@@ -35,6 +35,31 @@ TEST(DiagramPlacement, AStoredBoxTakesASlotAndTheNextBoxFollowsItsStoredWidth)
     EXPECT_EQ(diagram::gridStart(6003), 3032);
 }
 
+TEST(DiagramPlacement, TheFormGrowsToHoldTheLastBoxOfALargeDatabase)
+{
+    struct Case {
+        int tables;
+        int side;
+    };
+    // Twelve rows of five end exactly on the form's edge; a thirteenth row
+    // (y 6030) grows the form by its box and the grid's margin.
+    const Case cases[] = { { 0, 6000 }, { 7, 6000 }, { 60, 6000 }, { 61, 6280 }, { 200, 13030 } };
+    for (const Case& c : cases) {
+        diagram::GridSlots grid(6000);
+        std::vector<Bounds> placed;
+        for (int i = 0; i < c.tables; ++i)
+            placed.push_back(grid.next(std::nullopt));
+        const int side = diagram::formSideFor(placed, 6000);
+        EXPECT_EQ(side, c.side) << c.tables << " tables";
+        for (const Bounds& b : placed) {
+            EXPECT_LE(b.left + b.width, side) << c.tables << " tables";
+            EXPECT_LE(b.top + b.height, side) << c.tables << " tables";
+        }
+    }
+    // Stored places stay on the form and never grow it.
+    EXPECT_EQ(diagram::formSideFor({ *diagram::storedPlace("9000,9000,180,220", 6000) }, 6000), 6000);
+}
+
 TEST(DiagramPlacement, StoredPlacesAreFourIntegersKeptWithinTheForm)
 {
     struct Case {
@@ -143,16 +168,25 @@ TEST(DiagramHandles, EachHandleMovesItsOwnEdges)
     const Case cases[] = {
         { Handle::LeftUp, { 120, 210, 160, 210 } },
         { Handle::LeftMiddle, { 120, 200, 160, 220 } },
-        { Handle::LeftDown, { 120, 200, 160, 229 } },
+        { Handle::LeftDown, { 120, 200, 160, 230 } },
         { Handle::MiddleUp, { 100, 210, 180, 210 } },
-        { Handle::MiddleDown, { 100, 200, 180, 229 } },
-        { Handle::RightUp, { 100, 210, 199, 210 } },
-        { Handle::RightMiddle, { 100, 200, 199, 220 } },
-        { Handle::RightDown, { 100, 200, 199, 229 } },
+        { Handle::MiddleDown, { 100, 200, 180, 230 } },
+        { Handle::RightUp, { 100, 210, 200, 210 } },
+        { Handle::RightMiddle, { 100, 200, 200, 220 } },
+        { Handle::RightDown, { 100, 200, 200, 230 } },
     };
     for (const Case& c : cases)
         EXPECT_EQ(diagram::resizeBy(c.h, box, diagram::handlePos(c.h, box) + QPoint(20, 10), 6000), c.after)
             << diagram::handleName(c.h).toStdString();
+}
+
+TEST(DiagramHandles, AHandleThatDidNotMoveKeepsTheBox)
+{
+    // Odd and even sizes: the middle handles stand on rounded halves.
+    for (const Bounds box : { Bounds { 100, 200, 180, 220 }, Bounds { 3030, 3280, 181, 223 } })
+        for (const Handle h : diagram::kHandles)
+            EXPECT_EQ(diagram::resizeBy(h, box, diagram::handlePos(h, box), 6000), box)
+                << diagram::handleName(h).toStdString() << " on " << box.width << "x" << box.height;
 }
 
 TEST(DiagramHandles, EdgesStopAtTheOppositeEdgeAndAtTheForm)

@@ -12,6 +12,7 @@
 #include <QTest>
 #include <QToolButton>
 #include <QWheelEvent>
+#include <algorithm>
 #include <array>
 
 namespace {
@@ -333,12 +334,12 @@ TEST_F(DiagramTest, EachHandleResizesTheBoxAndSavesIt)
     const Case cases[] = {
         { "selectImageLeftUp", bounds(3050, 3040, 160, 210) },
         { "selectImageLeftMiddle", bounds(3050, 3030, 160, 220) },
-        { "selectImageLeftDown", bounds(3050, 3030, 160, 229) },
+        { "selectImageLeftDown", bounds(3050, 3030, 160, 230) },
         { "selectImageMiddleUp", bounds(3030, 3040, 180, 210) },
-        { "selectImageMiddleDown", bounds(3030, 3030, 180, 229) },
-        { "selectImageRightUp", bounds(3030, 3040, 199, 210) },
-        { "selectImageRightMiddle", bounds(3030, 3030, 199, 220) },
-        { "selectImageRightDown", bounds(3030, 3030, 199, 229) },
+        { "selectImageMiddleDown", bounds(3030, 3030, 180, 230) },
+        { "selectImageRightUp", bounds(3030, 3040, 200, 210) },
+        { "selectImageRightMiddle", bounds(3030, 3030, 200, 220) },
+        { "selectImageRightDown", bounds(3030, 3030, 200, 230) },
     };
     int expectedSaves = 0;
     for (const Case& c : cases) {
@@ -366,6 +367,91 @@ TEST_F(DiagramTest, EachHandleResizesTheBoxAndSavesIt)
         EXPECT_EQ(w.jTableView, b);
     }
     EXPECT_TRUE(dialogs.texts().isEmpty());
+}
+
+TEST_F(DiagramTest, APressAndReleaseOnAHandleWithoutMovingChangesNothing)
+{
+    TFormMain& w = openDiagram();
+    TJTableView* b = box(w, 0);
+    for (const diagram::Handle h : diagram::kHandles) {
+        const QString name = diagram::handleName(h);
+        for (const QRect place : { bounds(3030, 3030, 180, 220), bounds(3030, 3030, 181, 223) }) {
+            b->setGeometry(place);
+            QTest::mouseClick(b, Qt::LeftButton, {}, QPoint(50, 50));
+            auto* handle = qobject_cast<TSelectImage*>(w.getComponent(name));
+            ASSERT_TRUE(handle) << name.toStdString();
+            QTest::mousePress(handle, Qt::LeftButton, {}, QPoint(3, 3));
+            QTest::mouseMove(handle, QPoint(3, 3));
+            QTest::mouseRelease(handle, Qt::LeftButton, {}, QPoint(3, 3));
+            EXPECT_EQ(b->geometry(), place) << name.toStdString();
+        }
+    }
+}
+
+TEST_F(DiagramTest, AShiftClickAfterTheTreeGivesEscAndTheWheelToTheDiagram)
+{
+    TFormMain& w = openDiagram();
+    auto wheelOver = [](QWidget* target) {
+        const QPointF at(target->width() / 2, target->height() / 2);
+        QWheelEvent e(at, target->mapToGlobal(at), QPoint(), QPoint(0, -120), Qt::NoButton, Qt::NoModifier,
+            Qt::NoScrollPhase, false);
+        QApplication::sendEvent(target, &e);
+    };
+
+    // The user worked in the tree, then Shift-clicks a box.
+    w.TreeViewDb->setFocus();
+    QTest::mouseClick(box(w, 0), Qt::LeftButton, Qt::ShiftModifier, QPoint(50, 50));
+    EXPECT_EQ(w.focusWidget(), w.EditPageKeyDown);
+    EXPECT_TRUE(component(w, "selectImageLeftUp"));
+
+    // The wheel scrolls the diagram with the pointer over the tree, the grid
+    // or the diagram itself.
+    wheelOver(w.TreeViewDb->viewport());
+    EXPECT_EQ(w.jForm->y(), -3010);
+    wheelOver(w.jForm);
+    EXPECT_EQ(w.jForm->y(), -3020);
+    EXPECT_EQ(w.jForm->x(), -3000);
+
+    // Esc reaches the diagram: the handles go.
+    QTest::keyClick(w.EditPageKeyDown, Qt::Key_Escape);
+    EXPECT_FALSE(component(w, "selectImageLeftUp"));
+
+    // Back in the tree, the wheel is the tree's again.
+    w.TreeViewDb->setFocus();
+    wheelOver(w.TreeViewDb->viewport());
+    EXPECT_EQ(w.jForm->y(), -3020);
+}
+
+TEST_F(DiagramTest, EveryBoxOfATwoHundredTableDatabaseCanBeScrolledTo)
+{
+    auto& databases = store.project(demo::kProjectCode)->lists[QStringLiteral("DatabaseList")];
+    auto shop = std::find_if(databases.begin(), databases.end(),
+        [](const auto& db) { return db["databaseid"] == std::to_string(kShopDb); });
+    ASSERT_NE(shop, databases.end());
+    auto& tables = (*shop)["tables"];
+    tables = nlohmann::ordered_json::array();
+    for (int i = 0; i < 200; ++i)
+        tables.push_back({ { "tableid", std::to_string(5000 + i) }, { "tablecode", "t_" + std::to_string(i) },
+            { "tablename", "t" }, { "position", "" } });
+    TFormMain& w = openDiagram();
+    ASSERT_EQ(boxes(w).size(), 200);
+    // The documented grid still places the boxes that fit.
+    EXPECT_EQ(box(w, 0)->geometry(), bounds(3030, 3030, 180, 220));
+    EXPECT_EQ(box(w, 59)->geometry(), bounds(3790, 5780, 180, 220));
+    EXPECT_EQ(box(w, 199)->geometry(), bounds(3790, 12780, 180, 220));
+    for (const TJTableView* b : boxes(w))
+        EXPECT_TRUE(QRect(QPoint(0, 0), w.jForm->size()).contains(b->geometry()))
+            << b->objectName().toStdString();
+
+    // The bars reach the last box.
+    auto* vertical = qobject_cast<QScrollBar*>(w.getComponent("PanelPage_VScrollBar"));
+    ASSERT_TRUE(vertical);
+    vertical->setSliderDown(true);
+    vertical->setSliderPosition(100);
+    vertical->setSliderDown(false);
+    const QRect shown = box(w, 199)->geometry().translated(w.jForm->pos());
+    EXPECT_GE(shown.top(), 0);
+    EXPECT_LE(shown.bottom(), w.PanelPage->height());
 }
 
 TEST_F(DiagramTest, TheRubberBandSelectsTheBoxesItTouches)

@@ -11,6 +11,12 @@
 #include <QTest>
 #include <QTextBrowser>
 #include <QTextEdit>
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <stdexcept>
+#include <sys/socket.h>
+#include <thread>
+#include <unistd.h>
 
 namespace {
 
@@ -83,6 +89,82 @@ TEST_F(SenderTest, RequestsCarryTheAddressHeadersAndFormAsTyped)
         EXPECT_EQ(w.PageControlParam->currentIndex(), 5);
     }
     EXPECT_TRUE(dialogs.texts().isEmpty()) << dialogs.texts().join('|').toStdString();
+}
+
+namespace {
+
+// Takes one request on 127.0.0.1 and keeps its bytes exactly as they came.
+class RawCatcher {
+public:
+    RawCatcher()
+    {
+        m_fd = ::socket(AF_INET, SOCK_STREAM, 0);
+        sockaddr_in addr {};
+        addr.sin_family = AF_INET;
+        addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+        socklen_t len = sizeof addr;
+        if (::bind(m_fd, reinterpret_cast<sockaddr*>(&addr), len) != 0 || ::listen(m_fd, 1) != 0
+            || ::getsockname(m_fd, reinterpret_cast<sockaddr*>(&addr), &len) != 0)
+            throw std::runtime_error("cannot listen");
+        m_port = ntohs(addr.sin_port);
+        m_thread = std::thread([this] {
+            const int c = ::accept(m_fd, nullptr, nullptr);
+            if (c < 0)
+                return;
+            char buf[4096];
+            while (!m_bytes.contains("\r\n\r\n")) {
+                const ssize_t n = ::recv(c, buf, sizeof buf, 0);
+                if (n <= 0)
+                    break;
+                m_bytes.append(buf, n);
+            }
+            const char reply[] = "HTTP/1.1 200 OK\r\nContent-Length: 2\r\nConnection: close\r\n\r\nok";
+            ::send(c, reply, sizeof reply - 1, 0);
+            ::close(c);
+        });
+    }
+    ~RawCatcher()
+    {
+        ::shutdown(m_fd, SHUT_RDWR);
+        if (m_thread.joinable())
+            m_thread.join();
+        ::close(m_fd);
+    }
+    int port() const { return m_port; }
+    // What came, once the request has been answered.
+    QByteArray bytes()
+    {
+        if (m_thread.joinable())
+            m_thread.join();
+        return m_bytes;
+    }
+
+private:
+    int m_fd = -1;
+    int m_port = 0;
+    QByteArray m_bytes;
+    std::thread m_thread;
+};
+
+} // namespace
+
+TEST_F(SenderTest, EachHeaderGoesAsNameColonValueWithNoBlank)
+{
+    TFormMain& w = openDemoProject();
+    w.ComboBoxSelType->setCurrentText("text");
+    setRows(
+        w.gridHeaders, { { "TerminalSource", "client" }, { "X-Name", " two  words" }, { "X-Empty", "" } });
+    w.CheckBoxApp->setChecked(true);
+    RawCatcher raw;
+    w.ComboBoxInterfactype->setCurrentText("GET");
+    w.EditUrl->setText(QStringLiteral("http://localhost:%1/a").arg(raw.port()));
+    w.ButtonSend->click();
+    EXPECT_EQ(w.current_sel, "ok");
+    const QByteArray bytes = raw.bytes();
+    EXPECT_TRUE(bytes.startsWith("GET /a HTTP/1.1\r\n")) << bytes.toStdString();
+    EXPECT_TRUE(bytes.contains("\r\nTerminalSource:app\r\n")) << bytes.toStdString();
+    EXPECT_TRUE(bytes.contains("\r\nX-Name: two  words\r\n")) << bytes.toStdString();
+    EXPECT_FALSE(bytes.contains("X-Empty")) << bytes.toStdString();
 }
 
 TEST_F(SenderTest, FailuresAndAwkwardRepliesShowAMessageOrText)

@@ -4,6 +4,7 @@
 #include <QAbstractButton>
 #include <QApplication>
 #include <QDialog>
+#include <QFontMetrics>
 #include <QLineEdit>
 #include <QTimer>
 #include <functional>
@@ -211,4 +212,47 @@ TEST(Dialogs, RealBoxesNameTheirButtonsInChinese)
 
     onModal([&](QWidget* w, QStringList) { press(w, u"取消"_qs); });
     EXPECT_EQ(Dialogs::inputBox(u"生成测试数据"_qs, u"输入要生成的记录数"_qs, "22"), "22");
+}
+
+TEST(Dialogs, RealBoxesShowTheirWholeTitleWithOnlyACloseButton)
+{
+    const QString name = QApplication::applicationName();
+    QApplication::setApplicationName(QStringLiteral("pellmora"));
+    struct Seen {
+        Qt::WindowFlags flags;
+        int width = 0;
+        int titleWidth = 0;
+        QString title;
+    };
+    auto look = [](Seen& seen, const QString& button) {
+        onModal([&seen, button](QWidget* w, QStringList) {
+            seen.flags = w->windowFlags();
+            seen.width = w->width();
+            seen.title = w->windowTitle();
+            QFont bold = w->font();
+            bold.setBold(true);
+            seen.titleWidth = QFontMetrics(bold).horizontalAdvance(seen.title);
+            press(w, button);
+        });
+    };
+    // A short text under the program's name, a long caption, and a question.
+    const std::function<void()> boxes[] = {
+        [] { Dialogs::message(u"完成"_qs); },
+        [] { Dialogs::warning(u"好"_qs, u"保存位置失败，请检查网络连接后再试一次"_qs); },
+        [] { Dialogs::askYesNo(u"删?"_qs); },
+    };
+    const char* const buttons[] = { "确定", "确定", "是" };
+    for (int i = 0; i < 3; ++i) {
+        Seen seen;
+        look(seen, QString::fromUtf8(buttons[i]));
+        boxes[i]();
+        SCOPED_TRACE(seen.title.toStdString());
+        EXPECT_FALSE(seen.title.isEmpty());
+        EXPECT_FALSE(seen.flags & Qt::WindowMinimizeButtonHint);
+        EXPECT_FALSE(seen.flags & Qt::WindowMaximizeButtonHint);
+        EXPECT_TRUE(seen.flags & Qt::WindowCloseButtonHint);
+        // Room for the whole title and the title bar's icon and button.
+        EXPECT_GE(seen.width, seen.titleWidth + 100);
+    }
+    QApplication::setApplicationName(name);
 }

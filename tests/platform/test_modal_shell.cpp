@@ -5,6 +5,7 @@
 
 #include <QCoreApplication>
 #include <QDialog>
+#include <QDir>
 #include <QLineEdit>
 #include <QPointer>
 #include <QPushButton>
@@ -137,6 +138,28 @@ TEST(Shell, RecordsRequestsInsteadOfOpening)
     EXPECT_EQ(shell.calls()[0].target, "http://example.invalid/download");
     EXPECT_EQ(shell.calls()[1].kind, ShellRecorder::Kind::Path);
     EXPECT_EQ(shell.calls()[1].target, "/tmp/configproject.ini");
+}
+
+TEST(Shell, AFolderThatCannotBeOpenedIsNamedInAMessage)
+{
+    struct Case {
+        bool opens;
+        QStringList said;
+    };
+    const Case cases[] = {
+        { true, {} },
+        { false, { QStringLiteral("文件已生成到：\n") + QDir::toNativeSeparators("/tmp/out/createcode/code/api/") } },
+    };
+    for (const Case& c : cases) {
+        ShellRecorder shell;
+        shell.result = c.opens;
+        ScriptedDialogs dialogs;
+        Shell::showFolder(QStringLiteral("/tmp/out/createcode/code/api/"));
+        ASSERT_EQ(shell.calls().size(), 1u);
+        EXPECT_EQ(shell.calls()[0].kind, ShellRecorder::Kind::Path);
+        EXPECT_EQ(shell.calls()[0].target, "/tmp/out/createcode/code/api/");
+        EXPECT_EQ(dialogs.texts(), c.said) << c.opens;
+    }
 }
 
 TEST(ScriptFailures, BothScriptsStartWithTheInstalledReporter)

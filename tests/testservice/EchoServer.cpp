@@ -83,6 +83,11 @@ EchoServer::EchoServer(int port)
     d->server.Post(".*", handler);
     d->server.Put(".*", handler);
     d->server.Delete(".*", handler);
+    // Its port is kept across the demo's restarts (see TestService).
+    d->server.set_socket_options([](socket_t sock) {
+        const int yes = 1;
+        ::setsockopt(sock, SOL_SOCKET, SO_REUSEADDR, &yes, sizeof yes);
+    });
     if (port == 0)
         d->port = d->server.bind_to_any_port("127.0.0.1");
     else

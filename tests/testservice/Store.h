@@ -90,6 +90,10 @@ public:
     // The user the request's "Token" names, or null.
     const StoreUser* userOf(const Params& p) const { return userOfToken(param(p, "Token")); }
     const StoreUser* userOfToken(const QString& token) const;
+    // The sessions: token -> login name. The demo program keeps them across
+    // its restarts, so a running client stays logged in.
+    const std::map<QString, QString>& tokens() const { return m_tokens; }
+    void acceptToken(const QString& token, const QString& loginName) { m_tokens[token] = loginName; }
     StoreProject* project(const QString& code);
     // The project the request's "projectid" names, or null.
     StoreProject* projectOf(const Params& p) { return project(param(p, "projectid")); }

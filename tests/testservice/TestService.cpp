@@ -219,6 +219,11 @@ struct TestService::Impl {
 };
 
 TestService::TestService()
+    : TestService(std::map<Listener, int> {})
+{
+}
+
+TestService::TestService(const std::map<Listener, int>& preferred)
     : d(std::make_unique<Impl>())
 {
     // A client that gives up early leaves the server writing to a closed socket.
@@ -248,7 +253,19 @@ TestService::TestService()
         r.server->Delete(".*", handler);
         r.server->Patch(".*", handler);
         r.server->Options(".*", handler);
-        r.port = r.server->bind_to_any_port("127.0.0.1");
+        // A port kept across restarts is bound again while the last run's
+        // closed connections still wait out their time; only one listener may
+        // hold it (no SO_REUSEPORT).
+        r.server->set_socket_options([](socket_t sock) {
+            const int yes = 1;
+            ::setsockopt(sock, SOL_SOCKET, SO_REUSEADDR, &yes, sizeof yes);
+        });
+        const auto wanted = preferred.find(kind.listener);
+        if (wanted != preferred.end() && wanted->second > 0
+            && r.server->bind_to_port("127.0.0.1", wanted->second))
+            r.port = wanted->second;
+        else
+            r.port = r.server->bind_to_any_port("127.0.0.1");
         if (r.port <= 0)
             throw std::runtime_error("test service: cannot bind a loopback port");
         d->running.push_back(std::move(r));

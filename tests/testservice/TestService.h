@@ -5,6 +5,7 @@
 #include <QPair>
 #include <QString>
 #include <functional>
+#include <map>
 #include <memory>
 #include <optional>
 #include <vector>
@@ -60,8 +61,13 @@ using Backend = std::function<std::optional<Reply>(const LoggedRequest&)>;
 
 class TestService {
 public:
-    // Starts every listener; throws std::runtime_error when one cannot bind.
+    // Starts every listener on a free port; throws std::runtime_error when
+    // one cannot bind.
     TestService();
+    // The same, each listener on the port `preferred` names for it when that
+    // port is free (the demo keeps its ports across restarts), else on
+    // another free one.
+    explicit TestService(const std::map<Listener, int>& preferred);
     // Stops the listeners; replies that are still waiting are cut short.
     ~TestService();
     TestService(const TestService&) = delete;

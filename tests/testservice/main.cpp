@@ -5,6 +5,12 @@
 // server stands first among the demo project's develop addresses, for the
 // request sender.
 //
+// The ports it listens on are kept in section [TestService] of that file and
+// taken again at the next start, so a service restarted while the client runs
+// answers the client at the addresses it already holds. A port that another
+// program took meanwhile is replaced by a free one (the client must then be
+// restarted).
+//
 //   pellmora-testservice [--config <configproject.ini>]
 #include "platform/IniFile.h"
 #include "testservice/CloudServers.h"
@@ -44,26 +50,60 @@ int main(int argc, char** argv)
         }
     }
 
-    TestService service;
+    // The ports of the last run, when there was one.
+    const QString kept = QStringLiteral("TestService");
+    auto keptPort = [&](const char* key) {
+        return config.isEmpty() ? 0 : IniFile(config).readInteger(kept, QString::fromLatin1(key), 0);
+    };
+
+    TestService service(
+        { { Listener::UserCentre, keptPort("usercentre") }, { Listener::Manage, keptPort("manage") },
+            { Listener::Project, keptPort("project") }, { Listener::Import, keptPort("import") } });
     Store store;
     demo::seed(store);
-    EchoServer echo;
+    if (!config.isEmpty())
+        for (const QString& session : IniFile(config)
+                                          .readString(kept, QStringLiteral("sessions"))
+                                          .split(QLatin1Char(','), Qt::SkipEmptyParts))
+            if (const qsizetype bar = session.indexOf(QLatin1Char('|')); bar > 0)
+                store.acceptToken(session.left(bar), session.mid(bar + 1));
+    std::unique_ptr<EchoServer> echo;
+    try {
+        echo = std::make_unique<EchoServer>(keptPort("echo"));
+    } catch (const std::exception&) {
+        echo = std::make_unique<EchoServer>();
+    }
     if (StoreProject* project = store.project(demo::kProjectCode))
-        project->developIps = echo.baseAddress() + QLatin1Char(',') + project->developIps;
+        project->developIps = echo->baseAddress() + QLatin1Char(',') + project->developIps;
     store.attach(service);
 
     // The client asks the token server on its fixed port.
     std::unique_ptr<CloudServers> cloud;
     try {
-        cloud = std::make_unique<CloudServers>(8024);
+        try {
+            cloud = std::make_unique<CloudServers>(8024, keptPort("store"));
+        } catch (const std::exception&) {
+            cloud = std::make_unique<CloudServers>(8024);
+        }
         demo::putDocuments(*cloud);
     } catch (const std::exception& e) {
         std::fprintf(stderr, "no token server and object store (%s): documents will not show\n", e.what());
     }
 
+    const std::pair<const char*, int> now[] = { { "usercentre", service.port(Listener::UserCentre) },
+        { "manage", service.port(Listener::Manage) }, { "project", service.port(Listener::Project) },
+        { "import", service.port(Listener::Import) }, { "echo", echo->port() },
+        { "store", cloud ? cloud->port(CloudListener::Store) : 0 } };
+    for (const auto& [key, port] : now)
+        if (const int before = keptPort(key); before > 0 && port > 0 && port != before)
+            std::fprintf(stderr, "port %d (%s) is taken: now on %d; restart the client\n", before, key, port);
+
     if (!config.isEmpty()) {
         IniFile ini(config);
         const QString system = QStringLiteral("System");
+        auto keep = [&](const char* key, int port) {
+            return ini.writeString(kept, QString::fromLatin1(key), QString::number(port));
+        };
         const bool written = ini.writeString(system, QStringLiteral("ip"), TestService::host())
             && ini.writeString(
                 system, QStringLiteral("port"), QString::number(service.port(Listener::UserCentre)))
@@ -72,7 +112,12 @@ int main(int argc, char** argv)
                 system, QStringLiteral("port2"), QString::number(service.port(Listener::Manage)))
             && (!cloud
                 || (ini.writeString(system, QStringLiteral("tokenip"), TestService::host())
-                    && ini.writeString(system, QStringLiteral("osshost"), cloud->storeHost())));
+                    && ini.writeString(system, QStringLiteral("osshost"), cloud->storeHost())))
+            && keep("usercentre", service.port(Listener::UserCentre))
+            && keep("manage", service.port(Listener::Manage))
+            && keep("project", service.port(Listener::Project))
+            && keep("import", service.port(Listener::Import)) && keep("echo", echo->port())
+            && (!cloud || keep("store", cloud->port(CloudListener::Store)));
         if (!written) {
             std::fprintf(stderr, "cannot write %s\n", qPrintable(config));
             return 1;
@@ -83,11 +128,19 @@ int main(int argc, char** argv)
     if (cloud)
         std::printf("token server %d, object store %d\n", cloud->port(CloudListener::Token),
             cloud->port(CloudListener::Store));
-    std::printf("echo server %d\n", echo.port());
+    std::printf("echo server %d\n", echo->port());
     std::printf("demo user: %s / %s\n", qPrintable(demo::kUser), qPrintable(demo::kPassword));
     std::fflush(stdout);
 
     int received = 0;
     sigwait(&stopSignals, &received);
+    // The sessions go with the ports: a client logged in before the restart
+    // stays logged in.
+    if (!config.isEmpty()) {
+        QStringList sessions;
+        for (const auto& [token, user] : store.tokens())
+            sessions << token + QLatin1Char('|') + user;
+        IniFile(config).writeString(kept, QStringLiteral("sessions"), sessions.join(QLatin1Char(',')));
+    }
     return 0;
 }
