@@ -32,3 +32,11 @@ QString firstNonJavaFieldCode(const std::vector<FField>& fields, bool lowerCased
             return ff.sCode.isNull() ? QStringLiteral("") : ff.sCode;
     return {};
 }
+
+QString firstNonServletFieldCode(const std::vector<FField>& fields)
+{
+    for (const FField& ff : fields)
+        if (!isJavaName(ff.sCode) || isServletLocalName(ff.sCode))
+            return ff.sCode.isNull() ? QStringLiteral("") : ff.sCode;
+    return {};
+}

@@ -22,3 +22,6 @@ std::vector<Replacement> tableReplacements(const QString& tableCode_real, const 
 // when `lowerCased`, as the Spring texts use it), or a null text when every
 // field can.
 QString firstNonJavaFieldCode(const std::vector<FField>& fields, bool lowerCased);
+// The same for the servlets, whose fields become variables beside the
+// templates' own: also the first code that names one of those.
+QString firstNonServletFieldCode(const std::vector<FField>& fields);

@@ -165,6 +165,19 @@ bool isJavaName(const QString& name)
     return true;
 }
 
+bool isServletLocalName(const QString& name)
+{
+    static const QStringList locals { QStringLiteral("CurrentOrgID"), QStringLiteral("action"),
+        QStringLiteral("con"), QStringLiteral("conn"), QStringLiteral("e"), QStringLiteral("insertColumns"),
+        QStringLiteral("insertNewId"), QStringLiteral("isPc"), QStringLiteral("list"),
+        QStringLiteral("logonUserid"), QStringLiteral("maxId"), QStringLiteral("p"), QStringLiteral("paList"),
+        QStringLiteral("page"), QStringLiteral("ps"), QStringLiteral("request"), QStringLiteral("response"),
+        QStringLiteral("result"), QStringLiteral("row"), QStringLiteral("rows"), QStringLiteral("rs"),
+        QStringLiteral("sError"), QStringLiteral("sResult"), QStringLiteral("sql"),
+        QStringLiteral("systemDatetime"), QStringLiteral("where") };
+    return locals.contains(name);
+}
+
 QString javaTableCodeMessage(const QString& tableCode)
 {
     return QStringLiteral("表代码不能用作 Java 名称：") + tableCode;

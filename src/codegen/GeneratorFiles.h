@@ -66,4 +66,7 @@ bool isJavaName(const QString& name);
 // The messages that a table is skipped because its code, or a field's code,
 // would make a source that cannot compile.
 QString javaTableCodeMessage(const QString& tableCode);
+// Whether `name` is one of the servlet templates' own variables, which a
+// field's variable of the same name would clash with (case-sensitive).
+bool isServletLocalName(const QString& name);
 QString javaFieldCodeMessage(const QString& tableCode, const QString& fieldCode);

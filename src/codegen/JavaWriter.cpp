@@ -222,7 +222,7 @@ void TFormCreateCode::createJava()
         return;
     }
     const std::vector<FField> fields = fieldList(jsonFields.get());
-    const QString bad = firstNonJavaFieldCode(fields, false);
+    const QString bad = firstNonServletFieldCode(fields);
     if (!bad.isNull()) {
         Dialogs::message(javaFieldCodeMessage(tableCode_real, bad));
         return;

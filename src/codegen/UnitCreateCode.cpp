@@ -498,7 +498,7 @@ bool TFormCreateCode::runServlets()
             // The code names the servlets' classes and package.
             Dialogs::message(javaTableCodeMessage(tableCode_real));
         } else if (FormHttp->FieldsListForCreate(tableId, *this) == kOk) {
-            const QString bad = firstNonJavaFieldCode(fieldList(jsonFields.get()), false);
+            const QString bad = firstNonServletFieldCode(fieldList(jsonFields.get()));
             if (!bad.isNull()) {
                 Dialogs::message(javaFieldCodeMessage(tableCode_real, bad));
             } else {

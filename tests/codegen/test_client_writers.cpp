@@ -179,6 +179,37 @@ TEST_F(ClientWriterTest, JavaWritesTheFiveServletsAndRegistersThem)
     EXPECT_EQ(requestsTo("InterfacesDetailNewMutiCreateCode").size(), 0u);
 }
 
+TEST_F(ClientWriterTest, JavaRefusesCodesThatCannotStandInItsSources)
+{
+    openDemoProject();
+    const struct {
+        const char* big;
+        const char* low;
+        const char* field;
+        const char* message;
+    } cases[] = {
+        { "Int", "int", "title", "表代码不能用作 Java 名称：order" },
+        { "Order", "order", "class", "字段代码不能用作 Java 名称：order.class" },
+        // The servlets' own connection and statement variables.
+        { "Order", "order", "conn", "字段代码不能用作 Java 名称：order.conn" },
+        { "Order", "order", "ps", "字段代码不能用作 Java 名称：order.ps" },
+    };
+    for (const auto& c : cases) {
+        dialogs.clear();
+        const Json fields = fieldsReply({ fieldJson("ID", "int", { "isrealkey" }),
+            fieldJson(QString::fromUtf8(c.field), "varchar", { "isnew", "isupdate", "islist" }) });
+        withTable(fields, [&](TFormCreateCode& d) {
+            d.tableCode_big = QString::fromUtf8(c.big);
+            d.tableCode_low = QString::fromUtf8(c.low);
+            d.createJava();
+            EXPECT_EQ(QDir(d.gCodePath).entryList(QDir::AllEntries | QDir::NoDotAndDotDot), QStringList())
+                << c.field;
+        });
+        EXPECT_EQ(dialogs.texts(), QStringList({ QString::fromUtf8(c.message) })) << c.field;
+    }
+    EXPECT_EQ(requestsTo("InterfacesNewCreateCode").size(), 0u);
+}
+
 TEST_F(ClientWriterTest, JavaRefusesACodeThatIsNoFileName)
 {
     openDemoProject();

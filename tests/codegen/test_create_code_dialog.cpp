@@ -287,7 +287,8 @@ TEST_F(CreateCodeTest, CodesThatAreNoJavaNamesAreRefusedPerTable)
     openDemoProject();
     // Table codes name the servlets' classes and package, field codes their
     // variables: a keyword or a leading digit would not compile.
-    const QStringList codes { "class", "1abc", "New", "t-log", "badfield", "digitfield", "ok_table" };
+    const QStringList codes { "class", "1abc", "New", "t-log", "badfield", "digitfield", "ok_table",
+        "clash" };
     scriptTables(codes);
     const QString project = testservice::demo::kProjectCode;
     store.setList(project, QStringLiteral("FieldsList/504"),
@@ -296,15 +297,20 @@ TEST_F(CreateCodeTest, CodesThatAreNoJavaNamesAreRefusedPerTable)
     // In the servlets a field keeps its code's case: "Int" is a name.
     store.setList(project, QStringLiteral("FieldsList/506"),
         Json::array({ fieldJson("Int", "int", { "isnew", "islist" }) }));
+    // A field named like one of the servlets' own variables would be declared twice.
+    store.setList(project, QStringLiteral("FieldsList/507"),
+        Json::array(
+            { fieldJson("id", "int", { "isrealkey" }), fieldJson("rows", "int", { "isnew", "islist" }) }));
     launch([&](TFormCreateCode& d) { tickAndRun(d, codes); });
     EXPECT_EQ(dialogs.texts(),
         QStringList({ "表代码不能用作 Java 名称：class", "表代码不能用作 Java 名称：1abc",
             "表代码不能用作 Java 名称：New", "表代码不能用作 Java 名称：t-log",
-            "字段代码不能用作 Java 名称：badfield.int", "字段代码不能用作 Java 名称：digitfield.2nd" }));
+            "字段代码不能用作 Java 名称：badfield.int", "字段代码不能用作 Java 名称：digitfield.2nd",
+            "字段代码不能用作 Java 名称：clash.rows" }));
     EXPECT_EQ(filesBelow(code()), filesBelow(code()).filter(QStringLiteral("api/ok_table/")));
     EXPECT_EQ(filesBelow(code()).size(), 5);
     // Only the tables whose codes are names had their fields asked for.
-    EXPECT_EQ(requestsTo("FieldsList").size(), 3u);
+    EXPECT_EQ(requestsTo("FieldsList").size(), 4u);
 }
 
 TEST_F(CreateCodeTest, AMissingTemplateStopsTheRunWithTheDialogOpen)

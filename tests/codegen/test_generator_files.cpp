@@ -145,4 +145,9 @@ TEST(GeneratorFiles, JavaNamesRefuseKeywordsLeadingDigitsAndOtherSigns)
     for (const char* bad :
         { "", "class", "new", "int", "true", "null", "_", "1abc", "9", "t-log", "a b", "a.b" })
         EXPECT_FALSE(isJavaName(QString::fromUtf8(bad))) << bad;
+    // The servlets' own variables, compared as Java does, with case.
+    for (const char* clash : { "request", "response", "con", "ps", "rs", "rows", "page", "action", "where" })
+        EXPECT_TRUE(isServletLocalName(QString::fromUtf8(clash))) << clash;
+    for (const char* free : { "Rows", "PAGE", "title", "ID", "FlowStatus", "ordernumber", "projectid" })
+        EXPECT_FALSE(isServletLocalName(QString::fromUtf8(free))) << free;
 }

@@ -35,7 +35,8 @@ struct TableDef {
 // filters, a workflow, soft deletes, organisation, department, learning
 // stage and order columns, duplicate checks, a project id column, keys named
 // "ID" and "id", a table the dynamic dictionary points to, a table without
-// fields and one whose fields are all unticked for 新建.
+// fields, one whose fields are all unticked for 新建 and one whose key is
+// neither entered nor changed but checked for duplicates.
 std::vector<TableDef> realisticTables()
 {
     auto f = [](const char* code, const char* type, std::initializer_list<const char*> flags,
@@ -115,6 +116,12 @@ std::vector<TableDef> realisticTables()
         f("ID", "int", { "primarykey", "isrealkey", "isaddone", "isdelete", "isinfo" }),
         f("Title", "varchar", { "isupdate", "islist", "isinfo" }),
     });
+    // A key the database numbers itself, neither entered nor changed, checked
+    // for duplicates together with a code.
+    const Json coded = Json::array({
+        f("id", "int", { "primarykey", "notnull", "isrealkey", "isdelete", "isinfo" }),
+        f("code", "varchar", { "notnull", "isnew", "isupdate", "islist", "isinfo", "checkduplication" }),
+    });
     return {
         { 901, "Contract", "合同", contract },
         { 902, "ContractDetail", "合同明细", detail },
@@ -123,6 +130,7 @@ std::vector<TableDef> realisticTables()
         { 905, "Dept", "部门", dept },
         { 906, "t_empty", "空表", Json::array() },
         { 907, "t_nonew", "不可新建", noNew },
+        { 908, "t_coded", "编码", coded },
     };
 }
 

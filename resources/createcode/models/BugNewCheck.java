@@ -173,17 +173,23 @@ public class @tableCode_big@New extends HttpServlet {
 
 	// 与请求中校验重复的字段（及主键）相同的行数
 	private int countRepeated(Connection con, HttpServletRequest request, String logonUserid, Timestamp systemDatetime) throws Exception {
+		// 主键取自请求，作为成员；新建与修改的同名字段作为局部变量优先
+		return new Object() {
+@java_request_newMuti@
+			int count() throws Exception {
 @java_request_NewUpdate@
-		PreparedStatement ps = null;
-		ResultSet rs = null;
-		try {
-			ps = con.prepareStatement("select count(*) from @tableCode_real@" + QzSelect.whereOf("@java_where_checkRepet@"));
+				PreparedStatement ps = null;
+				ResultSet rs = null;
+				try {
+					ps = con.prepareStatement("select count(*) from @tableCode_real@" + QzSelect.whereOf("@java_where_checkRepet@"));
 @java_sqlParam_checkRepet@
-			rs = ps.executeQuery();
-			return rs.next() ? rs.getInt(1) : 0;
-		} finally {
-			DbPool.close(rs, ps);
-		}
+					rs = ps.executeQuery();
+					return rs.next() ? rs.getInt(1) : 0;
+				} finally {
+					DbPool.close(rs, ps);
+				}
+			}
+		}.count();
 	}
 
 	// 新建与修改共用的取值校验

@@ -115,18 +115,24 @@ public class @tableCode_big@Update extends HttpServlet {
 
 	// 与请求中校验重复的字段（及主键）相同的行数，不算本行
 	private int countRepeated(Connection con, HttpServletRequest request, String logonUserid, Timestamp systemDatetime) throws Exception {
+		// 主键取自请求，作为成员；新建与修改的同名字段作为局部变量优先
+		return new Object() {
+@java_request_newMuti@
+			int count() throws Exception {
 @java_request_NewUpdate@
-		PreparedStatement ps = null;
-		ResultSet rs = null;
-		try {
-			ps = con.prepareStatement("select count(*) from @tableCode_real@" + QzSelect.whereOf("@java_where_checkRepet@") + QzSelect.andNot("@java_where_update@"));
+				PreparedStatement ps = null;
+				ResultSet rs = null;
+				try {
+					ps = con.prepareStatement("select count(*) from @tableCode_real@" + QzSelect.whereOf("@java_where_checkRepet@") + QzSelect.andNot("@java_where_update@"));
 @java_sqlParam_checkRepet@
-			QzUpdate.bindWhere(ps, request, "@java_runwhere_update@");
-			rs = ps.executeQuery();
-			return rs.next() ? rs.getInt(1) : 0;
-		} finally {
-			DbPool.close(rs, ps);
-		}
+					QzUpdate.bindWhere(ps, request, "@java_runwhere_update@");
+					rs = ps.executeQuery();
+					return rs.next() ? rs.getInt(1) : 0;
+				} finally {
+					DbPool.close(rs, ps);
+				}
+			}
+		}.count();
 	}
 
 	// 修改后的明细表与工作流；ID 为本行主键值，明细行的机构、部门、学段与顺序号取自请求

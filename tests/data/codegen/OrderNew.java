@@ -198,6 +198,10 @@ public class OrderNew extends HttpServlet {
 
 	// 与请求中校验重复的字段（及主键）相同的行数
 	private int countRepeated(Connection con, HttpServletRequest request, String logonUserid, Timestamp systemDatetime) throws Exception {
+		// 主键取自请求，作为成员；新建与修改的同名字段作为局部变量优先
+		return new Object() {
+
+			int count() throws Exception {
 		long ID = CommFunc.getRequestLong(request, "ID", -1);// 编号
 		String OrderName = CommFunc.getRequestString(request, "OrderName", "");// 订单名称,简称
 		int PayType = CommFunc.getRequestInt(request, "PayType", -1);// 支付方式
@@ -206,16 +210,18 @@ public class OrderNew extends HttpServlet {
 		String CreateUser = CommFunc.getRequestString(request, "CreateUser", "");// 创建人
 		Timestamp UpdateTime = CommFunc.getRequestTimestamp(request, "UpdateTime", null);// 修改时间
 		int IsValid = CommFunc.getRequestInt(request, "IsValid", -1);// 有效
-		PreparedStatement ps = null;
-		ResultSet rs = null;
-		try {
-			ps = con.prepareStatement("select count(*) from order" + QzSelect.whereOf("OrderName=?"));
+				PreparedStatement ps = null;
+				ResultSet rs = null;
+				try {
+					ps = con.prepareStatement("select count(*) from order" + QzSelect.whereOf("OrderName=?"));
 				ps.setString(1, OrderName);// 订单名称,简称
-			rs = ps.executeQuery();
-			return rs.next() ? rs.getInt(1) : 0;
-		} finally {
-			DbPool.close(rs, ps);
-		}
+					rs = ps.executeQuery();
+					return rs.next() ? rs.getInt(1) : 0;
+				} finally {
+					DbPool.close(rs, ps);
+				}
+			}
+		}.count();
 	}
 
 	// 新建与修改共用的取值校验

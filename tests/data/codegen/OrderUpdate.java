@@ -128,6 +128,10 @@ public class OrderUpdate extends HttpServlet {
 
 	// 与请求中校验重复的字段（及主键）相同的行数，不算本行
 	private int countRepeated(Connection con, HttpServletRequest request, String logonUserid, Timestamp systemDatetime) throws Exception {
+		// 主键取自请求，作为成员；新建与修改的同名字段作为局部变量优先
+		return new Object() {
+
+			int count() throws Exception {
 		long ID = CommFunc.getRequestLong(request, "ID", -1);// 编号
 		String OrderName = CommFunc.getRequestString(request, "OrderName", "");// 订单名称,简称
 		int PayType = CommFunc.getRequestInt(request, "PayType", -1);// 支付方式
@@ -136,17 +140,19 @@ public class OrderUpdate extends HttpServlet {
 		String CreateUser = CommFunc.getRequestString(request, "CreateUser", "");// 创建人
 		Timestamp UpdateTime = CommFunc.getRequestTimestamp(request, "UpdateTime", null);// 修改时间
 		int IsValid = CommFunc.getRequestInt(request, "IsValid", -1);// 有效
-		PreparedStatement ps = null;
-		ResultSet rs = null;
-		try {
-			ps = con.prepareStatement("select count(*) from order" + QzSelect.whereOf("OrderName=?") + QzSelect.andNot("ID=?"));
+				PreparedStatement ps = null;
+				ResultSet rs = null;
+				try {
+					ps = con.prepareStatement("select count(*) from order" + QzSelect.whereOf("OrderName=?") + QzSelect.andNot("ID=?"));
 				ps.setString(1, OrderName);// 订单名称,简称
-			QzUpdate.bindWhere(ps, request, "ID");
-			rs = ps.executeQuery();
-			return rs.next() ? rs.getInt(1) : 0;
-		} finally {
-			DbPool.close(rs, ps);
-		}
+					QzUpdate.bindWhere(ps, request, "ID");
+					rs = ps.executeQuery();
+					return rs.next() ? rs.getInt(1) : 0;
+				} finally {
+					DbPool.close(rs, ps);
+				}
+			}
+		}.count();
 	}
 
 	// 修改后的明细表与工作流；ID 为本行主键值，明细行的机构、部门、学段与顺序号取自请求
