@@ -1,5 +1,6 @@
 // Requests through libcurl to the test service on loopback, as they arrive.
 #include "common/TestSupport.h"
+#include "platform/HttpTransport.h"
 #include "service/OperationCalls.h"
 #include "service/UnitHttp.h"
 #include "service/Workspace.h"
@@ -10,6 +11,7 @@
 #include <arpa/inet.h>
 #include <atomic>
 #include <chrono>
+#include <functional>
 #include <future>
 #include <netinet/in.h>
 #include <poll.h>
@@ -98,6 +100,100 @@ private:
     std::vector<bool> m_counted;
     std::thread m_thread;
 };
+
+// A server on loopback that takes one connection and hands it to `serve`,
+// which talks raw HTTP on it.
+class OneConnectionServer {
+public:
+    explicit OneConnectionServer(std::function<void(int)> serve, int receiveBuffer = 0)
+    {
+        m_listen = socket(AF_INET, SOCK_STREAM, 0);
+        if (m_listen < 0)
+            return;
+        if (receiveBuffer > 0)
+            setsockopt(m_listen, SOL_SOCKET, SO_RCVBUF, &receiveBuffer, sizeof receiveBuffer);
+        sockaddr_in address {};
+        address.sin_family = AF_INET;
+        address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+        socklen_t size = sizeof address;
+        if (bind(m_listen, reinterpret_cast<sockaddr*>(&address), size) != 0 || listen(m_listen, 4) != 0
+            || getsockname(m_listen, reinterpret_cast<sockaddr*>(&address), &size) != 0)
+            return;
+        m_port = ntohs(address.sin_port);
+        m_thread = std::thread([this, serve] {
+            pollfd p { m_listen, POLLIN, 0 };
+            if (poll(&p, 1, 10000) <= 0)
+                return;
+            const int c = accept(m_listen, nullptr, nullptr);
+            if (c < 0)
+                return;
+            serve(c);
+            close(c);
+        });
+    }
+    ~OneConnectionServer()
+    {
+        if (m_thread.joinable())
+            m_thread.join();
+        if (m_listen >= 0)
+            close(m_listen);
+    }
+    QByteArray url() const { return "http://127.0.0.1:" + QByteArray::number(m_port) + "/tarnwick/x"; }
+    int port() const { return m_port; }
+
+private:
+    int m_listen = -1;
+    int m_port = 0;
+    std::thread m_thread;
+};
+
+// Reads the request head and `bodyBytes` of body, `chunk` bytes a read with
+// `pause` between reads; the bytes of body read.
+std::size_t readRequest(int fd, std::size_t bodyBytes, std::size_t chunk = 65536,
+    std::chrono::milliseconds pause = std::chrono::milliseconds(0))
+{
+    std::vector<char> buffer(chunk);
+    std::string head;
+    std::size_t body = 0;
+    for (;;) {
+        const ssize_t n = read(fd, buffer.data(), buffer.size());
+        if (n <= 0)
+            return body;
+        if (head.find("\r\n\r\n") == std::string::npos) {
+            head.append(buffer.data(), std::size_t(n));
+            const std::size_t end = head.find("\r\n\r\n");
+            if (end != std::string::npos)
+                body = head.size() - end - 4;
+        } else {
+            body += std::size_t(n);
+        }
+        if (head.find("\r\n\r\n") != std::string::npos && body >= bodyBytes)
+            return body;
+        std::this_thread::sleep_for(pause);
+    }
+}
+
+void writeAll(int fd, const QByteArray& bytes)
+{
+    qsizetype done = 0;
+    while (done < bytes.size()) {
+        const ssize_t n = send(fd, bytes.constData() + done, std::size_t(bytes.size() - done), MSG_NOSIGNAL);
+        if (n <= 0)
+            return;
+        done += n;
+    }
+}
+
+QByteArray okHead(qsizetype length)
+{
+    return "HTTP/1.1 200 OK\r\nContent-Type: text/plain\r\nContent-Length: " + QByteArray::number(length)
+        + "\r\nConnection: close\r\n\r\n";
+}
+
+double millisecondsSince(std::chrono::steady_clock::time_point start)
+{
+    return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
+}
 
 } // namespace
 
@@ -234,6 +330,114 @@ TEST(WireReal, ASilentServerIsGivenUpOnAtTheTimeOutForPostAndGet)
         EXPECT_LE(waitedMs, 5500.0);
     }
     EXPECT_EQ(server.requestsSeen(), 2);
+}
+
+// The read time-out bounds each wait, not the transfer: a reply that comes in
+// pieces, each within the time-out, is read whole however long it takes in
+// all, and so is a request body the server reads slowly.
+TEST(WireReal, ATransferThatKeepsMovingOutlastsTheReadTimeOut)
+{
+    const QByteArray piece(1000, 'x');
+    OneConnectionServer trickling([&piece](int fd) {
+        readRequest(fd, 0);
+        writeAll(fd, okHead(piece.size() * 6));
+        for (int i = 0; i < 6; ++i) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(400));
+            writeAll(fd, piece);
+        }
+    });
+    HttpRequest get;
+    get.url = trickling.url();
+    get.readTimeoutMs = 1000;
+    auto start = std::chrono::steady_clock::now();
+    const HttpResponse slowReply = HttpTransport::instance().send(get);
+    EXPECT_GE(millisecondsSince(start), 2300.0);
+    EXPECT_TRUE(slowReply.success()) << slowReply.error.toStdString();
+    EXPECT_EQ(slowReply.body, piece.repeated(6));
+
+    // A body far larger than the socket buffers, read a little at a time for
+    // longer than the time-out before the server answers.
+    const QByteArray upload(48 * 1024 * 1024, 'u');
+    std::size_t bodyRead = 0;
+    HttpResponse slowRead;
+    double uploadMs = 0;
+    {
+        OneConnectionServer slowReader(
+            [&upload, &bodyRead](int fd) {
+                bodyRead = readRequest(fd, std::size_t(upload.size()), 262144, std::chrono::milliseconds(5));
+                writeAll(fd, okHead(2) + "ok");
+            },
+            65536);
+        HttpRequest post;
+        post.method = "POST";
+        post.url = slowReader.url();
+        post.body = upload;
+        post.readTimeoutMs = 1000;
+        start = std::chrono::steady_clock::now();
+        slowRead = HttpTransport::instance().send(post);
+        uploadMs = millisecondsSince(start);
+    }
+    EXPECT_TRUE(slowRead.success()) << slowRead.error.toStdString();
+    EXPECT_EQ(slowRead.body, "ok");
+    EXPECT_EQ(bodyRead, std::size_t(upload.size()));
+    // Only meaningful when the upload itself outlasted the time-out.
+    EXPECT_GE(uploadMs, 1200.0);
+}
+
+// A large reply arrives whole; a reply cut short by a closed connection, and a
+// connection the server never takes, are failures, the latter at the
+// connection time-out rather than the read time-out.
+TEST(WireReal, LargeCutShortAndUnacceptedTransfers)
+{
+    const QByteArray large(40 * 1024 * 1024, 'L');
+    OneConnectionServer whole([&large](int fd) {
+        readRequest(fd, 0);
+        writeAll(fd, okHead(large.size()) + large);
+    });
+    HttpRequest request;
+    request.url = whole.url();
+    const HttpResponse big = HttpTransport::instance().send(request);
+    EXPECT_TRUE(big.success()) << big.error.toStdString();
+    EXPECT_EQ(big.body.size(), large.size());
+    EXPECT_TRUE(big.body == large);
+
+    OneConnectionServer cut([](int fd) {
+        readRequest(fd, 0);
+        writeAll(fd, okHead(1000) + QByteArray(10, 'c'));
+    });
+    request.url = cut.url();
+    const HttpResponse cutShort = HttpTransport::instance().send(request);
+    EXPECT_FALSE(cutShort.transportOk);
+    EXPECT_FALSE(cutShort.error.isEmpty());
+
+    // A listener whose queue is full drops new connection attempts.
+    const int full = socket(AF_INET, SOCK_STREAM, 0);
+    ASSERT_GE(full, 0);
+    sockaddr_in address {};
+    address.sin_family = AF_INET;
+    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    socklen_t size = sizeof address;
+    ASSERT_EQ(bind(full, reinterpret_cast<sockaddr*>(&address), size), 0);
+    ASSERT_EQ(listen(full, 0), 0);
+    ASSERT_EQ(getsockname(full, reinterpret_cast<sockaddr*>(&address), &size), 0);
+    std::vector<int> waiting;
+    for (int i = 0; i < 4; ++i) {
+        const int c = socket(AF_INET, SOCK_STREAM | SOCK_NONBLOCK, 0);
+        connect(c, reinterpret_cast<sockaddr*>(&address), sizeof address);
+        waiting.push_back(c);
+    }
+    request.url = "http://127.0.0.1:" + QByteArray::number(ntohs(address.sin_port)) + "/tarnwick/x";
+    request.connectTimeoutMs = 800;
+    request.readTimeoutMs = 5000;
+    const auto start = std::chrono::steady_clock::now();
+    const HttpResponse unaccepted = HttpTransport::instance().send(request);
+    const double waited = millisecondsSince(start);
+    for (const int c : waiting)
+        close(c);
+    close(full);
+    EXPECT_FALSE(unaccepted.transportOk);
+    EXPECT_GE(waited, 700.0);
+    EXPECT_LE(waited, 1500.0);
 }
 
 // A redirect is not followed, and an error status or a dropped connection is a
