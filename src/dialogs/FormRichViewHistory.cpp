@@ -97,6 +97,8 @@ TFormRichViewHistory::TFormRichViewHistory(QWidget* parent)
     bottom->addStretch();
     ButtonCancel = new QPushButton(QStringLiteral("退出"), this);
     ButtonCancel->setObjectName(QStringLiteral("ButtonCancel"));
+    // Enter in the view means nothing; only a click (or Esc) leaves.
+    ButtonCancel->setAutoDefault(false);
     bottom->addWidget(ButtonCancel);
     outer->addLayout(bottom);
     connect(ButtonCancel, &QPushButton::clicked, this, &QDialog::reject);

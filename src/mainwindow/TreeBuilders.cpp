@@ -13,6 +13,28 @@ namespace treebuild {
 
 namespace {
 
+// A decimal integer text, with an optional leading "-".
+bool isDecimal(const QString& text)
+{
+    const qsizetype start = text.startsWith(QLatin1Char('-')) ? 1 : 0;
+    if (text.size() <= start)
+        return false;
+    for (qsizetype i = start; i < text.size(); ++i)
+        if (!text.at(i).isDigit() || text.at(i).unicode() > 0x7f)
+            return false;
+    return true;
+}
+
+// A database's or folder's id. An import never sends it back (it creates
+// the container from its name), so there a missing or non-numeric one reads
+// as 0, as in the main window's trees, and its items stay in the tree.
+std::optional<qint64> containerIdOf(const Json& object, const char* member, NodeIds ids)
+{
+    if (const auto id = nodeIdOf(object, member, ids); id || ids == NodeIds::Int32)
+        return id;
+    return isDecimal(jsonText(object, member)) ? std::nullopt : std::optional<qint64>(0);
+}
+
 QString decoded(const Json& object, const char* member)
 {
     return jsonDecoded(object, member);
@@ -94,7 +116,7 @@ void requirementSub(
     FolderIndex& index, qint64 parentId, QTreeWidgetItem* parent, const QString& mode, NodeIds ids)
 {
     index.forEachChild(parentId, [&](const Json& f) {
-        const auto id = nodeIdOf(f, "requirementfolderid", ids);
+        const auto id = containerIdOf(f, "requirementfolderid", ids);
         if (!id)
             return;
         QTreeWidgetItem* node = TProjectTree::newNode(parent, decoded(f, "requirementfoldername"), 0, *id);
@@ -118,18 +140,6 @@ void notesSub(FolderIndex& index, qint64 parentId, QTreeWidgetItem* parent)
     });
 }
 
-// A decimal integer text, with an optional leading "-".
-bool isDecimal(const QString& text)
-{
-    const qsizetype start = text.startsWith(QLatin1Char('-')) ? 1 : 0;
-    if (text.size() <= start)
-        return false;
-    for (qsizetype i = start; i < text.size(); ++i)
-        if (!text.at(i).isDigit() || text.at(i).unicode() > 0x7f)
-            return false;
-    return true;
-}
-
 } // namespace
 
 qint64 jsonId(const Json& object, const char* member)
@@ -144,8 +154,14 @@ std::optional<qint64> nodeIdOf(const Json& object, const char* member, NodeIds i
     const QString text = jsonText(object, member);
     bool ok = false;
     const qint64 v = text.toLongLong(&ok);
-    if (!ok)
-        return isDecimal(text) ? std::nullopt : std::optional<qint64>(0);
+    if (!ok) {
+        // The main window's trees read a missing or non-numeric id as 0, as
+        // everywhere else; an import's node would send that 0 to the parent
+        // project, where it may name another item.
+        if (ids == NodeIds::Whole || isDecimal(text))
+            return std::nullopt;
+        return 0;
+    }
     if (ids == NodeIds::Int32 && (v < std::numeric_limits<int>::min() || v > std::numeric_limits<int>::max()))
         return std::nullopt;
     return v;
@@ -157,7 +173,7 @@ void buildDbTree(QTreeWidget& tree, const Json& reply, const QString& mode, Node
     for (const Json& db : array(reply, "data")) {
         if (!db.is_object())
             continue;
-        const auto dbId = nodeIdOf(db, "databaseid", ids);
+        const auto dbId = containerIdOf(db, "databaseid", ids);
         if (!dbId)
             continue;
         QTreeWidgetItem* node = TProjectTree::newNode(nullptr, decoded(db, "databasename"), 0, *dbId);
@@ -184,14 +200,14 @@ void buildInterfaceTree(
     FolderIndex index(data, "pareantid");
     QList<QTreeWidgetItem*> tops;
     index.forEachChild(0, [&](const Json& f) {
-        const auto id = nodeIdOf(f, "folderid", ids);
+        const auto id = containerIdOf(f, "folderid", ids);
         if (!id)
             return;
         QTreeWidgetItem* top = TProjectTree::newNode(nullptr, decoded(f, "foldername"), 0, *id);
         if (interfacesFirst)
             addInterfaces(top, f, mode, ids);
         index.forEachChild(*id, [&](const Json& sub) {
-            const auto subId = nodeIdOf(sub, "folderid", ids);
+            const auto subId = containerIdOf(sub, "folderid", ids);
             if (!subId)
                 return;
             QTreeWidgetItem* node = TProjectTree::newNode(top, decoded(sub, "foldername"), 0, *subId);
@@ -238,7 +254,7 @@ void buildRequirementTree(QTreeWidget& tree, const Json& reply, const QString& m
     FolderIndex index(data, "pareantid");
     QList<QTreeWidgetItem*> tops;
     index.forEachChild(0, [&](const Json& f) {
-        const auto id = nodeIdOf(f, "requirementfolderid", ids);
+        const auto id = containerIdOf(f, "requirementfolderid", ids);
         if (!id)
             return;
         QTreeWidgetItem* top = TProjectTree::newNode(nullptr, decoded(f, "requirementfoldername"), 0, *id);

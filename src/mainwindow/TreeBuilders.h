@@ -10,8 +10,8 @@
 
 // Fill the project trees from the cached list replies. Every builder adds to
 // the tree as it is; the callers clear it first. Malformed elements (not an
-// object) are passed over; a missing member reads as an empty text, a missing
-// or non-numeric id as 0. Folders are placed at most once each, so a reply
+// object) are passed over; a missing member reads as an empty text, and in
+// the main window's trees a missing or non-numeric id as 0. Folders are placed at most once each, so a reply
 // whose folders repeat an id or name themselves as parent cannot loop.
 // Node data holds the id whole; an id the tree cannot carry (NodeIds) leaves
 // its element out, with everything below it, rather than showing it under a
@@ -32,7 +32,9 @@ qint64 jsonId(const Json& object, const char* member);
 // as text.
 enum class NodeIds { Int32, Whole };
 // The id of `member` as node data of such a tree, or nullopt when the tree
-// cannot carry it (a decimal id beyond its range).
+// cannot carry it: a decimal id beyond its range, or, for an item of an
+// import's tree (whose id goes back to the parent project), an id that is
+// missing or no whole number; elsewhere those read as 0.
 std::optional<qint64> nodeIdOf(const Json& object, const char* member, NodeIds ids);
 
 // Databases at the top, their tables below.

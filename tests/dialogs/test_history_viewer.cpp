@@ -9,6 +9,8 @@
 #include "testservice/CloudServers.h"
 #include "testservice/DemoDocuments.h"
 
+#include <QPushButton>
+#include <QTest>
 #include <QTextBrowser>
 #include <QToolButton>
 
@@ -97,6 +99,21 @@ TEST_F(HistoryViewerTest, StepsThroughTheVersionsNewestFirst)
             EXPECT_EQ(downloads(), fetched);
         }
     }
+    h->ButtonCancel->click();
+    EXPECT_TRUE(closed());
+}
+
+TEST_F(HistoryViewerTest, EnterInTheViewDoesNotLeave)
+{
+    TFormRichViewHistory* h = openOn("Requirement", 601);
+    ASSERT_NE(h, nullptr);
+    h->show();
+    h->RichViewEdit->setFocus();
+    for (const Qt::Key key : { Qt::Key_Return, Qt::Key_Enter })
+        QTest::keyClick(h->RichViewEdit, key);
+    EXPECT_FALSE(closed());
+    EXPECT_TRUE(h->isVisible());
+    EXPECT_FALSE(h->ButtonCancel->isDefault());
     h->ButtonCancel->click();
     EXPECT_TRUE(closed());
 }

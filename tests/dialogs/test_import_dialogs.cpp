@@ -499,11 +499,13 @@ TEST_F(ImportTest, MalformedFolderListsBuildEachFolderOnce)
     QStringList shown;
     for (QTreeWidgetItem* n : f.allNodes())
         shown << n->text(0);
-    for (const char* once : { "A", "A2", "B", "C", "doc" })
+    for (const char* once : { "A", "A2", "B", "C" })
         EXPECT_EQ(shown.count(once), 1) << once;
     EXPECT_FALSE(shown.contains("self"));
     EXPECT_FALSE(shown.contains("orphan"));
-    EXPECT_EQ(shown.size(), 6) << shown.join(",").toStdString(); // and the nameless folder
+    // A document whose id is no number would be read as document 0.
+    EXPECT_FALSE(shown.contains("doc"));
+    EXPECT_EQ(shown.size(), 5) << shown.join(",").toStdString(); // and the nameless folder
 
     service.script(
         Listener::Import, "/tarnwick/InterfacesFolderList", testservice::Reply::json(R"({"code":"ok","data":[
@@ -514,7 +516,7 @@ TEST_F(ImportTest, MalformedFolderListsBuildEachFolderOnce)
     shown.clear();
     for (QTreeWidgetItem* n : g.allNodes())
         shown << n->text(0);
-    EXPECT_EQ(shown, QStringList({ "top", "c ", "loop" }));
+    EXPECT_EQ(shown, QStringList({ "top", "loop" }));
 }
 
 TEST_F(ImportTest, EnterInTheTreeOrTheListDoesNotImport)
@@ -571,4 +573,32 @@ TEST_F(ImportTest, ATenDigitIdReachesTheDetailReadWhole)
     EXPECT_TRUE(tableReads[0].contains("tableid=4000000001")) << tableReads[0].toStdString();
     for (const QString& read : tableReads)
         EXPECT_FALSE(read.contains("tableid=0")) << read.toStdString();
+}
+
+TEST_F(ImportTest, AnItemWithoutAWholeIdIsLeftOutNeverReadAsItemZero)
+{
+    open();
+    service.script(
+        Listener::Import, "/tarnwick/DatabaseList", testservice::Reply::json(R"({"code":"ok","data":[
+        {"databaseid":"61","databasename":"odd","tables":[
+          {"tableid":"t9","tablecode":"t_word","tablename":"word","base":"0"},
+          {"tablecode":"t_none","tablename":"none","base":"0"},
+          {"tableid":"7.5","tablecode":"t_frac","tablename":"frac","base":"0"},
+          {"tableid":"62","tablecode":"t_ok","tablename":"ok","base":"0"}]}]})"));
+    ImportFrame& f = openImport("TFormImportDatabase");
+    QStringList shown;
+    for (QTreeWidgetItem* n : f.allNodes())
+        shown << n->text(0);
+    EXPECT_EQ(shown, QStringList({ "odd", "t_ok ok" }));
+
+    // The user ticks 全选 and imports.
+    f.CheckBoxSelectAll->click();
+    run(f);
+    QStringList tableReads;
+    for (const auto& r : service.requests(Listener::Import))
+        if (r.path().endsWith("/TableList") || r.path().endsWith("/FieldsList"))
+            tableReads << QString::fromUtf8(r.target + r.body);
+    ASSERT_FALSE(tableReads.isEmpty());
+    for (const QString& read : tableReads)
+        EXPECT_TRUE(read.contains("tableid=62")) << read.toStdString();
 }

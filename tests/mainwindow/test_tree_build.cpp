@@ -56,16 +56,21 @@ TEST(TreeBuild, IdsBeyondTheTreesRangeAreRefusedNeverReadAsZero)
        {"tableid":"2147483647","tablecode":"t_max","tablename":"max"},
        {"tableid":"4000000001","tablecode":"t_big","tablename":"big"},
        {"tableid":"99999999999999999999","tablecode":"t_huge","tablename":"huge"},
-       {"tableid":"x","tablecode":"t_text","tablename":"text"}]},
-     {"databaseid":"6000000001","databasename":"b","tables":[{"tableid":"5","tablecode":"t_in","tablename":"in"}]}]})");
+       {"tableid":"x","tablecode":"t_text","tablename":"text"},
+       {"tablecode":"t_none","tablename":"none"},
+       {"tableid":4000000002,"tablecode":"t_num","tablename":"num"}]},
+     {"databaseid":"6000000001","databasename":"b","tables":[{"tableid":"5","tablecode":"t_in","tablename":"in"}]},
+     {"databasename":"c","tables":[{"tableid":"7","tablecode":"t_c","tablename":"c"}]}]})");
     struct Case {
         treebuild::NodeIds ids;
         QStringList nodes; // "code:whole id"
     };
     const Case cases[] = {
-        { treebuild::NodeIds::Int32, { "a:1", "t_max:2147483647", "t_text:0" } },
+        { treebuild::NodeIds::Int32, { "a:1", "t_max:2147483647", "t_text:0", "t_none:0", "c:0", "t_c:7" } },
         { treebuild::NodeIds::Whole,
-            { "a:1", "t_max:2147483647", "t_big:4000000001", "t_text:0", "b:6000000001", "t_in:5" } },
+            // An import sends a table's id back, never a database's.
+            { "a:1", "t_max:2147483647", "t_big:4000000001", "t_num:4000000002", "b:6000000001", "t_in:5",
+                "c:0", "t_c:7" } },
     };
     for (const Case& c : cases) {
         TProjectTree tree;
