@@ -161,6 +161,60 @@ std::vector<QTreeWidgetItem*> TProjectTree::allNodes() const
     return nodesOf(*this);
 }
 
+void TProjectTree::fitColumnOnce()
+{
+    // A label's width in half-width characters: the candidates for the
+    // widest label; only these are measured.
+    constexpr std::size_t Candidates = 16;
+    struct Candidate {
+        int estimate;
+        QTreeWidgetItem* node;
+        int depth;
+    };
+    std::vector<Candidate> widest;
+    auto visit = [&](auto& self, QTreeWidgetItem* node, int depth) -> void {
+        int estimate = 2 * depth;
+        for (const QChar c : node->text(0))
+            estimate += c.unicode() >= 0x1100 ? 2 : 1;
+        if (widest.size() < Candidates || estimate > widest.back().estimate) {
+            const auto at = std::find_if(widest.begin(), widest.end(),
+                [estimate](const Candidate& k) { return k.estimate < estimate; });
+            widest.insert(at, { estimate, node, depth });
+            if (widest.size() > Candidates)
+                widest.pop_back();
+        }
+        if (node->isExpanded())
+            for (int i = 0; i < node->childCount(); ++i)
+                self(self, node->child(i), depth + 1);
+    };
+    for (int i = 0; i < topLevelItemCount(); ++i)
+        visit(visit, topLevelItem(i), 0);
+    int width = 0;
+    for (const Candidate& k : widest)
+        width = std::max(width,
+            sizeHintForIndex(indexFromItem(k.node)).width()
+                + indentation() * (k.depth + (rootIsDecorated() ? 1 : 0)));
+    QHeaderView* const h = header();
+    h->setSectionResizeMode(0, QHeaderView::Interactive);
+    h->resizeSection(0, width);
+    // The next change hands the sizing back to the view. The connections
+    // live with the header, so a tree taken down (its model cleared as it
+    // goes) reaches no header that is gone.
+    auto* back = new QObject(h);
+    auto handBack = [h, back] {
+        back->disconnect();
+        QObject::disconnect(nullptr, nullptr, back, nullptr);
+        h->setSectionResizeMode(0, QHeaderView::ResizeToContents);
+        back->deleteLater();
+    };
+    QAbstractItemModel* m = model();
+    connect(m, &QAbstractItemModel::rowsInserted, back, handBack);
+    connect(m, &QAbstractItemModel::rowsRemoved, back, handBack);
+    connect(m, &QAbstractItemModel::dataChanged, back, handBack);
+    connect(m, &QAbstractItemModel::modelReset, back, handBack);
+    connect(m, &QAbstractItemModel::layoutChanged, back, handBack);
+}
+
 bool TProjectTree::dragOverAt(const QPoint& pos)
 {
     Qt::CursorShape shape = Qt::DragMoveCursor;

@@ -2,6 +2,7 @@
 #include "controls/ProjectTree.h"
 #include "controls/TreeBatch.h"
 
+#include <QHeaderView>
 #include <QScrollBar>
 #include <QSignalSpy>
 #include <QTest>
@@ -248,4 +249,24 @@ TEST_F(ProjectTreeTest, SearchIgnoresAMatchAcrossTwoNodesAndKeepsItsOrderInBigTr
     EXPECT_EQ(findTreeNode(tree, "t_1"), added[1]); // wraps round
     tree.setSelected(added[1999]);
     EXPECT_EQ(findTreeNode(tree, "T_1999"), added[1999]); // itself last
+}
+
+TEST_F(ProjectTreeTest, ColumnSizedOnceFitsTheWidestLabelAndFollowsLaterChanges)
+{
+    const QString longName = "t_long " + QString(60, QChar(0x540D));
+    QTreeWidgetItem* wide = tree.addNode(log, longName, 1, 24);
+    show();
+    QCoreApplication::processEvents();
+    const int measured = tree.header()->sectionSize(0); // the view's own sizing
+    tree.fitColumnOnce();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(tree.header()->sectionSize(0), measured);
+    EXPECT_GE(tree.visualItemRect(wide).width(), tree.fontMetrics().horizontalAdvance(wide->text(0)));
+    EXPECT_GT(tree.horizontalScrollBar()->maximum(), 0);
+
+    // The user adds a longer label: the column grows with it.
+    QTreeWidgetItem* longer = tree.addNode(db1, longName + longName, 1, 25);
+    QCoreApplication::processEvents();
+    EXPECT_GT(tree.header()->sectionSize(0), measured);
+    EXPECT_GE(tree.visualItemRect(longer).width(), tree.fontMetrics().horizontalAdvance(longer->text(0)));
 }
