@@ -22,6 +22,21 @@ template <typename Text> GridCells::TextId GridCells::intern(Text&& text)
         ++m_counts[m_last];
         return m_last;
     }
+    // Texts made by QStringLiteral or fromRawData have no shared data and
+    // are only found as the last text.
+    const void* const shared = const_cast<QString&>(static_cast<const QString&>(text)).data_ptr().d_ptr();
+    Recent* recent = nullptr;
+    if (shared) {
+        recent = &m_recent[(quintptr(shared) >> 4) % RecentSlots];
+        const TextId seen = recent->id;
+        if (recent->data == shared && seen && m_counts[seen]
+            && const_cast<QString&>(m_texts[seen]).data_ptr().d_ptr() == shared
+            && m_texts[seen].constData() == text.constData() && m_texts[seen].size() == text.size()) {
+            ++m_counts[seen];
+            m_last = seen;
+            return seen;
+        }
+    }
     TextId id;
     if (!m_free.empty()) {
         id = m_free.back();
@@ -36,6 +51,8 @@ template <typename Text> GridCells::TextId GridCells::intern(Text&& text)
         m_counts.push_back(1);
     }
     m_last = id;
+    if (recent)
+        *recent = { shared, id };
     return id;
 }
 
@@ -64,6 +81,7 @@ void GridCells::resize(qsizetype count)
         m_free.clear();
         m_free.shrink_to_fit();
         m_last = 0;
+        std::fill(m_recent.begin(), m_recent.end(), Recent());
     }
 }
 

@@ -55,7 +55,7 @@ public:
 private:
     // An entry holding `text` with one count: the last entry made when the
     // text is the same (the common case of one text written to many cells),
-    // else a free or new one.
+    // or a recent entry sharing its data, else a free or new one.
     template <typename Text> TextId intern(Text&& text);
     void hold(TextId id)
     {
@@ -77,4 +77,13 @@ private:
     std::vector<quint32> m_counts { 0 };
     std::vector<TextId> m_free;
     TextId m_last = 0;
+    // Recently stored texts by their shared data: a text whose data a held
+    // entry shares is that entry's text (shared data is never changed in
+    // place), so a fill that cycles through a list finds its entries again.
+    struct Recent {
+        const void* data = nullptr;
+        TextId id = 0;
+    };
+    static constexpr std::size_t RecentSlots = 1024;
+    std::vector<Recent> m_recent = std::vector<Recent>(RecentSlots);
 };

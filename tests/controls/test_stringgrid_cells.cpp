@@ -97,6 +97,20 @@ TEST(GridCells, ASharedTextIsKeptOnceForAnyNumberOfCells)
     EXPECT_EQ(cells.at(998), "词");
     EXPECT_EQ(cells.at(999), "same");
 
+    // Texts cycled from a list are found again by their shared data.
+    const QStringList list { "one", "two", "three" };
+    for (int i = 0; i < 300; ++i)
+        cells.set(i, list[i % 3]);
+    EXPECT_EQ(cells.textCount(), 5);
+    EXPECT_EQ(cells.at(298), "two");
+    for (int i = 0; i < 300; ++i)
+        cells.set(i, i % 2 ? QStringLiteral("same") : QString()); // the cells as they were
+    for (int i = 0; i < 1000; i += 2)
+        cells.setShared(i, word);
+    // The list's texts are let go of; the new "same" is an entry of its own
+    // beside the old one, as a literal has no shared data to be found by.
+    EXPECT_EQ(cells.textCount(), 3);
+
     cells.releaseText(word); // the cells still hold it
     EXPECT_EQ(cells.at(0), "词");
     cells.resize(1);
