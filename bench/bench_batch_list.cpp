@@ -1,5 +1,6 @@
 // The batch insert list of a large field grid (5,000 rows of 33 members, the
 // field editor's row) against dumping the same rows held as one ordered_json.
+// Limit: the list at most once the dump, with the same text.
 #include "service/BatchInsertList.h"
 
 #include <benchmark/benchmark.h>

@@ -1,9 +1,10 @@
 // The test-data generator: 5,000 rows for a table of 30 fields of every kind
 // (pools of 1,000 lines from tables and dictionaries, ranges, dates, word
 // lists of 1,000 lines) against filling the same 150,000 cells with one fixed
-// text. Generating the rows should cost at most three times the plain fill.
-// The whole "编辑" run, which first fetches and writes the six pools, is
-// measured beside them.
+// text. Limit: generating the rows at most three times the plain fill. The
+// editor is shown and repaints after each fill, as the user sees it. The
+// whole "编辑" run, which first fetches and writes the six pools, is measured
+// beside them.
 #include "BenchWindow.h"
 #include "controls/UnitDataGrid.h"
 #include "dialogs/FormDbTestDataEdit.h"
@@ -137,6 +138,14 @@ public:
     using TFormDbTestDataEdit::TFormDbTestDataEdit;
 };
 
+// Shown, laid out and painted once, as the dialog opens over the main window.
+void showEditor(Editor& editor)
+{
+    editor.resize(1400, 900);
+    editor.show();
+    QApplication::processEvents();
+}
+
 QStringList poolOf(const QString& prefix)
 {
     QStringList out;
@@ -150,6 +159,7 @@ void BM_FillFixedText(benchmark::State& state)
     Bench b;
     prepare(b);
     Editor editor(b.window.get());
+    showEditor(editor);
     TJStringDataGrid* g = editor.grid;
     const QString text = QStringLiteral("固定文字");
     for (auto _ : state) {
@@ -158,6 +168,7 @@ void BM_FillFixedText(benchmark::State& state)
         for (int r = 2; r < 2 + Rows; ++r)
             for (int c = 1; c <= FieldCount; ++c)
                 g->setCells(c, r, text);
+        QApplication::processEvents();
     }
     state.counters["cells"] = double(Rows) * FieldCount;
 }
@@ -183,10 +194,12 @@ void BM_GenerateRows(benchmark::State& state)
     for (const char* name :
         { "t_user_id", "t_goods_id", "t_shop_name", "orderstate", "paytype", "userlevel" })
         pools.pools.insert(QString::fromLatin1(name), poolOf(QString::fromLatin1(name)));
+    showEditor(editor);
     TJStringDataGrid* g = editor.grid;
     for (auto _ : state) {
         g->setRowCount(2);
         editor.fillRows(fields, pools, 2, Rows);
+        QApplication::processEvents();
     }
     if (g->RowCount() != 2 + Rows || g->Cells(4, 2).isEmpty() || g->Cells(9, 2).isEmpty()
         || g->Cells(19, 2).isEmpty() || g->Cells(13, 2).isEmpty())
@@ -199,11 +212,13 @@ void BM_GenerateRun(benchmark::State& state)
     Bench b;
     prepare(b);
     Editor editor(b.window.get());
+    showEditor(editor);
     TJStringDataGrid* g = editor.grid;
     for (auto _ : state) {
         g->setRowCount(2);
         queuePools(b);
         editor.generate(Rows);
+        QApplication::processEvents();
     }
     if (g->RowCount() != 2 + Rows || b.transport.requests.size() != 6u || g->Cells(4, 2).isEmpty()
         || g->Cells(9, 2).isEmpty() || g->Cells(19, 2).isEmpty())

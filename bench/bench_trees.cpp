@@ -1,7 +1,10 @@
 // The project trees and the check tree on large projects. Building the
 // database tree (clear included) against parsing its reply: 2,000 databases of
 // 50 tables should cost at most three times the parse. The tree search should
-// grow linearly with the nodes. Relabelling a shown, expanded tree should cost
+// grow linearly with the nodes: eight times the nodes at most 12 times the
+// time (the search repeated, as the user presses it for the next match; the
+// first search after a change, which reads the tree's texts again, is
+// measured beside it). Relabelling a shown, expanded tree should cost
 // at most 1.5 times building it (clear, build, expand, lay out and paint, shown
 // alike). The check tree's select-all then select-none should cost at most
 // twice building the tree, and ten times the nodes at most twelve times the
@@ -73,14 +76,17 @@ void BM_ParseDbReply(benchmark::State& state)
     }
 }
 
-// The tree alone, as the parse above is measured: clear and build.
+// The tree as the parse above is measured: clear and build, on a shown tree
+// that lays itself out and paints.
 void BM_BuildDbTree(benchmark::State& state)
 {
     const Json reply = Json::parse(dbReply(int(state.range(0)), 50));
     TProjectTree tree;
+    showTree(tree);
     for (auto _ : state) {
         tree.clear();
         treebuild::buildDbTree(tree, reply, QStringLiteral("codename"));
+        QApplication::processEvents();
     }
 }
 
@@ -179,9 +185,31 @@ void BM_FindTreeLastNode(benchmark::State& state)
 {
     const Json reply = Json::parse(dbReply(int(state.range(0)), 50));
     TProjectTree tree;
+    showTree(tree);
     treebuild::buildDbTree(tree, reply, QStringLiteral("codename"));
+    QApplication::processEvents();
     const QString last = QStringLiteral("t_table_%1 ").arg(state.range(0) * 50);
     for (auto _ : state) {
+        tree.setSelected(nullptr);
+        benchmark::DoNotOptimize(findTreeNode(tree, last));
+    }
+    state.SetComplexityN(state.range(0) * 51);
+}
+
+// The first search after the tree changed: one node relabelled, then searched.
+void BM_FindTreeAfterChange(benchmark::State& state)
+{
+    const Json reply = Json::parse(dbReply(int(state.range(0)), 50));
+    TProjectTree tree;
+    showTree(tree);
+    treebuild::buildDbTree(tree, reply, QStringLiteral("codename"));
+    QApplication::processEvents();
+    QTreeWidgetItem* first = tree.topLevelItem(0)->child(0);
+    const QString labels[] = { first->text(0), first->text(0) + QStringLiteral(" ") };
+    const QString last = QStringLiteral("t_table_%1 ").arg(state.range(0) * 50);
+    int i = 0;
+    for (auto _ : state) {
+        first->setText(0, labels[i++ % 2]);
         tree.setSelected(nullptr);
         benchmark::DoNotOptimize(findTreeNode(tree, last));
     }
@@ -201,6 +229,11 @@ BENCHMARK(BM_RelabelDictionaryTreeShown)->Arg(200)->Arg(20000)->Unit(benchmark::
 BENCHMARK(BM_BuildCheckTree)->Arg(100)->Arg(1000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_CheckTreeSelectAllThenFree)->Arg(100)->Arg(1000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_FindTreeLastNode)
+    ->RangeMultiplier(2)
+    ->Range(250, 2000)
+    ->Unit(benchmark::kMillisecond)
+    ->Complexity(benchmark::oN);
+BENCHMARK(BM_FindTreeAfterChange)
     ->RangeMultiplier(2)
     ->Range(250, 2000)
     ->Unit(benchmark::kMillisecond)

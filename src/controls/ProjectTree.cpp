@@ -2,11 +2,13 @@
 
 #include "service/UnitFunction.h"
 
+#include <QAbstractItemModel>
 #include <QApplication>
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QStyleOptionViewItem>
+#include <algorithm>
 #include <limits>
 #include <utility>
 
@@ -170,6 +172,60 @@ std::vector<QTreeWidgetItem*> TProjectTree::allNodes() const
     return nodesOf(*this);
 }
 
+void TProjectTree::fitColumnOnce()
+{
+    // A label's width in half-width characters: the candidates for the
+    // widest label; only these are measured.
+    constexpr std::size_t Candidates = 16;
+    struct Candidate {
+        int estimate;
+        QTreeWidgetItem* node;
+        int depth;
+    };
+    std::vector<Candidate> widest;
+    auto visit = [&](auto& self, QTreeWidgetItem* node, int depth) -> void {
+        int estimate = 2 * depth;
+        for (const QChar c : node->text(0))
+            estimate += c.unicode() >= 0x1100 ? 2 : 1;
+        if (widest.size() < Candidates || estimate > widest.back().estimate) {
+            const auto at = std::find_if(widest.begin(), widest.end(),
+                [estimate](const Candidate& k) { return k.estimate < estimate; });
+            widest.insert(at, { estimate, node, depth });
+            if (widest.size() > Candidates)
+                widest.pop_back();
+        }
+        if (node->isExpanded())
+            for (int i = 0; i < node->childCount(); ++i)
+                self(self, node->child(i), depth + 1);
+    };
+    for (int i = 0; i < topLevelItemCount(); ++i)
+        visit(visit, topLevelItem(i), 0);
+    int width = 0;
+    for (const Candidate& k : widest)
+        width = std::max(width,
+            sizeHintForIndex(indexFromItem(k.node)).width()
+                + indentation() * (k.depth + (rootIsDecorated() ? 1 : 0)));
+    QHeaderView* const h = header();
+    h->setSectionResizeMode(0, QHeaderView::Interactive);
+    h->resizeSection(0, width);
+    // The next change hands the sizing back to the view. The connections
+    // live with the header, so a tree taken down (its model cleared as it
+    // goes) reaches no header that is gone.
+    auto* back = new QObject(h);
+    auto handBack = [h, back] {
+        back->disconnect();
+        QObject::disconnect(nullptr, nullptr, back, nullptr);
+        h->setSectionResizeMode(0, QHeaderView::ResizeToContents);
+        back->deleteLater();
+    };
+    QAbstractItemModel* m = model();
+    connect(m, &QAbstractItemModel::rowsInserted, back, handBack);
+    connect(m, &QAbstractItemModel::rowsRemoved, back, handBack);
+    connect(m, &QAbstractItemModel::dataChanged, back, handBack);
+    connect(m, &QAbstractItemModel::modelReset, back, handBack);
+    connect(m, &QAbstractItemModel::layoutChanged, back, handBack);
+}
+
 bool TProjectTree::dragOverAt(const QPoint& pos)
 {
     Qt::CursorShape shape = Qt::DragMoveCursor;
@@ -279,31 +335,115 @@ QString upperLatin(const QString& s)
 
 namespace {
 
-char16_t upperLatinChar(char16_t c)
-{
-    return c >= u'a' && c <= u'z' ? char16_t(c - u'a' + u'A') : c;
-}
+// The texts a search reads, kept beside the tree: every node's " " + text
+// with its Latin letters upper-cased, in display order, in one buffer. A
+// search then runs over contiguous memory instead of visiting every item and
+// converting its data to text; a large tree searched again and again (the
+// user pressing search for the next match) costs one pass over the buffer.
+// Any change of the tree's rows or texts drops the buffer; the next search
+// builds it again.
+class TreeSearchIndex : public QObject {
+public:
+    static constexpr const char* Name = "treeSearchIndex";
 
-// Whether `upperNeedle` (Latin letters already upper-cased) occurs in
-// " " + `text` with the Latin letters of the text upper-cased. An exact
-// occurrence is also one after upper-casing, so this one test covers both.
-// Compares in place: the search allocates nothing per node.
-bool occursFolded(const QString& text, const QString& upperNeedle)
-{
-    const qsizetype m = upperNeedle.size();
-    const qsizetype len = text.size() + 1; // the leading blank
-    const char16_t* t = reinterpret_cast<const char16_t*>(text.constData());
-    const char16_t* p = reinterpret_cast<const char16_t*>(upperNeedle.constData());
-    auto at = [t](qsizetype i) { return i == 0 ? u' ' : upperLatinChar(t[i - 1]); };
-    for (qsizetype start = 0; start + m <= len; ++start) {
-        qsizetype k = 0;
-        while (k < m && at(start + k) == p[k])
-            ++k;
-        if (k == m)
-            return true;
+    static TreeSearchIndex& of(QTreeWidget& tree)
+    {
+        QObject* found = tree.findChild<QObject*>(QLatin1String(Name), Qt::FindDirectChildrenOnly);
+        return found ? *static_cast<TreeSearchIndex*>(found) : *new TreeSearchIndex(tree);
     }
-    return false;
-}
+
+    void ensureBuilt()
+    {
+        if (m_built)
+            return;
+        m_nodes = nodesOf(m_tree);
+        m_starts.clear();
+        m_starts.reserve(m_nodes.size() + 1);
+        m_text.clear();
+        for (QTreeWidgetItem* node : m_nodes) {
+            m_starts.push_back(m_text.size());
+            m_text += QLatin1Char(' ');
+            m_text += node->text(0);
+        }
+        m_starts.push_back(m_text.size());
+        for (QChar& c : m_text)
+            if (c >= QLatin1Char('a') && c <= QLatin1Char('z'))
+                c = QChar(c.unicode() - 'a' + 'A');
+        m_built = true;
+    }
+
+    // The position of `node` in display order, or -1.
+    qsizetype position(const QTreeWidgetItem* node) const
+    {
+        if (!node)
+            return -1;
+        const auto it = std::find(m_nodes.begin(), m_nodes.end(), node);
+        return it == m_nodes.end() ? -1 : it - m_nodes.begin();
+    }
+
+    // The first node from `first` up to (without) `end` whose folded text
+    // holds `needle`, or -1.
+    qsizetype firstMatch(const QString& needle, qsizetype first, qsizetype end) const
+    {
+        if (first >= end)
+            return -1;
+        const qsizetype rangeEnd = m_starts[std::size_t(end)];
+        const QStringView all(m_text);
+        qsizetype from = m_starts[std::size_t(first)];
+        while (from < rangeEnd) {
+            const qsizetype at = all.first(rangeEnd).indexOf(QStringView(needle), from);
+            if (at < 0)
+                return -1;
+            // The node whose text holds the start of the match.
+            const auto next = std::upper_bound(m_starts.begin(), m_starts.end(), at);
+            const qsizetype node = next - m_starts.begin() - 1;
+            if (at + needle.size() <= *next)
+                return node;
+            from = *next; // the match runs into the next node's text
+        }
+        return -1;
+    }
+
+    bool matches(qsizetype node, const QString& needle) const
+    {
+        const qsizetype start = m_starts[std::size_t(node)];
+        return QStringView(m_text).sliced(start, m_starts[std::size_t(node) + 1] - start).contains(needle);
+    }
+
+    QTreeWidgetItem* node(qsizetype position) const { return m_nodes[std::size_t(position)]; }
+    qsizetype count() const { return qsizetype(m_nodes.size()); }
+
+private:
+    explicit TreeSearchIndex(QTreeWidget& tree)
+        : QObject(&tree)
+        , m_tree(tree)
+    {
+        setObjectName(QLatin1String(Name));
+        QAbstractItemModel* model = tree.model();
+        for (auto signal : { &QAbstractItemModel::rowsInserted, &QAbstractItemModel::rowsRemoved })
+            connect(model, signal, this, &TreeSearchIndex::drop);
+        connect(model, &QAbstractItemModel::rowsMoved, this, &TreeSearchIndex::drop);
+        connect(model, &QAbstractItemModel::dataChanged, this, &TreeSearchIndex::drop);
+        connect(model, &QAbstractItemModel::modelReset, this, &TreeSearchIndex::drop);
+        connect(model, &QAbstractItemModel::layoutChanged, this, &TreeSearchIndex::drop);
+    }
+
+    void drop()
+    {
+        if (!m_built)
+            return;
+        m_built = false;
+        m_nodes = {};
+        m_starts = {};
+        m_text = QString();
+    }
+
+    QTreeWidget& m_tree;
+    bool m_built = false;
+    std::vector<QTreeWidgetItem*> m_nodes;
+    std::vector<qsizetype> m_starts; // one more than the nodes: the end
+    QString m_text;
+};
 
 } // namespace
 
@@ -311,38 +451,20 @@ QTreeWidgetItem* findTreeNode(QTreeWidget& tree, const QString& sSearch)
 {
     if (sSearch.isEmpty())
         return nullptr;
-    const QString upperSearch = upperLatin(sSearch);
-    QTreeWidgetItem* const selected = treeSelectedNode(tree);
-    // One walk in display order: the first match after the selected node
-    // ends it; otherwise the first match before it, then the node itself.
-    bool passed = selected == nullptr;
-    bool selectedMatches = false;
-    QTreeWidgetItem* firstBefore = nullptr;
-    QTreeWidgetItem* found = nullptr;
-    auto visit = [&](auto& self, QTreeWidgetItem* node) -> bool {
-        if (node == selected) {
-            passed = true;
-            selectedMatches = occursFolded(node->text(0), upperSearch);
-        } else if (passed || !firstBefore) {
-            if (occursFolded(node->text(0), upperSearch)) {
-                if (passed) {
-                    found = node;
-                    return true;
-                }
-                firstBefore = node;
-            }
-        }
-        for (int i = 0; i < node->childCount(); ++i)
-            if (self(self, node->child(i)))
-                return true;
-        return false;
-    };
-    for (int i = 0; i < tree.topLevelItemCount(); ++i)
-        if (visit(visit, tree.topLevelItem(i)))
-            return found;
-    if (firstBefore)
-        return firstBefore;
-    return selectedMatches ? selected : nullptr;
+    const QString needle = upperLatin(sSearch);
+    TreeSearchIndex& index = TreeSearchIndex::of(tree);
+    index.ensureBuilt();
+    // An exact occurrence is also one after upper-casing both, so the one
+    // folded comparison covers both. The first match after the selected node,
+    // then the first before it, then the node itself.
+    const qsizetype selected = index.position(treeSelectedNode(tree));
+    qsizetype found = index.firstMatch(needle, selected + 1, index.count());
+    if (found < 0 && selected >= 0) {
+        found = index.firstMatch(needle, 0, selected);
+        if (found < 0 && index.matches(selected, needle))
+            found = selected;
+    }
+    return found < 0 ? nullptr : index.node(found);
 }
 
 QTreeWidgetItem* findTreeSelect(QTreeWidget& tree, const QString& sSearch)

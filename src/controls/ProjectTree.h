@@ -55,6 +55,12 @@ public:
     // Every node in display order, collapsed ones included.
     std::vector<QTreeWidgetItem*> allNodes() const;
 
+    // Sizes the column for its labels once, from the few labels of the most
+    // and widest characters, instead of the view measuring its rows at every
+    // layout; the first change of the rows or texts after that hands the
+    // sizing back to the view, so a longer label is never cut off.
+    void fitColumnOnce();
+
     // Whether the node under the mouse (maybe null) takes the dragged node at
     // `pos`; the hook sets the cursor shape to show while it accepts.
     std::function<bool(QTreeWidgetItem* target, const QPoint& pos, Qt::CursorShape& cursor)> onDragOver;

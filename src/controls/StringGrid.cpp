@@ -30,8 +30,8 @@ TStringGrid::TStringGrid(QWidget* parent)
     m_editor->installEventFilter(this);
     connect(m_editor, &QLineEdit::textEdited, this, [this](const QString& text) {
         const int i = index(m_current.x(), m_current.y());
-        if (inGrid(m_current.x(), m_current.y()) && m_cells[i] != text) {
-            m_cells[i] = text;
+        if (inGrid(m_current.x(), m_current.y()) && m_cells.at(i) != text) {
+            m_cells.set(i, text);
             invalidate();
         }
     });
@@ -52,12 +52,7 @@ void TStringGrid::setColCount(int value)
     value = std::max(1, value);
     if (value == m_colCount)
         return;
-    QVector<QString> cells(value * m_rowCount);
-    const int keep = std::min(value, m_colCount);
-    for (int r = 0; r < m_rowCount; ++r)
-        for (int c = 0; c < keep; ++c)
-            cells[r * value + c] = std::move(m_cells[r * m_colCount + c]);
-    m_cells = std::move(cells);
+    m_cells.reshape(m_rowCount, m_colCount, value);
     m_colWidths.resize(value);
     for (int c = m_colCount; c < value; ++c)
         m_colWidths[c] = m_defaultColWidth;
@@ -74,7 +69,7 @@ void TStringGrid::setRowCount(int value)
     value = std::max(1, value);
     if (value == m_rowCount)
         return;
-    m_cells.resize(value * m_colCount);
+    m_cells.resize(qsizetype(value) * m_colCount);
     m_rowHeights.resize(value);
     if (value > m_rowCount)
         std::fill(m_rowHeights.begin() + m_rowCount, m_rowHeights.end(), m_defaultRowHeight);
@@ -176,8 +171,7 @@ void TStringGrid::shiftRowsDown(int row, int count, bool withHeights)
         return;
     count = std::min(count, m_rowCount - row);
     const qsizetype block = qsizetype(count) * m_colCount;
-    m_cells.remove(m_cells.size() - block, block);
-    m_cells.insert(index(0, row), block, QString());
+    m_cells.shiftTowardsEnd(index(0, row), block);
     if (withHeights) {
         std::move_backward(m_rowHeights.begin() + row, m_rowHeights.end() - count, m_rowHeights.end());
         updateScrollBars();
@@ -192,8 +186,7 @@ void TStringGrid::shiftRowsUp(int row, int count, bool withHeights)
         return;
     count = std::min(count, m_rowCount - row);
     const qsizetype block = qsizetype(count) * m_colCount;
-    m_cells.remove(index(0, row), block);
-    m_cells.insert(m_cells.size(), block, QString());
+    m_cells.shiftTowardsStart(index(0, row), block);
     if (withHeights) {
         std::move(m_rowHeights.begin() + row + count, m_rowHeights.end(), m_rowHeights.begin() + row);
         updateScrollBars();
@@ -206,14 +199,14 @@ void TStringGrid::shiftRowsUp(int row, int count, bool withHeights)
 
 QString TStringGrid::Cells(int col, int row) const
 {
-    return inGrid(col, row) ? m_cells[index(col, row)] : QString();
+    return inGrid(col, row) ? m_cells.at(index(col, row)) : QString();
 }
 
 void TStringGrid::setCells(int col, int row, const QString& text)
 {
     if (!inGrid(col, row))
         return;
-    m_cells[index(col, row)] = text;
+    m_cells.set(index(col, row), text);
     if (EditorMode() && col == m_current.x() && row == m_current.y() && m_editor->text() != text)
         m_editor->setText(text);
     // Repaint only for a cell on screen: filling a large grid stays a plain
@@ -562,6 +555,26 @@ void TStringGrid::invalidate()
     viewport()->update();
 }
 
+void TStringGrid::setRowShared(int row, int firstCol, const TextId* ids, int count)
+{
+    if (row < 0 || row >= m_rowCount)
+        return;
+    const int from = std::max(firstCol, 0);
+    const int to = int(std::min<qint64>(qint64(firstCol) + count, m_colCount));
+    if (from >= to)
+        return;
+    const qsizetype base = index(0, row);
+    for (int c = from; c < to; ++c)
+        m_cells.setShared(base + c, ids[c - firstCol]);
+    if (EditorMode() && row == m_current.y() && m_current.x() >= from && m_current.x() < to) {
+        const QString& text = m_cells.at(index(m_current.x(), row));
+        if (m_editor->text() != text)
+            m_editor->setText(text);
+    }
+    if (row < m_fixedRows || (row >= m_topRow && row <= m_lastShownRow))
+        viewport()->update();
+}
+
 void TStringGrid::cellsChanged()
 {
     if (EditorMode()) {
@@ -657,7 +670,7 @@ void TStringGrid::drawCell(QPainter& painter, int col, int row, const QRect& rec
             text = palette().color(QPalette::HighlightedText);
         }
         painter.setPen(text);
-        const QString& s = m_cells[index(col, row)];
+        const QString& s = m_cells.at(index(col, row));
         if (!s.isEmpty())
             drawCellText(painter, rect.adjusted(kTextMargin, kTextMargin, 0, 0), s);
         if (OnDrawCell)

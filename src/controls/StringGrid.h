@@ -1,5 +1,6 @@
 #pragma once
 
+#include "controls/StringGridCells.h"
 #include "platform/GridGeometry.h"
 
 #include <QAbstractScrollArea>
@@ -43,8 +44,9 @@ using TGridDrawState = unsigned;
 // A self-drawn grid of text cells addressed by column and row from 0. Fixed
 // rows and columns stay in place while the rest scrolls by whole rows and
 // columns, and they remain ordinary addressable cells. The cells live in one
-// flat row-major array and only the visible cells are painted, so grids of
-// many thousands of rows stay fast.
+// flat row-major array of numbers into a table of shared texts (GridCells)
+// and only the visible cells are painted, so grids of many thousands of rows
+// stay fast.
 //
 // The selection is the rectangle between an anchor cell and the current cell.
 // Moving the current cell asks OnSelectCell first, which may refuse the move;
@@ -100,6 +102,17 @@ public:
     QString Cells(int col, int row) const;
     void setCells(int col, int row, const QString& text);
 
+    // Bulk writes. A shared text is held by the grid until releaseText (and
+    // by every cell it is written to): a generator that draws its cells from
+    // lists shares each list line once and writes numbers only. setRowShared
+    // writes `count` cells of `row` from `firstCol` on (the part inside the
+    // grid), repainting once.
+    using TextId = GridCells::TextId;
+    TextId shareText(const QString& text) { return m_cells.shareText(text); }
+    TextId shareText(QString&& text) { return m_cells.shareText(std::move(text)); }
+    void releaseText(TextId id) { m_cells.releaseText(id); }
+    void setRowShared(int row, int firstCol, const TextId* ids, int count);
+
     // Current cell, selection and scrolling.
     int Col() const { return m_current.x(); }
     void setCol(int value);
@@ -148,8 +161,49 @@ protected:
     virtual void currentCellMoved() { }
     // Moves the current cell after asking OnSelectCell; false when refused.
     bool MoveCurrent(int col, int row, bool moveAnchor);
+    // One cell for bulk operations: reads as its text, takes a text, or takes
+    // another cell's text (which leaves that cell empty).
+    class CellRef {
+    public:
+        CellRef(GridCells& cells, qsizetype i)
+            : m_cells(cells)
+            , m_i(i)
+        {
+        }
+        const QString& text() const { return m_cells.at(m_i); }
+        operator const QString&() const { return text(); }
+        CellRef& operator=(const QString& text)
+        {
+            m_cells.set(m_i, text);
+            return *this;
+        }
+        CellRef& operator=(QString&& text)
+        {
+            m_cells.set(m_i, std::move(text));
+            return *this;
+        }
+        CellRef& operator=(CellRef&& from)
+        {
+            m_cells.move(from.m_i, m_i);
+            return *this;
+        }
+        void clear() { m_cells.clear(m_i); }
+
+    private:
+        GridCells& m_cells;
+        qsizetype m_i;
+    };
     // Unchecked access for bulk operations; call cellsChanged() afterwards.
-    QString& cellRef(int col, int row) { return m_cells[index(col, row)]; }
+    CellRef cellRef(int col, int row) { return CellRef(m_cells, index(col, row)); }
+    void swapCells(int col1, int row1, int col2, int row2)
+    {
+        m_cells.swap(index(col1, row1), index(col2, row2));
+    }
+    // The cells [first, last) of `row` turn round so that `middle` comes first.
+    void rotateRowCells(int row, int first, int middle, int last)
+    {
+        m_cells.rotate(index(first, row), index(middle, row), index(last, row));
+    }
     void cellsChanged();
     // RowCount stays. Down: the cells of the rows from `row` on move `count`
     // rows down, those of the last `count` rows fall off and rows `row` to
@@ -205,7 +259,7 @@ private:
     int m_defaultRowHeight = 24;
     QVector<int> m_colWidths;
     QVector<int> m_rowHeights;
-    QVector<QString> m_cells;
+    GridCells m_cells;
     QPoint m_current { 1, 1 };
     QPoint m_anchor { 1, 1 };
     int m_topRow = 1;

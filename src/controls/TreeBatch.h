@@ -12,7 +12,8 @@ class QTreeWidget;
 class TreeItemBatch {
 public:
     enum Refresh {
-        // Sizes stay (check states): repaint.
+        // Sizes and texts stay (check states): repaint. Nothing else is
+        // told, so the tree search does not look at its texts again.
         Repaint,
         // Sizes may change (texts, boxes added): lay the rows and the column
         // out again, then repaint.

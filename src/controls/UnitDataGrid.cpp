@@ -151,10 +151,8 @@ void TJStringDataGrid::insertCol()
     setColCount(ColCount() + 1);
     const int col = Col();
     // The new last cell of each row, empty, moves to the current column.
-    for (int r = 0; r < RowCount(); ++r) {
-        QString* line = &cellRef(0, r);
-        std::rotate(line + col, line + ColCount() - 1, line + ColCount());
-    }
+    for (int r = 0; r < RowCount(); ++r)
+        rotateRowCells(r, col, ColCount() - 1, ColCount());
     cellsChanged();
 }
 
@@ -217,10 +215,9 @@ void TJStringDataGrid::deleteCol()
     if (n <= 0)
         return;
     for (int r = 0; r < RowCount(); ++r) {
-        QString* line = &cellRef(0, r);
-        std::rotate(line + first, line + first + n, line + ColCount());
+        rotateRowCells(r, first, first + n, ColCount());
         for (int c = ColCount() - n; c < ColCount(); ++c)
-            line[c].clear();
+            cellRef(c, r).clear();
     }
     setColCount(std::max(ColCount() - n, FixedCols() + 1));
     cellsChanged();
@@ -232,7 +229,7 @@ void TJStringDataGrid::moveUp()
     if (row <= 1)
         return;
     for (int c = 0; c < ColCount(); ++c)
-        std::swap(cellRef(c, row), cellRef(c, row - 1));
+        swapCells(c, row, c, row - 1);
     cellsChanged();
     setRow(row - 1);
     setFocus();
@@ -244,7 +241,7 @@ void TJStringDataGrid::moveDown()
     if (row >= RowCount() - 1)
         return;
     for (int c = 0; c < ColCount(); ++c)
-        std::swap(cellRef(c, row), cellRef(c, row + 1));
+        swapCells(c, row, c, row + 1);
     cellsChanged();
     setRow(row + 1);
     setFocus();
@@ -260,8 +257,8 @@ void TJStringDataGrid::setCheckColumn(int col, const QString& value)
 void TJStringDataGrid::reverseCheckColumn(int col)
 {
     for (int r = 1; r < RowCount(); ++r) {
-        QString& cell = cellRef(col, r);
-        cell = cell == kChecked ? kUnchecked : kChecked;
+        CellRef cell = cellRef(col, r);
+        cell = cell.text() == kChecked ? kUnchecked : kChecked;
     }
     cellsChanged();
 }

@@ -205,19 +205,38 @@ void TFormDbTestDataEdit::fillRows(
     plans.reserve(std::size_t(fields.size()));
     for (const FField& f : fields)
         plans.emplace_back(f, pools, now);
-    // A row's values are drawn first and their shared texts fetched into the
-    // cache together: storing a cell takes a reference on its text, and the
-    // texts of large pools lie all over memory.
-    std::vector<const QString*> values(plans.size());
+    // A text that a plan hands out again and again (a list line, a kept
+    // number) is shared with the grid once and written as a number after
+    // that; a text made for one cell is shared for its row's write alone.
+    using TextId = TStringGrid::TextId;
+    std::vector<std::vector<TextId>> shared(plans.size());
+    for (std::size_t k = 0; k < plans.size(); ++k)
+        shared[k].assign(std::size_t(plans[k].keyCount()), 0);
+    std::vector<TextId> row(plans.size());
+    std::vector<TextId> once;
+    once.reserve(plans.size());
     for (int r = first; r < first + count; ++r) {
         for (std::size_t k = 0; k < plans.size(); ++k) {
-            values[k] = &plans[k].value(r, random);
-            if (const void* shared = const_cast<QString*>(values[k])->data_ptr().d_ptr())
-                __builtin_prefetch(shared, 1);
+            int key;
+            const QString& value = plans[k].value(r, random, key);
+            if (key >= 0) {
+                TextId& id = shared[k][std::size_t(key)];
+                if (!id)
+                    id = grid->shareText(value);
+                row[k] = id;
+            } else {
+                row[k] = grid->shareText(value);
+                once.push_back(row[k]);
+            }
         }
-        for (std::size_t k = 0; k < plans.size(); ++k)
-            grid->setCells(int(k) + 1, r, *values[k]);
+        grid->setRowShared(r, 1, row.data(), int(row.size()));
+        for (const TextId id : once)
+            grid->releaseText(id);
+        once.clear();
     }
+    for (const std::vector<TextId>& ids : shared)
+        for (const TextId id : ids)
+            grid->releaseText(id);
 }
 
 void TFormDbTestDataEdit::loadData()

@@ -231,24 +231,42 @@ void FieldPlan::keepTexts(qint64 first, qint64 last)
         m_texts.resize(std::size_t(last - first + 1));
 }
 
-const QString& FieldPlan::value(int row, Random& random)
+int FieldPlan::keyCount() const
+{
+    switch (m_kind) {
+    case Kind::Fixed: return 1;
+    case Kind::Lines: return int(m_lines->size());
+    case Kind::Whole:
+    case Kind::DateTime: return int(m_texts.size());
+    case Kind::Decimal:
+    case Kind::RowNumber: break;
+    }
+    return 0;
+}
+
+const QString& FieldPlan::value(int row, Random& random, int& key)
 {
     // Values are handed out by reference: a copy would cost the shared texts
     // of a large column two more reference counts each.
+    key = -1;
     switch (m_kind) {
     case Kind::Fixed: break;
     case Kind::RowNumber: return m_text = QString::number(row - 1);
-    case Kind::Lines: return m_lines->at(int(drawBelow(random, m_lines->size())));
+    case Kind::Lines: {
+        key = int(drawBelow(random, m_lines->size()));
+        return m_lines->at(key);
+    }
     case Kind::Decimal: return m_text = drawDecimal(random, m_a, m_b);
     case Kind::Whole: {
         const qint64 v = drawWhole(random, m_a, m_b);
-        return textOf(v, [v] { return QString::number(v); });
+        return textOf(v, key, [v] { return QString::number(v); });
     }
     case Kind::DateTime: {
         const qint64 days = drawDays(random, m_a, m_b);
-        return textOf(days, [&] { return dayText(*m_now, days, m_dateOnly); });
+        return textOf(days, key, [&] { return dayText(*m_now, days, m_dateOnly); });
     }
     }
+    key = 0;
     return m_fixed;
 }
 

@@ -53,7 +53,17 @@ public:
     FieldPlan(const FField& f, const Pools& pools, const QDateTime& now);
     // The value in grid row `row` (row 2 is the first data row); valid
     // until the next call.
-    const QString& value(int row, Random& random);
+    const QString& value(int row, Random& random)
+    {
+        int key;
+        return value(row, random, key);
+    }
+    // The same, with the value's key: a key from 0 to keyCount() - 1 always
+    // stands for the same text during the plan's life (a list line, a kept
+    // number or date, the fixed text), so a caller can keep what it made of
+    // that text; -1 for a text made for this value alone.
+    const QString& value(int row, Random& random, int& key);
+    int keyCount() const;
 
 private:
     // The first rule that applies to the field.
@@ -69,11 +79,12 @@ private:
     const QDateTime* m_now = nullptr;
     // The text of a drawn number (a whole number, or days from now), made
     // once for a narrow range.
-    template <typename Make> const QString& textOf(qint64 drawn, Make make)
+    template <typename Make> const QString& textOf(qint64 drawn, int& key, Make make)
     {
         if (drawn < m_first || drawn - m_first >= qint64(m_texts.size()))
             return m_text = make();
-        QString& text = m_texts[std::size_t(drawn - m_first)];
+        key = int(drawn - m_first);
+        QString& text = m_texts[std::size_t(key)];
         if (text.isNull())
             text = make();
         return text;

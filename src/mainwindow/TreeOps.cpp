@@ -193,7 +193,10 @@ bool initDataDictionary(Workspace& ws, TFormHttp& http, TProjectTree& tree)
         treebuild::buildDictionaryTree(tree, *ws.gJsonDataDictionary, ws.gTreeDictionaryShowSign);
         ws.hasLoadDictionary = true;
     }
-    tree.expandAll();
+    // Dictionaries hold no nodes: opening the two roots opens everything.
+    for (int i = 0; i < tree.topLevelItemCount(); ++i)
+        tree.topLevelItem(i)->setExpanded(true);
+    tree.fitColumnOnce();
     return ok;
 }
 

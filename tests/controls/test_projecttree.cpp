@@ -1,6 +1,8 @@
 #include "common/TestSupport.h"
 #include "controls/ProjectTree.h"
+#include "controls/TreeBatch.h"
 
+#include <QHeaderView>
 #include <QScrollBar>
 #include <QSignalSpy>
 #include <QTest>
@@ -193,4 +195,78 @@ TEST_F(ProjectTreeTest, DragGestureAsksAndDrops)
     EXPECT_EQ(tree.Selected(), user);
     EXPECT_EQ(clicks.count(), 0);
     EXPECT_NE(std::find(asked.begin(), asked.end(), log), asked.end());
+}
+
+TEST_F(ProjectTreeTest, SearchSeesEveryChangeOfTheTreeSinceTheLastSearch)
+{
+    // The user searches, the tree changes, the user searches again.
+    struct Case {
+        const char* name;
+        std::function<void()> change;
+        const char* search;
+        std::function<QTreeWidgetItem*()> found;
+    } cases[] = {
+        { "renamed", [&] { deep->setText(0, "renamed_node"); }, "RENAMED", [&] { return deep; } },
+        { "relabelled in a batch",
+            [&] {
+                const TreeItemBatch batch(tree, TreeItemBatch::Relayout);
+                deep->setText(0, "batch_label");
+            },
+            "BATCH_", [&] { return deep; } },
+        { "renamed away", [&] { user->setText(0, "other"); }, "user_", [] { return nullptr; } },
+        { "added", [&] { tree.addNode(db1, "fresh", 1, 13); }, "fresh",
+            [&] { return db1->child(db1->childCount() - 1); } },
+        { "removed", [&] { delete role; }, "role", [] { return nullptr; } },
+        { "moved", [&] { db2->addChild(db1->takeChild(0)); }, "用户",
+            [&] { return db2->child(db2->childCount() - 1); } },
+        { "cleared", [&] { tree.clear(); }, "db", [] { return nullptr; } },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        tree.setSelected(nullptr);
+        ASSERT_NE(findTreeNode(tree, "db1"), nullptr); // searched once before the change
+        c.change();
+        tree.setSelected(nullptr);
+        EXPECT_EQ(findTreeNode(tree, QString::fromUtf8(c.search)), c.found());
+        TearDown();
+        tree.clear();
+        SetUp();
+    }
+}
+
+TEST_F(ProjectTreeTest, SearchIgnoresAMatchAcrossTwoNodesAndKeepsItsOrderInBigTrees)
+{
+    // "db1" then "user_table": a search for "1 USER" spans both texts.
+    tree.setSelected(nullptr);
+    EXPECT_EQ(findTreeNode(tree, "1 USER"), nullptr);
+    EXPECT_EQ(findTreeNode(tree, "db1 "), nullptr);
+    QList<QTreeWidgetItem*> added;
+    for (int i = 0; i < 2000; ++i)
+        added << tree.addNode(log, QStringLiteral("t_%1").arg(i), 1, 100 + i);
+    tree.setSelected(added[1500]);
+    EXPECT_EQ(findTreeNode(tree, "t_1"), added[1501]); // after the selected node
+    tree.setSelected(added[1999]);
+    EXPECT_EQ(findTreeNode(tree, "t_1"), added[1]); // wraps round
+    tree.setSelected(added[1999]);
+    EXPECT_EQ(findTreeNode(tree, "T_1999"), added[1999]); // itself last
+}
+
+TEST_F(ProjectTreeTest, ColumnSizedOnceFitsTheWidestLabelAndFollowsLaterChanges)
+{
+    const QString longName = "t_long " + QString(60, QChar(0x540D));
+    QTreeWidgetItem* wide = tree.addNode(log, longName, 1, 24);
+    show();
+    QCoreApplication::processEvents();
+    const int measured = tree.header()->sectionSize(0); // the view's own sizing
+    tree.fitColumnOnce();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(tree.header()->sectionSize(0), measured);
+    EXPECT_GE(tree.visualItemRect(wide).width(), tree.fontMetrics().horizontalAdvance(wide->text(0)));
+    EXPECT_GT(tree.horizontalScrollBar()->maximum(), 0);
+
+    // The user adds a longer label: the column grows with it.
+    QTreeWidgetItem* longer = tree.addNode(db1, longName + longName, 1, 25);
+    QCoreApplication::processEvents();
+    EXPECT_GT(tree.header()->sectionSize(0), measured);
+    EXPECT_GE(tree.visualItemRect(longer).width(), tree.fontMetrics().horizontalAdvance(longer->text(0)));
 }

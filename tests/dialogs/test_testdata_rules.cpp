@@ -90,6 +90,53 @@ TEST(TestDataRules, EachRuleAtItsLowestAndHighestDraw)
         EXPECT_EQ(testdata::cellValue(field(c), 2, none, r, now), QString());
 }
 
+TEST(TestDataRules, AKeyAlwaysStandsForTheSameTextAndFreshTextsHaveNone)
+{
+    // Whoever keeps what it made of a keyed text (the grid's shared texts)
+    // must get that text back for the key, whatever row and draw.
+    testdata::Pools pools;
+    pools.varchar = QStringList { "alpha", "beta", "gamma" };
+    pools.pools.insert(QStringLiteral("orderstate"), { "a", "b" });
+    const QDateTime now(QDate(2026, 12, 12), QTime(9, 30, 15));
+    struct KeyCase {
+        Case field;
+        int keyCount; // -1: every value is fresh
+    } cases[] = {
+        { { "orgid", "int", "", false, false, 2, "", "" }, 1 },
+        { { "state", "int", "orderstate", false, false, 2, "", "" }, 2 },
+        { { "v", "varchar", "", false, false, 2, "", "" }, 3 },
+        { { "i", "int", "10-20", false, false, 2, "", "" }, 11 },
+        { { "t", "datetime", "1-30", false, false, 2, "", "" }, 30 },
+        { { "i", "int", "-2147483648-2147483647", false, false, 2, "", "" }, -1 },
+        { { "d", "decimal", "1-5", false, false, 2, "", "" }, -1 },
+        { { "id", "int", "", true, false, 2, "", "" }, -1 },
+    };
+    for (const KeyCase& c : cases) {
+        SCOPED_TRACE(std::string(c.field.code) + " " + c.field.source);
+        Random random;
+        testdata::FieldPlan plan(field(c.field), pools, now);
+        EXPECT_EQ(plan.keyCount(), std::max(c.keyCount, 0));
+        QHash<int, QString> seen;
+        for (int row = 2; row < 502; ++row) {
+            int key = -2;
+            const QString value = plan.value(row, random, key);
+            if (c.keyCount < 0) {
+                EXPECT_EQ(key, -1);
+                continue;
+            }
+            ASSERT_GE(key, 0);
+            ASSERT_LT(key, c.keyCount);
+            if (seen.contains(key)) {
+                EXPECT_EQ(seen.value(key), value) << "key " << key;
+            }
+            seen.insert(key, value);
+        }
+        if (c.keyCount > 1) {
+            EXPECT_GT(seen.size(), 1); // the draws spread over the keys
+        }
+    }
+}
+
 TEST(TestDataRules, DecimalsAreWholeHundredthsInTheShortestFormWithAPoint)
 {
     const std::pair<int, const char*> cases[]

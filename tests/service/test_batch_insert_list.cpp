@@ -74,3 +74,28 @@ TEST(BatchInsertList, AwkwardValuesAreEscapedAsOrderedJsonDumpsThemAndReadBack)
         EXPECT_EQ(QString::fromStdString(r["descs"].get<std::string>()), expected);
     }
 }
+
+TEST(BatchInsertList, LongListsAndUnusualKeysMatchTheOrderedJsonDump)
+{
+    // Enough rows for the list to grow many times; keys outside ASCII and
+    // keys that need escaping are written as the dump writes them.
+    static const std::string keys[] = { "code", "名称", "a\"b", "tab\tkey" };
+    std::vector<BatchRow> rows;
+    ordered_json data = ordered_json::array();
+    for (int i = 0; i < 3000; ++i) {
+        BatchRow row;
+        for (const std::string& key : keys)
+            row.emplace_back(key, QString::fromUtf8("值 %1 \"%2\"\n").arg(i).arg(key.size()));
+        data.push_back(ordered_json::parse(dumped(row)));
+        rows.push_back(std::move(row));
+    }
+    const std::string expected
+        = "{\"data\": " + data.dump(-1, ' ', false, ordered_json::error_handler_t::replace) + "}";
+    EXPECT_EQ(BatchInsertList::build(rows).toStdString(), expected);
+
+    BatchInsertList list;
+    for (const BatchRow& row : rows)
+        list.addRow(row);
+    EXPECT_EQ(list.rowCount(), 3000);
+    EXPECT_EQ(list.text().toStdString(), expected);
+}
