@@ -1,6 +1,7 @@
 # A throwaway X desktop: Xvfb on a free display with the openbox window manager.
 # Source it, call desktop_start, and desktop_stop when done. desktop_start sets
-# DISPLAY and exports it; it fails if either program does not come up.
+# DISPLAY and exports it; it fails if either program does not come up within a
+# minute (generous: a loaded machine starts many desktops at once).
 
 desktop_start() {
   local geometry=${1:-1600x1000x24}
@@ -11,7 +12,7 @@ desktop_start() {
     >"$desktop_dir/xvfb.log" 2>&1 &
   desktop_xvfb=$!
   local n=""
-  for _ in $(seq 200); do
+  for _ in $(seq 1200); do
     n=$(tr -dc 0-9 <"$desktop_dir/display")
     [ -n "$n" ] && break
     kill -0 "$desktop_xvfb" 2>/dev/null || break
@@ -27,7 +28,7 @@ desktop_start() {
   openbox --sm-disable >"$desktop_dir/openbox.log" 2>&1 &
   desktop_wm=$!
   # The window manager is up once it has claimed the root window.
-  for _ in $(seq 200); do
+  for _ in $(seq 1200); do
     xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id' && return 0
     kill -0 "$desktop_wm" 2>/dev/null || break
     sleep 0.05
