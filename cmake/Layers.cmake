@@ -23,6 +23,15 @@ endfunction()
 # that shows windows runs a second time on a real X server with a window
 # manager (test name with "-desktop"), where editor geometry, platform key
 # bindings and window-manager behaviour are those users meet.
+# In a sanitizer build every report fails its test; leaks of system libraries
+# that no test can free are listed in tests/lsan.supp.
+if(PELLMORA_SANITIZE)
+  set(PM_SANITIZER_ENV
+    "ASAN_OPTIONS=detect_stack_use_after_return=1"
+    "UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1"
+    "LSAN_OPTIONS=suppressions=${CMAKE_SOURCE_DIR}/tests/lsan.supp:print_suppressions=0")
+endif()
+
 function(pm_add_test_folder name)
   file(GLOB_RECURSE _srcs CONFIGURE_DEPENDS
        ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp ${CMAKE_CURRENT_SOURCE_DIR}/*.h)
@@ -32,14 +41,16 @@ function(pm_add_test_folder name)
   add_executable(${name} ${_srcs})
   target_link_libraries(${name} PRIVATE testsupport ${ARGN})
   add_test(NAME ${name} COMMAND ${name})
+  set(_env QT_QPA_PLATFORM=offscreen LC_ALL=C.UTF-8 ${PM_SANITIZER_ENV})
   set_tests_properties(${name} PROPERTIES
-    ENVIRONMENT "QT_QPA_PLATFORM=offscreen;LC_ALL=C.UTF-8"
+    ENVIRONMENT "${_env}"
     LABELS offscreen
     TIMEOUT 900)
   if(PELLMORA_DESKTOP_TESTS AND name IN_LIST PM_WINDOW_TEST_PROGRAMS)
     add_test(NAME ${name}-desktop COMMAND ${CMAKE_SOURCE_DIR}/tests/on-desktop $<TARGET_FILE:${name}>)
+    set(_env LC_ALL=C.UTF-8 ${PM_SANITIZER_ENV})
     set_tests_properties(${name}-desktop PROPERTIES
-      ENVIRONMENT "LC_ALL=C.UTF-8"
+      ENVIRONMENT "${_env}"
       LABELS desktop
       TIMEOUT 900)
   endif()
