@@ -4,6 +4,7 @@
 
 #include <QAbstractItemModel>
 #include <QApplication>
+#include <QHash>
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QMouseEvent>
@@ -174,37 +175,62 @@ std::vector<QTreeWidgetItem*> TProjectTree::allNodes() const
 
 void TProjectTree::fitColumnOnce()
 {
-    // A label's width in half-width characters: the candidates for the
-    // widest label; only these are measured.
-    constexpr std::size_t Candidates = 16;
-    struct Candidate {
-        int estimate;
-        QTreeWidgetItem* node;
-        int depth;
+    // Each shown label gets a bound on its width from the advances of its
+    // characters, read from a small table; labels are measured widest bound
+    // first, until no bound left can beat the widest label measured. Only a
+    // few labels are laid out, and a label of few wide letters among many of
+    // more but narrow ones is measured all the same.
+    const QFontMetrics metrics = fontMetrics();
+    int ascii[128];
+    for (int c = 0; c < 128; ++c)
+        ascii[c] = metrics.horizontalAdvance(QChar(c));
+    QHash<char16_t, int> others;
+    // A surrogate stands for half of a character drawn at most two ideographs wide.
+    const int surrogateHalf = metrics.horizontalAdvance(QChar(0x6587));
+    auto advance = [&](char16_t c) {
+        if (c < 128)
+            return ascii[c];
+        if (QChar::isSurrogate(c))
+            return surrogateHalf;
+        auto it = others.find(c);
+        if (it == others.end())
+            it = others.insert(c, metrics.horizontalAdvance(QChar(c)));
+        return *it;
     };
-    std::vector<Candidate> widest;
+    const int decoration = indentation();
+    const int rootIndent = rootIsDecorated() ? 1 : 0;
+    struct Label {
+        int bound;
+        QTreeWidgetItem* node;
+        int indent;
+    };
+    std::vector<Label> labels;
     auto visit = [&](auto& self, QTreeWidgetItem* node, int depth) -> void {
-        int estimate = 2 * depth;
-        for (const QChar c : node->text(0))
-            estimate += c.unicode() >= 0x1100 ? 2 : 1;
-        if (widest.size() < Candidates || estimate > widest.back().estimate) {
-            const auto at = std::find_if(widest.begin(), widest.end(),
-                [estimate](const Candidate& k) { return k.estimate < estimate; });
-            widest.insert(at, { estimate, node, depth });
-            if (widest.size() > Candidates)
-                widest.pop_back();
-        }
+        const QString text = node->text(0);
+        // Rounded advances and kerning: half a pixel per character of slack.
+        int bound = int(text.size() / 2) + 1;
+        for (const QChar c : text)
+            bound += advance(c.unicode());
+        const int indent = decoration * (depth + rootIndent);
+        labels.push_back({ bound + indent, node, indent });
         if (node->isExpanded())
             for (int i = 0; i < node->childCount(); ++i)
                 self(self, node->child(i), depth + 1);
     };
     for (int i = 0; i < topLevelItemCount(); ++i)
         visit(visit, topLevelItem(i), 0);
+    std::sort(labels.begin(), labels.end(), [](const Label& a, const Label& b) { return a.bound > b.bound; });
     int width = 0;
-    for (const Candidate& k : widest)
-        width = std::max(width,
-            sizeHintForIndex(indexFromItem(k.node)).width()
-                + indentation() * (k.depth + (rootIsDecorated() ? 1 : 0)));
+    int beside = 0; // what a row shows besides its text: picture and margins
+    bool measured = false;
+    for (const Label& k : labels) {
+        if (measured && k.bound + beside < width)
+            break;
+        const int hint = sizeHintForIndex(indexFromItem(k.node)).width();
+        width = std::max(width, hint + k.indent);
+        beside = std::max(beside, hint - metrics.horizontalAdvance(k.node->text(0)));
+        measured = true;
+    }
     QHeaderView* const h = header();
     h->setSectionResizeMode(0, QHeaderView::Interactive);
     h->resizeSection(0, width);

@@ -55,8 +55,8 @@ public:
     // Every node in display order, collapsed ones included.
     std::vector<QTreeWidgetItem*> allNodes() const;
 
-    // Sizes the column for its labels once, from the few labels of the most
-    // and widest characters, instead of the view measuring its rows at every
+    // Sizes the column for its labels once, measuring only the labels that
+    // may be the widest, instead of the view measuring its rows at every
     // layout; the first change of the rows or texts after that hands the
     // sizing back to the view, so a longer label is never cut off.
     void fitColumnOnce();

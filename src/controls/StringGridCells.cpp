@@ -74,8 +74,9 @@ void GridCells::resize(qsizetype count)
     for (std::size_t i = std::size_t(count); i < m_ids.size(); ++i)
         release(m_ids[i]);
     m_ids.resize(std::size_t(count), 0);
-    if (m_ids.empty()) {
-        // Nothing refers to the table any more: give its memory back.
+    if (m_ids.empty() && textCount() == 0) {
+        // Nothing refers to the table any more (no cell, and no text shared
+        // for bulk writes): give its memory back.
         m_texts.assign(1, QString());
         m_counts.assign(1, 0);
         m_free.clear();

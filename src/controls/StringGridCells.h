@@ -16,6 +16,7 @@ public:
 
     qsizetype size() const { return qsizetype(m_ids.size()); }
     // Cells added at the end are empty; cells cut off let go of their texts.
+    // Texts shared for bulk writes stay until released.
     void resize(qsizetype count);
 
     const QString& at(qsizetype i) const { return m_texts[m_ids[std::size_t(i)]]; }

@@ -270,3 +270,35 @@ TEST_F(ProjectTreeTest, ColumnSizedOnceFitsTheWidestLabelAndFollowsLaterChanges)
     EXPECT_GT(tree.header()->sectionSize(0), measured);
     EXPECT_GE(tree.visualItemRect(longer).width(), tree.fontMetrics().horizontalAdvance(longer->text(0)));
 }
+
+TEST_F(ProjectTreeTest, ColumnSizedOnceShowsAWideLabelAmongManyLongerNarrowOnes)
+{
+    // Many labels of more but narrower characters than the widest one: the
+    // count of characters alone would leave the wide label cut.
+    struct Case {
+        const char* name;
+        QString narrow;
+        QString wide;
+    } cases[] = {
+        { "Latin", QString(30, QLatin1Char('i')), QString(24, QLatin1Char('W')) },
+        { "digits and marks", QString(40, QLatin1Char('.')), QStringLiteral("WWWWMMMMWWWWMMMMWWWW") },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        tree.clear();
+        QTreeWidgetItem* root = tree.addNode(nullptr, "root", 0, 1);
+        for (int i = 0; i < 40; ++i)
+            tree.addNode(root, c.narrow, 1, 100 + i);
+        QTreeWidgetItem* wide = tree.addNode(root, c.wide, 1, 99);
+        ASSERT_GT(
+            tree.fontMetrics().horizontalAdvance(c.wide), tree.fontMetrics().horizontalAdvance(c.narrow));
+        show();
+        QCoreApplication::processEvents();
+        const int measured = tree.header()->sectionSize(0); // the view's own sizing
+        tree.fitColumnOnce();
+        QCoreApplication::processEvents();
+        EXPECT_EQ(tree.header()->sectionSize(0), measured);
+        EXPECT_GE(tree.header()->sectionSize(0),
+            tree.visualItemRect(wide).left() + tree.fontMetrics().horizontalAdvance(c.wide));
+    }
+}

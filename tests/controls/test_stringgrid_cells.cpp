@@ -125,6 +125,27 @@ TEST(GridCells, ASharedTextIsKeptOnceForAnyNumberOfCells)
     EXPECT_EQ(cells.textCount(), 0);
 }
 
+TEST(GridCells, ATextSharedByTheCallerOutlivesEmptyingTheStore)
+{
+    // A bulk writer holds its texts while the store is emptied and grown
+    // again: its numbers still stand for its texts, and new texts get others.
+    GridCells cells;
+    cells.resize(4);
+    const GridCells::TextId word = cells.shareText(QString::fromUtf8("词"));
+    cells.resize(0);
+    cells.resize(3);
+    const GridCells::TextId other = cells.shareText(QStringLiteral("other"));
+    EXPECT_NE(other, word);
+    cells.setShared(0, word);
+    cells.setShared(1, other);
+    EXPECT_EQ(contents(cells), QStringList({ QString::fromUtf8("词"), "other", "" }));
+    cells.releaseText(word);
+    cells.releaseText(other);
+    EXPECT_EQ(cells.textCount(), 2);
+    cells.resize(0);
+    EXPECT_EQ(cells.textCount(), 0);
+}
+
 TEST(GridCells, RandomEditsAgreeWithAPlainArrayOfTexts)
 {
     QRandomGenerator random(7);

@@ -99,3 +99,37 @@ TEST(BatchInsertList, LongListsAndUnusualKeysMatchTheOrderedJsonDump)
     EXPECT_EQ(list.rowCount(), 3000);
     EXPECT_EQ(list.text().toStdString(), expected);
 }
+
+TEST(BatchInsertList, RowsOfTheLongestEscapesAndAwkwardKeysMatchTheDump)
+{
+    // Every unit of these rows takes its longest written form, in a fresh
+    // list that has reserved nothing yet.
+    const QString controls = [] {
+        QString s;
+        for (int i = 0; i < 500; ++i)
+            s += QChar(char16_t(1 + i % 7));
+        return s;
+    }();
+    static const std::string awkward[] = { "", "\x01\x1f", "back\\slash", "\"", "键 😀", "ключ" };
+    const struct Case {
+        const char* name;
+        BatchRow row;
+    } cases[] = {
+        { "control characters only", { { "c", controls } } },
+        { "control characters in a key", { { awkward[1], controls }, { awkward[0], "" } } },
+        { "empty key and value", { { awkward[0], "" } } },
+        { "backslashes and quotes in keys",
+            { { awkward[2], QString(300, QLatin1Char('\\')) },
+                { awkward[3], QString(300, QLatin1Char('"')) } } },
+        { "keys outside ASCII",
+            { { awkward[4], QString::fromUtf8("😀\n") }, { awkward[5], QString(100, QLatin1Char('\t')) } } },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(BatchInsertList::build({ c.row }).toStdString(), "{\"data\": [" + dumped(c.row) + "]}");
+        BatchInsertList list;
+        list.addRow(c.row);
+        list.addRow(c.row);
+        EXPECT_EQ(list.text().toStdString(), "{\"data\": [" + dumped(c.row) + "," + dumped(c.row) + "]}");
+    }
+}
