@@ -20,9 +20,10 @@ std::vector<JsonRef>& held()
 bool g_scheduled = false;
 long long g_spentNs = 0;
 
-void releaseHeld()
+void releaseHeld(bool onIdle)
 {
-    g_scheduled = false;
+    if (held().empty())
+        return;
     QElapsedTimer timer;
     timer.start();
     // Swapped out first: freeing runs no code that could retire another reply,
@@ -30,7 +31,8 @@ void releaseHeld()
     std::vector<JsonRef> replies;
     replies.swap(held());
     replies.clear();
-    g_spentNs += timer.nsecsElapsed();
+    if (onIdle)
+        g_spentNs += timer.nsecsElapsed();
 }
 
 } // namespace
@@ -42,12 +44,19 @@ void releaseLater(JsonRef old)
     QCoreApplication* app = QCoreApplication::instance();
     if (!app || QThread::currentThread() != app->thread())
         return;
+    // Only the latest replaced reply waits: a run of requests that never
+    // returns to the event loop (a generation over many tables) frees each
+    // earlier one as it goes, so at most one extra reply is ever held.
+    releaseHeld(false);
     held().push_back(std::move(old));
     if (!g_scheduled) {
         g_scheduled = true;
         // A zero time-out runs once the events already queued (the new view's
         // layout and paint) have been handled.
-        QTimer::singleShot(0, app, releaseHeld);
+        QTimer::singleShot(0, app, [] {
+            g_scheduled = false;
+            releaseHeld(true);
+        });
     }
 }
 

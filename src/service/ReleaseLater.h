@@ -8,14 +8,16 @@
 // that share the reply keep it alive as before: only this extra hold ends.
 namespace releaselater {
 
-// Keeps `old` until the event loop is next idle. Without an application, or
-// off the application's thread, `old` is dropped at once.
+// Keeps `old` until the event loop is next idle; a reply already waiting is
+// freed now. Without an application, or off the application's thread, `old`
+// is dropped at once.
 void releaseLater(JsonRef old);
 
 // How many replies wait to be freed.
 int pending();
 
-// Total time spent freeing replies on idle, in nanoseconds.
+// Total time spent freeing replies on idle (not while a request runs), in
+// nanoseconds.
 long long spentNs();
 
 } // namespace releaselater

@@ -5,6 +5,7 @@
 #include <QCoreApplication>
 #include <QEventLoop>
 #include <memory>
+#include <vector>
 
 namespace {
 
@@ -71,24 +72,26 @@ TEST_F(HttpTest, OldReplyHeldByADialogIsNotKeptForIdle)
     EXPECT_EQ((*ws.gJsonDb)["data"], Json::array());
 }
 
-// Several reloads before the loop is idle are all freed on the same pass.
-TEST_F(HttpTest, RepliesReplacedTwiceBeforeIdleAreAllFreed)
+// Requests in a row that never return to the event loop (a generation run)
+// hold at most one replaced reply: each earlier one is freed as the next is
+// replaced, and the last on idle.
+TEST_F(HttpTest, OnlyTheLatestReplacedReplyWaitsForIdle)
 {
     drainEvents();
     ws.gJsonDb = std::make_shared<Json>(Json { { "code", "ok" }, { "n", 0 } });
-    std::weak_ptr<Json> first = ws.gJsonDb;
-    answer(R"({"code":"ok","n":1})");
-    EXPECT_EQ(http.DatabaseList(), "ok");
-    std::weak_ptr<Json> second = ws.gJsonDb;
-    answer(R"({"code":"ok","n":2})");
-    EXPECT_EQ(http.DatabaseList(), "ok");
-    EXPECT_EQ(releaselater::pending(), 2);
-    EXPECT_FALSE(first.expired());
-    EXPECT_FALSE(second.expired());
+    std::vector<std::weak_ptr<Json>> replaced;
+    for (int n = 1; n <= 3; ++n) {
+        replaced.push_back(ws.gJsonDb);
+        answer(QByteArray(R"({"code":"ok","n":)") + QByteArray::number(n) + "}");
+        EXPECT_EQ(http.DatabaseList(), "ok");
+        EXPECT_EQ(releaselater::pending(), 1);
+        for (std::size_t i = 0; i + 1 < replaced.size(); ++i)
+            EXPECT_TRUE(replaced[i].expired()) << "pass " << n << ", reply " << i;
+        EXPECT_FALSE(replaced.back().expired()) << "pass " << n;
+    }
     drainEvents();
-    EXPECT_TRUE(first.expired());
-    EXPECT_TRUE(second.expired());
-    EXPECT_EQ((*ws.gJsonDb)["n"], 2);
+    EXPECT_TRUE(replaced.back().expired());
+    EXPECT_EQ((*ws.gJsonDb)["n"], 3);
 }
 
 } // namespace
