@@ -1,9 +1,10 @@
 // The business library tree from a tree listing of 20,000 lines. Building the
 // window's tree (clear included) should cost at most three times splitting
-// the same text into lines and fields.
+// the same text into lines and fields; the window is shown and repainted.
 #include "business/FormBusinessDb.h"
 #include "controls/ProjectTree.h"
 
+#include <QApplication>
 #include <QStringList>
 #include <benchmark/benchmark.h>
 
@@ -64,10 +65,13 @@ void BM_BuildBusinessTree(benchmark::State& state)
 {
     const QString& text = listing();
     TFormBusinessDb window;
+    window.show();
+    QApplication::processEvents();
     for (auto _ : state) {
         window.TreeViewDb->clear();
         window.fillTree(text);
         benchmark::DoNotOptimize(window.TreeViewDb->topLevelItemCount());
+        QApplication::processEvents();
     }
     state.counters["nodes"] = double(window.TreeViewDb->allNodes().size());
 }

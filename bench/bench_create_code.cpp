@@ -1,9 +1,12 @@
 // The code generation dialog's table grid for a project of 5,000 tables:
 // parsing the database list reply, against filling the grid from the parsed
-// reply with every row ticked and counting the selected rows.
+// reply with every row ticked and counting the selected rows, with the grid
+// shown and repainted. Limit: filling and counting at most three times the
+// parse.
 #include "codegen/CreateCodeGrid.h"
 #include "controls/UnitDataGrid.h"
 
+#include <QApplication>
 #include <QStringList>
 #include <benchmark/benchmark.h>
 #include <nlohmann/json.hpp>
@@ -46,12 +49,16 @@ void BM_FillGridAndCountSelected(benchmark::State& state)
     const Json reply = Json::parse(replyText());
     TJStringDataGrid grid;
     grid.setRowColCount(2, 10);
+    grid.resize(1200, 800);
+    grid.show();
+    QApplication::processEvents();
     for (auto _ : state) {
         fillTableGrid(grid, reply);
         for (int row = 1; row < grid.RowCount(); ++row)
             grid.setCells(4, row, QStringLiteral("Y"));
         QStringList codes;
         benchmark::DoNotOptimize(countSelectedRows(grid, codes));
+        QApplication::processEvents();
     }
 }
 

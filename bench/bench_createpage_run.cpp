@@ -1,12 +1,14 @@
 // A single-mode generation run of 200 functions of 20 fields (field lists
 // from a recording transport) into a project whose main.xml holds 5,000
 // pages, against loading and saving that main.xml with pugixml 200 times in
-// the same run.
+// the same run, with the dialog shown as the user sees it. Limit: the run at
+// most three times the pugixml load and save.
 #include "business/FormCreatePage.h"
 #include "business/PageXml.h"
 #include "platform/HttpTransport.h"
 #include "service/UnitHttp.h"
 
+#include <QApplication>
 #include <QDir>
 #include <QFile>
 #include <QListWidget>
@@ -155,8 +157,11 @@ void BM_SingleModeRun200Functions(benchmark::State& state)
         form.TreeViewLeft->setCurrentItem(form.TreeViewLeft->topLevelItem(0));
         form.selectTree();
         form.gTargetPath = s.target;
+        form.show();
+        QApplication::processEvents();
         state.ResumeTiming();
         form.createPageAll();
+        QApplication::processEvents();
         benchmark::DoNotOptimize(form.gPageNumCreate);
         state.PauseTiming();
         if (form.gPageNumCreate != kModules * kFunctionsPerModule

@@ -1,7 +1,7 @@
 // The dictionary entry editor filling its grid from a large dictionary, beside
 // the bare parse of the same list reply: the editor's load (the request, the
-// parse, decoding every name and description, filling the grid) should stay
-// within a small multiple of the parse.
+// parse, decoding every name and description, filling the grid, which is
+// shown and repainted) should stay within three times the parse.
 #include "BenchWindow.h"
 #include "dialogs/FormDataDictionaryEdit.h"
 #include "mainwindow/TreeRules.h"
@@ -54,9 +54,12 @@ void BM_DictionaryEditorLoad(benchmark::State& state)
     tree->setSelected(tree->addNode(root, QStringLiteral("大字典"), 3, 31));
     const QByteArray body = valuesReply(int(state.range(0)));
     Editor editor(b.window.get());
+    editor.show();
+    QApplication::processEvents();
     for (auto _ : state) {
         b.reply(body);
         editor.loadData();
+        QApplication::processEvents();
     }
     if (editor.grid->RowCount() != int(state.range(0)) + 1)
         state.SkipWithError("the editor did not fill its grid");

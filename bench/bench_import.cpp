@@ -1,10 +1,11 @@
 // The requirement import's check tree on a large parent project: 5,000
 // folders in chains up to 10 deep holding 20,000 documents. Building the tree
-// (clear included, check boxes given) should cost at most three times parsing
-// the folder list reply.
+// (clear included, check boxes given, the tree shown and repainted) should
+// cost at most three times parsing the folder list reply.
 #include "controls/UnitCheckTreeview.h"
 #include "mainwindow/TreeBuilders.h"
 
+#include <QApplication>
 #include <benchmark/benchmark.h>
 #include <string>
 
@@ -54,10 +55,14 @@ void BM_BuildRequirementImportTree(benchmark::State& state)
     const Json reply = Json::parse(folderReply());
     TCheckTreeview tree;
     tree.setChecked(true);
+    tree.resize(600, 800);
+    tree.show();
+    QApplication::processEvents();
     for (auto _ : state) {
         tree.clear();
         treebuild::buildRequirementTree(tree, reply, QString());
         benchmark::DoNotOptimize(tree.topLevelItemCount());
+        QApplication::processEvents();
     }
     state.counters["nodes"] = double(kFolders + kFolders * kDocumentsPerFolder);
 }

@@ -1,6 +1,7 @@
 // Building one generated page for a function of 500 fields (edit and detail
 // forms, data grid, the table list data; no drop-downs, so no service calls),
 // against loading and saving the finished page with pugixml in the same run.
+// Limit: building at most three times the load and save.
 #include "business/PageGenerator.h"
 #include "business/PageXml.h"
 #include "service/UnitHttp.h"

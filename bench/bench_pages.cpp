@@ -2,7 +2,10 @@
 // tree's label mode, fed by the recording transport: each run queues the
 // service's reply, calls the loader and lets the window repaint, so the time
 // is the client's whole work after the reply arrived (decoding, parsing,
-// building, filling, painting).
+// building, filling, painting). Limits: no loader grows faster than its
+// reply (at the larger size at most 1.5 times the smaller's time scaled by
+// the sizes), and the tree search over four times the nodes at most six
+// times as long.
 #include "BenchWindow.h"
 #include "mainwindow/main.h"
 #include "platform/Dialogs.h"

@@ -1,10 +1,11 @@
 // The parameter editor filling its grid from a list of 2,000 parameters,
-// against parsing the same list reply: the fill should cost at most three
-// parses.
+// against parsing the same list reply, with the editor shown and repainted:
+// the fill should cost at most three parses.
 #include "dialogs/FormParamEdit.h"
 #include "service/ParamRow.h"
 #include "service/UnitFunction.h"
 
+#include <QApplication>
 #include <benchmark/benchmark.h>
 #include <memory>
 
@@ -42,10 +43,13 @@ void BM_ParamEditFill(benchmark::State& state)
     TFormFunction functions;
     FormFunction = &functions;
     TFormParamEdit editor(nullptr);
+    editor.show();
+    QApplication::processEvents();
     for (auto _ : state) {
         auto list = std::make_shared<nlohmann::ordered_json>(nlohmann::ordered_json::parse(replyText()));
         const bool filled = editor.fillFromList(QStringLiteral("ok"), list);
         benchmark::DoNotOptimize(filled);
+        QApplication::processEvents();
     }
     FormFunction = nullptr;
 }

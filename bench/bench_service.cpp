@@ -1,5 +1,6 @@
 // The request frame's own work on a large list reply (decoding, parsing,
 // reading the code, storing the cache) against a bare parse of the same bytes.
+// Limit: the frame at most three times the parse.
 #include "platform/HttpTransport.h"
 #include "service/UnitHttp.h"
 

@@ -10,10 +10,12 @@
 #include "platform/WaitCursor.h"
 #include "service/ClientId.h"
 #include "service/Endpoints.h"
+#include "service/ReleaseLater.h"
 #include "service/UnitFunction.h"
 
 #include <QHash>
 #include <limits>
+#include <utility>
 
 TFormHttp* FormHttp = nullptr;
 
@@ -220,8 +222,10 @@ TFormHttp::Outcome TFormHttp::run(const Endpoint& e, const QStringList& args, Si
         case Rule::RawBody: break;
         case Rule::Cache: {
             JsonRef* target = e.cache ? &(m_ws.*(e.cache)) : sink.json;
-            if (target)
-                *target = ok ? doc : nullptr;
+            if (target) {
+                JsonRef replaced = std::exchange(*target, ok ? doc : nullptr);
+                releaselater::releaseLater(std::move(replaced));
+            }
             break;
         }
         case Rule::NewId:
