@@ -28,14 +28,7 @@ protected:
     // of the event loop runs them.
     TFormMain& openTreesShown()
     {
-        writeConfig();
-        TFormMain& w = start();
-        modal.then(loginWith(testservice::demo::kUser, testservice::demo::kPassword))
-            .then(openProject(testservice::demo::kProjectName));
-        QEvent activate(QEvent::WindowActivate);
-        QCoreApplication::sendEvent(&w, &activate);
-        QCoreApplication::processEvents();
-        EXPECT_EQ(w.gProjectId, testservice::demo::kProjectCode);
+        TFormMain& w = openDemoByActivation();
         w.initRequirement();
         w.initNotes();
         w.show();

@@ -17,6 +17,8 @@
 #include "testservice/TestService.h"
 
 #include <QAction>
+#include <QCoreApplication>
+#include <QEvent>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTemporaryDir>
@@ -89,6 +91,21 @@ protected:
         TFormMain& w = startLoggedIn();
         modal.then(openProject(testservice::demo::kProjectName));
         w.findChild<QAction*>("N2")->trigger();
+        EXPECT_EQ(w.gProjectId, testservice::demo::kProjectCode);
+        return w;
+    }
+
+    // The demo project opened as the user opens it: the window's first
+    // activation logs in as the demo user and chooses the demo project.
+    TFormMain& openDemoByActivation()
+    {
+        writeConfig();
+        TFormMain& w = start();
+        modal.then(loginWith(testservice::demo::kUser, testservice::demo::kPassword))
+            .then(openProject(testservice::demo::kProjectName));
+        QEvent activate(QEvent::WindowActivate);
+        QCoreApplication::sendEvent(&w, &activate);
+        QCoreApplication::processEvents();
         EXPECT_EQ(w.gProjectId, testservice::demo::kProjectCode);
         return w;
     }

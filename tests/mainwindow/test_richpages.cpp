@@ -57,14 +57,7 @@ protected:
     // event loop runs them.
     TFormMain& openShown()
     {
-        writeConfig();
-        TFormMain& w = start();
-        modal.then(loginWith(testservice::demo::kUser, testservice::demo::kPassword))
-            .then(openProject(testservice::demo::kProjectName));
-        QEvent activate(QEvent::WindowActivate);
-        QCoreApplication::sendEvent(&w, &activate);
-        QCoreApplication::processEvents();
-        EXPECT_EQ(w.gProjectId, testservice::demo::kProjectCode);
+        TFormMain& w = openDemoByActivation();
         IniFile ini(configPath());
         ini.writeString(QStringLiteral("System"), QStringLiteral("tokenip"), QStringLiteral("localhost"));
         ini.writeString(QStringLiteral("System"), QStringLiteral("osshost"), cloud.storeHost());
