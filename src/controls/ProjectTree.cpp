@@ -5,6 +5,7 @@
 #include <QAbstractItemModel>
 #include <QApplication>
 #include <QHash>
+#include <QSet>
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QMouseEvent>
@@ -220,16 +221,41 @@ void TProjectTree::fitColumnOnce()
     for (int i = 0; i < topLevelItemCount(); ++i)
         visit(visit, topLevelItem(i), 0);
     std::sort(labels.begin(), labels.end(), [](const Label& a, const Label& b) { return a.bound > b.bound; });
+    // Labels of one pattern ("dict_1234 字典1234", "dict_1235 字典1235") share
+    // their bound; where the font's digits are all one width they share
+    // their width too, so one of them is laid out for all. Past a few hundred
+    // laid out, the next bound, which no label left can exceed, stands for
+    // the rest.
+    bool evenDigits = true;
+    for (int c = '1'; c <= '9'; ++c)
+        evenDigits = evenDigits && ascii[c] == ascii['0'];
+    constexpr std::size_t kMeasuredAtMost = 256;
+    QSet<QString> shapes;
+    std::size_t measured = 0;
     int width = 0;
     int beside = 0; // what a row shows besides its text: picture and margins
-    bool measured = false;
     for (const Label& k : labels) {
-        if (measured && k.bound + beside < width)
+        if (measured > 0 && k.bound + beside < width)
             break;
+        QString text = k.node->text(0);
+        if (evenDigits) {
+            QString shape = text;
+            for (QChar& c : shape)
+                if (c >= QLatin1Char('1') && c <= QLatin1Char('9'))
+                    c = QLatin1Char('0');
+            shape += QChar(0xFFFF) + QString::number(k.indent);
+            if (shapes.contains(shape))
+                continue;
+            shapes.insert(shape);
+        }
+        if (measured == kMeasuredAtMost) {
+            width = std::max(width, k.bound + beside);
+            break;
+        }
         const int hint = sizeHintForIndex(indexFromItem(k.node)).width();
         width = std::max(width, hint + k.indent);
-        beside = std::max(beside, hint - metrics.horizontalAdvance(k.node->text(0)));
-        measured = true;
+        beside = std::max(beside, hint - metrics.horizontalAdvance(text));
+        ++measured;
     }
     QHeaderView* const h = header();
     h->setSectionResizeMode(0, QHeaderView::Interactive);

@@ -15,6 +15,7 @@
 #include "service/UnitFunction.h"
 #include "service/UnitHttp.h"
 
+#include <QAbstractScrollArea>
 #include <QAction>
 #include <QApplication>
 #include <QCheckBox>
@@ -291,6 +292,30 @@ void TFormMain::selectPage(int index)
     m_selectingPage = false;
 }
 
+namespace {
+
+// A page shown for the first time, or filled, changes its scroll bars and
+// sizes through queued calls and layout requests, each round of which would
+// repaint the whole page. Running them now lets it paint once, as it ends.
+void settlePageLayout(QWidget* page)
+{
+    if (!page)
+        return;
+    const QList<QAbstractScrollArea*> areas = page->findChildren<QAbstractScrollArea*>();
+    // Each round can post the next: a scroll bar shown asks its parents
+    // for a new layout, which can resize the area again.
+    for (int round = 0; round < 4; ++round) {
+        for (QAbstractScrollArea* area : areas)
+            QCoreApplication::sendPostedEvents(area, QEvent::MetaCall);
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+    }
+    // Widgets shown meanwhile ask for their paint apart; gathered now, they
+    // join the one paint.
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::UpdateLater);
+}
+
+} // namespace
+
 void TFormMain::loadCurrentTab()
 {
     const QString tab = currentTab();
@@ -316,6 +341,7 @@ void TFormMain::loadCurrentTab()
         if (!hasLoadNotes)
             initNotes();
     }
+    settlePageLayout(PageControl ? PageControl->currentWidget() : nullptr);
 }
 
 void TFormMain::closeProject()

@@ -302,3 +302,37 @@ TEST_F(ProjectTreeTest, ColumnSizedOnceShowsAWideLabelAmongManyLongerNarrowOnes)
             tree.visualItemRect(wide).left() + tree.fontMetrics().horizontalAdvance(c.wide));
     }
 }
+
+TEST_F(ProjectTreeTest, ColumnSizedOnceOverManyLabelsOfOnePatternShowsEachWhole)
+{
+    // Two thousand labels of one pattern share their bound: the column is
+    // sized without laying each out, yet cuts none and, where the font's
+    // digits are of one width, is the view's own fit.
+    tree.clear();
+    QTreeWidgetItem* root = tree.addNode(nullptr, "root", 0, 1);
+    QList<QTreeWidgetItem*> added;
+    for (int i = 0; i < 2000; ++i)
+        added << tree.addNode(root, QStringLiteral("dict_%1 字典%1").arg(i), 1, 100 + i);
+    root->setExpanded(true);
+    show();
+    QCoreApplication::processEvents();
+    const int measured = tree.header()->sectionSize(0); // the view's own sizing
+    tree.fitColumnOnce();
+    QCoreApplication::processEvents();
+    const int fitted = tree.header()->sectionSize(0);
+    const int left = tree.visualItemRect(added.front()).left();
+    int widest = 0;
+    for (QTreeWidgetItem* node : added)
+        widest = std::max(widest, left + tree.fontMetrics().horizontalAdvance(node->text(0)));
+    EXPECT_GE(fitted, widest);
+    EXPECT_GE(fitted, measured);
+    // The view's own sizing reads the first thousand rows only; with even
+    // digits the fit is the widest label and its margins, nothing more.
+    bool evenDigits = true;
+    for (char c = '1'; c <= '9'; ++c)
+        evenDigits = evenDigits
+            && tree.fontMetrics().horizontalAdvance(QChar(c)) == tree.fontMetrics().horizontalAdvance(QChar('0'));
+    const int margins = measured - (left + tree.fontMetrics().horizontalAdvance(added[999]->text(0)));
+    if (evenDigits)
+        EXPECT_NEAR(fitted, widest + margins, 1); // a label's width rounds apart from the sum of its parts
+}
