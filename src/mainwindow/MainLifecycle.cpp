@@ -15,6 +15,7 @@
 #include "service/UnitFunction.h"
 #include "service/UnitHttp.h"
 
+#include <QAbstractItemView>
 #include <QAbstractScrollArea>
 #include <QAction>
 #include <QApplication>
@@ -301,10 +302,14 @@ void settlePageLayout(QWidget* page)
 {
     if (!page)
         return;
+    // Item views lay their rows out on a timer; asking one for a place
+    // runs that layout now.
+    for (QAbstractItemView* view : page->findChildren<QAbstractItemView*>())
+        view->indexAt(QPoint(0, 0));
     const QList<QAbstractScrollArea*> areas = page->findChildren<QAbstractScrollArea*>();
     // Each round can post the next: a scroll bar shown asks its parents
     // for a new layout, which can resize the area again.
-    for (int round = 0; round < 4; ++round) {
+    for (int round = 0; round < 8; ++round) {
         for (QAbstractScrollArea* area : areas)
             QCoreApplication::sendPostedEvents(area, QEvent::MetaCall);
         QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);

@@ -8,6 +8,7 @@
 #include <QTabWidget>
 #include <QScreen>
 #include <QTest>
+#include <QTreeView>
 #include <QWindow>
 
 namespace {
@@ -208,6 +209,63 @@ TEST_F(MainWindowTest, AFailedPageLoadIsTriedAgainOnTheNextVisit)
     w.PageControl->setCurrentIndex(4);
     EXPECT_TRUE(w.hasLoadErrorCode);
     EXPECT_EQ(service.requests(Listener::Project).size(), 3u); // two tries and the requirement page
+}
+
+TEST_F(MainWindowTest, EachPageClickedPaintsOnceWhenItsListNeedsScrolling)
+{
+    // Lists long enough for scroll bars: shown for the first time and filled,
+    // a page settles its scroll bars and sizes before it paints, once.
+    nlohmann::ordered_json codes = nlohmann::ordered_json::array();
+    nlohmann::ordered_json prompts = nlohmann::ordered_json::array();
+    nlohmann::ordered_json dictionaries = nlohmann::ordered_json::array();
+    for (int i = 1; i <= 300; ++i) {
+        const std::string n = std::to_string(i);
+        codes.push_back({ { "id", n }, { "code", "E" + n }, { "descs", "d" + n } });
+        prompts.push_back({ { "id", n }, { "code", "P" + n }, { "name", "p" + n }, { "descs", "d" + n } });
+        dictionaries.push_back({ { "datadictionaryid", n }, { "code", "dict_" + n }, { "name", "n" + n },
+            { "type", i % 4 ? "0" : "1" }, { "base", "0" } });
+    }
+    store.setList(demo::kProjectCode, QStringLiteral("ErrorCodeList"), codes);
+    store.setList(demo::kProjectCode, QStringLiteral("PromptList"), prompts);
+    store.setList(demo::kProjectCode, QStringLiteral("DataDictionaryList"), dictionaries);
+    writeConfig({ { "lasttab", "1" }, { "postipindex", "0" } });
+    TFormMain& w = openDemoByActivation();
+    w.resize(1000, 700);
+    w.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&w));
+    QTest::qWait(50);
+
+    struct PaintCounter : QObject {
+        QWidget* page = nullptr;
+        std::map<QObject*, int> paints;
+        bool eventFilter(QObject* o, QEvent* e) override
+        {
+            if (e->type() == QEvent::Paint && o->isWidgetType()
+                && (o == page || page->isAncestorOf(static_cast<QWidget*>(o))))
+                ++paints[o];
+            return false;
+        }
+    } counter;
+    qApp->installEventFilter(&counter);
+    for (int page : { 4, 5, 3, 0, 6, 2 }) {
+        counter.page = w.PageControl->widget(page);
+        counter.paints.clear();
+        QTest::mouseClick(
+            w.PageControl->tabBar(), Qt::LeftButton, {}, w.PageControl->tabBar()->tabRect(page).center());
+        QTest::qWait(100);
+        EXPECT_FALSE(counter.paints.empty()) << page;
+        // A tree whose column was just sized repaints its rows once more,
+        // on the timer the view keeps for that: the rows alone, not the page.
+        for (const auto& [widget, count] : counter.paints) {
+            const bool treeRows = qobject_cast<QTreeView*>(widget->parent())
+                && static_cast<QTreeView*>(widget->parent())->viewport() == widget;
+            EXPECT_LE(count, treeRows ? 2 : 1) << "page " << page << ": " << widget->metaObject()->className()
+                                               << " " << widget->objectName().toStdString();
+        }
+        EXPECT_EQ(counter.paints[counter.page], 1) << page;
+    }
+    qApp->removeEventFilter(&counter);
+    EXPECT_TRUE(w.hasLoadErrorCode && w.hasLoadPrompt && w.hasLoadDictionary);
 }
 
 } // namespace
