@@ -3,6 +3,8 @@
 // the same text into lines and fields; the window is shown and repainted.
 #include "business/FormBusinessDb.h"
 #include "controls/ProjectTree.h"
+#include "platform/HttpTransport.h"
+#include "service/UnitHttp.h"
 
 #include <QApplication>
 #include <QStringList>
@@ -64,6 +66,17 @@ BENCHMARK(BM_SplitTreeListing)->Unit(benchmark::kMillisecond);
 void BM_BuildBusinessTree(benchmark::State& state)
 {
     const QString& text = listing();
+    // Shown, the window asks the service for its tree: an empty listing.
+    RecordingTransport transport;
+    HttpResponse empty;
+    empty.transportOk = true;
+    empty.status = 200;
+    transport.replies.push_back(empty);
+    HttpTransport::setInstance(&transport);
+    Workspace ws;
+    ws.gTarnwickServer = QStringLiteral("http://pj:3/tarnwick/");
+    TFormHttp http { ws };
+    FormHttp = &http;
     TFormBusinessDb window;
     window.show();
     QApplication::processEvents();
@@ -74,6 +87,8 @@ void BM_BuildBusinessTree(benchmark::State& state)
         QApplication::processEvents();
     }
     state.counters["nodes"] = double(window.TreeViewDb->allNodes().size());
+    FormHttp = nullptr;
+    HttpTransport::setInstance(nullptr);
 }
 BENCHMARK(BM_BuildBusinessTree)->Unit(benchmark::kMillisecond);
 

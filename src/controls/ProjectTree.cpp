@@ -264,13 +264,13 @@ void TProjectTree::fitColumnOnce()
     // live with the header, so a tree taken down (its model cleared as it
     // goes) reaches no header that is gone.
     auto* back = new QObject(h);
-    auto handBack = [h, back] {
-        back->disconnect();
-        QObject::disconnect(nullptr, nullptr, back, nullptr);
+    QAbstractItemModel* m = model();
+    // Only the model's signals reach `back`, and the one calling is alive.
+    auto handBack = [h, m, back] {
+        QObject::disconnect(m, nullptr, back, nullptr);
         h->setSectionResizeMode(0, QHeaderView::ResizeToContents);
         back->deleteLater();
     };
-    QAbstractItemModel* m = model();
     connect(m, &QAbstractItemModel::rowsInserted, back, handBack);
     connect(m, &QAbstractItemModel::rowsRemoved, back, handBack);
     connect(m, &QAbstractItemModel::dataChanged, back, handBack);
