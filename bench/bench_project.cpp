@@ -14,7 +14,8 @@
 // service runs in a process of its own). Freeing a replaced reply, which the
 // client leaves to the idle loop after the new view is shown, is timed and
 // shown apart. Each figure is the median of three rounds, each round a fresh
-// window.
+// window in a fresh process, as the user starts the program. The reply
+// bodies are kept on disk for the yardstick, outside the measured memory.
 //
 // Limits: every page's first load and the project's opening at most 3 times
 // the parse; the diagram of 1,000 tables at most 3 times; the reload at most
@@ -37,6 +38,7 @@
 
 #include <QApplication>
 #include <QElapsedTimer>
+#include <QFile>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTabWidget>
@@ -209,6 +211,8 @@ void fillProject(testservice::Store& store)
 // ---- measuring ----
 
 // libcurl, with the time spent in each exchange and the bodies it brought.
+// The bodies are kept on disk, not in memory, so the client's peak is the
+// client's own: holding them would keep every reply alive through the step.
 class TimedTransport : public HttpTransport {
 public:
     explicit TimedTransport(HttpTransport& inner)
@@ -219,21 +223,41 @@ public:
     {
         const auto start = SteadyClock::now();
         HttpResponse response = m_inner.send(request);
+        QFile file(m_dir.filePath(QString::number(m_saved++)));
+        if (file.open(QIODevice::WriteOnly))
+            file.write(response.body);
+        m_files.push_back(file.fileName());
+        replyBytes += response.body.size();
         spent += SteadyClock::now() - start;
-        bodies.push_back(response.body);
         return response;
     }
     void reset()
     {
         spent = {};
-        bodies.clear();
+        replyBytes = 0;
+        for (const QString& f : m_files)
+            QFile::remove(f);
+        m_files.clear();
+    }
+    // The step's bodies, read back once the step is measured.
+    std::vector<QByteArray> bodies() const
+    {
+        std::vector<QByteArray> read;
+        for (const QString& f : m_files) {
+            QFile file(f);
+            read.push_back(file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray());
+        }
+        return read;
     }
 
     SteadyClock::duration spent {};
-    std::vector<QByteArray> bodies;
+    qsizetype replyBytes = 0;
 
 private:
     HttpTransport& m_inner;
+    QTemporaryDir m_dir;
+    std::vector<QString> m_files;
+    int m_saved = 0;
 };
 
 long statusKb(const char* field)
@@ -305,10 +329,10 @@ double median(std::vector<double> v)
 // One round: a fresh window through every step.
 class Round {
 public:
-    Round(const int ports[2], TimedTransport& transport, std::vector<Step>& steps)
+    Round(const int ports[2], TimedTransport& transport, std::vector<Figures>& figures)
         : m_ports(ports)
         , m_transport(transport)
-        , m_steps(steps)
+        , m_figures(figures)
     {
     }
 
@@ -353,7 +377,6 @@ public:
         w.resize(1400, 900);
         bool ok = true;
 
-        std::size_t step = 0;
         auto measure = [&](auto action) {
             m_transport.reset();
             settle();
@@ -368,13 +391,13 @@ public:
             f.idleMs = double(releaselater::spentNs() - idleBefore) / 1e6;
             f.clientMs = ms(SteadyClock::now() - start - m_transport.spent) - f.idleMs;
             f.peakMb = statusKb("VmHWM") / 1024.0;
-            for (const QByteArray& b : m_transport.bodies)
-                f.replyBytes += b.size();
+            f.replyBytes = m_transport.replyBytes;
+            const std::vector<QByteArray> bodies = m_transport.bodies();
             std::vector<double> parses;
             for (int i = 0; i < 3; ++i)
-                parses.push_back(parseMs(m_transport.bodies));
+                parses.push_back(parseMs(bodies));
             f.parseMs = median(parses);
-            m_steps[step++].rounds.push_back(f);
+            m_figures.push_back(f);
         };
 
         // Logging in and opening the project on the database page.
@@ -416,7 +439,7 @@ public:
 private:
     const int* m_ports; // user centre, manage
     TimedTransport& m_transport;
-    std::vector<Step>& m_steps;
+    std::vector<Figures>& m_figures;
 };
 
 // The service in a process of its own, filled and listening; writes the
@@ -437,6 +460,64 @@ private:
         while (read(stopIn, &c, 1) > 0) { }
     }
     _exit(0);
+}
+
+// One round in a process of its own, as the user starts the program: no
+// memory or cache is left over from an earlier round. The figures of every
+// step come back through a pipe; none if a page did not load.
+std::vector<Figures> runRound(int argc, char** argv, const int ports[2], std::size_t stepCount)
+{
+    int out[2];
+    if (pipe(out) != 0)
+        return {};
+    const pid_t child = fork();
+    if (child < 0)
+        return {};
+    if (child == 0) {
+        close(out[0]);
+        int code = 1;
+        {
+            QApplication app(argc, argv);
+            QTemporaryDir settingsDir;
+            UserSettings::setRoot(settingsDir.path());
+            ScriptedDialogs dialogs;
+            TimedTransport transport(HttpTransport::instance());
+            HttpTransport::setInstance(&transport);
+            std::vector<Figures> figures;
+            Round round(ports, transport, figures);
+            if (round.run() && figures.size() == stepCount) {
+                const auto* bytes = reinterpret_cast<const char*>(figures.data());
+                std::size_t left = figures.size() * sizeof(Figures);
+                while (left > 0) {
+                    const ssize_t n = write(out[1], bytes, left);
+                    if (n <= 0)
+                        break;
+                    bytes += n;
+                    left -= std::size_t(n);
+                }
+                code = left == 0 ? 0 : 1;
+            }
+            HttpTransport::setInstance(nullptr);
+        }
+        close(out[1]);
+        _exit(code);
+    }
+    close(out[1]);
+    std::vector<Figures> figures(stepCount);
+    auto* bytes = reinterpret_cast<char*>(figures.data());
+    std::size_t got = 0;
+    while (got < stepCount * sizeof(Figures)) {
+        const ssize_t n = read(out[0], bytes + got, stepCount * sizeof(Figures) - got);
+        if (n <= 0)
+            break;
+        got += std::size_t(n);
+    }
+    close(out[0]);
+    int status = 0;
+    waitpid(child, &status, 0);
+    if (got != stepCount * sizeof(Figures) || !WIFEXITED(status) || WEXITSTATUS(status) != 0)
+        return {};
+    return figures;
 }
 
 } // namespace
@@ -470,14 +551,6 @@ int main(int argc, char** argv)
 
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    QTemporaryDir settingsDir;
-    UserSettings::setRoot(settingsDir.path());
-    ScriptedDialogs dialogs;
-
-    TimedTransport transport(HttpTransport::instance());
-    HttpTransport::setInstance(&transport);
-
     std::vector<Step> steps {
         { "open the project (database page)", 3, 100, {} },
         { "requirement page", 3, 0, {} },
@@ -491,18 +564,20 @@ int main(int argc, char** argv)
     };
     bool ok = true;
     for (int r = 0; r < kRounds; ++r) {
-        Round round(ports, transport, steps);
-        if (!round.run()) {
+        const std::vector<Figures> figures = runRound(argc, argv, ports, steps.size());
+        if (figures.size() != steps.size()) {
             std::printf("round %d: a page did not load\n", r + 1);
             ok = false;
+            continue;
         }
+        for (std::size_t i = 0; i < steps.size(); ++i)
+            steps[i].rounds.push_back(figures[i]);
     }
-    HttpTransport::setInstance(nullptr);
     close(stopPipe[1]);
     waitpid(service, nullptr, 0);
 
     std::printf("%-34s %10s %10s %8s %6s %10s %9s %8s  %s\n", "step (median of 3)", "client ms", "parse ms",
-        "ratio", "limit", "reply KB", "peak MB", "idle ms", "runs (client/parse)");
+        "ratio", "limit", "reply KB", "peak MB", "idle ms", "runs (client/parse/peak)");
     for (const Step& s : steps) {
         std::vector<double> client, parse, peak, ratio, idle;
         std::string runs;
@@ -515,7 +590,7 @@ int main(int argc, char** argv)
             ratio.push_back(f.parseMs > 0 ? f.clientMs / f.parseMs : 0);
             bytes = f.replyBytes;
             char one[64];
-            std::snprintf(one, sizeof one, "%s%.1f/%.1f", runs.empty() ? "" : " ", f.clientMs, f.parseMs);
+            std::snprintf(one, sizeof one, "%s%.1f/%.1f/%.0f", runs.empty() ? "" : " ", f.clientMs, f.parseMs, f.peakMb);
             runs += one;
         }
         const double r = median(ratio);
