@@ -37,8 +37,20 @@ size_t onHeader(char* data, size_t size, size_t count, void* user)
     if (line.startsWith("HTTP/"))
         r->headers.clear();
     const int colon = line.indexOf(':');
-    if (colon > 0)
-        r->headers.append({ line.left(colon).trimmed(), line.mid(colon + 1).trimmed() });
+    if (colon > 0) {
+        const QByteArray name = line.left(colon).trimmed();
+        const QByteArray value = line.mid(colon + 1).trimmed();
+        // A large reply announced by its length is received into one buffer
+        // of that size, not one grown by doubling past it.
+        if (name.compare("Content-Length", Qt::CaseInsensitive) == 0 && r->body.isEmpty()) {
+            bool ok = false;
+            const qint64 length = value.toLongLong(&ok);
+            constexpr qint64 kReserveAtMost = qint64(64) << 20;
+            if (ok && length > 0 && length <= kReserveAtMost)
+                r->body.reserve(qsizetype(length));
+        }
+        r->headers.append({ name, value });
+    }
     return size * count;
 }
 

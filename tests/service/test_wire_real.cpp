@@ -400,6 +400,8 @@ TEST(WireReal, LargeCutShortAndUnacceptedTransfers)
     EXPECT_TRUE(big.success()) << big.error.toStdString();
     EXPECT_EQ(big.body.size(), large.size());
     EXPECT_TRUE(big.body == large);
+    // Its announced length sized the buffer once: no doubling past it.
+    EXPECT_EQ(big.body.capacity(), large.size());
 
     OneConnectionServer cut([](int fd) {
         readRequest(fd, 0);
