@@ -6,6 +6,7 @@
 #include <QApplication>
 #include <QHash>
 #include <QSet>
+#include <QSignalBlocker>
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QMouseEvent>
@@ -259,7 +260,14 @@ void TProjectTree::fitColumnOnce()
     }
     QHeaderView* const h = header();
     h->setSectionResizeMode(0, QHeaderView::Interactive);
-    h->resizeSection(0, width);
+    {
+        // Told of the resize, the view would repaint its rows once more on a
+        // timer, after the page's paint; it learns of the new width now.
+        const QSignalBlocker quiet(h);
+        h->resizeSection(0, width);
+    }
+    updateGeometries();
+    viewport()->update();
     // The next change hands the sizing back to the view. The connections
     // live with the header, so a tree taken down (its model cleared as it
     // goes) reaches no header that is gone.
@@ -276,6 +284,19 @@ void TProjectTree::fitColumnOnce()
     connect(m, &QAbstractItemModel::dataChanged, back, handBack);
     connect(m, &QAbstractItemModel::modelReset, back, handBack);
     connect(m, &QAbstractItemModel::layoutChanged, back, handBack);
+}
+
+void TProjectTree::settleColumn()
+{
+    QHeaderView* const h = header();
+    if (h->sectionResizeMode(0) != QHeaderView::ResizeToContents)
+        return;
+    {
+        const QSignalBlocker quiet(h);
+        h->resizeSections(QHeaderView::ResizeToContents);
+    }
+    updateGeometries();
+    viewport()->update();
 }
 
 bool TProjectTree::dragOverAt(const QPoint& pos)

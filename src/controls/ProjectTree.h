@@ -60,6 +60,10 @@ public:
     // layout; the first change of the rows or texts after that hands the
     // sizing back to the view, so a longer label is never cut off.
     void fitColumnOnce();
+    // Sizes a column the view sizes to its labels now rather than on its
+    // next pass, and takes the width at once, so a page that shows the tree
+    // paints it once.
+    void settleColumn();
 
     // Whether the node under the mouse (maybe null) takes the dragged node at
     // `pos`; the hook sets the cursor shape to show while it accepts.

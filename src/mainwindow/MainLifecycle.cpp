@@ -302,6 +302,8 @@ void settlePageLayout(QWidget* page)
 {
     if (!page)
         return;
+    for (TProjectTree* tree : page->findChildren<TProjectTree*>())
+        tree->settleColumn();
     // Item views lay their rows out on a timer; asking one for a place
     // runs that layout now.
     for (QAbstractItemView* view : page->findChildren<QAbstractItemView*>())

@@ -8,7 +8,6 @@
 #include <QTabWidget>
 #include <QScreen>
 #include <QTest>
-#include <QTreeView>
 #include <QWindow>
 
 namespace {
@@ -254,14 +253,11 @@ TEST_F(MainWindowTest, EachPageClickedPaintsOnceWhenItsListNeedsScrolling)
             w.PageControl->tabBar(), Qt::LeftButton, {}, w.PageControl->tabBar()->tabRect(page).center());
         QTest::qWait(100);
         EXPECT_FALSE(counter.paints.empty()) << page;
-        // A tree whose column was just sized repaints its rows once more,
-        // on the timer the view keeps for that: the rows alone, not the page.
-        for (const auto& [widget, count] : counter.paints) {
-            const bool treeRows = qobject_cast<QTreeView*>(widget->parent())
-                && static_cast<QTreeView*>(widget->parent())->viewport() == widget;
-            EXPECT_LE(count, treeRows ? 2 : 1) << "page " << page << ": " << widget->metaObject()->className()
-                                               << " " << widget->objectName().toStdString();
-        }
+        for (const auto& [widget, count] : counter.paints)
+            EXPECT_EQ(count, 1) << "page " << page << ": " << widget->metaObject()->className() << " "
+                                << widget->objectName().toStdString() << " of "
+                                << widget->parent()->metaObject()->className() << " "
+                                << widget->parent()->objectName().toStdString();
         EXPECT_EQ(counter.paints[counter.page], 1) << page;
     }
     qApp->removeEventFilter(&counter);
