@@ -1,5 +1,6 @@
 #include "controls/ProjectTree.h"
 
+#include "controls/ProjectNode.h"
 #include "service/UnitFunction.h"
 
 #include <QAbstractItemModel>
@@ -92,12 +93,7 @@ QTreeWidgetItem* TProjectTree::addNode(QTreeWidgetItem* parent, const QString& t
 QTreeWidgetItem* TProjectTree::newNode(
     QTreeWidgetItem* parent, const QString& text, int imageIndex, qint64 id)
 {
-    auto* node = new QTreeWidgetItem(QStringList { text });
-    if (id >= std::numeric_limits<int>::min() && id <= std::numeric_limits<int>::max())
-        node->setData(0, IdRole, int(id));
-    else
-        node->setData(0, IdRole, id);
-    setNodeImage(node, imageIndex);
+    auto* node = new ProjectNode(text, imageIndex, id);
     if (parent)
         parent->addChild(node);
     return node;
