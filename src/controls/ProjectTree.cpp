@@ -1,5 +1,6 @@
 #include "controls/ProjectTree.h"
 
+#include "controls/ProjectNode.h"
 #include "service/UnitFunction.h"
 
 #include <QAbstractItemModel>
@@ -93,12 +94,7 @@ QTreeWidgetItem* TProjectTree::addNode(QTreeWidgetItem* parent, const QString& t
 QTreeWidgetItem* TProjectTree::newNode(
     QTreeWidgetItem* parent, const QString& text, int imageIndex, qint64 id)
 {
-    auto* node = new QTreeWidgetItem(QStringList { text });
-    if (id >= std::numeric_limits<int>::min() && id <= std::numeric_limits<int>::max())
-        node->setData(0, IdRole, int(id));
-    else
-        node->setData(0, IdRole, id);
-    setNodeImage(node, imageIndex);
+    auto* node = new ProjectNode(text, imageIndex, id);
     if (parent)
         parent->addChild(node);
     return node;
@@ -205,22 +201,25 @@ void TProjectTree::fitColumnOnce()
         int bound;
         QTreeWidgetItem* node;
         int indent;
+        QModelIndex index;
     };
     std::vector<Label> labels;
-    auto visit = [&](auto& self, QTreeWidgetItem* node, int depth) -> void {
+    // A node's own index is found by a search of its siblings, so each row's
+    // index is built from its parent's as the walk goes down.
+    auto visit = [&](auto& self, QTreeWidgetItem* node, const QModelIndex& index, int depth) -> void {
         const QString text = node->text(0);
         // Rounded advances and kerning: half a pixel per character of slack.
         int bound = int(text.size() / 2) + 1;
         for (const QChar c : text)
             bound += advance(c.unicode());
         const int indent = decoration * (depth + rootIndent);
-        labels.push_back({ bound + indent, node, indent });
-        if (node->isExpanded())
+        labels.push_back({ bound + indent, node, indent, index });
+        if (node->childCount() > 0 && isExpanded(index))
             for (int i = 0; i < node->childCount(); ++i)
-                self(self, node->child(i), depth + 1);
+                self(self, node->child(i), model()->index(i, 0, index), depth + 1);
     };
     for (int i = 0; i < topLevelItemCount(); ++i)
-        visit(visit, topLevelItem(i), 0);
+        visit(visit, topLevelItem(i), model()->index(i, 0), 0);
     std::sort(labels.begin(), labels.end(), [](const Label& a, const Label& b) { return a.bound > b.bound; });
     // Labels of one pattern ("dict_1234 字典1234", "dict_1235 字典1235") share
     // their bound; where the font's digits are all one width they share
@@ -253,7 +252,7 @@ void TProjectTree::fitColumnOnce()
             width = std::max(width, k.bound + beside);
             break;
         }
-        const int hint = sizeHintForIndex(indexFromItem(k.node)).width();
+        const int hint = sizeHintForIndex(k.index).width();
         width = std::max(width, hint + k.indent);
         beside = std::max(beside, hint - metrics.horizontalAdvance(text));
         ++measured;
