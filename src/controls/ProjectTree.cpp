@@ -5,11 +5,13 @@
 #include <QAbstractItemModel>
 #include <QApplication>
 #include <QHash>
-#include <QSet>
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QMouseEvent>
+#include <QSet>
 #include <QStyleOptionViewItem>
+#include <QStyledItemDelegate>
+#include <QTimer>
 #include <algorithm>
 #include <limits>
 #include <utility>
@@ -51,6 +53,51 @@ std::vector<QTreeWidgetItem*> nodesOf(const QTreeWidget& tree)
     return out;
 }
 
+// The view lays out a shown tree's labels more than once in one pass: the
+// rows' heights, then the column sized to its contents, which the header may
+// size again while the same pass paints. Each measure shapes the label's
+// text, the bulk of relabelling a small tree. A label measured once is
+// remembered by everything its size depends on until control returns to the
+// event loop, so the next pass measures afresh.
+class LabelSizeDelegate : public QStyledItemDelegate {
+public:
+    using QStyledItemDelegate::QStyledItemDelegate;
+
+    QSize sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const override
+    {
+        if (const QVariant hint = index.data(Qt::SizeHintRole); hint.isValid())
+            return qvariant_cast<QSize>(hint);
+        QStyleOptionViewItem opt = option;
+        initStyleOption(&opt, index);
+        const QWidget* widget = opt.widget;
+        QStyle* style = widget ? widget->style() : QApplication::style();
+        Key key { opt.text, opt.font, opt.icon.cacheKey(), opt.decorationSize, int(opt.features),
+            int(opt.checkState), int(opt.decorationPosition), int(opt.displayAlignment), int(opt.direction),
+            opt.features & QStyleOptionViewItem::WrapText ? opt.rect.width() : -1, style };
+        if (const auto it = m_sizes.constFind(key); it != m_sizes.constEnd())
+            return *it;
+        const QSize size = style->sizeFromContents(QStyle::CT_ItemViewItem, &opt, QSize(), widget);
+        if (m_sizes.isEmpty())
+            QTimer::singleShot(0, this, [this] { m_sizes.clear(); });
+        m_sizes.insert(std::move(key), size);
+        return size;
+    }
+
+private:
+    struct Key {
+        QString text;
+        QFont font;
+        qint64 icon;
+        QSize decoration;
+        int features, check, position, alignment, direction, wrapWidth;
+        const QStyle* style;
+        bool operator==(const Key&) const = default;
+    };
+    friend size_t qHash(const Key& k, size_t seed) { return qHashMulti(seed, k.text, k.icon, k.features); }
+
+    mutable QHash<Key, QSize> m_sizes;
+};
+
 } // namespace
 
 TProjectTree::TProjectTree(QWidget* parent)
@@ -64,6 +111,7 @@ TProjectTree::TProjectTree(QWidget* parent)
     setEditTriggers(QAbstractItemView::NoEditTriggers);
     setDragEnabled(false);
     setExpandsOnDoubleClick(true);
+    setItemDelegate(new LabelSizeDelegate(this));
     // A label longer than the tree is wide scrolls into view instead of being
     // cut off with an ellipsis.
     header()->setStretchLastSection(false);
