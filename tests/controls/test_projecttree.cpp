@@ -394,3 +394,57 @@ TEST_F(ProjectTreeTest, RelabelledTreeLaysOutAsTheStandardMeasureWould)
     compare();
     EXPECT_GT(tree.visualItemRect(ours[1]).height(), rowHeight);
 }
+
+TEST_F(ProjectTreeTest, SearchAfterRenamesFindsWhatAFreshTreeFinds)
+{
+    // The user renames nodes one by one, some back to an earlier name, and
+    // searches between renames, sometimes after many at once. Every search
+    // must find what it finds in the same tree searched for the first time.
+    tree.clear();
+    QList<QTreeWidgetItem*> nodes;
+    for (int d = 0; d < 4; ++d) {
+        QTreeWidgetItem* db = tree.addNode(nullptr, QStringLiteral("db_%1").arg(d), 0, d + 1);
+        nodes << db;
+        for (int i = 0; i < 15; ++i)
+            nodes << tree.addNode(db, QStringLiteral("t_%1 表%1").arg(d * 15 + i), 1, 100 + i);
+    }
+    const QStringList names = { "renamed", "Renamed_x", "t_7 表7", "alpha beta", "db_2", "用户 t_9" };
+    const QStringList searches = { "RENAMED", "renamed_X", "t_7", "表7", "ALPHA", "db_2", "t_9", "a b" };
+    auto check = [&](int step) {
+        TProjectTree fresh;
+        for (QTreeWidgetItem* db : tree.allNodes())
+            if (!db->parent()) {
+                QTreeWidgetItem* copy = fresh.addNode(nullptr, db->text(0), 0, 1);
+                for (int i = 0; i < db->childCount(); ++i)
+                    fresh.addNode(copy, db->child(i)->text(0), 1, 2);
+            }
+        const std::vector<QTreeWidgetItem*> ours = tree.allNodes(), theirs = fresh.allNodes();
+        ASSERT_EQ(ours.size(), theirs.size());
+        auto position = [](const std::vector<QTreeWidgetItem*>& all, QTreeWidgetItem* node) {
+            return node ? std::find(all.begin(), all.end(), node) - all.begin() : -1;
+        };
+        const int selected = (step * 11) % int(ours.size());
+        for (const QString& search : searches) {
+            SCOPED_TRACE(search.toStdString());
+            tree.setSelected(ours[std::size_t(selected)]);
+            fresh.setSelected(theirs[std::size_t(selected)]);
+            EXPECT_EQ(
+                position(ours, findTreeNode(tree, search)), position(theirs, findTreeNode(fresh, search)));
+        }
+    };
+    int step = 0;
+    for (int round = 0; round < 3; ++round) {
+        // Two renames between searches, then a burst of many.
+        for (int k = 0; k < 12; ++k, ++step) {
+            SCOPED_TRACE(step);
+            for (int r = 0; r < 2; ++r)
+                nodes[(step * 7 + r * 13) % nodes.size()]->setText(0, names[(step + r) % names.size()]);
+            tree.allNodes().back()->setIcon(0, TProjectTree::treeImage(step % 9)); // no text changes
+            check(step);
+        }
+        for (int k = 0; k < 20; ++k)
+            nodes[(round * 5 + k * 3) % nodes.size()]->setText(
+                0, names[k % names.size()] + QString::number(k));
+        check(step++);
+    }
+}
