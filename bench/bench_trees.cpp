@@ -3,8 +3,8 @@
 // 50 tables should cost at most three times the parse. The tree search should
 // grow linearly with the nodes: eight times the nodes at most 12 times the
 // time (the search repeated, as the user presses it for the next match; the
-// first search after a change, which reads the tree's texts again, is
-// measured beside it). Relabelling a shown, expanded tree should cost
+// first search after a node is renamed, which reads the renamed text again,
+// is measured beside it). Relabelling a shown, expanded tree should cost
 // at most 1.5 times building it (clear, build, expand, lay out and paint, shown
 // alike). The check tree's select-all then select-none should cost at most
 // twice building the tree, and ten times the nodes at most twelve times the
@@ -196,7 +196,7 @@ void BM_FindTreeLastNode(benchmark::State& state)
     state.SetComplexityN(state.range(0) * 51);
 }
 
-// The first search after the tree changed: one node relabelled, then searched.
+// The first search after the tree changed: one node renamed, then searched.
 void BM_FindTreeAfterChange(benchmark::State& state)
 {
     const Json reply = Json::parse(dbReply(int(state.range(0)), 50));

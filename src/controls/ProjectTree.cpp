@@ -6,12 +6,14 @@
 #include <QAbstractItemModel>
 #include <QApplication>
 #include <QHash>
-#include <QSet>
-#include <QSignalBlocker>
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QMouseEvent>
+#include <QSet>
+#include <QSignalBlocker>
 #include <QStyleOptionViewItem>
+#include <QStyledItemDelegate>
+#include <QTimer>
 #include <algorithm>
 #include <limits>
 #include <utility>
@@ -53,6 +55,83 @@ std::vector<QTreeWidgetItem*> nodesOf(const QTreeWidget& tree)
     return out;
 }
 
+// The view lays out a shown tree's labels more than once in one pass: the
+// rows' heights, then the column sized to its contents, which the header may
+// size again while the same pass paints. Each measure shapes the label's
+// text, the bulk of relabelling a small tree. A label measured once is
+// remembered by everything its size depends on until control returns to the
+// event loop, so the next pass measures afresh.
+class LabelSizeDelegate : public QStyledItemDelegate {
+public:
+    using QStyledItemDelegate::QStyledItemDelegate;
+
+    QSize sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const override
+    {
+        if (const QVariant hint = index.data(Qt::SizeHintRole); hint.isValid())
+            return qvariant_cast<QSize>(hint);
+        QStyleOptionViewItem opt = option;
+        initStyleOption(&opt, index);
+        const QWidget* widget = opt.widget;
+        QStyle* style = widget ? widget->style() : QApplication::style();
+        Key key { opt.text, opt.font, opt.icon.cacheKey(), opt.decorationSize, int(opt.features),
+            int(opt.checkState), int(opt.decorationPosition), int(opt.displayAlignment), int(opt.direction),
+            opt.features & QStyleOptionViewItem::WrapText ? opt.rect.width() : -1, style };
+        if (const auto it = m_sizes.constFind(key); it != m_sizes.constEnd())
+            return *it;
+        const QSize size = style->sizeFromContents(QStyle::CT_ItemViewItem, &opt, QSize(), widget);
+        if (m_sizes.isEmpty())
+            QTimer::singleShot(0, this, [this] { m_sizes.clear(); });
+        m_sizes.insert(std::move(key), size);
+        return size;
+    }
+
+private:
+    struct Key {
+        QString text;
+        QFont font;
+        qint64 icon;
+        QSize decoration;
+        int features, check, position, alignment, direction, wrapWidth;
+        const QStyle* style;
+        bool operator==(const Key&) const = default;
+    };
+    friend size_t qHash(const Key& k, size_t seed) { return qHashMulti(seed, k.text, k.icon, k.features); }
+
+    mutable QHash<Key, QSize> m_sizes;
+};
+
+// The nodes in display order, as `nodesOf`. A large tree's items lie
+// scattered in memory; each node's children are listed first and their
+// memory requested together, so the walk waits on many nodes at once instead
+// of on each in turn.
+std::vector<QTreeWidgetItem*> nodesAhead(const QTreeWidget& tree)
+{
+    std::vector<QTreeWidgetItem*> out;
+    std::vector<QTreeWidgetItem*> pending; // the next node last
+    auto request = [](const QTreeWidgetItem* node) {
+#if defined(__GNUC__)
+        __builtin_prefetch(node);
+        __builtin_prefetch(reinterpret_cast<const char*>(node) + 64);
+#else
+        Q_UNUSED(node);
+#endif
+    };
+    for (int i = tree.topLevelItemCount() - 1; i >= 0; --i) {
+        pending.push_back(tree.topLevelItem(i));
+        request(pending.back());
+    }
+    while (!pending.empty()) {
+        QTreeWidgetItem* node = pending.back();
+        pending.pop_back();
+        out.push_back(node);
+        for (int i = node->childCount() - 1; i >= 0; --i) {
+            pending.push_back(node->child(i));
+            request(pending.back());
+        }
+    }
+    return out;
+}
+
 } // namespace
 
 TProjectTree::TProjectTree(QWidget* parent)
@@ -66,6 +145,7 @@ TProjectTree::TProjectTree(QWidget* parent)
     setEditTriggers(QAbstractItemView::NoEditTriggers);
     setDragEnabled(false);
     setExpandsOnDoubleClick(true);
+    setItemDelegate(new LabelSizeDelegate(this));
     // A label longer than the tree is wide scrolls into view instead of being
     // cut off with an ellipsis.
     header()->setStretchLastSection(false);
@@ -412,8 +492,10 @@ namespace {
 // search then runs over contiguous memory instead of visiting every item and
 // converting its data to text; a large tree searched again and again (the
 // user pressing search for the next match) costs one pass over the buffer.
-// Any change of the tree's rows or texts drops the buffer; the next search
-// builds it again.
+// A change of the tree's rows drops the buffer; the next search builds it
+// again. A few texts changed one by one (a node renamed) are only noted; the
+// next search reads the changed items alone instead of every item of the
+// tree, and keeps their texts beside the buffer.
 class TreeSearchIndex : public QObject {
 public:
     static constexpr const char* Name = "treeSearchIndex";
@@ -426,21 +508,20 @@ public:
 
     void ensureBuilt()
     {
-        if (m_built)
+        if (m_built) {
+            applyChanged();
             return;
-        m_nodes = nodesOf(m_tree);
+        }
+        m_nodes = nodesAhead(m_tree);
         m_starts.clear();
         m_starts.reserve(m_nodes.size() + 1);
         m_text.clear();
         for (QTreeWidgetItem* node : m_nodes) {
             m_starts.push_back(m_text.size());
-            m_text += QLatin1Char(' ');
-            m_text += node->text(0);
+            appendText(m_text, node);
         }
         m_starts.push_back(m_text.size());
-        for (QChar& c : m_text)
-            if (c >= QLatin1Char('a') && c <= QLatin1Char('z'))
-                c = QChar(c.unicode() - 'a' + 'A');
+        fold(m_text, 0);
         m_built = true;
     }
 
@@ -459,25 +540,35 @@ public:
     {
         if (first >= end)
             return -1;
+        qsizetype found = -1;
         const qsizetype rangeEnd = m_starts[std::size_t(end)];
         const QStringView all(m_text);
         qsizetype from = m_starts[std::size_t(first)];
         while (from < rangeEnd) {
             const qsizetype at = all.first(rangeEnd).indexOf(QStringView(needle), from);
             if (at < 0)
-                return -1;
+                break;
             // The node whose text holds the start of the match.
             const auto next = std::upper_bound(m_starts.begin(), m_starts.end(), at);
             const qsizetype node = next - m_starts.begin() - 1;
-            if (at + needle.size() <= *next)
-                return node;
-            from = *next; // the match runs into the next node's text
+            if (at + needle.size() <= *next && !rewritten(node)) {
+                found = node;
+                break;
+            }
+            // The match runs into the next node's text, or this node's text
+            // has changed since.
+            from = *next;
         }
-        return -1;
+        for (const auto& [node, text] : m_rewritten)
+            if (node >= first && node < end && (found < 0 || node < found) && text.contains(needle))
+                found = node;
+        return found;
     }
 
     bool matches(qsizetype node, const QString& needle) const
     {
+        if (const QString* text = rewritten(node))
+            return text->contains(needle);
         const qsizetype start = m_starts[std::size_t(node)];
         return QStringView(m_text).sliced(start, m_starts[std::size_t(node) + 1] - start).contains(needle);
     }
@@ -486,6 +577,131 @@ public:
     qsizetype count() const { return qsizetype(m_nodes.size()); }
 
 private:
+    // More texts changed than this since the last search: the buffer is
+    // built again, which costs no more than finding each of them. More
+    // changed texts kept beside the buffer than this: they are written into it.
+    static constexpr std::size_t kChangedAtMost = 16;
+
+    // " " + the node's text, as the item holds it, without a converted copy.
+    static void appendText(QString& out, const QTreeWidgetItem* node)
+    {
+        out += QLatin1Char(' ');
+        const QVariant display = node->data(0, Qt::DisplayRole);
+        if (display.typeId() == QMetaType::QString)
+            out += *static_cast<const QString*>(display.constData());
+        else
+            out += display.toString();
+    }
+
+    // Upper-cases the Latin letters of `text` from `from` on.
+    static void fold(QString& text, qsizetype from)
+    {
+        QChar* const end = text.data() + text.size();
+        for (QChar* c = text.data() + from; c != end; ++c)
+            if (*c >= QLatin1Char('a') && *c <= QLatin1Char('z'))
+                *c = QChar(c->unicode() - 'a' + 'A');
+    }
+
+    // The node behind a model index of the tree, found by its rows.
+    QTreeWidgetItem* itemOf(const QModelIndex& index) const
+    {
+        std::vector<int> rows;
+        for (QModelIndex i = index; i.isValid(); i = i.parent())
+            rows.push_back(i.row());
+        if (rows.empty())
+            return nullptr;
+        QTreeWidgetItem* item = m_tree.topLevelItem(rows.back());
+        for (auto row = rows.rbegin() + 1; item && row != rows.rend(); ++row)
+            item = item->child(*row);
+        return item;
+    }
+
+    void textsChanged(const QModelIndex& topLeft, const QModelIndex& bottomRight, const QList<int>& roles)
+    {
+        if (!m_built)
+            return;
+        if (!roles.isEmpty() && !roles.contains(Qt::DisplayRole) && !roles.contains(Qt::EditRole))
+            return; // a picture, an id or a box: the texts stay
+        if (topLeft.column() > 0)
+            return;
+        const QModelIndex parent = topLeft.parent();
+        if (!topLeft.isValid() || bottomRight.parent() != parent
+            || std::size_t(bottomRight.row() - topLeft.row()) + m_changed.size() >= kChangedAtMost) {
+            drop();
+            return;
+        }
+        for (int row = topLeft.row(); row <= bottomRight.row(); ++row) {
+            QTreeWidgetItem* item = itemOf(topLeft.siblingAtRow(row));
+            if (!item) {
+                drop();
+                return;
+            }
+            m_changed.push_back(item);
+        }
+    }
+
+    // The changed text of the node at `position` that the buffer does not
+    // hold yet, or null.
+    const QString* rewritten(qsizetype position) const
+    {
+        for (const auto& [node, text] : m_rewritten)
+            if (node == position)
+                return &text;
+        return nullptr;
+    }
+
+    // Reads the texts changed since the last search. They are kept beside
+    // the buffer, which a search then reads as it is; once there are many,
+    // they are written into it in one pass.
+    void applyChanged()
+    {
+        for (const QTreeWidgetItem* item : m_changed) {
+            const auto it = std::find(m_nodes.begin(), m_nodes.end(), item);
+            if (it == m_nodes.end()) { // not a node the buffer knows: read everything
+                drop();
+                ensureBuilt();
+                return;
+            }
+            QString text;
+            appendText(text, item);
+            fold(text, 0);
+            const qsizetype position = it - m_nodes.begin();
+            const auto known = std::find_if(m_rewritten.begin(), m_rewritten.end(),
+                [position](const auto& entry) { return entry.first == position; });
+            if (known != m_rewritten.end())
+                known->second = std::move(text);
+            else
+                m_rewritten.emplace_back(position, std::move(text));
+        }
+        m_changed.clear();
+        if (m_rewritten.size() > kChangedAtMost)
+            mergeRewritten();
+    }
+
+    void mergeRewritten()
+    {
+        std::sort(m_rewritten.begin(), m_rewritten.end(),
+            [](const auto& a, const auto& b) { return a.first < b.first; });
+        QString text;
+        text.reserve(m_text.size() + 64);
+        qsizetype shift = 0;
+        std::size_t copied = 0; // the nodes whose text is in `text`
+        for (const auto& [position, changed] : m_rewritten) {
+            const auto node = std::size_t(position);
+            text += QStringView(m_text).sliced(m_starts[copied], m_starts[node] - m_starts[copied]);
+            for (std::size_t k = copied; k <= node; ++k)
+                m_starts[k] += shift;
+            text += changed;
+            shift = text.size() - m_starts[node + 1];
+            copied = node + 1;
+        }
+        text += QStringView(m_text).sliced(m_starts[copied]);
+        for (std::size_t k = copied; k < m_starts.size(); ++k)
+            m_starts[k] += shift;
+        m_text = std::move(text);
+        m_rewritten.clear();
+    }
+
     explicit TreeSearchIndex(QTreeWidget& tree)
         : QObject(&tree)
         , m_tree(tree)
@@ -495,7 +711,7 @@ private:
         for (auto signal : { &QAbstractItemModel::rowsInserted, &QAbstractItemModel::rowsRemoved })
             connect(model, signal, this, &TreeSearchIndex::drop);
         connect(model, &QAbstractItemModel::rowsMoved, this, &TreeSearchIndex::drop);
-        connect(model, &QAbstractItemModel::dataChanged, this, &TreeSearchIndex::drop);
+        connect(model, &QAbstractItemModel::dataChanged, this, &TreeSearchIndex::textsChanged);
         connect(model, &QAbstractItemModel::modelReset, this, &TreeSearchIndex::drop);
         connect(model, &QAbstractItemModel::layoutChanged, this, &TreeSearchIndex::drop);
     }
@@ -505,6 +721,8 @@ private:
         if (!m_built)
             return;
         m_built = false;
+        m_changed = {};
+        m_rewritten = {};
         m_nodes = {};
         m_starts = {};
         m_text = QString();
@@ -514,6 +732,8 @@ private:
     bool m_built = false;
     std::vector<QTreeWidgetItem*> m_nodes;
     std::vector<qsizetype> m_starts; // one more than the nodes: the end
+    std::vector<QTreeWidgetItem*> m_changed; // texts changed since the last search
+    std::vector<std::pair<qsizetype, QString>> m_rewritten; // texts newer than the buffer's
     QString m_text;
 };
 

@@ -5,6 +5,7 @@
 #include <QHeaderView>
 #include <QScrollBar>
 #include <QSignalSpy>
+#include <QStyledItemDelegate>
 #include <QTest>
 #include <gtest/gtest.h>
 
@@ -331,8 +332,119 @@ TEST_F(ProjectTreeTest, ColumnSizedOnceOverManyLabelsOfOnePatternShowsEachWhole)
     bool evenDigits = true;
     for (char c = '1'; c <= '9'; ++c)
         evenDigits = evenDigits
-            && tree.fontMetrics().horizontalAdvance(QChar(c)) == tree.fontMetrics().horizontalAdvance(QChar('0'));
+            && tree.fontMetrics().horizontalAdvance(QChar(c))
+                == tree.fontMetrics().horizontalAdvance(QChar('0'));
     const int margins = measured - (left + tree.fontMetrics().horizontalAdvance(added[999]->text(0)));
-    if (evenDigits)
+    if (evenDigits) {
         EXPECT_NEAR(fitted, widest + margins, 1); // a label's width rounds apart from the sum of its parts
+    }
+}
+
+TEST_F(ProjectTreeTest, RelabelledTreeLaysOutAsTheStandardMeasureWould)
+{
+    // The same tree measured by the view's standard delegate: the user
+    // switches the label mode back and forth, then enlarges the font.
+    TProjectTree plain;
+    plain.setItemDelegate(new QStyledItemDelegate(&plain));
+    QList<QTreeWidgetItem*> ours, theirs;
+    tree.clear();
+    for (TProjectTree* t : { &tree, &plain }) {
+        QList<QTreeWidgetItem*>& nodes = t == &tree ? ours : theirs;
+        for (int d = 0; d < 3; ++d) {
+            nodes << t->addNode(nullptr, QStringLiteral("db%1").arg(d), 0, d + 1);
+            for (int i = 0; i < 30; ++i)
+                nodes << t->addNode(nodes[d * 31], QStringLiteral("t_%1").arg(i), 1, 100 + i);
+        }
+        t->resize(300, 300);
+        t->expandAll();
+        t->show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(t));
+    }
+    const std::function<QString(int)> modes[] = {
+        [](int i) { return QStringLiteral("用户表%1 t_%1").arg(i * 37); },
+        [](int i) { return QStringLiteral("t_%1 W").arg(i); },
+        [](int i) { return QStringLiteral("t_%1 用户表").arg(i) + QString(i % 7, QLatin1Char('M')); },
+    };
+    auto compare = [&] {
+        QCoreApplication::processEvents();
+        EXPECT_EQ(tree.header()->sectionSize(0), plain.header()->sectionSize(0));
+        for (int k = 0; k < ours.size(); ++k)
+            ASSERT_EQ(tree.visualItemRect(ours[k]), plain.visualItemRect(theirs[k])) << k;
+    };
+    for (const auto& label : modes) {
+        for (const auto& nodes : { ours, theirs }) {
+            const TreeItemBatch batch(*nodes.front()->treeWidget(), TreeItemBatch::Relayout);
+            for (int k = 0; k < nodes.size(); ++k)
+                if (k % 31)
+                    nodes[k]->setText(0, label(k));
+        }
+        compare();
+    }
+    const int rowHeight = tree.visualItemRect(ours[1]).height();
+    auto labelSize
+        = [](TProjectTree& t) { return t.sizeHintForIndex(t.model()->index(0, 0, t.model()->index(0, 0))); };
+    const QSize size = labelSize(tree); // measured just before
+    for (TProjectTree* t : { &tree, &plain }) {
+        QFont font = t->font();
+        font.setPointSize(font.pointSize() * 2);
+        t->setFont(font);
+    }
+    EXPECT_GT(labelSize(tree).width(), size.width());
+    EXPECT_EQ(labelSize(tree), labelSize(plain));
+    compare();
+    EXPECT_GT(tree.visualItemRect(ours[1]).height(), rowHeight);
+}
+
+TEST_F(ProjectTreeTest, SearchAfterRenamesFindsWhatAFreshTreeFinds)
+{
+    // The user renames nodes one by one, some back to an earlier name, and
+    // searches between renames, sometimes after many at once. Every search
+    // must find what it finds in the same tree searched for the first time.
+    tree.clear();
+    QList<QTreeWidgetItem*> nodes;
+    for (int d = 0; d < 4; ++d) {
+        QTreeWidgetItem* db = tree.addNode(nullptr, QStringLiteral("db_%1").arg(d), 0, d + 1);
+        nodes << db;
+        for (int i = 0; i < 15; ++i)
+            nodes << tree.addNode(db, QStringLiteral("t_%1 表%1").arg(d * 15 + i), 1, 100 + i);
+    }
+    const QStringList names = { "renamed", "Renamed_x", "t_7 表7", "alpha beta", "db_2", "用户 t_9" };
+    const QStringList searches = { "RENAMED", "renamed_X", "t_7", "表7", "ALPHA", "db_2", "t_9", "a b" };
+    auto check = [&](int step) {
+        TProjectTree fresh;
+        for (QTreeWidgetItem* db : tree.allNodes())
+            if (!db->parent()) {
+                QTreeWidgetItem* copy = fresh.addNode(nullptr, db->text(0), 0, 1);
+                for (int i = 0; i < db->childCount(); ++i)
+                    fresh.addNode(copy, db->child(i)->text(0), 1, 2);
+            }
+        const std::vector<QTreeWidgetItem*> ours = tree.allNodes(), theirs = fresh.allNodes();
+        ASSERT_EQ(ours.size(), theirs.size());
+        auto position = [](const std::vector<QTreeWidgetItem*>& all, QTreeWidgetItem* node) {
+            return node ? std::find(all.begin(), all.end(), node) - all.begin() : -1;
+        };
+        const int selected = (step * 11) % int(ours.size());
+        for (const QString& search : searches) {
+            SCOPED_TRACE(search.toStdString());
+            tree.setSelected(ours[std::size_t(selected)]);
+            fresh.setSelected(theirs[std::size_t(selected)]);
+            EXPECT_EQ(
+                position(ours, findTreeNode(tree, search)), position(theirs, findTreeNode(fresh, search)));
+        }
+    };
+    int step = 0;
+    for (int round = 0; round < 3; ++round) {
+        // Two renames between searches, then a burst of many.
+        for (int k = 0; k < 12; ++k, ++step) {
+            SCOPED_TRACE(step);
+            for (int r = 0; r < 2; ++r)
+                nodes[(step * 7 + r * 13) % nodes.size()]->setText(0, names[(step + r) % names.size()]);
+            tree.allNodes().back()->setIcon(0, TProjectTree::treeImage(step % 9)); // no text changes
+            check(step);
+        }
+        for (int k = 0; k < 20; ++k)
+            nodes[(round * 5 + k * 3) % nodes.size()]->setText(
+                0, names[k % names.size()] + QString::number(k));
+        check(step++);
+    }
 }
