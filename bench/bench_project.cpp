@@ -13,9 +13,11 @@
 // same run, and the client's peak resident memory during the step (the
 // service runs in a process of its own). Freeing a replaced reply, which the
 // client leaves to the idle loop after the new view is shown, is timed and
-// shown apart. Each figure is the median of three rounds, each round a fresh
-// window in a fresh process, as the user starts the program. The reply
-// bodies are kept on disk for the yardstick, outside the measured memory.
+// shown apart, and so is showing each page again once it is loaded (no
+// request, no reply: what showing the page costs by itself). Each figure is
+// the median of three rounds, each round a fresh window in a fresh process,
+// as the user starts the program. The reply bodies are kept on disk for the
+// yardstick, outside the measured memory.
 //
 // Limits: every page's first load and the project's opening at most 3 times
 // the parse; the diagram of 1,000 tables at most 3 times; the reload at most
@@ -310,6 +312,7 @@ struct Figures {
     double parseMs = 0;
     double peakMb = 0;
     double idleMs = 0; // freeing replaced replies once the view is shown
+    double againMs = 0; // a loaded page shown again: no request, no reply
     qsizetype replyBytes = 0;
 };
 
@@ -409,9 +412,17 @@ public:
                 QApplication::processEvents(QEventLoop::AllEvents, 50);
         });
         ok = ok && w.gProjectOpened && w.TreeViewDb->topLevelItemCount() == kDatabases;
-        // Every other page, clicked once.
-        for (int page : { 0, 2, 3, 4, 5, 6 })
+        // Every other page, clicked once; then, from the database page, once
+        // more, when showing it is all there is to do.
+        for (int page : { 0, 2, 3, 4, 5, 6 }) {
             measure([&] { w.PageControl->setCurrentIndex(page); });
+            w.PageControl->setCurrentIndex(1);
+            settle();
+            const auto start = SteadyClock::now();
+            w.PageControl->setCurrentIndex(page);
+            settle();
+            m_figures.back().againMs = ms(SteadyClock::now() - start);
+        }
         ok = ok && w.TreeViewInterface->topLevelItemCount() > 0
             && w.TreeViewDictionary->topLevelItemCount() > 0;
         // The diagram of the first database.
@@ -576,10 +587,10 @@ int main(int argc, char** argv)
     close(stopPipe[1]);
     waitpid(service, nullptr, 0);
 
-    std::printf("%-34s %10s %10s %8s %6s %10s %9s %8s  %s\n", "step (median of 3)", "client ms", "parse ms",
-        "ratio", "limit", "reply KB", "peak MB", "idle ms", "runs (client/parse/peak)");
+    std::printf("%-34s %10s %10s %8s %6s %10s %9s %8s %8s  %s\n", "step (median of 3)", "client ms", "parse ms",
+        "ratio", "limit", "reply KB", "peak MB", "idle ms", "again ms", "runs (client/parse/peak)");
     for (const Step& s : steps) {
-        std::vector<double> client, parse, peak, ratio, idle;
+        std::vector<double> client, parse, peak, ratio, idle, again;
         std::string runs;
         qsizetype bytes = 0;
         for (const Figures& f : s.rounds) {
@@ -587,6 +598,7 @@ int main(int argc, char** argv)
             parse.push_back(f.parseMs);
             peak.push_back(f.peakMb);
             idle.push_back(f.idleMs);
+            again.push_back(f.againMs);
             ratio.push_back(f.parseMs > 0 ? f.clientMs / f.parseMs : 0);
             bytes = f.replyBytes;
             char one[64];
@@ -597,9 +609,9 @@ int main(int argc, char** argv)
         const double p = median(peak);
         const bool within = r <= s.limit && (s.peakLimitMb == 0 || p <= s.peakLimitMb);
         ok = ok && within;
-        std::printf("%-34s %10.1f %10.1f %8.2f %6.1f %10lld %9.1f %8.1f  %s%s\n", s.name, median(client),
-            median(parse), r, s.limit, static_cast<long long>(bytes / 1024), p, median(idle), runs.c_str(),
-            within ? "" : "  OVER");
+        std::printf("%-34s %10.1f %10.1f %8.2f %6.1f %10lld %9.1f %8.1f %8.1f  %s%s\n", s.name, median(client),
+            median(parse), r, s.limit, static_cast<long long>(bytes / 1024), p, median(idle), median(again),
+            runs.c_str(), within ? "" : "  OVER");
     }
     std::printf("%s\n", ok ? "all steps within their limits" : "some steps over their limits");
     return ok ? 0 : 1;
