@@ -15,6 +15,7 @@
 #include <QStyledItemDelegate>
 #include <QTimer>
 #include <algorithm>
+#include <iterator>
 #include <limits>
 #include <utility>
 
@@ -259,15 +260,19 @@ void TProjectTree::fitColumnOnce()
     // few labels are laid out, and a label of few wide letters among many of
     // more but narrow ones is measured all the same.
     const QFontMetrics metrics = fontMetrics();
+    // Read as they come: a character the font lacks, a control character
+    // say, sends the font engine looking through every font on the system.
     int ascii[128];
-    for (int c = 0; c < 128; ++c)
-        ascii[c] = metrics.horizontalAdvance(QChar(c));
+    std::fill(std::begin(ascii), std::end(ascii), -1);
     QHash<char16_t, int> others;
     // A surrogate stands for half of a character drawn at most two ideographs wide.
     const int surrogateHalf = metrics.horizontalAdvance(QChar(0x6587));
     auto advance = [&](char16_t c) {
-        if (c < 128)
+        if (c < 128) {
+            if (ascii[c] < 0)
+                ascii[c] = metrics.horizontalAdvance(QChar(c));
             return ascii[c];
+        }
         if (QChar::isSurrogate(c))
             return surrogateHalf;
         auto it = others.find(c);
@@ -307,23 +312,29 @@ void TProjectTree::fitColumnOnce()
     // laid out, the next bound, which no label left can exceed, stands for
     // the rest.
     bool evenDigits = true;
-    for (int c = '1'; c <= '9'; ++c)
-        evenDigits = evenDigits && ascii[c] == ascii['0'];
+    for (char16_t c = u'1'; c <= u'9'; ++c)
+        evenDigits = evenDigits && advance(c) == advance(u'0');
     constexpr std::size_t kMeasuredAtMost = 256;
-    QSet<QString> shapes;
+    // A label's shape: its characters with every digit read as 0, and its
+    // indent, hashed without building the text.
+    auto shapeOf = [](const QString& text, int indent) {
+        quint64 h = 1469598103934665603ULL ^ quint64(indent);
+        for (const QChar c : text) {
+            const char16_t u = c.unicode() >= u'1' && c.unicode() <= u'9' ? u'0' : c.unicode();
+            h = (h ^ u) * 1099511628211ULL;
+        }
+        return (h ^ quint64(text.size())) * 1099511628211ULL;
+    };
+    QSet<quint64> shapes;
     std::size_t measured = 0;
     int width = 0;
     int beside = 0; // what a row shows besides its text: picture and margins
     for (const Label& k : labels) {
         if (measured > 0 && k.bound + beside < width)
             break;
-        QString text = k.node->text(0);
+        const QString text = k.node->text(0);
         if (evenDigits) {
-            QString shape = text;
-            for (QChar& c : shape)
-                if (c >= QLatin1Char('1') && c <= QLatin1Char('9'))
-                    c = QLatin1Char('0');
-            shape += QChar(0xFFFF) + QString::number(k.indent);
+            const quint64 shape = shapeOf(text, k.indent);
             if (shapes.contains(shape))
                 continue;
             shapes.insert(shape);
