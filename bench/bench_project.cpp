@@ -50,7 +50,6 @@
 #include <chrono>
 #include <cstdio>
 #include <fstream>
-#include <malloc.h>
 #include <map>
 #include <memory>
 #include <nlohmann/json.hpp>
@@ -273,11 +272,12 @@ long statusKb(const char* field)
     return 0;
 }
 
-// Starts a new peak of the resident memory from the present, after giving
-// the memory freed by earlier steps back to the system.
+// Starts a new peak of the resident memory from the present. The heap is
+// left as the program left it: handing its free pages back to the system
+// first, as no run of the program does, would make the step fault them in
+// again and time that.
 void resetPeak()
 {
-    malloc_trim(0);
     std::ofstream("/proc/self/clear_refs") << "5";
 }
 
