@@ -4,8 +4,12 @@
 
 #include <limits>
 
+// The base item is given its one column, empty: the model tells views and
+// the search of a changed node by its columns, and finds none in an item
+// without any.
 ProjectNode::ProjectNode(const QString& text, int imageIndex, qint64 id)
-    : m_text(text)
+    : QTreeWidgetItem(QStringList { QString() })
+    , m_text(text)
     , m_id(id)
     , m_image(imageIndex)
 {

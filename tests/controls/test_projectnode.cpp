@@ -1,7 +1,9 @@
 #include "controls/ProjectNode.h"
 #include "controls/ProjectTree.h"
 
+#include <QHeaderView>
 #include <QSignalSpy>
+#include <QTest>
 #include <functional>
 #include <gtest/gtest.h>
 #include <limits>
@@ -100,4 +102,31 @@ TEST(ProjectNode, AnswersEveryRoleAsAGenericItemAfterTheSameChangesAndTellsTheVi
         ASSERT_EQ(copy->childCount(), 1);
         EXPECT_EQ(seen(copy->child(0)), seen(node->child(0)));
     }
+}
+
+TEST(ProjectNode, RenamedInAShownTreeWidensTheColumnToItsLabelAsAGenericItem)
+{
+    // The user renames a table to a long name: the column sized to its
+    // labels grows so the whole name can be scrolled to.
+    const QString longName = QStringLiteral("t_customer_order_history_archive 客户订单历史归档表");
+    int widths[2] = {};
+    for (const bool generic : { false, true }) {
+        SCOPED_TRACE(generic ? "generic" : "project node");
+        TProjectTree tree;
+        tree.resize(200, 300);
+        QTreeWidgetItem* db = tree.addNode(nullptr, QStringLiteral("db1"), 0, 1);
+        QTreeWidgetItem* node = generic ? genericNode(QStringLiteral("t_a"), 1, 11)
+                                        : TProjectTree::newNode(nullptr, QStringLiteral("t_a"), 1, 11);
+        db->addChild(node);
+        tree.expandAll();
+        tree.show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&tree));
+        QCoreApplication::processEvents();
+        const int before = tree.header()->sectionSize(0);
+        node->setText(0, longName);
+        QCoreApplication::processEvents();
+        widths[generic] = tree.header()->sectionSize(0);
+        EXPECT_GT(widths[generic], before + tree.fontMetrics().horizontalAdvance(longName) / 2);
+    }
+    EXPECT_EQ(widths[0], widths[1]);
 }
