@@ -16,8 +16,9 @@
 // shown apart, and so is showing each page again once it is loaded (no
 // request, no reply: what showing the page costs by itself). Each figure is
 // the median of three rounds, each round a fresh window in a fresh process,
-// as the user starts the program. The reply bodies are kept on disk for the
-// yardstick, outside the measured memory.
+// as the user starts the program. The reply bodies are kept on disk and
+// parsed for the yardstick by the benchmark's parent process, outside the
+// client's memory and heap.
 //
 // Limits: every page's first load and the project's opening at most 3 times
 // the parse; the diagram of 1,000 tables at most 3 times; the reload at most
@@ -212,54 +213,61 @@ void fillProject(testservice::Store& store)
 // ---- measuring ----
 
 // libcurl, with the time spent in each exchange and the bodies it brought.
-// The bodies are kept on disk, not in memory, so the client's peak is the
-// client's own: holding them would keep every reply alive through the step.
+// The bodies are written to a folder, "<step>-<n>", and parsed for the
+// yardstick by the benchmark's parent process: neither holding them nor
+// parsing them touches the client's memory.
 class TimedTransport : public HttpTransport {
 public:
-    explicit TimedTransport(HttpTransport& inner)
+    TimedTransport(HttpTransport& inner, const QString& folder)
         : m_inner(inner)
+        , m_folder(folder)
     {
     }
     HttpResponse send(const HttpRequest& request) override
     {
         const auto start = SteadyClock::now();
         HttpResponse response = m_inner.send(request);
-        QFile file(m_dir.filePath(QString::number(m_saved++)));
+        QFile file(bodyFile(m_folder, step, m_saved++));
         if (file.open(QIODevice::WriteOnly))
             file.write(response.body);
-        m_files.push_back(file.fileName());
         replyBytes += response.body.size();
         spent += SteadyClock::now() - start;
         return response;
     }
-    void reset()
+    // Starts the bodies of step `next`.
+    void reset(int next)
     {
         spent = {};
         replyBytes = 0;
-        for (const QString& f : m_files)
-            QFile::remove(f);
-        m_files.clear();
+        step = next;
+        m_saved = 0;
     }
-    // The step's bodies, read back once the step is measured.
-    std::vector<QByteArray> bodies() const
+    static QString bodyFile(const QString& folder, int step, int n)
     {
-        std::vector<QByteArray> read;
-        for (const QString& f : m_files) {
-            QFile file(f);
-            read.push_back(file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray());
-        }
-        return read;
+        return folder + QStringLiteral("/%1-%2").arg(step).arg(n);
     }
 
     SteadyClock::duration spent {};
     qsizetype replyBytes = 0;
+    int step = 0;
 
 private:
     HttpTransport& m_inner;
-    QTemporaryDir m_dir;
-    std::vector<QString> m_files;
+    QString m_folder;
     int m_saved = 0;
 };
+
+// The bodies a step brought, in the order they came.
+std::vector<QByteArray> stepBodies(const QString& folder, int step)
+{
+    std::vector<QByteArray> read;
+    for (int n = 0;; ++n) {
+        QFile file(TimedTransport::bodyFile(folder, step, n));
+        if (!file.open(QIODevice::ReadOnly))
+            return read;
+        read.push_back(file.readAll());
+    }
+}
 
 long statusKb(const char* field)
 {
@@ -381,7 +389,7 @@ public:
         bool ok = true;
 
         auto measure = [&](auto action) {
-            m_transport.reset();
+            m_transport.reset(int(m_figures.size()));
             settle();
             resetPeak();
             const long long idleBefore = releaselater::spentNs();
@@ -395,11 +403,6 @@ public:
             f.clientMs = ms(SteadyClock::now() - start - m_transport.spent) - f.idleMs;
             f.peakMb = statusKb("VmHWM") / 1024.0;
             f.replyBytes = m_transport.replyBytes;
-            const std::vector<QByteArray> bodies = m_transport.bodies();
-            std::vector<double> parses;
-            for (int i = 0; i < 3; ++i)
-                parses.push_back(parseMs(bodies));
-            f.parseMs = median(parses);
             m_figures.push_back(f);
         };
 
@@ -478,8 +481,9 @@ private:
 // step come back through a pipe; none if a page did not load.
 std::vector<Figures> runRound(int argc, char** argv, const int ports[2], std::size_t stepCount)
 {
+    QTemporaryDir bodies;
     int out[2];
-    if (pipe(out) != 0)
+    if (!bodies.isValid() || pipe(out) != 0)
         return {};
     const pid_t child = fork();
     if (child < 0)
@@ -492,7 +496,7 @@ std::vector<Figures> runRound(int argc, char** argv, const int ports[2], std::si
             QTemporaryDir settingsDir;
             UserSettings::setRoot(settingsDir.path());
             ScriptedDialogs dialogs;
-            TimedTransport transport(HttpTransport::instance());
+            TimedTransport transport(HttpTransport::instance(), bodies.path());
             HttpTransport::setInstance(&transport);
             std::vector<Figures> figures;
             Round round(ports, transport, figures);
@@ -528,6 +532,14 @@ std::vector<Figures> runRound(int argc, char** argv, const int ports[2], std::si
     waitpid(child, &status, 0);
     if (got != stepCount * sizeof(Figures) || !WIFEXITED(status) || WEXITSTATUS(status) != 0)
         return {};
+    // The yardstick, here in the parent, on the bodies each step brought.
+    for (std::size_t i = 0; i < stepCount; ++i) {
+        const std::vector<QByteArray> read = stepBodies(bodies.path(), int(i));
+        std::vector<double> parses;
+        for (int k = 0; k < 3; ++k)
+            parses.push_back(parseMs(read));
+        figures[i].parseMs = median(parses);
+    }
     return figures;
 }
 
