@@ -151,6 +151,16 @@ TProjectTree::TProjectTree(QWidget* parent)
     // cut off with an ellipsis.
     header()->setStretchLastSection(false);
     header()->setSectionResizeMode(0, QHeaderView::ResizeToContents);
+    const auto stale = [this] { m_columnStale = true; };
+    QAbstractItemModel* m = model();
+    connect(m, &QAbstractItemModel::rowsInserted, this, stale);
+    connect(m, &QAbstractItemModel::rowsRemoved, this, stale);
+    connect(m, &QAbstractItemModel::rowsMoved, this, stale);
+    connect(m, &QAbstractItemModel::dataChanged, this, stale);
+    connect(m, &QAbstractItemModel::modelReset, this, stale);
+    connect(m, &QAbstractItemModel::layoutChanged, this, stale);
+    connect(this, &QTreeView::expanded, this, stale);
+    connect(this, &QTreeView::collapsed, this, stale);
     // The selection stays visible while another control has the focus.
     QPalette p = palette();
     for (auto role : { QPalette::Highlight, QPalette::HighlightedText })
@@ -379,8 +389,11 @@ void TProjectTree::fitColumnOnce()
 void TProjectTree::settleColumn()
 {
     QHeaderView* const h = header();
-    if (h->sectionResizeMode(0) != QHeaderView::ResizeToContents)
+    // Unchanged since it was last sized, the column has nothing pending; a
+    // change this misses is still sized by the view, on its next pass.
+    if (!m_columnStale || h->sectionResizeMode(0) != QHeaderView::ResizeToContents)
         return;
+    m_columnStale = false;
     {
         const QSignalBlocker quiet(h);
         h->resizeSections(QHeaderView::ResizeToContents);

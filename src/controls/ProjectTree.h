@@ -96,6 +96,7 @@ private:
     Gesture m_gesture = Gesture::None;
     QPoint m_pressPos;
     bool m_accepted = false;
+    bool m_columnStale = true; // rows, texts or what is open changed since the column was sized
     bool m_doubleClicked = false;
 };
 

@@ -246,7 +246,8 @@ TEST_F(MainWindowTest, EachPageClickedPaintsOnceWhenItsListNeedsScrolling)
         }
     } counter;
     qApp->installEventFilter(&counter);
-    for (int page : { 4, 5, 3, 0, 6, 2 }) {
+    // Each page loaded by its first click, then shown again by a second.
+    for (int page : { 4, 5, 3, 0, 6, 2, 4, 5, 3, 0, 6, 2 }) {
         counter.page = w.PageControl->widget(page);
         counter.paints.clear();
         QTest::mouseClick(
