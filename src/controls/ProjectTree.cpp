@@ -168,6 +168,14 @@ TProjectTree::TProjectTree(QWidget* parent)
     setPalette(p);
 }
 
+TProjectTree::~TProjectTree()
+{
+    // The base class empties the model as it goes; this part is gone by then.
+    disconnect(model(), nullptr, this, nullptr);
+    disconnect(this, &QTreeView::expanded, this, nullptr);
+    disconnect(this, &QTreeView::collapsed, this, nullptr);
+}
+
 QIcon TProjectTree::treeImage(int index)
 {
     const auto& list = images();

@@ -20,6 +20,7 @@ class TProjectTree : public QTreeWidget {
     Q_OBJECT
 public:
     explicit TProjectTree(QWidget* parent = nullptr);
+    ~TProjectTree() override;
 
     enum { ImageCount = 9 };
     // Where a node keeps its id and its picture index.
