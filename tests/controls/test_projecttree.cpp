@@ -36,6 +36,17 @@ protected:
         ASSERT_TRUE(QTest::qWaitForWindowExposed(&tree));
     }
     QPoint labelPoint(QTreeWidgetItem* node) { return tree.labelRect(node).center(); }
+    // Shows the tree, lets the view size its column, then sizes it once;
+    // gives the width the view chose.
+    int viewWidthThenFitOnce()
+    {
+        show();
+        QCoreApplication::processEvents();
+        const int measured = tree.header()->sectionSize(0);
+        tree.fitColumnOnce();
+        QCoreApplication::processEvents();
+        return measured;
+    }
 
     TProjectTree tree;
     QTreeWidgetItem *db1, *user, *role, *db2, *log, *deep;
@@ -256,11 +267,7 @@ TEST_F(ProjectTreeTest, ColumnSizedOnceFitsTheWidestLabelAndFollowsLaterChanges)
 {
     const QString longName = "t_long " + QString(60, QChar(0x540D));
     QTreeWidgetItem* wide = tree.addNode(log, longName, 1, 24);
-    show();
-    QCoreApplication::processEvents();
-    const int measured = tree.header()->sectionSize(0); // the view's own sizing
-    tree.fitColumnOnce();
-    QCoreApplication::processEvents();
+    const int measured = viewWidthThenFitOnce();
     EXPECT_EQ(tree.header()->sectionSize(0), measured);
     EXPECT_GE(tree.visualItemRect(wide).width(), tree.fontMetrics().horizontalAdvance(wide->text(0)));
     EXPECT_GT(tree.horizontalScrollBar()->maximum(), 0);
@@ -293,11 +300,7 @@ TEST_F(ProjectTreeTest, ColumnSizedOnceShowsAWideLabelAmongManyLongerNarrowOnes)
         QTreeWidgetItem* wide = tree.addNode(root, c.wide, 1, 99);
         ASSERT_GT(
             tree.fontMetrics().horizontalAdvance(c.wide), tree.fontMetrics().horizontalAdvance(c.narrow));
-        show();
-        QCoreApplication::processEvents();
-        const int measured = tree.header()->sectionSize(0); // the view's own sizing
-        tree.fitColumnOnce();
-        QCoreApplication::processEvents();
+        const int measured = viewWidthThenFitOnce();
         EXPECT_EQ(tree.header()->sectionSize(0), measured);
         EXPECT_GE(tree.header()->sectionSize(0),
             tree.visualItemRect(wide).left() + tree.fontMetrics().horizontalAdvance(c.wide));
@@ -315,11 +318,7 @@ TEST_F(ProjectTreeTest, ColumnSizedOnceOverManyLabelsOfOnePatternShowsEachWhole)
     for (int i = 0; i < 2000; ++i)
         added << tree.addNode(root, QStringLiteral("dict_%1 字典%1").arg(i), 1, 100 + i);
     root->setExpanded(true);
-    show();
-    QCoreApplication::processEvents();
-    const int measured = tree.header()->sectionSize(0); // the view's own sizing
-    tree.fitColumnOnce();
-    QCoreApplication::processEvents();
+    const int measured = viewWidthThenFitOnce();
     const int fitted = tree.header()->sectionSize(0);
     const int left = tree.visualItemRect(added.front()).left();
     int widest = 0;
