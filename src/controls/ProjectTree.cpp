@@ -41,21 +41,6 @@ const std::vector<QIcon>& images()
     return list;
 }
 
-void collect(QTreeWidgetItem* node, std::vector<QTreeWidgetItem*>& out)
-{
-    out.push_back(node);
-    for (int i = 0; i < node->childCount(); ++i)
-        collect(node->child(i), out);
-}
-
-std::vector<QTreeWidgetItem*> nodesOf(const QTreeWidget& tree)
-{
-    std::vector<QTreeWidgetItem*> out;
-    for (int i = 0; i < tree.topLevelItemCount(); ++i)
-        collect(tree.topLevelItem(i), out);
-    return out;
-}
-
 // The view lays out a shown tree's labels more than once in one pass: the
 // rows' heights, then the column sized to its contents, which the header may
 // size again while the same pass paints. Each measure shapes the label's
@@ -101,11 +86,10 @@ private:
     mutable QHash<Key, QSize> m_sizes;
 };
 
-// The nodes in display order, as `nodesOf`. A large tree's items lie
-// scattered in memory; each node's children are listed first and their
-// memory requested together, so the walk waits on many nodes at once instead
-// of on each in turn.
-std::vector<QTreeWidgetItem*> nodesAhead(const QTreeWidget& tree)
+// The nodes in display order. A large tree's items lie scattered in memory;
+// each node's children are listed first and their memory requested together,
+// so the walk waits on many nodes at once instead of on each in turn.
+std::vector<QTreeWidgetItem*> nodesOf(const QTreeWidget& tree)
 {
     std::vector<QTreeWidgetItem*> out;
     std::vector<QTreeWidgetItem*> pending; // the next node last
@@ -544,7 +528,7 @@ public:
             applyChanged();
             return;
         }
-        m_nodes = nodesAhead(m_tree);
+        m_nodes = nodesOf(m_tree);
         m_starts.clear();
         m_starts.reserve(m_nodes.size() + 1);
         m_text.clear();
