@@ -2,9 +2,22 @@
 
 #include "platform/UserSettings.h"
 
+#include <QTest>
 #include <ctime>
 
 namespace testsupport {
+
+bool showActive(QWidget& window)
+{
+    // A loaded machine running many desktops at once can take seconds.
+    constexpr int timeoutMs = 30000;
+    window.show();
+    if (!QTest::qWaitForWindowExposed(&window, timeoutMs))
+        return false;
+    window.raise();
+    window.activateWindow();
+    return QTest::qWaitForWindowActive(&window, timeoutMs);
+}
 
 QString dataDir()
 {

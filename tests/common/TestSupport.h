@@ -2,6 +2,7 @@
 
 #include <QByteArray>
 #include <QString>
+#include <QWidget>
 #include <QTemporaryDir>
 #include <ostream>
 
@@ -42,5 +43,12 @@ private:
     bool m_had;
     QByteArray m_old;
 };
+
+// Shows a window and waits until the window manager has made it the active
+// one, as it is before a user types or clicks: keys, focus-dependent painting
+// and the clipboard's owner window are then those the user meets. Under load
+// a window manager activates a newly mapped window only some time after it
+// is exposed.
+[[nodiscard]] bool showActive(QWidget& window);
 
 } // namespace testsupport

@@ -41,9 +41,7 @@ protected:
         fill(grid, rows);
         grid.setFixedRows(1);
         grid.setColWidths(0, 0);
-        grid.show();
-        ASSERT_TRUE(QTest::qWaitForWindowExposed(&grid));
-        grid.activateWindow();
+        ASSERT_TRUE(testsupport::showActive(grid));
         grid.setFocus();
     }
     static QPoint at(const TJStringDataGrid& grid, int col, int row)

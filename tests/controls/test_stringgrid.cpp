@@ -19,8 +19,8 @@ protected:
         grid.setColCount(6);
         grid.setRowCount(100);
         grid.setDefaultRowHeight(20);
-        grid.show();
-        ASSERT_TRUE(QTest::qWaitForWindowExposed(&grid));
+        // The current cell paints as selected while the grid has no focus.
+        ASSERT_TRUE(testsupport::showActive(grid));
     }
     TStringGrid grid;
 };

@@ -3,6 +3,7 @@
 #include "testservice/RawRequest.h"
 
 #include <QStringEncoder>
+#include <algorithm>
 #include <httplib.h>
 #include <mutex>
 #include <nlohmann/json.hpp>
@@ -60,7 +61,14 @@ struct EchoServer::Impl {
             return;
         }
         if (const int at = path.indexOf("/big/"); at >= 0) {
-            res.set_content(std::string(size_t(path.mid(at + 5).toLongLong()), 'x'), "text/plain");
+            // Streamed from one small block: a body of tens of megabytes built
+            // first kept the client waiting for its first byte for seconds on
+            // a loaded machine, past its read time-out.
+            const size_t length = size_t(std::max(0LL, path.mid(at + 5).toLongLong()));
+            res.set_content_provider(length, "text/plain", [](size_t, size_t left, httplib::DataSink& sink) {
+                static const std::string block(64 * 1024, 'x');
+                return sink.write(block.data(), std::min(left, block.size()));
+            });
             return;
         }
         nlohmann::ordered_json echo;
