@@ -2,21 +2,18 @@
 
 #include "platform/UserSettings.h"
 
-#include <QTest>
 #include <ctime>
 
 namespace testsupport {
 
 bool showActive(QWidget& window)
 {
-    // A loaded machine running many desktops at once can take seconds.
-    constexpr int timeoutMs = 30000;
     window.show();
-    if (!QTest::qWaitForWindowExposed(&window, timeoutMs))
+    if (!QTest::qWaitForWindowExposed(&window, kWaitMs))
         return false;
     window.raise();
     window.activateWindow();
-    return QTest::qWaitForWindowActive(&window, timeoutMs);
+    return QTest::qWaitForWindowActive(&window, kWaitMs);
 }
 
 QString dataDir()

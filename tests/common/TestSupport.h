@@ -2,8 +2,9 @@
 
 #include <QByteArray>
 #include <QString>
-#include <QWidget>
 #include <QTemporaryDir>
+#include <QTest>
+#include <QWidget>
 #include <ostream>
 
 // Readable QString values in GoogleTest messages.
@@ -50,5 +51,16 @@ private:
 // a window manager activates a newly mapped window only some time after it
 // is exposed.
 [[nodiscard]] bool showActive(QWidget& window);
+
+// How long a test waits for a condition that a window manager or another
+// thread brings about. Generous: a machine running many desktops at once can
+// take seconds, and a wait ends as soon as its condition holds.
+inline constexpr int kWaitMs = 30000;
+
+// Waits for the condition while processing events, up to kWaitMs.
+template <typename Condition> [[nodiscard]] bool waitFor(Condition condition)
+{
+    return QTest::qWaitFor(condition, kWaitMs);
+}
 
 } // namespace testsupport

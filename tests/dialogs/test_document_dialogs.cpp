@@ -269,7 +269,7 @@ TEST_F(DocumentDialogTest, TheFourDialogsOpenCentredOnTheMainWindow)
     // Off the middle of the screen, so that the two places differ.
     const QRect screen = w.screen()->availableGeometry();
     w.setGeometry(screen.left() + 10, screen.top() + 40, screen.width() / 2, screen.height() / 2);
-    ASSERT_TRUE(QTest::qWaitFor(
+    ASSERT_TRUE(testsupport::waitFor(
         [&] { return (w.frameGeometry().center() - screen.center()).manhattanLength() > 100; }));
     const QPoint mainCentre = w.frameGeometry().center();
     ASSERT_GT((mainCentre - screen.center()).manhattanLength(), 100);

@@ -4,9 +4,9 @@
 #include <QCheckBox>
 #include <QDir>
 #include <QFile>
+#include <QScreen>
 #include <QSignalSpy>
 #include <QTabWidget>
-#include <QScreen>
 #include <QTest>
 #include <QWindow>
 
@@ -90,9 +90,9 @@ TEST_F(MainWindowTest, TheShownWindowFillsTheWorkAreaFrameIncluded)
     const QRect area = w.screen()->availableGeometry();
     // The offscreen platform frames the window at once; a window manager
     // only after mapping it, and the window is fitted again then.
-    EXPECT_TRUE(QTest::qWaitFor([&] { return !w.windowHandle()->frameMargins().isNull(); }, 5000))
+    EXPECT_TRUE(testsupport::waitFor([&] { return !w.windowHandle()->frameMargins().isNull(); }))
         << "the window was never framed";
-    EXPECT_TRUE(QTest::qWaitFor([&] { return w.frameGeometry() == area; }, 5000));
+    EXPECT_TRUE(testsupport::waitFor([&] { return w.frameGeometry() == area; }));
     EXPECT_EQ(w.frameGeometry(), area);
     EXPECT_EQ(w.geometry(), area.marginsRemoved(w.windowHandle()->frameMargins()));
 }
