@@ -3,7 +3,6 @@
 // The requirement and note trees of the demo project under the dialog
 // fixture, with what the dialogs sent read back from the service's log.
 #include "DialogFixture.h"
-#include "common/TestSupport.h"
 
 #include "controls/ProjectTree.h"
 #include "platform/HttpTransport.h"
@@ -11,7 +10,6 @@
 #include "testservice/DemoDocuments.h"
 #include "testservice/Store.h"
 
-#include <QScreen>
 #include <QTest>
 #include <QUrlQuery>
 
@@ -33,12 +31,7 @@ protected:
         TFormMain& w = openDemoByActivation();
         w.initRequirement();
         w.initNotes();
-        EXPECT_TRUE(testsupport::showActive(w));
-        // A window manager frames the window some time after showing it, and
-        // the window fits itself to the work area again then: a test that
-        // places the window waits for that first.
-        EXPECT_TRUE(
-            testsupport::waitFor([&] { return w.frameGeometry() == w.screen()->availableGeometry(); }));
+        showFitted(w);
         return w;
     }
 

@@ -21,6 +21,7 @@
 #include <QEvent>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QScreen>
 #include <QTemporaryDir>
 #include <QTreeWidget>
 #include <gtest/gtest.h>
@@ -121,6 +122,19 @@ protected:
         if (w.gLogin == QLatin1String("0"))
             modal.then(dismiss);
         w.FormActivate();
+    }
+
+    // Shows the window as a user meets it: active, and fitted again to the
+    // work area once the window manager has framed it. Both happen some time
+    // after the window is exposed, later still on a busy machine, and each
+    // repaints and moves the window: a test that clicks, types, places the
+    // window or counts paints waits for them first.
+    static void showFitted(TFormMain& w)
+    {
+        ASSERT_TRUE(testsupport::showActive(w));
+        ASSERT_TRUE(testsupport::waitFor([&] {
+            return w.frameGeometry() == w.screen()->availableGeometry();
+        })) << "the window was never fitted to the work area";
     }
 
     // The demo project with all five trees and the error-code and prompt

@@ -229,10 +229,7 @@ TEST_F(MainWindowTest, EachPageClickedPaintsOnceWhenItsListNeedsScrolling)
     store.setList(demo::kProjectCode, QStringLiteral("DataDictionaryList"), dictionaries);
     writeConfig({ { "lasttab", "1" }, { "postipindex", "0" } });
     TFormMain& w = openDemoByActivation();
-    w.resize(1000, 700);
-    w.show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(&w));
-    QTest::qWait(50);
+    showFitted(w);
 
     struct PaintCounter : QObject {
         QWidget* page = nullptr;
@@ -252,8 +249,10 @@ TEST_F(MainWindowTest, EachPageClickedPaintsOnceWhenItsListNeedsScrolling)
         counter.paints.clear();
         QTest::mouseClick(
             w.PageControl->tabBar(), Qt::LeftButton, {}, w.PageControl->tabBar()->tabRect(page).center());
+        ASSERT_TRUE(testsupport::waitFor([&] { return counter.paints.count(counter.page) != 0; })) << page;
+        // Whatever the click queued for later (timers, deferred layouts) has
+        // had its turn by now: a second paint would show.
         QTest::qWait(100);
-        EXPECT_FALSE(counter.paints.empty()) << page;
         for (const auto& [widget, count] : counter.paints)
             EXPECT_EQ(count, 1) << "page " << page << ": " << widget->metaObject()->className() << " "
                                 << widget->objectName().toStdString() << " of "
