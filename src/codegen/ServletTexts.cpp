@@ -280,7 +280,7 @@ struct FieldContext {
     // Update servlets then come from templates one tab deeper, and so do the
     // later breaks of their long lists.
     bool checkedSoFar = false;
-    bool last = false;
+    bool last = false; // its batch insert line closes the statement
 
     const QString& code() const { return ff.sCode; }
     bool takenByNew() const { return ff.isnew && !timeOrUser; }
