@@ -252,111 +252,171 @@ QString ServletTexts::text(const QString& placeholder) const
     return {};
 }
 
-ServletTexts buildServletTexts(const ServletTableInput& in)
-{
-    ServletTexts out;
-    std::array<QString, PlaceholderCount> t;
-    const QString& table = in.tableCode_real;
+namespace {
 
-    const bool isDetailTable = asciiLower(table.right(6)) == QLatin1String("detail");
-    const bool withDetailTable = hasDetailTable(in.tableCodeList, table);
+using Json = nlohmann::ordered_json;
+using Texts = std::array<QString, PlaceholderCount>;
+
+const QString kSepAnd = QStringLiteral(" and ");
+const QString kSepSpace = QStringLiteral(", ");
+// Between the items of the sample rows.
+const QString kSepInfo = spaces(10);
+const QString kSepList = spaces(12);
+const QString kSepApp = spaces(14);
+
+// One field of the table with what several builders derive from it.
+struct FieldContext {
+    FField ff;
+    QString low; // the code in ASCII lower case
+    QString codeType; // "code=type", for the type checks
+    QString codeParam; // "code=?", for the where clauses
+    QString request; // the line that reads the field from the request
+    bool changesToName = false; // shown with its dictionary name
+    bool flowStatus = false; // the workflow's status column
+    // Filled by the servlet with the time or the user, never read from the
+    // request.
+    bool timeOrUser = false;
+    // This field or one before it asks for the duplicate check: the New and
+    // Update servlets then come from templates one tab deeper, and so do the
+    // later breaks of their long lists.
+    bool checkedSoFar = false;
+    bool last = false; // its batch insert line closes the statement
+
+    const QString& code() const { return ff.sCode; }
+    bool takenByNew() const { return ff.isnew && !timeOrUser; }
+    bool takenByUpdate() const { return ff.isupdate && !timeOrUser; }
+    // A key the New servlet sets itself rather than the database.
+    bool keyNotAutoIncremented() const { return ff.isrealkey && !ff.isaddone; }
+    int breakTabs() const { return checkedSoFar ? 7 : 6; }
+};
+
+// The table as every builder sees it.
+struct TableContext {
+    const ServletTableInput& in;
+    const QString& table;
+    std::vector<FieldContext> fields;
+    bool isDetailTable = false; // its own code ends in "detail"
+    bool withDetailTable = false; // the grid lists its detail table
     bool hasCheckDuplication = false;
-    bool hasIsValid = false;
-    bool hasFlowStatus = false;
-    bool hasOrgId = false;
-    bool hasDepartmentId = false;
-    bool hasLearningStageId = false;
-    bool hasOrderNumber = false;
-    bool hasUpdateTime = false;
-    bool hasFields = false;
-
-    int orderNew = 1, orderUpdate = 1, orderDelete = 1, orderExist = 1, orderInfo = 1, orderList = 1,
-        orderMaxid = 1, orderCheckRepet = 1;
-    int insertCount = 1, updateCount = 1, listCount = 1;
+    // The multi-terminal list rows sit one tab deeper once the table lists a
+    // field.
     QString pcIndent;
 
-    const QString pcTab = in.pcApp ? QStringLiteral("\t") : QString();
-    const QString sepAnd = QStringLiteral(" and ");
-    const QString sepSpace = QStringLiteral(", ");
-    const QString sepQuote = QStringLiteral("\",");
-    const QString sepInfo = spaces(10);
-    const QString sepList = spaces(12);
-    const QString sepApp = spaces(14);
+    explicit TableContext(const ServletTableInput& input);
+
+    // Whether a column has this code, ASCII case ignored.
+    bool hasColumn(QLatin1String lowCode) const
+    {
+        for (const FieldContext& f : fields)
+            if (f.low == lowCode)
+                return true;
+        return false;
+    }
+};
+
+TableContext::TableContext(const ServletTableInput& input)
+    : in(input)
+    , table(input.tableCode_real)
+    , isDetailTable(asciiLower(table.right(6)) == QLatin1String("detail"))
+    , withDetailTable(hasDetailTable(input.tableCodeList, table))
+{
+    const Json* data = dataArray(in.jsonFields);
+    const std::size_t n = data ? data->size() : 0;
     const TFormFunction fn;
-
-    const nlohmann::ordered_json* fields = dataArray(in.jsonFields);
-    const std::size_t fieldCount = fields ? fields->size() : 0;
-    // Room for one item per field from the start: wide tables then grow
-    // each text in place instead of copying it at every doubling.
-    const qsizetype n = qsizetype(fieldCount);
-    for (QString& text : t)
-        text.reserve(n * 96);
-    for (QStringList* params :
-        { &out.paramsNew, &out.paramsUpdate, &out.paramsDelete, &out.paramsList, &out.paramsInfo })
-        params->reserve(n);
-    FField ff;
-    for (std::size_t i = 0; i < fieldCount; ++i) {
-        fn.asignValue((*fields)[i], ff);
-        const QString low = asciiLower(ff.sCode);
-        const QString& code = ff.sCode;
+    fields.resize(n);
+    for (std::size_t i = 0; i < n; ++i) {
+        FieldContext& f = fields[i];
+        FField& ff = f.ff;
+        fn.asignValue((*data)[i], ff);
+        f.low = asciiLower(ff.sCode);
+        f.codeType = ff.sCode + QLatin1Char('=') + ff.sDatatype;
+        f.codeParam = ff.sCode + QStringLiteral("=?");
+        f.request = javaRequest2(ff);
+        f.changesToName = isChangeToName(ff);
+        f.flowStatus = f.low == QLatin1String("flowstatus");
+        f.timeOrUser = ff.iscreatetime || ff.isupdatetime || ff.iscreateuser || ff.isupdateuser;
         hasCheckDuplication = hasCheckDuplication || ff.checkduplication;
-        hasIsValid = hasIsValid || low == QLatin1String("isvalid");
-        hasFlowStatus = hasFlowStatus || low == QLatin1String("flowstatus");
-        hasOrgId = hasOrgId || low == QLatin1String("orgid");
-        hasDepartmentId = hasDepartmentId || low == QLatin1String("departmentid");
-        hasLearningStageId = hasLearningStageId || low == QLatin1String("learningstageid");
-        hasOrderNumber = hasOrderNumber || low == QLatin1String("ordernumber");
-        hasUpdateTime = hasUpdateTime || low == QLatin1String("updatetime");
-        hasFields = true;
+        f.checkedSoFar = hasCheckDuplication;
+        f.last = i + 1 == n;
+        if (ff.islist && in.pcApp)
+            pcIndent = QStringLiteral("\t");
+    }
+}
 
-        const bool timeOrUser = ff.iscreatetime || ff.isupdatetime || ff.iscreateuser || ff.isupdateuser;
-        const bool changesToName = isChangeToName(ff);
-        const bool flowStatus = low == QLatin1String("flowstatus");
-        const QString codeType = code + QLatin1Char('=') + ff.sDatatype;
-        const QString codeParam = code + QStringLiteral("=?");
-        const QString request = javaRequest2(ff);
-        // The post and get objects serve several lists; each is written once
-        // and shared by them.
-        QString postParam;
-        QString getParam;
-        auto post = [&]() -> const QString& {
-            if (postParam.isEmpty())
-                postParam = getParamDetail(ff, QStringLiteral("post"), table);
-            return postParam;
-        };
-        auto get = [&]() -> const QString& {
-            if (getParam.isEmpty())
-                getParam = getParamDetail(ff, QStringLiteral("get"), table);
-            return getParam;
-        };
+// The columns a detail table's rows are inserted with; the link column to
+// this table is filled by the servlet.
+QString detailInsertColumns(const TableContext& t)
+{
+    if (!t.withDetailTable)
+        return {};
+    const Json* reply = t.in.jsonFieldsDetail;
+    const Json* detail
+        = reply != nullptr && jsonText(*reply, "code") == QLatin1String("ok") ? dataArray(reply) : nullptr;
+    const QString link = asciiLower(t.table + QStringLiteral("id"));
+    const TFormFunction fn;
+    QString columns;
+    int count = 1;
+    FField df;
+    for (std::size_t i = 0; detail != nullptr && i < detail->size(); ++i) {
+        fn.asignValue((*detail)[i], df);
+        if (asciiLower(df.sCode) == link)
+            continue;
+        const QString b = breakText(count, t.hasCheckDuplication ? 7 : 6);
+        if (df.isnew)
+            join(columns, b + insertItem(df), kComma);
+        ++count;
+    }
+    return columns;
+}
 
-        if (ff.isnew && !timeOrUser) {
-            join(t[java_request_new], kTabs[2], request, kCrLf);
-            out.paramsNew.append(post());
-            join(t[java_sqlParam_new], kTabs[6], javaSqlParamNew2(ff, orderNew), kCrLf);
-            join(t[java_replace_New], kTabs[6], javaReplaceNew2(ff, in.strListDictionary), kCrLf);
-            if (ff.isNotnull) {
-                join(t[java_checkNotNull_new], code, kComma);
-                join(t[java_checkType_new], codeType, kComma);
-            }
+// The New servlet: the request, the insert and, for a key the database does
+// not number, the next id.
+void buildNewTexts(const TableContext& table, Texts& t)
+{
+    int order = 1;
+    int maxidOrder = 1;
+    int insertCount = 1;
+    const QStringList& dictionaries = table.in.strListDictionary;
+    for (const FieldContext& f : table.fields) {
+        const FField& ff = f.ff;
+        if (f.takenByNew()) {
+            join(t[java_request_new], kTabs[2], f.request, kCrLf);
+            join(t[java_sqlParam_new], kTabs[6], javaSqlParamNew2(ff, order), kCrLf);
+            join(t[java_replace_New], kTabs[6], javaReplaceNew2(ff, dictionaries), kCrLf);
         }
         if (ff.isnew) {
-            join(t[java_runParam_insert],
-                breakText(insertCount, hasCheckDuplication ? 7 : 6) + insertItem(ff), kComma);
+            join(t[java_runParam_insert], breakText(insertCount, f.breakTabs()) + insertItem(ff), kComma);
             ++insertCount;
         }
-        if (ff.isupdate && !timeOrUser) {
+        if (f.keyNotAutoIncremented()) {
+            join(t[java_request_newMuti], kTabs[2], f.request, kCrLf);
+            join(t[java_where_maxid], f.codeParam, kSepAnd);
+            join(t[java_sqlParam_maxid], kTabs[6], javaSqlParam2(ff, maxidOrder), kCrLf);
+        }
+        if (ff.isaddone)
+            t[java_maxid_new] = f.code();
+        join(t[java_sql_insertFields], f.code(), kSepSpace);
+        join(t[java_sql_insertValues], QStringLiteral("?"), kComma);
+        join(t[java_insertInto_str], kTabs[6], javaInsertInto(ff, f.last), kCrLf);
+    }
+    t[java_paramsDetailList] = kComma + detailInsertColumns(table);
+}
+
+// The Update servlet: the request, the columns it sets and its where clause.
+void buildUpdateTexts(const TableContext& table, Texts& t)
+{
+    int order = 1;
+    int updateCount = 1;
+    const QStringList& dictionaries = table.in.strListDictionary;
+    for (const FieldContext& f : table.fields) {
+        const FField& ff = f.ff;
+        const QString& code = f.code();
+        if (f.takenByUpdate()) {
             if (code != QLatin1String("FlowStatus"))
-                join(t[java_request_update], kTabs[2], request, kCrLf);
-            out.paramsUpdate.append(post());
-            join(t[java_replace_Update], kTabs[6], javaReplaceUpdate2(ff, in.strListDictionary), kCrLf);
-            if (ff.isNotnull) {
-                join(t[java_checkNotNull_update], code, kComma);
-                join(t[java_checkType_update], codeType, kComma);
-            }
+                join(t[java_request_update], kTabs[2], f.request, kCrLf);
+            join(t[java_replace_Update], kTabs[6], javaReplaceUpdate2(ff, dictionaries), kCrLf);
             if (!ff.isrealkey)
-                join(t[java_runParam_update],
-                    breakText(updateCount, hasCheckDuplication ? 7 : 6) + quoted(code), kComma);
+                join(t[java_runParam_update], breakText(updateCount, f.breakTabs()) + quoted(code), kComma);
             ++updateCount;
         }
         if (ff.isupdatetime)
@@ -364,153 +424,119 @@ ServletTexts buildServletTexts(const ServletTableInput& in)
         if (ff.isupdateuser)
             join(t[java_runParam_update], QLatin1Char('"') + code + QStringLiteral("=sysuser\""), kComma);
         if (ff.isupdate && !ff.isaddone && !ff.isorder && !ff.iscreatetime && !ff.iscreateuser) {
-            join(t[java_sqlParam_update], kTabs[6], javaSqlParam2(ff, orderUpdate), kCrLf);
-            join(t[java_sql_updateFields], codeParam, sepSpace);
+            join(t[java_sqlParam_update], kTabs[6], javaSqlParam2(ff, order), kCrLf);
+            join(t[java_sql_updateFields], f.codeParam, kSepSpace);
         }
         if (ff.isnew || ff.isupdate)
-            join(t[java_request_NewUpdate], kTabs[2], request, kCrLf);
-        if (ff.isdelete) {
-            join(t[java_request_delete], kTabs[2], request, kCrLf);
-            out.paramsDelete.append(post());
-            join(t[java_sqlParam_delete], kTabs[5], javaSqlParam2(ff, orderDelete), kCrLf);
-            join(t[java_sqlParam_exist], kTabs[4], QStringLiteral("  ") + javaSqlParam2(ff, orderExist),
-                kCrLf);
-            if (ff.isNotnull) {
-                join(t[java_checkNotNull_delete], code, kComma);
-                join(t[java_checkType_delete], codeType, kComma);
-            }
-        }
+            join(t[java_request_NewUpdate], kTabs[2], f.request, kCrLf);
         if (ff.isrealkey) {
-            join(t[java_request_info], kTabs[2], request, kCrLf);
-            out.paramsInfo.append(get());
-            join(t[java_sqlParam_info], kTabs[4], javaSqlParam2(ff, orderInfo), kCrLf);
-            join(t[java_where_update], codeParam, sepAnd);
-            join(t[java_where_delete], codeParam, sepAnd);
-            join(t[java_where_info], codeParam, sepAnd);
-            if (ff.isNotnull) {
-                join(t[java_checkNotNull_info], code, kComma);
-                join(t[java_checkType_info], codeType, kComma);
-            }
+            join(t[java_where_update], f.codeParam, kSepAnd);
             join(t[java_runwhere_update], code, kComma);
         }
-        if (ff.isinfo) {
-            join(t[java_data_info], kTabs[5],
-                javaDataList2(ff, false, QString(), QStringLiteral("row"), QStringLiteral("info")), kCrLf);
-            QString infoItem = plainSample(ff);
-            if (changesToName)
-                infoItem += QLatin1Char(' ') + getDictName(ff);
-            join(out.sInfo, infoItem, sepInfo);
-            if (changesToName || flowStatus) {
-                join(t[java_data_info],
-                    tabs(5)
-                        + javaDataList2(
-                            ff, true, QStringLiteral("_Name"), QStringLiteral("row"), QStringLiteral("info")),
-                    kCrLf);
-                join(out.sInfo, companionSample(ff), sepInfo);
-            }
-            join(t[java_replace_Info], kTabs[6], javaReplaceInfo2(ff), kCrLf);
-        }
-        if (ff.isfilter) {
-            const QString type = ff.sDatatype;
-            join(t[java_request_list], kTabs[2], javaRequestFilter(ff), kCrLf);
-            join(t[java_filter_WhereByRequest], kTabs[4], javaFilterWhereByRequest(ff), kCrLf);
-            if (type == QLatin1String("datetime") || type == QLatin1String("time")
-                || type == QLatin1String("date")) {
-                join(t[java_filter_PsParamByRequest], kTabs[5],
-                    javaFilterPsParamByRequest(ff, QStringLiteral("begin")), kCrLf);
-                join(t[java_filter_PsParamByRequest], kTabs[5],
-                    javaFilterPsParamByRequest(ff, QStringLiteral("end")), kCrLf);
-            } else {
-                join(t[java_filter_PsParamByRequest], kTabs[5], javaFilterPsParamByRequest(ff, QString()),
-                    kCrLf);
-            }
-            // A time filter takes the date-range object, as the service's
-            // interface pages expect.
-            QString param;
-            if (type == QLatin1String("datetime"))
-                param = getParamDetailDatetime(ff, QStringLiteral("get"), table);
-            else if (type == QLatin1String("time") || type == QLatin1String("date"))
-                param = getParamDetailDate(ff, QStringLiteral("get"), table);
-            else
-                param = get();
-            out.paramsList.append(param);
-            join(t[java_where_list], codeParam, sepAnd);
-            join(t[java_sqlParam_list], kTabs[5], javaSqlParamFilter(ff, orderList), kCrLf);
-            join(t[java_where_listFilter], code, kComma);
-            if (ff.isNotnull) {
-                join(t[java_checkNotNull_list], code, kComma);
-                join(t[java_checkType_list], codeType, kComma);
-            }
-        }
-        if (ff.islist) {
-            const QString b = breakText(listCount, 6);
-            pcIndent = pcTab;
-            const QString rowIndent = pcIndent + kTabs[5];
-            const QString row = QStringLiteral("row");
-            const QString list = QStringLiteral("list");
-            const QString plainRow = javaDataList2(ff, false, QString(), row, list);
-            if (changesToName || flowStatus) {
-                if (flowStatus || isDetailTable) {
-                    join(t[java_data_list], rowIndent, plainRow, kCrLf);
-                    join(out.sList, plainSample(ff), sepList);
-                    join(t[java_data_list], rowIndent,
-                        javaDataList2(ff, true, QStringLiteral("_Name"), row, list), kCrLf);
-                    join(out.sList, companionSample(ff), sepList);
-                } else {
-                    join(t[java_data_list], rowIndent, javaDataList2(ff, true, QString(), row, list), kCrLf);
-                    join(out.sList, plainSample(ff) + QStringLiteral("_名称"), sepList);
-                }
-            } else {
-                join(t[java_data_list], rowIndent, plainRow, kCrLf);
-                join(out.sList, plainSample(ff), sepList);
-            }
-            join(t[java_dataDridParam_colNames], QLatin1Char('\'') + ff.sName + QLatin1Char('\''), kComma);
-            join(t[java_dataDridParam_colModel], kTabs[4],
-                QStringLiteral("temp = temp + System.getProperty(\"line.separator\") + \"") + tabs(4)
-                    + QStringLiteral("{name:'") + code + QStringLiteral("',index:'") + code
-                    + QStringLiteral("'},\";"),
-                kCrLf);
-            join(t[java_dataDridParam_dataJson], kTabs[7], plainRow, kCrLf);
-            join(t[java_exportExcel_code], b + QLatin1Char('"') + code, sepQuote);
-            join(t[java_exportExcel_name], b + QLatin1Char('"') + ff.sName, sepQuote);
-            ++listCount;
+    }
+}
 
-            const QString& appIndent = kTabs[6];
-            if (changesToName) {
-                if (flowStatus) {
-                    join(t[java_data_list_app], appIndent, plainRow, kCrLf);
-                    join(out.sListApp, plainSample(ff), sepList);
-                } else {
-                    join(t[java_data_list_app], appIndent, javaDataList2(ff, true, QString(), row, list),
-                        kCrLf);
-                    join(out.sListApp, plainSample(ff) + QStringLiteral("_名称"), sepList);
-                }
-                if (flowStatus) {
-                    join(t[java_data_list_app], appIndent,
-                        javaDataList2(ff, true, QStringLiteral("_Name"), row, list), kCrLf);
-                    join(out.sListApp, companionSample(ff), sepList);
-                }
-            } else {
-                join(t[java_data_list_app], appIndent, plainRow, kCrLf);
-                join(out.sListApp, plainSample(ff), sepApp);
-            }
+// The Delete servlet: the request, the existence check, the where clause and
+// the statements, which only mark the rows invalid when the table has an
+// IsValid column.
+void buildDeleteTexts(const TableContext& table, Texts& t)
+{
+    int order = 1;
+    int existOrder = 1;
+    for (const FieldContext& f : table.fields) {
+        const FField& ff = f.ff;
+        if (ff.isdelete) {
+            join(t[java_request_delete], kTabs[2], f.request, kCrLf);
+            join(t[java_sqlParam_delete], kTabs[5], javaSqlParam2(ff, order), kCrLf);
+            join(t[java_sqlParam_exist], kTabs[4], QStringLiteral("  ") + javaSqlParam2(ff, existOrder),
+                kCrLf);
         }
-        if (ff.isrealkey && !ff.isaddone) {
-            join(t[java_request_newMuti], kTabs[2], request, kCrLf);
-            join(t[java_where_maxid], codeParam, sepAnd);
-            join(t[java_sqlParam_maxid], kTabs[6], javaSqlParam2(ff, orderMaxid), kCrLf);
-        }
-        if (ff.checkduplication)
-            t[java_checkRepetName] = code;
-        if ((ff.isrealkey && !ff.isaddone) || ff.checkduplication) {
-            join(t[java_where_checkRepet], codeParam, sepAnd);
-            join(t[java_sqlParam_checkRepet], kTabs[4], javaSqlParam2(ff, orderCheckRepet), kCrLf);
-        }
-        if (ff.isaddone)
-            t[java_maxid_new] = code;
-        join(t[java_sql_insertFields], code, sepSpace);
-        join(t[java_sql_insertValues], QStringLiteral("?"), kComma);
-        join(t[java_insertInto_str], kTabs[6], javaInsertInto(ff, i + 1 == fieldCount), kCrLf);
+        if (ff.isrealkey)
+            join(t[java_where_delete], f.codeParam, kSepAnd);
+    }
+    const QString& name = table.table;
+    if (table.hasColumn(QLatin1String("isvalid"))) {
+        t[java_deleteSql] = QStringLiteral("update ") + name + QStringLiteral(" set IsValid=0 where ID=?;");
+        t[java_deleteDetailSql] = QStringLiteral("update ") + name
+            + QStringLiteral("Detail set IsValid=0 where ") + name + QStringLiteral("ID=?;");
+    } else {
+        t[java_deleteSql] = QStringLiteral("delete from ") + name + QStringLiteral(" where ID=?;");
+        t[java_deleteDetailSql] = QStringLiteral("delete from ") + name + QStringLiteral("Detail where ")
+            + name + QStringLiteral("ID=?;");
+    }
+}
+
+// One row of the list servlet and its sample item; `plainRow` is the row
+// without the dictionary name.
+void addListRow(
+    const TableContext& table, const FieldContext& f, const QString& plainRow, Texts& t, QString& sample)
+{
+    const FField& ff = f.ff;
+    const QString row = QStringLiteral("row");
+    const QString list = QStringLiteral("list");
+    const QString rowIndent = table.pcIndent + kTabs[5];
+    if (!f.changesToName && !f.flowStatus) {
+        join(t[java_data_list], rowIndent, plainRow, kCrLf);
+        join(sample, plainSample(ff), kSepList);
+    } else if (f.flowStatus || table.isDetailTable) {
+        join(t[java_data_list], rowIndent, plainRow, kCrLf);
+        join(sample, plainSample(ff), kSepList);
+        join(
+            t[java_data_list], rowIndent, javaDataList2(ff, true, QStringLiteral("_Name"), row, list), kCrLf);
+        join(sample, companionSample(ff), kSepList);
+    } else {
+        join(t[java_data_list], rowIndent, javaDataList2(ff, true, QString(), row, list), kCrLf);
+        join(sample, plainSample(ff) + QStringLiteral("_名称"), kSepList);
+    }
+}
+
+// One row of the list servlet's app branch and its sample item.
+void addAppListRow(const FieldContext& f, const QString& plainRow, Texts& t, QString& sample)
+{
+    const FField& ff = f.ff;
+    const QString row = QStringLiteral("row");
+    const QString list = QStringLiteral("list");
+    const QString& indent = kTabs[6];
+    if (!f.changesToName) {
+        join(t[java_data_list_app], indent, plainRow, kCrLf);
+        join(sample, plainSample(ff), kSepApp);
+    } else if (f.flowStatus) {
+        join(t[java_data_list_app], indent, plainRow, kCrLf);
+        join(sample, plainSample(ff), kSepList);
+        join(t[java_data_list_app], indent, javaDataList2(ff, true, QStringLiteral("_Name"), row, list),
+            kCrLf);
+        join(sample, companionSample(ff), kSepList);
+    } else {
+        join(t[java_data_list_app], indent, javaDataList2(ff, true, QString(), row, list), kCrLf);
+        join(sample, plainSample(ff) + QStringLiteral("_名称"), kSepList);
+    }
+}
+
+// The List servlet's rows, the grid's columns and the export's columns, with
+// the sample rows of the interface descriptions.
+void buildListTexts(const TableContext& table, Texts& t, ServletTexts& out)
+{
+    const QString sepQuote = QStringLiteral("\",");
+    int listCount = 1;
+    for (const FieldContext& f : table.fields) {
+        if (!f.ff.islist)
+            continue;
+        const QString& code = f.code();
+        const QString b = breakText(listCount, 6);
+        const QString plainRow
+            = javaDataList2(f.ff, false, QString(), QStringLiteral("row"), QStringLiteral("list"));
+        addListRow(table, f, plainRow, t, out.sList);
+        addAppListRow(f, plainRow, t, out.sListApp);
+        join(t[java_dataDridParam_colNames], QLatin1Char('\'') + f.ff.sName + QLatin1Char('\''), kComma);
+        join(t[java_dataDridParam_colModel], kTabs[4],
+            QStringLiteral("temp = temp + System.getProperty(\"line.separator\") + \"") + tabs(4)
+                + QStringLiteral("{name:'") + code + QStringLiteral("',index:'") + code
+                + QStringLiteral("'},\";"),
+            kCrLf);
+        join(t[java_dataDridParam_dataJson], kTabs[7], plainRow, kCrLf);
+        join(t[java_exportExcel_code], b + QLatin1Char('"') + code, sepQuote);
+        join(t[java_exportExcel_name], b + QLatin1Char('"') + f.ff.sName, sepQuote);
+        ++listCount;
     }
     // The last item's closing quote; a table without list fields keeps its
     // lists empty, since a lone quote leaves the export's array unclosed.
@@ -518,69 +544,173 @@ ServletTexts buildServletTexts(const ServletTableInput& in)
         t[java_exportExcel_code] += QLatin1Char('"');
         t[java_exportExcel_name] += QLatin1Char('"');
     }
+}
 
-    // Which fragments the New, Update and Delete servlets include.
-    const ServletFragments& fr = in.fragments;
-    if (withDetailTable && hasFlowStatus) {
+// The List servlet's filters: reading them from the request, the where
+// clause and binding their values.
+void buildListFilterTexts(const TableContext& table, Texts& t)
+{
+    int order = 1;
+    for (const FieldContext& f : table.fields) {
+        const FField& ff = f.ff;
+        if (!ff.isfilter)
+            continue;
+        const QString& type = ff.sDatatype;
+        join(t[java_request_list], kTabs[2], javaRequestFilter(ff), kCrLf);
+        join(t[java_filter_WhereByRequest], kTabs[4], javaFilterWhereByRequest(ff), kCrLf);
+        if (type == QLatin1String("datetime") || type == QLatin1String("time")
+            || type == QLatin1String("date")) {
+            join(t[java_filter_PsParamByRequest], kTabs[5],
+                javaFilterPsParamByRequest(ff, QStringLiteral("begin")), kCrLf);
+            join(t[java_filter_PsParamByRequest], kTabs[5],
+                javaFilterPsParamByRequest(ff, QStringLiteral("end")), kCrLf);
+        } else {
+            join(t[java_filter_PsParamByRequest], kTabs[5], javaFilterPsParamByRequest(ff, QString()), kCrLf);
+        }
+        join(t[java_where_list], f.codeParam, kSepAnd);
+        join(t[java_sqlParam_list], kTabs[5], javaSqlParamFilter(ff, order), kCrLf);
+        join(t[java_where_listFilter], f.code(), kComma);
+    }
+    if (table.hasColumn(QLatin1String("isvalid")))
+        t[java_filter_IsValid] = tabs(4) + QStringLiteral("//过滤假删\r") + tabs(4)
+            + QStringLiteral("where = QzSelect.addWhere_IsValid(where);\r");
+}
+
+// The Info servlet: the request by key, its where clause, the detail rows and
+// the page marks, with the sample of the interface description.
+void buildInfoTexts(const TableContext& table, Texts& t, ServletTexts& out)
+{
+    int order = 1;
+    const QString row = QStringLiteral("row");
+    const QString info = QStringLiteral("info");
+    for (const FieldContext& f : table.fields) {
+        const FField& ff = f.ff;
+        if (ff.isrealkey) {
+            join(t[java_request_info], kTabs[2], f.request, kCrLf);
+            join(t[java_sqlParam_info], kTabs[4], javaSqlParam2(ff, order), kCrLf);
+            join(t[java_where_info], f.codeParam, kSepAnd);
+        }
+        if (!ff.isinfo)
+            continue;
+        join(t[java_data_info], kTabs[5], javaDataList2(ff, false, QString(), row, info), kCrLf);
+        QString infoItem = plainSample(ff);
+        if (f.changesToName)
+            infoItem += QLatin1Char(' ') + getDictName(ff);
+        join(out.sInfo, infoItem, kSepInfo);
+        if (f.changesToName || f.flowStatus) {
+            join(t[java_data_info], tabs(5) + javaDataList2(ff, true, QStringLiteral("_Name"), row, info),
+                kCrLf);
+            join(out.sInfo, companionSample(ff), kSepInfo);
+        }
+        join(t[java_replace_Info], kTabs[6], javaReplaceInfo2(ff), kCrLf);
+    }
+}
+
+// The checks the servlets run on their input: the not-null and type checks of
+// each servlet's fields, and the duplicate check of New and Update.
+void buildCheckTexts(const TableContext& table, Texts& t)
+{
+    const struct {
+        P notNull;
+        P type;
+        bool (*checked)(const FieldContext&);
+    } checks[] = {
+        { java_checkNotNull_new, java_checkType_new, [](const FieldContext& f) { return f.takenByNew(); } },
+        { java_checkNotNull_update, java_checkType_update,
+            [](const FieldContext& f) { return f.takenByUpdate(); } },
+        { java_checkNotNull_delete, java_checkType_delete,
+            [](const FieldContext& f) { return f.ff.isdelete; } },
+        { java_checkNotNull_list, java_checkType_list, [](const FieldContext& f) { return f.ff.isfilter; } },
+        { java_checkNotNull_info, java_checkType_info, [](const FieldContext& f) { return f.ff.isrealkey; } },
+    };
+    int repeatOrder = 1;
+    for (const FieldContext& f : table.fields) {
+        const FField& ff = f.ff;
+        if (ff.isNotnull) {
+            for (const auto& c : checks) {
+                if (c.checked(f)) {
+                    join(t[c.notNull], f.code(), kComma);
+                    join(t[c.type], f.codeType, kComma);
+                }
+            }
+        }
+        if (ff.checkduplication)
+            t[java_checkRepetName] = f.code();
+        if (f.keyNotAutoIncremented() || ff.checkduplication) {
+            join(t[java_where_checkRepet], f.codeParam, kSepAnd);
+            join(t[java_sqlParam_checkRepet], kTabs[4], javaSqlParam2(ff, repeatOrder), kCrLf);
+        }
+    }
+}
+
+// Which fragments the New, Update and Delete servlets include.
+void chooseFragments(const TableContext& table, Texts& t)
+{
+    const ServletFragments& fr = table.in.fragments;
+    const bool workflow = table.hasColumn(QLatin1String("flowstatus"));
+    if (table.withDetailTable && workflow) {
         t[java_detail_workflow_new] = fr.New_detail_workflow;
         t[java_detail_workflow_update] = fr.Update_detail_workflow;
-    } else if (withDetailTable) {
+    } else if (table.withDetailTable) {
         t[java_detail_workflow_new] = fr.New_detail;
         t[java_detail_workflow_update] = fr.Update_detail;
-    } else if (hasFlowStatus) {
+    } else if (workflow) {
         t[java_detail_workflow_new] = fr.New_workflow;
         t[java_detail_workflow_update] = fr.Update_workflow;
     } else {
         t[java_detail_workflow_new] = fr.New_normal;
         t[java_detail_workflow_update] = fr.Update_normal;
     }
-    if (withDetailTable)
+    if (table.withDetailTable)
         t[java_detail_delete] = fr.Delete_detail;
+}
 
-    t[java_classPath] = Trim(in.classPath);
-
-    if (hasFlowStatus) {
-        const QString cr = QStringLiteral("\r");
-        t[java_addWorkflow] = cr + tabs(5) + QStringLiteral("// 增加工作流") + cr + tabs(5)
-            + QStringLiteral("int rel = Workflow.addWorkflow(request, response, con, \"") + table
-            + QStringLiteral("\", insertNewId, 0, 3, logonUserid, \"new\");") + cr;
-        t[java_deleteWorkflow] = cr + tabs(5) + QStringLiteral("// 删除工作流") + cr + tabs(5)
-            + QStringLiteral("Workflow.deleteWorkflow(con, \"") + table + QStringLiteral("\", ID);") + cr;
-        t[java_importDeleteWorkflow] = QStringLiteral("import com.common.Workflow;") + cr;
-        join(t[java_request_update],
-            tabs(2)
-                + QStringLiteral(
-                    "int FlowStatus = CommFunc.getRequestInt(request, \"FlowStatus\", 0);// 工作流状态"),
-            kCrLf);
-        join(t[java_request_update],
-            tabs(2)
-                + QStringLiteral(
-                    "int ActionID = CommFunc.getRequestInt(request, \"ActionID\", 2);// 动作, 默认提交"),
-            kCrLf);
-        const QString valid = QStringLiteral("row.put(\"ValidBtn\", Workflow.getValidBtn(\"") + table
-            + QStringLiteral("\", rs.getInt(\"ID\"), rs.getInt(\"FlowStatus\")));// 有效按钮");
-        const QString invalid = QStringLiteral("row.put(\"InvalidBtn\", Workflow.getInvalidBtn(\"") + table
-            + QStringLiteral("\", rs.getInt(\"ID\"), rs.getInt(\"FlowStatus\")));// 无效按钮");
-        for (P p : { java_data_list, java_data_list_app }) {
-            join(t[p], pcIndent + tabs(5) + valid, kCrLf);
-            join(t[p], pcIndent + tabs(5) + invalid, kCrLf);
-        }
-        join(t[java_data_info], pcIndent + tabs(4) + valid, kCrLf);
-        join(t[java_data_info], pcIndent + tabs(4) + invalid, kCrLf);
+// A table with a FlowStatus column runs a workflow: New starts it, Delete
+// ends it, Update reads the status and the action, and the list and info rows
+// carry the valid and invalid buttons. Runs after the Update, List and Info
+// builders, whose texts it extends.
+void buildWorkflowTexts(const TableContext& table, Texts& t)
+{
+    if (!table.hasColumn(QLatin1String("flowstatus")))
+        return;
+    const QString& name = table.table;
+    const QString cr = QStringLiteral("\r");
+    t[java_addWorkflow] = cr + tabs(5) + QStringLiteral("// 增加工作流") + cr + tabs(5)
+        + QStringLiteral("int rel = Workflow.addWorkflow(request, response, con, \"") + name
+        + QStringLiteral("\", insertNewId, 0, 3, logonUserid, \"new\");") + cr;
+    t[java_deleteWorkflow] = cr + tabs(5) + QStringLiteral("// 删除工作流") + cr + tabs(5)
+        + QStringLiteral("Workflow.deleteWorkflow(con, \"") + name + QStringLiteral("\", ID);") + cr;
+    t[java_importDeleteWorkflow] = QStringLiteral("import com.common.Workflow;") + cr;
+    join(t[java_request_update],
+        tabs(2)
+            + QStringLiteral(
+                "int FlowStatus = CommFunc.getRequestInt(request, \"FlowStatus\", 0);// 工作流状态"),
+        kCrLf);
+    join(t[java_request_update],
+        tabs(2)
+            + QStringLiteral(
+                "int ActionID = CommFunc.getRequestInt(request, \"ActionID\", 2);// 动作, 默认提交"),
+        kCrLf);
+    const QString valid = QStringLiteral("row.put(\"ValidBtn\", Workflow.getValidBtn(\"") + name
+        + QStringLiteral("\", rs.getInt(\"ID\"), rs.getInt(\"FlowStatus\")));// 有效按钮");
+    const QString invalid = QStringLiteral("row.put(\"InvalidBtn\", Workflow.getInvalidBtn(\"") + name
+        + QStringLiteral("\", rs.getInt(\"ID\"), rs.getInt(\"FlowStatus\")));// 无效按钮");
+    for (P p : { java_data_list, java_data_list_app }) {
+        join(t[p], table.pcIndent + tabs(5) + valid, kCrLf);
+        join(t[p], table.pcIndent + tabs(5) + invalid, kCrLf);
     }
+    join(t[java_data_info], table.pcIndent + tabs(4) + valid, kCrLf);
+    join(t[java_data_info], table.pcIndent + tabs(4) + invalid, kCrLf);
+}
 
-    if (hasIsValid) {
-        t[java_deleteSql] = QStringLiteral("update ") + table + QStringLiteral(" set IsValid=0 where ID=?;");
-        t[java_deleteDetailSql] = QStringLiteral("update ") + table
-            + QStringLiteral("Detail set IsValid=0 where ") + table + QStringLiteral("ID=?;");
-        t[java_filter_IsValid] = tabs(4) + QStringLiteral("//过滤假删\r") + tabs(4)
-            + QStringLiteral("where = QzSelect.addWhere_IsValid(where);\r");
-    } else {
-        t[java_deleteSql] = QStringLiteral("delete from ") + table + QStringLiteral(" where ID=?;");
-        t[java_deleteDetailSql] = QStringLiteral("delete from ") + table + QStringLiteral("Detail where ")
-            + table + QStringLiteral("ID=?;");
-    }
-
+// The texts that the columns the servlets fill themselves switch on: the
+// current organisation, department and learning stage, the new order number
+// and the list's order.
+void buildSpecialColumnTexts(const TableContext& table, Texts& t)
+{
+    const bool hasOrgId = table.hasColumn(QLatin1String("orgid"));
+    const bool hasDepartmentId = table.hasColumn(QLatin1String("departmentid"));
+    const bool hasOrderNumber = table.hasColumn(QLatin1String("ordernumber"));
     t[java_CurrentOrgID] = hasOrgId ? QStringLiteral("CurrentOrgID") : QStringLiteral("-1");
     t[java_addWhereOrg_Notes] = hasOrgId ? QString() : QStringLiteral("//");
     if (hasDepartmentId)
@@ -589,53 +719,106 @@ ServletTexts buildServletTexts(const ServletTableInput& in)
                 "int CurrentDepartmentID = CommFunc.getCurrentDepartmentID(request);// 当前部门ID");
     t[java_CurrentDepartmentID]
         = hasDepartmentId ? QStringLiteral("CurrentDepartmentID") : QStringLiteral("-1");
-    if (hasLearningStageId)
+    if (table.hasColumn(QLatin1String("learningstageid")))
         t[java_getCurrentLearningStageID] = kCrLf + tabs(2)
             + QStringLiteral(
                 "int CurrentLearningStageID = CommFunc.getCurrentLearningStageID(request);// 当前学段ID");
     if (hasOrderNumber)
         t[java_getOrderNumberNew] = kCrLf + tabs(5)
-            + QStringLiteral("int OrderNumberNew = QzNew.getOrderNumberNew(request, \"") + table
+            + QStringLiteral("int OrderNumberNew = QzNew.getOrderNumberNew(request, \"") + table.table
             + QStringLiteral("\", \"\");// 得到新顺序号");
-    t[java_orderby] = hasOrderNumber ? QStringLiteral("OrderNumber")
-        : hasUpdateTime              ? QStringLiteral("Updatetime desc")
-                                     : QString();
+    t[java_orderby] = hasOrderNumber                   ? QStringLiteral("OrderNumber")
+        : table.hasColumn(QLatin1String("updatetime")) ? QStringLiteral("Updatetime desc")
+                                                       : QString();
+}
 
-    // The columns a detail table's rows are inserted with; the link column
-    // to this table is filled by the servlet.
-    QString detailList;
-    if (withDetailTable) {
-        const nlohmann::ordered_json* reply = in.jsonFieldsDetail;
-        const nlohmann::ordered_json* detail
-            = reply != nullptr && jsonText(*reply, "code") == QLatin1String("ok") ? dataArray(reply)
-                                                                                  : nullptr;
-        const QString link = asciiLower(table + QStringLiteral("id"));
-        int detailCount = 1;
-        FField df;
-        for (std::size_t i = 0; detail != nullptr && i < detail->size(); ++i) {
-            fn.asignValue((*detail)[i], df);
-            if (asciiLower(df.sCode) == link)
-                continue;
-            const QString b = breakText(detailCount, hasCheckDuplication ? 7 : 6);
-            if (df.isnew)
-                join(detailList, b + insertItem(df), kComma);
-            ++detailCount;
-        }
-    }
-    t[java_paramsDetailList] = kComma + detailList;
-
+// The table's names, the package and the author lines.
+void buildNameTexts(const TableContext& table, Texts& t)
+{
+    const ServletTableInput& in = table.in;
+    t[java_classPath] = Trim(in.classPath);
     t[createuser] = in.createuser;
     t[createdatetime] = in.createdatetime;
-    t[tableCode_real] = table;
-    t[tableCode_big] = upperFirst(table);
-    t[tableCode_low] = lowerFirst(table);
+    t[tableCode_real] = table.table;
+    t[tableCode_big] = upperFirst(table.table);
+    t[tableCode_low] = lowerFirst(table.table);
     t[tableName] = in.tableName;
+}
+
+// The parameter objects the registration of the five interfaces sends. A
+// field's post and get objects are written once and shared by the lists.
+void buildRegistrationParams(const TableContext& table, ServletTexts& out)
+{
+    const QString& name = table.table;
+    for (QStringList* params :
+        { &out.paramsNew, &out.paramsUpdate, &out.paramsDelete, &out.paramsList, &out.paramsInfo })
+        params->reserve(qsizetype(table.fields.size()));
+    for (const FieldContext& f : table.fields) {
+        const FField& ff = f.ff;
+        QString postParam;
+        QString getParam;
+        auto post = [&]() -> const QString& {
+            if (postParam.isEmpty())
+                postParam = getParamDetail(ff, QStringLiteral("post"), name);
+            return postParam;
+        };
+        auto get = [&]() -> const QString& {
+            if (getParam.isEmpty())
+                getParam = getParamDetail(ff, QStringLiteral("get"), name);
+            return getParam;
+        };
+        if (f.takenByNew())
+            out.paramsNew.append(post());
+        if (f.takenByUpdate())
+            out.paramsUpdate.append(post());
+        if (ff.isdelete)
+            out.paramsDelete.append(post());
+        if (ff.isrealkey)
+            out.paramsInfo.append(get());
+        // A time filter takes the date-range object, as the service's
+        // interface pages expect.
+        if (ff.isfilter) {
+            const QString& type = ff.sDatatype;
+            if (type == QLatin1String("datetime"))
+                out.paramsList.append(getParamDetailDatetime(ff, QStringLiteral("get"), name));
+            else if (type == QLatin1String("time") || type == QLatin1String("date"))
+                out.paramsList.append(getParamDetailDate(ff, QStringLiteral("get"), name));
+            else
+                out.paramsList.append(get());
+        }
+    }
+}
+
+} // namespace
+
+ServletTexts buildServletTexts(const ServletTableInput& in)
+{
+    const TableContext table(in);
+    ServletTexts out;
+    Texts t;
+    // Room for one item per field from the start: wide tables then grow each
+    // text in place instead of copying it at every doubling.
+    for (QString& text : t)
+        text.reserve(qsizetype(table.fields.size()) * 96);
+
+    buildNewTexts(table, t);
+    buildUpdateTexts(table, t);
+    buildDeleteTexts(table, t);
+    buildListTexts(table, t, out);
+    buildListFilterTexts(table, t);
+    buildInfoTexts(table, t, out);
+    buildCheckTexts(table, t);
+    chooseFragments(table, t);
+    buildWorkflowTexts(table, t);
+    buildSpecialColumnTexts(table, t);
+    buildNameTexts(table, t);
+    buildRegistrationParams(table, out);
 
     const QStringList& names = servletPlaceholders();
     out.replacements.reserve(PlaceholderCount);
     for (int p = 0; p < PlaceholderCount; ++p)
         out.replacements.emplace_back(names.at(p), std::move(t[p]));
-    out.hasFields = hasFields;
-    out.hasCheckDuplication = hasCheckDuplication;
+    out.hasFields = !table.fields.empty();
+    out.hasCheckDuplication = table.hasCheckDuplication;
     return out;
 }

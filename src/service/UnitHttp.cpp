@@ -139,6 +139,245 @@ TFormHttp::Outcome TFormHttp::run(const char* name, const QStringList& args, Sin
     return run(*e, args, sink);
 }
 
+namespace {
+
+using httpframe::Outcome;
+using httpframe::Sink;
+
+// The request of one operation: the fixed keys, then the operation's own keys
+// in table order, as a query string or a form body.
+HttpRequest formRequest(
+    const Endpoint& e, const QByteArray& base, const Workspace& ws, const QStringList& args)
+{
+    auto valueOf = [&](int source) -> QString {
+        if (source == endpoints::kUserId)
+            return ws.gUserId;
+        if (source == endpoints::kProjectId)
+            return ws.gProjectId;
+        return args.value(source);
+    };
+    QList<QPair<QString, QString>> pairs;
+    if (e.fixed != endpoints::Fixed::TerminalOnly)
+        pairs.append({ QStringLiteral("Token"), ws.gToken });
+    pairs.append({ QStringLiteral("TerminalSource"), QStringLiteral("client") });
+    if (e.fixed == endpoints::Fixed::TokenTerminalProject)
+        pairs.append({ QStringLiteral("projectid"), valueOf(e.projectidSource) });
+    for (const endpoints::Key& k : e.keys) {
+        const QString v = valueOf(k.source);
+        pairs.append({ QString::fromLatin1(k.name), k.dagger ? routines().encodeChineseStr(v) : v });
+    }
+
+    HttpRequest request;
+    request.readTimeoutMs = e.timeoutMs;
+    request.url = base + e.path;
+    if (e.verb == Verb::Get) {
+        request.method = "GET";
+        QByteArray query;
+        for (const auto& p : pairs) {
+            query += query.isEmpty() ? '?' : '&';
+            query += p.first.toUtf8() + '=' + FormEncoder::queryValue(p.second);
+        }
+        request.url += query;
+    } else {
+        request.method = "POST";
+        request.headers.append(
+            qMakePair(QByteArray("Content-Type"), QByteArray("application/x-www-form-urlencoded")));
+        request.body = FormEncoder::formBody(pairs);
+    }
+    return request;
+}
+
+// Sends the request; a read that got no reply at all is reported to the
+// unanswered handler.
+HttpResponse sendRequest(const Endpoint& e, const HttpRequest& request)
+{
+    HttpResponse response = HttpTransport::instance().send(request);
+    if (!response.transportOk && isRead(e.rule) && g_unanswered)
+        g_unanswered();
+    return response;
+}
+
+// The reply as a JSON object; null for anything else. A UTF-8 reply is parsed
+// as it came; only a reply in another charset, or one with bytes that are not
+// UTF-8, is decoded to text first.
+JsonRef parseReply(const HttpResponse& response, const QByteArray& contentType)
+{
+    JsonRef doc = std::make_shared<Json>();
+    bool parsed = false;
+    if (Charset::isUtf8(contentType)) {
+        *doc = Json::parse(response.body.cbegin(), response.body.cend(), nullptr, false);
+        parsed = !doc->is_discarded() || response.body.isValidUtf8();
+    }
+    if (!parsed) {
+        const QByteArray utf8 = Charset::decodeBody(response.body, contentType).toUtf8();
+        *doc = Json::parse(utf8.cbegin(), utf8.cend(), nullptr, false);
+    }
+    if (doc->is_discarded() || !doc->is_object())
+        return nullptr;
+    return doc;
+}
+
+// One reply whose code has been read, as the readers of the result rules see
+// it. Each reader returns false when the reply lacks what its rule keeps.
+struct ReplyRead {
+    const Endpoint& e;
+    const JsonRef& doc;
+    bool ok; // the code is the operation's success code
+    const QStringList& args;
+    Sink sink;
+};
+
+// The first element of the reply's "data" array; null when there is none.
+const Json* firstData(const Json& doc)
+{
+    const Json* data = member(&doc, "data");
+    return data && data->is_array() && !data->empty() ? &(*data)[0] : nullptr;
+}
+
+void readCache(Workspace& ws, const ReplyRead& r)
+{
+    JsonRef* target = r.e.cache ? &(ws.*(r.e.cache)) : r.sink.json;
+    if (target) {
+        JsonRef replaced = std::exchange(*target, r.ok ? r.doc : nullptr);
+        releaselater::releaseLater(std::move(replaced));
+    }
+}
+
+// "id" for a new item, "newOrderNumber" for a move.
+bool readNewId(Workspace& ws, const ReplyRead& r)
+{
+    if (!r.ok)
+        return true;
+    int v = 0;
+    if (!intOf(member(r.doc.get(), r.e.rule == Rule::NewId ? "id" : "newOrderNumber"), v))
+        return false;
+    ws.*(r.e.id) = v;
+    return true;
+}
+
+void readIdLookup(const ReplyRead& r, Outcome& out)
+{
+    int v = 0;
+    if (r.ok && intOf(member(r.doc.get(), r.e.member), v))
+        out.number = v;
+}
+
+bool readLogin(Workspace& ws, const ReplyRead& r)
+{
+    if (!r.ok) {
+        ws.gLogin = QStringLiteral("1");
+        return true;
+    }
+    // Both members first: a reply that lacks one changes nothing.
+    const Json* data = member(r.doc.get(), "data");
+    QString token;
+    QString userName;
+    if (!jsonTextOf(member(data, "Token"), token) || !jsonTextOf(member(data, "UserName"), userName))
+        return false;
+    ws.gLogin = QStringLiteral("0");
+    ws.gUserId = r.args.value(0);
+    ws.gToken = token;
+    ws.gUserName = userName;
+    // Remembering the name is a convenience: a file that cannot be written
+    // does not undo the login.
+    IniFile(ws.gConfigIni).writeString(QStringLiteral("System"), QStringLiteral("user"), ws.gUserId);
+    return true;
+}
+
+bool readAuth(Workspace& ws, const ReplyRead& r)
+{
+    QString* fields[] = { &ws.gCreatePage, &ws.gQzBussiness, &ws.gNotesPublic };
+    const char* names[] = { "CreatePage", "QzBussiness", "NotesPublic" };
+    const Json* data = r.ok ? member(r.doc.get(), "data") : nullptr;
+    if (r.ok && (!data || !data->is_array()))
+        return false;
+    if (!r.ok || data->empty()) {
+        for (QString* f : fields)
+            f->clear();
+        return true;
+    }
+    const Json* first = &(*data)[0];
+    for (int i = 0; i < 3; ++i) {
+        QString v;
+        if (!jsonTextOf(member(first, names[i]), v))
+            return false;
+        *fields[i] = v;
+    }
+    return true;
+}
+
+bool readDevelopInfo(Workspace& ws, const ReplyRead& r)
+{
+    QString* fields[] = { &ws.gIp, &ws.gSvn, &ws.gGit };
+    if (!r.ok) {
+        ws.gFuncs.clear();
+        for (QString* f : fields)
+            f->clear();
+        return true;
+    }
+    QString funcs;
+    if (!jsonTextOf(member(r.doc.get(), "Funcs"), funcs))
+        return false;
+    ws.gFuncs = funcs;
+    const Json* data = member(r.doc.get(), "data");
+    if (!data || !data->is_array())
+        return false;
+    const char* names[] = { "DevelopIPs", "DevelopSvn", "DevelopGit" };
+    for (int i = 0; i < 3; ++i) {
+        QString v;
+        if (data->empty())
+            fields[i]->clear();
+        else if (jsonTextOf(member(&(*data)[0], names[i]), v))
+            *fields[i] = urlDecode(v);
+        else
+            return false;
+    }
+    return true;
+}
+
+bool readFirstDataId(const ReplyRead& r)
+{
+    if (!r.ok)
+        return true;
+    QString v;
+    if (!jsonTextOf(member(firstData(*r.doc), r.e.member), v))
+        return false;
+    if (r.sink.text)
+        *r.sink.text = v;
+    return true;
+}
+
+bool readMemberText(const ReplyRead& r)
+{
+    QString v;
+    if (!jsonTextOf(member(r.doc.get(), r.e.member), v))
+        return false;
+    if (r.sink.text)
+        *r.sink.text = v;
+    return true;
+}
+
+// Keeps what the operation's rule keeps of the reply.
+bool readByRule(Workspace& ws, const ReplyRead& r, Outcome& out)
+{
+    switch (r.e.rule) {
+    case Rule::Code:
+    case Rule::RawBody: return true;
+    case Rule::Cache: readCache(ws, r); return true;
+    case Rule::NewId:
+    case Rule::Move: return readNewId(ws, r);
+    case Rule::IdLookup: readIdLookup(r, out); return true;
+    case Rule::Login: return readLogin(ws, r);
+    case Rule::Auth: return readAuth(ws, r);
+    case Rule::DevelopInfo: return readDevelopInfo(ws, r);
+    case Rule::FirstDataId: return readFirstDataId(r);
+    case Rule::MemberText: return readMemberText(r);
+    }
+    return true;
+}
+
+} // namespace
+
 TFormHttp::Outcome TFormHttp::run(const Endpoint& e, const QStringList& args, Sink sink)
 {
     const WaitCursor wait;
@@ -147,193 +386,21 @@ TFormHttp::Outcome TFormHttp::run(const Endpoint& e, const QStringList& args, Si
     try {
         if (e.readsClientId)
             getClientId(); // creates the id on a machine that has none; not sent
-
-        auto valueOf = [&](int source) -> QString {
-            if (source == endpoints::kUserId)
-                return m_ws.gUserId;
-            if (source == endpoints::kProjectId)
-                return m_ws.gProjectId;
-            return args.value(source);
-        };
-        QList<QPair<QString, QString>> pairs;
-        if (e.fixed != endpoints::Fixed::TerminalOnly)
-            pairs.append({ QStringLiteral("Token"), m_ws.gToken });
-        pairs.append({ QStringLiteral("TerminalSource"), QStringLiteral("client") });
-        if (e.fixed == endpoints::Fixed::TokenTerminalProject)
-            pairs.append({ QStringLiteral("projectid"), valueOf(e.projectidSource) });
-        for (const endpoints::Key& k : e.keys) {
-            const QString v = valueOf(k.source);
-            pairs.append({ QString::fromLatin1(k.name), k.dagger ? routines().encodeChineseStr(v) : v });
-        }
-
-        HttpRequest request;
-        request.readTimeoutMs = e.timeoutMs;
-        request.url = baseAddress(e) + e.path;
-        if (isGet) {
-            request.method = "GET";
-            QByteArray query;
-            for (const auto& p : pairs) {
-                query += query.isEmpty() ? '?' : '&';
-                query += p.first.toUtf8() + '=' + FormEncoder::queryValue(p.second);
-            }
-            request.url += query;
-        } else {
-            request.method = "POST";
-            request.headers.append(
-                qMakePair(QByteArray("Content-Type"), QByteArray("application/x-www-form-urlencoded")));
-            request.body = FormEncoder::formBody(pairs);
-        }
-
-        const HttpResponse response = HttpTransport::instance().send(request);
-        if (!response.success()) {
-            if (!response.transportOk && isRead(e.rule) && g_unanswered)
-                g_unanswered();
+        const HttpResponse response = sendRequest(e, formRequest(e, baseAddress(e), m_ws, args));
+        if (!response.success())
             return out;
-        }
         const QByteArray contentType = response.header("Content-Type");
         if (e.rule == Rule::RawBody) {
             out.result = Charset::decodeBody(response.body, contentType);
             return out;
         }
-
-        // A UTF-8 reply is parsed as it came; only a reply in another charset,
-        // or one with bytes that are not UTF-8, is decoded to text first.
-        JsonRef doc = std::make_shared<Json>();
-        bool parsed = false;
-        if (Charset::isUtf8(contentType)) {
-            *doc = Json::parse(response.body.cbegin(), response.body.cend(), nullptr, false);
-            parsed = !doc->is_discarded() || response.body.isValidUtf8();
-        }
-        if (!parsed) {
-            const QByteArray utf8 = Charset::decodeBody(response.body, contentType).toUtf8();
-            *doc = Json::parse(utf8.cbegin(), utf8.cend(), nullptr, false);
-        }
-        if (doc->is_discarded() || !doc->is_object())
-            return out;
+        const JsonRef doc = parseReply(response, contentType);
         QString code;
-        if (!jsonTextOf(member(doc.get(), "code"), code))
+        if (!doc || !jsonTextOf(member(doc.get(), "code"), code))
             return out;
         out.result = code;
-        const bool ok = code == QLatin1String(e.success);
-        bool stored = true;
-
-        switch (e.rule) {
-        case Rule::Code:
-        case Rule::RawBody: break;
-        case Rule::Cache: {
-            JsonRef* target = e.cache ? &(m_ws.*(e.cache)) : sink.json;
-            if (target) {
-                JsonRef replaced = std::exchange(*target, ok ? doc : nullptr);
-                releaselater::releaseLater(std::move(replaced));
-            }
-            break;
-        }
-        case Rule::NewId:
-        case Rule::Move:
-            if (ok) {
-                int v = 0;
-                stored = intOf(member(doc.get(), e.rule == Rule::NewId ? "id" : "newOrderNumber"), v);
-                if (stored)
-                    m_ws.*(e.id) = v;
-            }
-            break;
-        case Rule::IdLookup:
-            if (ok) {
-                int v = 0;
-                if (intOf(member(doc.get(), e.member), v))
-                    out.number = v;
-            }
-            break;
-        case Rule::Login:
-            if (ok) {
-                // Both members first: a reply that lacks one changes nothing.
-                const Json* data = member(doc.get(), "data");
-                QString token;
-                QString userName;
-                stored = jsonTextOf(member(data, "Token"), token) && jsonTextOf(member(data, "UserName"), userName);
-                if (stored) {
-                    m_ws.gLogin = QStringLiteral("0");
-                    m_ws.gUserId = args.value(0);
-                    m_ws.gToken = token;
-                    m_ws.gUserName = userName;
-                    // Remembering the name is a convenience: a file that cannot
-                    // be written does not undo the login.
-                    IniFile(m_ws.gConfigIni)
-                        .writeString(QStringLiteral("System"), QStringLiteral("user"), m_ws.gUserId);
-                }
-            } else {
-                m_ws.gLogin = QStringLiteral("1");
-            }
-            break;
-        case Rule::Auth: {
-            QString* fields[] = { &m_ws.gCreatePage, &m_ws.gQzBussiness, &m_ws.gNotesPublic };
-            const char* names[] = { "CreatePage", "QzBussiness", "NotesPublic" };
-            const Json* data = ok ? member(doc.get(), "data") : nullptr;
-            if (ok && (!data || !data->is_array())) {
-                stored = false;
-            } else if (!ok || data->empty()) {
-                for (QString* f : fields)
-                    f->clear();
-            } else {
-                const Json* first = &(*data)[0];
-                for (int i = 0; i < 3 && stored; ++i) {
-                    QString v;
-                    stored = jsonTextOf(member(first, names[i]), v);
-                    if (stored)
-                        *fields[i] = v;
-                }
-            }
-            break;
-        }
-        case Rule::DevelopInfo: {
-            if (!ok) {
-                m_ws.gFuncs.clear();
-                m_ws.gIp.clear();
-                m_ws.gSvn.clear();
-                m_ws.gGit.clear();
-                break;
-            }
-            QString funcs;
-            stored = jsonTextOf(member(doc.get(), "Funcs"), funcs);
-            if (!stored)
-                break;
-            m_ws.gFuncs = funcs;
-            const Json* data = member(doc.get(), "data");
-            if (!data || !data->is_array()) {
-                stored = false;
-                break;
-            }
-            QString* fields[] = { &m_ws.gIp, &m_ws.gSvn, &m_ws.gGit };
-            const char* names[] = { "DevelopIPs", "DevelopSvn", "DevelopGit" };
-            for (int i = 0; i < 3 && stored; ++i) {
-                QString v;
-                if (data->empty()) {
-                    fields[i]->clear();
-                } else if ((stored = jsonTextOf(member(&(*data)[0], names[i]), v))) {
-                    *fields[i] = urlDecode(v);
-                }
-            }
-            break;
-        }
-        case Rule::FirstDataId:
-            if (ok) {
-                const Json* data = member(doc.get(), "data");
-                QString v;
-                stored
-                    = data && data->is_array() && !data->empty() && jsonTextOf(member(&(*data)[0], e.member), v);
-                if (stored && sink.text)
-                    *sink.text = v;
-            }
-            break;
-        case Rule::MemberText: {
-            QString v;
-            stored = jsonTextOf(member(doc.get(), e.member), v);
-            if (stored && sink.text)
-                *sink.text = v;
-            break;
-        }
-        }
-        if (!stored && !isGet)
+        const ReplyRead reply { e, doc, code == QLatin1String(e.success), args, sink };
+        if (!readByRule(m_ws, reply, out) && !isGet)
             out.result.clear();
     } catch (...) {
         // Nothing reaches the caller as an exception.

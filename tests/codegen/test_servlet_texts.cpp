@@ -165,6 +165,26 @@ TEST(ServletTexts, FieldLoopEdgeCases)
     }
 }
 
+TEST(ServletTexts, KeyTheDatabaseDoesNotNumberJoinsTheDuplicateCheckAndTheNextId)
+{
+    // K is a key the servlet numbers, A one the database numbers, C a checked
+    // column, N a plain one.
+    const ServletTexts s
+        = Table({ fieldJson("K", "int", { "isrealkey" }), fieldJson("A", "int", { "isrealkey", "isaddone" }),
+                    fieldJson("C", "int", { "checkduplication" }), fieldJson("N", "int", {}) })
+              .build();
+    EXPECT_EQ(s.text("@java_where_checkRepet@"), "K=? and C=?");
+    EXPECT_EQ(s.text("@java_sqlParam_checkRepet@"),
+        "\t\t\t\tps.setInt(1, K);// K名\r\n\t\t\t\tps.setInt(2, C);// C名");
+    EXPECT_EQ(s.text("@java_checkRepetName@"), "C");
+    EXPECT_EQ(s.text("@java_where_maxid@"), "K=?");
+    EXPECT_EQ(s.text("@java_sqlParam_maxid@"), T6 + "ps.setInt(1, K);// K名");
+    EXPECT_EQ(s.text("@java_maxid_new@"), "A");
+    const QString keyRequests = s.text("@java_request_info@");
+    EXPECT_EQ(s.text("@java_request_newMuti@"), keyRequests.left(keyRequests.indexOf("\r\n")))
+        << "only K is read for the next id";
+}
+
 TEST(ServletTexts, DictionaryAndWorkflowRowsOfTheLists)
 {
     const QString five = "\t\t\t\t\t";

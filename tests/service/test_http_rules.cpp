@@ -196,6 +196,36 @@ TEST_F(HttpTest, GetKeepsTheCodeReadWhilePostReturnsNothingOnALaterFailure)
     EXPECT_EQ(target.InterfacesId, "");
 }
 
+TEST_F(HttpTest, OnlyAReadThatGetsNoReplyAtAllCallsTheUnansweredHandler)
+{
+    int calls = 0;
+    TFormHttp::setUnansweredHandler([&calls] { ++calls; });
+    const struct Restore {
+        ~Restore() { TFormHttp::setUnansweredHandler({}); }
+    } restore;
+    const struct {
+        const char* what;
+        const char* op;
+        QStringList args;
+        bool failed;
+        int status;
+        int calls;
+    } cases[] = {
+        { "a list without reply", "DatabaseList", {}, true, 0, 1 },
+        { "the rights without reply", "GetAuth", {}, true, 0, 1 },
+        { "the develop addresses without reply", "ProjectDevelopInfo", {}, true, 0, 1 },
+        { "a list answered with an error status", "DatabaseList", {}, false, 500, 0 },
+        { "a list answered with no JSON", "DatabaseList", {}, false, 200, 0 },
+        { "a save without reply", "DatabaseDelete", { "1" }, true, 0, 0 },
+    };
+    for (const auto& c : cases) {
+        calls = 0;
+        answer("no json", c.failed, c.status);
+        EXPECT_EQ(callOperation(http, c.op, c.args), "") << c.what;
+        EXPECT_EQ(calls, c.calls) << c.what;
+    }
+}
+
 TEST_F(HttpTest, CreateCodeFolderIdIsWrittenWhateverTheCode)
 {
     CreateCodeTargets target;
