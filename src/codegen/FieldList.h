@@ -13,6 +13,8 @@ std::vector<FField> fieldList(const nlohmann::ordered_json* reply);
 
 #include "codegen/GeneratorFiles.h"
 
+#include <QStringList>
+
 // The four table placeholders every writer fills last: "@tableCode_real@",
 // "@tableCode_big@", "@tableCode_low@" and "@tableName@".
 std::vector<Replacement> tableReplacements(const QString& tableCode_real, const QString& tableCode_big,
@@ -22,6 +24,8 @@ std::vector<Replacement> tableReplacements(const QString& tableCode_real, const 
 // when `lowerCased`, as the Spring texts use it), or a null text when every
 // field can.
 QString firstNonJavaFieldCode(const std::vector<FField>& fields, bool lowerCased);
-// The same for the servlets, whose fields become variables beside the
-// templates' own: also the first code that names one of those.
-QString firstNonServletFieldCode(const std::vector<FField>& fields);
+// The code of the first field that the generated sources cannot take: one
+// whose variable is declared again where a variable of the same name, the
+// templates' own or another field's, is still in scope, or hides a class the
+// sources use (javaClashingNames). A null text when there is none.
+QString firstClashingFieldCode(const std::vector<FField>& fields, const QStringList& sources);
