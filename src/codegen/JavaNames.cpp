@@ -273,7 +273,7 @@ Scan scan(const QString& text)
             if (next && is(*next, ".") && !after)
                 s.qualifiers.push_back({ k.text, current, i });
             // name . setX ( order , variable )
-            const QString bound = i + 6 < qsizetype(t.size()) && next && is(*next, ".")
+            const QString bound = i + 7 < qsizetype(t.size()) && next && is(*next, ".")
                     && is(t[size_t(i + 3)], "(") && is(t[size_t(i + 5)], ",") && is(t[size_t(i + 7)], ")")
                 ? setterType(t[size_t(i + 2)].text)
                 : QString();

@@ -39,8 +39,8 @@ struct TableDef {
 // filters, a workflow, soft deletes, organisation, department, learning
 // stage and order columns, duplicate checks, a project id column, keys named
 // "ID" and "id", a table the dynamic dictionary points to, a table without
-// fields, one whose fields are all unticked for 新建 and one whose key is
-// neither entered nor changed but checked for duplicates.
+// fields, one whose fields are all unticked for 新建, one whose key is
+// neither entered nor changed but checked for duplicates, and a log table.
 std::vector<TableDef> realisticTables()
 {
     auto f = [](const char* code, const char* type, std::initializer_list<const char*> flags,
@@ -126,6 +126,13 @@ std::vector<TableDef> realisticTables()
         f("id", "int", { "primarykey", "notnull", "isrealkey", "isdelete", "isinfo" }),
         f("code", "varchar", { "notnull", "isnew", "isupdate", "islist", "isinfo", "checkduplication" }),
     });
+    // A log table whose fields are named like variables the servlets keep
+    // for other roles.
+    const Json oplog = Json::array({
+        f("id", "int", { "primarykey", "notnull", "isrealkey", "isdelete", "isinfo" }),
+        f("action", "varchar", { "isnew", "isupdate", "islist", "isinfo" }),
+        f("result", "varchar", { "isnew", "isupdate", "islist", "isinfo" }),
+    });
     return {
         { 901, "Contract", "合同", contract },
         { 902, "ContractDetail", "合同明细", detail },
@@ -135,6 +142,7 @@ std::vector<TableDef> realisticTables()
         { 906, "t_empty", "空表", Json::array() },
         { 907, "t_nonew", "不可新建", noNew },
         { 908, "t_coded", "编码", coded },
+        { 909, "t_oplog", "操作日志", oplog },
     };
 }
 
