@@ -36,6 +36,11 @@ QString firstNonJavaFieldCode(const std::vector<FField>& fields, bool lowerCased
     return {};
 }
 
+QString scannedTemplate(const QString& model, const std::vector<Replacement>& replacements)
+{
+    return fillText(javaMarkFieldReads(getPageFile(model)), replacements);
+}
+
 QString firstClashingFieldCode(const std::vector<FField>& fields, const QStringList& sources)
 {
     QSet<QString> clashing;

@@ -24,8 +24,12 @@ std::vector<Replacement> tableReplacements(const QString& tableCode_real, const 
 // when `lowerCased`, as the Spring texts use it), or a null text when every
 // field can.
 QString firstNonJavaFieldCode(const std::vector<FField>& fields, bool lowerCased);
-// The code of the first field that the generated sources cannot take: one
-// whose variable is declared again where a variable of the same name, the
-// templates' own or another field's, is still in scope, or hides a class the
-// sources use (javaClashingNames). A null text when there is none.
+// A template filled as firstClashingFieldCode reads it: with its own reads of
+// its class fields marked (javaMarkFieldReads). Not for writing.
+QString scannedTemplate(const QString& model, const std::vector<Replacement>& replacements);
+// The code of the first field that the generated sources, filled by
+// scannedTemplate, cannot take: one whose variable is declared again where a
+// variable of the same name, the templates' own or another field's, is still
+// in scope, or hides a class or a class field the templates use
+// (javaClashingNames). A null text when there is none.
 QString firstClashingFieldCode(const std::vector<FField>& fields, const QStringList& sources);

@@ -3,6 +3,7 @@
 #include <QHash>
 #include <QSet>
 
+#include <algorithm>
 #include <vector>
 
 namespace {
@@ -12,7 +13,15 @@ enum class Kind { Ident, Punct, Other };
 struct Token {
     Kind kind;
     QString text;
+    // Where the token ends in the text.
+    qsizetype end = 0;
+    // Followed by kMark: a name the template itself reads.
+    bool marked = false;
 };
+
+// Put after a name by javaMarkFieldReads; the tokenizer drops it. No Java
+// source that a run fills in holds it outside a comment or a literal.
+const QChar kMark(0x1);
 
 bool identStart(QChar c)
 {
@@ -47,32 +56,36 @@ std::vector<Token> tokenize(const QString& s)
         } else if (c == QLatin1Char('/') && i + 1 < n && s[i + 1] == QLatin1Char('*')) {
             const qsizetype end = s.indexOf(QLatin1String("*/"), i + 2);
             i = end < 0 ? n : end + 2;
+        } else if (c == kMark) {
+            if (!out.empty())
+                out.back().marked = true;
+            ++i;
         } else if (c == QLatin1Char('"') || c == QLatin1Char('\'')) {
             skipQuoted(c);
-            out.push_back({ Kind::Other, QStringLiteral("literal") });
+            out.push_back({ Kind::Other, QStringLiteral("literal"), std::min(i, n) });
         } else if (identStart(c)) {
             const qsizetype start = i;
             while (i < n && identPart(s[i]))
                 ++i;
-            out.push_back({ Kind::Ident, s.mid(start, i - start) });
+            out.push_back({ Kind::Ident, s.mid(start, i - start), i });
         } else if (c.isDigit()) {
             while (i < n && (identPart(s[i]) || s[i] == QLatin1Char('.')))
                 ++i;
-            out.push_back({ Kind::Other, QStringLiteral("number") });
+            out.push_back({ Kind::Other, QStringLiteral("number"), i });
         } else if (c == QLatin1Char('@') && i + 1 < n && identStart(s[i + 1])) {
             qsizetype j = i + 1;
             while (j < n && identPart(s[j]))
                 ++j;
             if (j < n && s[j] == QLatin1Char('@')) {
-                out.push_back({ Kind::Other, QStringLiteral("placeholder") });
                 i = j + 1;
+                out.push_back({ Kind::Other, QStringLiteral("placeholder"), i });
             } else {
-                out.push_back({ Kind::Punct, QStringLiteral("@") });
                 ++i;
+                out.push_back({ Kind::Punct, QStringLiteral("@"), i });
             }
         } else {
-            out.push_back({ Kind::Punct, QString(c) });
             ++i;
+            out.push_back({ Kind::Punct, QString(c), i });
         }
     }
     return out;
@@ -134,16 +147,21 @@ QString setterType(const QString& setter)
     return types.value(setter);
 }
 
-struct Qualifier {
+// A name where it stands, in the block open there.
+struct Mention {
     QString name;
     int block;
     qsizetype at;
+    bool marked = false;
 };
 
 struct Scan {
     std::vector<Block> blocks;
     std::vector<Declaration> declarations;
-    std::vector<Qualifier> qualifiers;
+    std::vector<Mention> qualifiers;
+    // Names read as variables: neither declared there nor a member's name
+    // after "." nor a method called.
+    std::vector<Mention> reads;
     std::vector<Bind> binds;
     QStringList imports;
 
@@ -201,9 +219,8 @@ bool endsType(const std::vector<Token>& t, qsizetype end)
     return false;
 }
 
-Scan scan(const QString& text)
+Scan scan(const std::vector<Token>& t)
 {
-    const std::vector<Token> t = tokenize(text);
     Scan s;
     // A text without a class (a fragment) is read as code.
     s.blocks.push_back({ -1, false });
@@ -279,9 +296,12 @@ Scan scan(const QString& text)
                 : QString();
             if (!bound.isEmpty() && t[size_t(i + 6)].kind == Kind::Ident)
                 s.binds.push_back({ t[size_t(i + 6)].text, bound, current, i + 6 });
-            if (next
+            const bool declares = next
                 && (is(*next, "=") || is(*next, ";") || is(*next, ",") || is(*next, ")") || is(*next, ":"))
-                && endsType(t, i - 1)) {
+                && endsType(t, i - 1);
+            if (!declares && !after && !(next && is(*next, "(")))
+                s.reads.push_back({ k.text, current, i, k.marked });
+            if (declares) {
                 const bool inHeader = !headerParens.empty() && headerParens.back();
                 const Token& type = t[size_t(i - 1)];
                 const QString typeName = type.kind == Kind::Ident ? type.text : QString();
@@ -300,7 +320,7 @@ Scan scan(const QString& text)
 
 QStringList javaDeclaredNames(const QString& text)
 {
-    const Scan s = scan(text);
+    const Scan s = scan(tokenize(text));
     QStringList out = s.imports;
     for (const Declaration& d : s.declarations)
         out << d.name;
@@ -308,9 +328,26 @@ QStringList javaDeclaredNames(const QString& text)
     return out;
 }
 
+QString javaMarkFieldReads(const QString& text)
+{
+    const std::vector<Token> t = tokenize(text);
+    const Scan s = scan(t);
+    std::vector<qsizetype> marks;
+    for (const Mention& r : s.reads)
+        for (const Declaration& f : s.declarations)
+            if (f.field && f.name == r.name && r.at > f.at && s.enclosesInClass(f.block, r.block)) {
+                marks.push_back(t[size_t(r.at)].end);
+                break;
+            }
+    QString out = text;
+    for (auto it = marks.rbegin(); it != marks.rend(); ++it)
+        out.insert(*it, kMark);
+    return out;
+}
+
 QStringList javaClashingNames(const QString& source)
 {
-    const Scan s = scan(source);
+    const Scan s = scan(tokenize(source));
     QStringList out;
     const std::vector<Declaration>& all = s.declarations;
     for (size_t a = 0; a < all.size(); ++a) {
@@ -327,12 +364,22 @@ QStringList javaClashingNames(const QString& source)
     }
     // An imported class used as a qualifier where a variable of its name is
     // in scope is read as that variable.
-    for (const Qualifier& q : s.qualifiers) {
+    for (const Mention& q : s.qualifiers) {
         if (!s.imports.contains(q.name))
             continue;
         for (const Declaration& d : all)
             if (d.name == q.name && (d.field || d.at < q.at) && s.encloses(d.block, q.block))
                 out << q.name;
+    }
+    // A local variable or parameter with the name of a field of its class
+    // hides the field: where the template reads the field (a marked read)
+    // within the variable's scope, it gets the variable instead.
+    for (const Mention& r : s.reads) {
+        if (!r.marked)
+            continue;
+        for (const Declaration& v : all)
+            if (!v.field && v.name == r.name && v.at < r.at && s.enclosesInClass(v.block, r.block))
+                out << v.name;
     }
     // A variable bound with the setter of another type: the name stands
     // for a variable the field did not declare.

@@ -236,10 +236,12 @@ void TFormCreateCode::createJava()
     // Filled before anything is written: a missing template stops the run
     // naming it, and a field whose variable would clash with a name the
     // templates declare refuses the table.
-    QStringList sources;
-    for (const JavaOperation& o : operations)
+    QStringList sources, scanned;
+    for (const JavaOperation& o : operations) {
         sources << filledTemplate(gModelPath + o.model, texts);
-    const QString clash = firstClashingFieldCode(fields, sources);
+        scanned << scannedTemplate(gModelPath + o.model, texts);
+    }
+    const QString clash = firstClashingFieldCode(fields, scanned);
     if (!clash.isNull()) {
         Dialogs::message(javaFieldCodeMessage(tableCode_real, clash));
         return;

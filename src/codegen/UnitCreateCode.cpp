@@ -552,9 +552,12 @@ std::vector<TFormCreateCode::ServletSource> TFormCreateCode::servletSources(cons
     const QString ops[] = { QStringLiteral("New"), QStringLiteral("Update"), QStringLiteral("Delete"),
         QStringLiteral("List"), QStringLiteral("Info") };
     std::vector<ServletSource> out;
-    for (int i = 0; i < 5; ++i)
-        out.push_back({ ops[i], tableCode_big + ops[i] + QStringLiteral(".java"),
-            filledTemplate(gModelPath + models[i], texts.replacements) });
+    for (int i = 0; i < 5; ++i) {
+        const QString model = gModelPath + models[i];
+        QString text = filledTemplate(model, texts.replacements);
+        out.push_back({ ops[i], tableCode_big + ops[i] + QStringLiteral(".java"), std::move(text),
+            scannedTemplate(model, texts.replacements) });
+    }
     return out;
 }
 
@@ -565,10 +568,10 @@ void TFormCreateCode::createJava_IdModel()
     // The templates decide which names a field may take: a field whose
     // variable would clash with one they declare refuses the table before
     // anything of it is written or registered.
-    QStringList filled;
+    QStringList scanned;
     for (const ServletSource& s : sources)
-        filled << s.text;
-    const QString clash = firstClashingFieldCode(fieldList(jsonFields.get()), filled);
+        scanned << s.scanned;
+    const QString clash = firstClashingFieldCode(fieldList(jsonFields.get()), scanned);
     if (!clash.isNull()) {
         Dialogs::message(javaFieldCodeMessage(tableCode_real, clash));
         return;

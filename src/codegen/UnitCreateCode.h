@@ -48,6 +48,8 @@ public:
         QString op;
         QString fileName;
         QString text;
+        // The same as firstClashingFieldCode reads it (scannedTemplate).
+        QString scanned;
     };
     // The current table's texts (asking for its detail table's fields when the
     // grid lists one) and the five servlets filled with them, in operation

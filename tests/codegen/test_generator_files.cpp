@@ -194,6 +194,32 @@ TEST(JavaNames, ClashesAreDeclarationsStillInScopeAndImportsHiddenByAVariable)
         EXPECT_EQ(javaClashingNames(QString::fromUtf8(c.source)), c.clashing) << c.source;
 }
 
+TEST(JavaNames, AVariableHidesAFieldWhereTheTemplateReadsIt)
+{
+    const QString model = QStringLiteral("class A { static final String Q = \"\"; void f() {\n@f@\n"
+                                         "  if (y) { g(Q); } }\n void h(String s) {\n@h@\n  g(this.Q); } }");
+    const QString marked = javaMarkFieldReads(model);
+    // One mark, after the read in f; the text is otherwise the template's.
+    EXPECT_EQ(marked.count(QChar(1)), 1);
+    EXPECT_EQ(QString(marked).remove(QChar(1)), model);
+    const struct {
+        const char* f;
+        const char* h;
+        QStringList clashing;
+    } cases[] = {
+        { "String Q = x; k(Q);", "", { "Q" } },
+        // Out of scope at the read, or where the template reads no field.
+        { "if (z) { String Q = x; k(Q); }", "String Q = s; k(Q);", {} },
+        // A read by the filled-in code alone is the variable's own.
+        { "", "String Q = s; k(Q); if (z) { k(Q); }", {} },
+    };
+    for (const auto& c : cases) {
+        const std::vector<Replacement> fill { { QStringLiteral("@f@"), QString::fromUtf8(c.f) },
+            { QStringLiteral("@h@"), QString::fromUtf8(c.h) } };
+        EXPECT_EQ(javaClashingNames(fillText(marked, fill)), c.clashing) << c.f << " | " << c.h;
+    }
+}
+
 TEST(JavaNames, ATemplateDeclaresItsImportsFieldsParametersAndLocals)
 {
     const QString text

@@ -393,9 +393,12 @@ struct RoleTable {
     Json fields = Json::array();
     // The field the run names in its refusal; empty for a table it writes.
     QString refused;
+    // Refused although it compiles: its variable hides a class field the
+    // servlet reads, so the servlet would read the variable instead.
+    bool hides = false;
 };
 
-TEST_F(JavaCompileTest, EveryNameATemplateDeclaresIsRefusedInARoleExactlyWhereItWouldNotCompile)
+TEST_F(JavaCompileTest, EveryNameATemplateDeclaresIsRefusedInARoleExactlyWhereItWouldNotCompileOrHidesOne)
 {
     const QStringList names = servletTemplateNames();
     // The templates' own variables, among them those that decide a run.
@@ -431,8 +434,24 @@ TEST_F(JavaCompileTest, EveryNameATemplateDeclaresIsRefusedInARoleExactlyWhereIt
         auto clash = [&](const QString& code, const Json& fields) {
             QStringList filled;
             for (const auto& s : sources(code, fields))
-                filled << s.text;
+                filled << s.scanned;
             return firstClashingFieldCode(fieldList(d.jsonFields.get()), filled);
+        };
+        // Written as a run without the refusal would write it: the servlets
+        // the name breaks.
+        auto writeRefused = [&](const RoleTable& t) {
+            bool wrote = false;
+            for (const auto& s : sources(t.code, t.fields)) {
+                if (!javaClashingNames(s.scanned).contains(t.refused))
+                    continue;
+                wrote = true;
+                const QString file = dir.path() + QStringLiteral("/refused/") + d.tableCode_low
+                    + QLatin1Char('/') + s.fileName;
+                QDir().mkpath(QFileInfo(file).path());
+                rewriteFile(file, s.text);
+                refusedSources << file;
+            }
+            EXPECT_TRUE(wrote) << t.code.toStdString();
         };
         for (int role = 0; role < 6; ++role) {
             // The names the role takes share as few tables as they can; a
@@ -452,17 +471,7 @@ TEST_F(JavaCompileTest, EveryNameATemplateDeclaresIsRefusedInARoleExactlyWhereIt
                 if (!clash(single, Json::array({ field })).isNull()) {
                     ++refused;
                     tables.push_back({ single, Json::array({ field }), name });
-                    // Written as a run without the refusal would write it:
-                    // the servlets the name breaks.
-                    for (const auto& s : sources(single, Json::array({ field }))) {
-                        if (!javaClashingNames(s.text).contains(name))
-                            continue;
-                        const QString file = dir.path() + QStringLiteral("/refused/") + d.tableCode_low
-                            + QLatin1Char('/') + s.fileName;
-                        QDir().mkpath(QFileInfo(file).path());
-                        rewriteFile(file, s.text);
-                        refusedSources << file;
-                    }
+                    writeRefused(tables.back());
                     continue;
                 }
                 Json widened = group.fields;
@@ -483,7 +492,21 @@ TEST_F(JavaCompileTest, EveryNameATemplateDeclaresIsRefusedInARoleExactlyWhereIt
                     refusedNames << t.refused;
             // Kept in the test report (--gtest_output=xml).
             RecordProperty(std::string("refused_") + kRoles[role], refusedNames.join(' ').toStdString());
+            // The batch import reads the insert statement's constant where
+            // the key's variable stands.
+            if (role == 0) {
+                EXPECT_TRUE(refusedNames.contains(QLatin1String("INSERT_ONE")))
+                    << refusedNames.join(' ').toStdString();
+            }
         }
+        // A key of the constant's own type compiles, and still is refused.
+        RoleTable hidden { QStringLiteral("t_k_hides"),
+            Json::array({ fieldJson(QStringLiteral("INSERT_ONE"), "varchar",
+                { "primarykey", "notnull", "isrealkey", "isdelete" }) }),
+            QStringLiteral("INSERT_ONE"), true };
+        EXPECT_EQ(clash(hidden.code, hidden.fields), hidden.refused);
+        writeRefused(hidden);
+        tables.push_back(hidden);
         d.jsonFields.reset();
     });
 
@@ -527,7 +550,7 @@ TEST_F(JavaCompileTest, EveryNameATemplateDeclaresIsRefusedInARoleExactlyWhereIt
         failing.insert(QFileInfo(it.next().captured(1)).dir().dirName());
     for (const RoleTable& t : tables) {
         const bool fails = failing.contains(lowerFirst(t.code));
-        EXPECT_EQ(fails, !t.refused.isEmpty())
+        EXPECT_EQ(fails, !t.refused.isEmpty() && !t.hides)
             << t.code.toStdString() << " " << t.refused.toStdString() << "\n"
             << said.left(4000).toStdString();
     }

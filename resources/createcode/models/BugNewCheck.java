@@ -141,7 +141,7 @@ public class @tableCode_big@New extends HttpServlet {
 			rs = ps.executeQuery();
 			long maxId = rs.next() ? rs.getLong(1) : 0;
 			if (rows.size() == 1) {
-				QzNew.insertJson(con, @tableCode_big@New.INSERT_ONE, rows.get(0).getAsJsonObject());
+				QzNew.insertJson(con, INSERT_ONE, rows.get(0).getAsJsonObject());
 			} else {
 				String sValues = "";
 				for (int i = 0; i < rows.size(); i++) {
