@@ -5,6 +5,7 @@
 
 #include "business/PageXml.h"
 #include "platform/Dialogs.h"
+#include "platform/Shell.h"
 #include "service/JsonText.h"
 #include "service/UnitFunction.h"
 #include "service/UnitHttp.h"
@@ -22,6 +23,8 @@
 #include <QSet>
 #include <QTabWidget>
 #include <QTreeWidget>
+
+#include <algorithm>
 
 namespace {
 
@@ -225,7 +228,7 @@ void TFormCreatePage::createPageAll()
     }
     setProgress(100);
     // The window closes; the user learns where the pages went.
-    Dialogs::information(QStringLiteral("文件已生成到：\n") + QDir::toNativeSeparators(gTargetPath));
+    Shell::tellFolder(gTargetPath);
     setRunning(false);
     close();
 }
@@ -326,8 +329,7 @@ bool TFormCreatePage::copyBack()
         }
         if (madePages)
             QDir().rmdir(pages);
-        Dialogs::message(QStringLiteral("以下文件复制失败：") + failed.join(QStringLiteral("、"))
-            + QStringLiteral("\n项目未作任何改动。"));
+        Dialogs::message(QStringLiteral("以下文件复制失败：") + failed.join(QStringLiteral("、")));
         return false;
     }
     for (const Placement& p : files)
@@ -396,16 +398,22 @@ QString pageFile(const QString& folder, int id)
     return folder + QStringLiteral("page%1.xml").arg(id);
 }
 
-// The id of the page named `name` under `parentId` in the page tree; 0 when
-// there is none. A run made again finds its earlier pages by it.
-int registeredPage(const pugi::xml_document& main, const QString& name, int parentId)
+// The id of the page named `name` under `parentId` in the page tree that is
+// none of the pages this run has made (`made`, their file names); 0 when
+// there is none. A run made again finds its earlier pages by it, while two
+// pages of one name in one run stay two.
+int registeredPage(const pugi::xml_document& main, const QString& name, int parentId, const QStringList& made)
 {
     const std::string wantedName = name.toStdString();
     const std::string wantedParent = std::to_string(parentId);
     for (pugi::xml_node t = main.document_element().child("treeView").child("tree"); t;
-         t = t.next_sibling("tree"))
-        if (wantedName == t.child("name").child_value() && wantedParent == t.child("pareantId").child_value())
-            return QString::fromUtf8(t.child("id").child_value()).toInt();
+         t = t.next_sibling("tree")) {
+        if (wantedName != t.child("name").child_value() || wantedParent != t.child("pareantId").child_value())
+            continue;
+        const int id = QString::fromUtf8(t.child("id").child_value()).toInt();
+        if (!made.contains(QStringLiteral("page%1.xml").arg(id)))
+            return id;
+    }
     return 0;
 }
 
@@ -424,7 +432,7 @@ bool idTaken(const pugi::xml_document& main, int id)
 // The page's own id when the project has it already, else a new one.
 int TFormCreatePage::pageIdFor(const QString& name, int parentId)
 {
-    const int id = registeredPage(XMLDocument, name, parentId);
+    const int id = registeredPage(XMLDocument, name, parentId, strListCreateXml);
     return id != 0 ? id : newId(*this);
 }
 
@@ -432,7 +440,7 @@ int TFormCreatePage::pageIdFor(const QString& name, int parentId)
 // or + 2) while no other page has it, else a new one.
 int TFormCreatePage::separatePageId(const QString& name, int parentId, int proposed)
 {
-    const int id = registeredPage(XMLDocument, name, parentId);
+    const int id = registeredPage(XMLDocument, name, parentId, strListCreateXml);
     if (id != 0)
         return id;
     return idTaken(XMLDocument, proposed) ? newId(*this) : proposed;
@@ -821,7 +829,9 @@ void TFormCreatePage::createXmlMenu()
 
     // An item this run writes that the menu has already (a run made again)
     // is replaced where it stands: a function's by the page it links to, a
-    // module's by its name among the top items without a link.
+    // module's by its name among the top items without a link. An item
+    // this run has written or replaced is not taken a second time.
+    std::vector<pugi::xml_node> written;
     auto linkOf = [&tree](pugi::xml_node n) {
         const std::vector<pugi::xml_node> ids = listIds(tree, "treeId");
         const std::vector<pugi::xml_node> links = listIds(tree, "treeLinkId");
@@ -833,6 +843,8 @@ void TFormCreatePage::createXmlMenu()
     };
     auto existing = [&](const MenuEntry& entry) {
         for (pugi::xml_node n = nodes.child("treenode"); n; n = n.next_sibling("treenode")) {
+            if (std::find(written.begin(), written.end(), n) != written.end())
+                continue;
             const QString link = linkOf(n);
             if (entry.kind == 1 ? pagexml::text(n.child("name")) == entry.name
                         && pagexml::text(n.child("pareantId")) == QLatin1String("0") && link.isEmpty()
@@ -846,6 +858,7 @@ void TFormCreatePage::createXmlMenu()
     for (const MenuEntry& entry : strListMenu) {
         const bool module = entry.kind == 1;
         if (const pugi::xml_node found = existing(entry)) {
+            written.push_back(found);
             if (module) {
                 parent = QString::fromUtf8(found.child("id").child_value()).toInt();
             } else {
@@ -867,6 +880,7 @@ void TFormCreatePage::createXmlMenu()
             QStringLiteral("false") };
         for (size_t i = 0; i < std::size(kMenuLists); ++i)
             pagexml::setText(pagexml::append(pagexml::child(tree, kMenuLists[i]), "id"), values[i]);
+        written.push_back(node);
         if (module)
             parent = menuId;
         ++menuId;

@@ -676,8 +676,8 @@ TEST_F(CreatePage, ATargetThatIsNoProjectOrCannotTakeThePagesStaysUnchanged)
     ASSERT_TRUE(QDir().mkpath(blocked));
     dialogs.clear();
     run();
-    EXPECT_EQ(dialogs.texts(),
-        QStringList({ QStringLiteral("以下文件复制失败：page%1.xml\n项目未作任何改动。").arg(pageId(1)) }));
+    EXPECT_EQ(
+        dialogs.texts(), QStringList({ QStringLiteral("以下文件复制失败：page%1.xml").arg(pageId(1)) }));
     EXPECT_EQ(readAll(mainXml()), main);
     EXPECT_EQ(readAll(project() + QStringLiteral("/process.xml")), process);
     EXPECT_TRUE(form->isVisible());
@@ -693,8 +693,7 @@ TEST_F(CreatePage, ATargetThatIsNoProjectOrCannotTakeThePagesStaysUnchanged)
     });
     dialogs.clear();
     run();
-    EXPECT_EQ(dialogs.texts(),
-        QStringList({ QStringLiteral("以下文件复制失败：process.xml\n项目未作任何改动。") }));
+    EXPECT_EQ(dialogs.texts(), QStringList({ QStringLiteral("以下文件复制失败：process.xml") }));
     EXPECT_EQ(readAll(mainXml()), main);
     QDir(project() + QStringLiteral("/process.xml")).removeRecursively();
     QFile restored(project() + QStringLiteral("/process.xml"));
@@ -1104,8 +1103,8 @@ TEST_F(CreatePage, ACopyThatFailsLeavesTheProjectAsItWasAndTheNextRunWritesItOnc
     const QString blocked = project() + QStringLiteral("/pages/page%1.xml").arg(pageId(2));
     ASSERT_TRUE(QDir().mkpath(blocked));
     run();
-    EXPECT_EQ(dialogs.texts(),
-        QStringList({ QStringLiteral("以下文件复制失败：page%1.xml\n项目未作任何改动。").arg(pageId(2)) }));
+    EXPECT_EQ(
+        dialogs.texts(), QStringList({ QStringLiteral("以下文件复制失败：page%1.xml").arg(pageId(2)) }));
     EXPECT_TRUE(form->isVisible());
     ASSERT_TRUE(QDir(blocked).removeRecursively());
     EXPECT_TRUE(filesOf(project()) == before) << namesOf(filesOf(project())).join(' ').toStdString();
@@ -1188,4 +1187,50 @@ TEST_F(CreatePage, RunningAChoiceAgainReplacesItsPagesAndMenuItemsOnce)
         QStringList({ "3 M1 0", "4 F1 3", QStringLiteral("5 库存盘点 3"), QStringLiteral("1 首页 0"),
             QStringLiteral("2 关于 0") }));
     EXPECT_EQ(menuLinks(menu), QStringList({ "1->", "2->", "3->", "4->" + f1, "5->" + f2 }));
+}
+
+TEST_F(CreatePage, TwoCombinedPagesOfOneNameInOneRunStayTwo)
+{
+    // 销售单 with 盘点, and 销售单 with 请假申请: both pages are named 销售单.
+    open(twoModules());
+    form->RadioButtonMore->click();
+    choose(QStringLiteral("F1"));
+    choose(QStringLiteral("F2"));
+    form->ListView->clearSelection();
+    choose(QStringLiteral("F1"));
+    choose(QStringLiteral("F3"));
+    form->ComboBoxPageModel->setCurrentText(QStringLiteral("主从表"));
+    form->ComboBoxPageModelClick();
+    run();
+    ASSERT_EQ(dialogs.texts(), QStringList({ done() }));
+    const QString first = QString::number(pageId(0)), second = QString::number(pageId(1));
+    EXPECT_EQ(pageTree(mainXml()).mid(3), QStringList({ first + " F1 0", second + " F1 0" }));
+    const struct {
+        QString id;
+        const char* other;
+    } pages[] = { { first, "F2" }, { second, "F3" } };
+    for (const auto& [id, other] : pages) {
+        const PageDocument doc = page(id.toInt());
+        EXPECT_EQ(PageDocument::property(doc.findByName(QStringLiteral("page") + id + "_jLabel2"), "text"),
+            QLatin1String(other))
+            << id.toStdString();
+    }
+}
+
+TEST_F(CreatePage, TwoModulesOfOneNameInOneRunKeepTheirOwnPagesAndMenuItems)
+{
+    // Two applications, each with a module called M.
+    const QByteArray order = demoId(QStringLiteral("销售单"));
+    const QByteArray check = demoId(QStringLiteral("盘点"));
+    open("9001,A1,1\r\n9002,M,2\r\n" + order + ",F1,3\r\n9003,A2,1\r\n9004,M,2\r\n" + check + ",F2,3\r\n");
+    choose(QStringLiteral("A1"));
+    choose(QStringLiteral("A2"));
+    run();
+    ASSERT_EQ(dialogs.texts(), QStringList({ done() }));
+    const QString m1 = QString::number(pageId(0)), f1 = QString::number(pageId(1)),
+                  m2 = QString::number(pageId(2)), f2 = QString::number(pageId(3));
+    EXPECT_EQ(pageTree(mainXml()).mid(3),
+        QStringList({ m1 + " M 0", f1 + " F1 " + m1, m2 + " M 0", f2 + " F2 " + m2 }));
+    const PageDocument menu = page(6666);
+    EXPECT_EQ(menuItems(menu).mid(0, 4), QStringList({ "3 M 0", "4 F1 3", "5 M 0", "6 F2 5" }));
 }
