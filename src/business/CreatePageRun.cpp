@@ -5,6 +5,7 @@
 
 #include "business/PageXml.h"
 #include "platform/Dialogs.h"
+#include "platform/Shell.h"
 #include "service/JsonText.h"
 #include "service/UnitFunction.h"
 #include "service/UnitHttp.h"
@@ -14,6 +15,7 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QRadioButton>
@@ -22,7 +24,7 @@
 #include <QTabWidget>
 #include <QTreeWidget>
 
-#include <memory>
+#include <algorithm>
 
 namespace {
 
@@ -32,6 +34,8 @@ struct RunStop {
 };
 
 const QString kNewPage = QStringLiteral("新页面");
+const QString kEditSuffix = QStringLiteral("（编辑）");
+const QString kInfoSuffix = QStringLiteral("（详情）");
 const QString kAuto = QStringLiteral("自动");
 
 // Copies `from` to `to`, replacing `to` as a whole or leaving it untouched.
@@ -223,40 +227,115 @@ void TFormCreatePage::createPageAll()
         return;
     }
     setProgress(100);
+    // The window closes; the user learns where the pages went.
+    Shell::tellFolder(gTargetPath);
     setRunning(false);
     close();
 }
 
+namespace {
+
+// One file of the run on its way into the project: written aside first
+// (staged), then put in place, the file it replaces kept aside (backup) until
+// every file is in.
+struct Placement {
+    QString name;
+    QString from;
+    QString to;
+    QString staged;
+    QString backup;
+    bool replaced = false;
+    bool placed = false;
+};
+
+QString aside(const QString& to, const char* what)
+{
+    const QFileInfo info(to);
+    return info.path() + QStringLiteral("/.") + info.fileName() + QLatin1String(what);
+}
+
+bool stage(const Placement& p)
+{
+    QFile in(p.from);
+    if (!in.open(QIODevice::ReadOnly))
+        return false;
+    const QByteArray bytes = in.readAll();
+    QFile::remove(p.staged);
+    QFile out(p.staged);
+    const bool ok = out.open(QIODevice::WriteOnly) && out.write(bytes) == bytes.size() && out.flush();
+    out.close();
+    return ok && out.error() == QFileDevice::NoError;
+}
+
+} // namespace
+
 bool TFormCreatePage::copyBack()
 {
-    QStringList failed;
     const QString pages = gTargetPath + QStringLiteral("pages/");
-    QDir().mkpath(pages);
+    const bool madePages = !QFileInfo::exists(pages);
+    std::vector<Placement> files;
     for (const QString& name : strListCreateXml)
-        if (!copyReplacing(gCodePath + name, pages + name))
-            failed << name;
-    // The registry names only pages that are there, and its two files are
-    // replaced together: both are written aside before either replaces the
-    // project's.
-    if (failed.isEmpty()) {
-        const QString names[] = { QStringLiteral("main.xml"), QStringLiteral("process.xml") };
-        std::unique_ptr<QSaveFile> staged[2];
-        for (int i = 0; i < 2; ++i) {
-            QFile in(gCodePath + names[i]);
-            staged[i] = std::make_unique<QSaveFile>(gTargetPath + names[i]);
-            const QByteArray bytes = in.open(QIODevice::ReadOnly) ? in.readAll() : QByteArray();
-            if (!in.isOpen() || !staged[i]->open(QIODevice::WriteOnly)
-                || staged[i]->write(bytes) != bytes.size())
-                failed << names[i];
-        }
-        for (int i = 0; i < 2 && failed.isEmpty(); ++i)
-            if (!staged[i]->commit())
-                failed << names[i];
+        files.push_back({ name, gCodePath + name, pages + name, {}, {} });
+    // The registry comes last, so that it never names a page not yet there.
+    for (const QString& name : { QStringLiteral("main.xml"), QStringLiteral("process.xml") })
+        files.push_back({ name, gCodePath + name, gTargetPath + name, {}, {} });
+    for (Placement& p : files) {
+        p.staged = aside(p.to, ".pellmora-new");
+        p.backup = aside(p.to, ".pellmora-old");
     }
-    if (failed.isEmpty())
-        return true;
-    Dialogs::message(QStringLiteral("以下文件复制失败：") + failed.join(QStringLiteral("、")));
-    return false;
+
+    QStringList failed;
+    if (!QDir().mkpath(pages)) {
+        failed << QStringLiteral("pages");
+    } else {
+        for (const Placement& p : files) {
+            const QFileInfo target(p.to);
+            // A folder or other non-file where the file goes cannot be
+            // replaced by it.
+            if ((target.exists() && !target.isFile()) || !stage(p))
+                failed << p.name;
+        }
+    }
+    if (failed.isEmpty()) {
+        for (Placement& p : files) {
+            p.replaced = QFileInfo::exists(p.to);
+            if (p.replaced) {
+                QFile::remove(p.backup);
+                if (!QFile::rename(p.to, p.backup)) {
+                    p.replaced = false;
+                    failed << p.name;
+                    break;
+                }
+            }
+            if (!QFile::rename(p.staged, p.to)) {
+                failed << p.name;
+                if (p.replaced)
+                    QFile::rename(p.backup, p.to);
+                p.replaced = false;
+                break;
+            }
+            p.placed = true;
+        }
+    }
+    if (!failed.isEmpty()) {
+        // The project as it was: what was put in goes, what it replaced comes back.
+        for (auto it = files.rbegin(); it != files.rend(); ++it) {
+            if (it->placed) {
+                QFile::remove(it->to);
+                if (it->replaced)
+                    QFile::rename(it->backup, it->to);
+            }
+            QFile::remove(it->staged);
+        }
+        if (madePages)
+            QDir().rmdir(pages);
+        Dialogs::message(QStringLiteral("以下文件复制失败：") + failed.join(QStringLiteral("、")));
+        return false;
+    }
+    for (const Placement& p : files)
+        if (p.replaced)
+            QFile::remove(p.backup);
+    return true;
 }
 
 void TFormCreatePage::createPage_one(QTreeWidgetItem* node, int pareantId)
@@ -297,7 +376,9 @@ void TFormCreatePage::createPage_more(int index)
 // Draws the page's id, names its file and registers it.
 void TFormCreatePage::makePage(int id, const QString& name, int parentId)
 {
-    strListCreateXml << QStringLiteral("page%1.xml").arg(id);
+    const QString file = QStringLiteral("page%1.xml").arg(id);
+    if (!strListCreateXml.contains(file))
+        strListCreateXml << file;
     QString why;
     check(writeToMain(name, id, parentId, &why), why);
 }
@@ -317,7 +398,53 @@ QString pageFile(const QString& folder, int id)
     return folder + QStringLiteral("page%1.xml").arg(id);
 }
 
+// The id of the page named `name` under `parentId` in the page tree that is
+// none of the pages this run has made (`made`, their file names); 0 when
+// there is none. A run made again finds its earlier pages by it, while two
+// pages of one name in one run stay two.
+int registeredPage(const pugi::xml_document& main, const QString& name, int parentId, const QStringList& made)
+{
+    const std::string wantedName = name.toStdString();
+    const std::string wantedParent = std::to_string(parentId);
+    for (pugi::xml_node t = main.document_element().child("treeView").child("tree"); t;
+         t = t.next_sibling("tree")) {
+        if (wantedName != t.child("name").child_value() || wantedParent != t.child("pareantId").child_value())
+            continue;
+        const int id = QString::fromUtf8(t.child("id").child_value()).toInt();
+        if (!made.contains(QStringLiteral("page%1.xml").arg(id)))
+            return id;
+    }
+    return 0;
+}
+
+bool idTaken(const pugi::xml_document& main, int id)
+{
+    const std::string wanted = std::to_string(id);
+    for (pugi::xml_node t = main.document_element().child("treeView").child("tree"); t;
+         t = t.next_sibling("tree"))
+        if (wanted == t.child("id").child_value())
+            return true;
+    return false;
+}
+
 } // namespace
+
+// The page's own id when the project has it already, else a new one.
+int TFormCreatePage::pageIdFor(const QString& name, int parentId)
+{
+    const int id = registeredPage(XMLDocument, name, parentId, strListCreateXml);
+    return id != 0 ? id : newId(*this);
+}
+
+// A separate page's id: its earlier id, else `proposed` (the page's id + 1
+// or + 2) while no other page has it, else a new one.
+int TFormCreatePage::separatePageId(const QString& name, int parentId, int proposed)
+{
+    const int id = registeredPage(XMLDocument, name, parentId, strListCreateXml);
+    if (id != 0)
+        return id;
+    return idTaken(XMLDocument, proposed) ? newId(*this) : proposed;
+}
 
 bool TFormCreatePage::fetchFields(int functionId)
 {
@@ -350,9 +477,7 @@ int TFormCreatePage::createPageXml_one(
     // No page, entry or menu item for a function whose fields cannot be read.
     if (!blank && !fetchFields(functionid))
         return 0;
-    const int id = newId(*this);
-    gNewId_add = id + 1;
-    gNewId_info = id + 2;
+    const int id = pageIdFor(node->text(0), parentId);
     m_editPages = m_infoPages = 0;
     makePage(id, node->text(0), parentId);
     const QString file = pageFile(gCodePath, id);
@@ -362,6 +487,8 @@ int TFormCreatePage::createPageXml_one(
         return id;
     }
     const QString functionName = jsonDecoded(*workspace().gJsonField, "functionname");
+    gNewId_add = separatePageId(functionName + kEditSuffix, id, id + 1);
+    gNewId_info = separatePageId(functionName + kInfoSuffix, id, id + 2);
     const QString parentName = node->parent() ? node->parent()->text(0) : QString();
     loadTemplatePage(id);
     addPageConnent(id, functionName, parentName);
@@ -394,11 +521,11 @@ int applicationOf(const QTreeWidget* tree, int id)
 
 int TFormCreatePage::createPageXml_more(int Id, int Id2, const QString& name, const QString& name2)
 {
-    const int id = newId(*this);
-    gNewId_add = id + 1;
-    gNewId_info = id + 2;
+    const int id = pageIdFor(name, 0);
     m_editPages = m_infoPages = 0;
     makePage(id, name, 0);
+    gNewId_add = separatePageId(name + kEditSuffix, id, id + 1);
+    gNewId_info = separatePageId(name + kInfoSuffix, id, id + 2);
     loadTemplatePage(id);
     const QString parentName = QStringLiteral("管理");
     const std::pair<int, QString> functions[] = { { Id, name }, { Id2, name2 } };
@@ -520,10 +647,11 @@ void TFormCreatePage::addSeparatePage(
 {
     // The first function's separate page takes n + 1 (n + 2); on a combined
     // page the second function's takes a fresh id.
-    const int id = takenIds == 0 ? (edit ? gNewId_add : gNewId_info) : newId(*this);
+    const QString name = sFunctionname + (edit ? kEditSuffix : kInfoSuffix);
+    const int id = takenIds == 0 ? (edit ? gNewId_add : gNewId_info) : pageIdFor(name, parentId);
     ++takenIds;
     const QString prefix = edit ? QStringLiteral("pageform") : QStringLiteral("pageinfo");
-    makePage(id, sFunctionname + (edit ? QStringLiteral("（编辑）") : QStringLiteral("（详情）")), parentId);
+    makePage(id, name, parentId);
     const QString file = pageFile(gCodePath, id);
     QString why;
     check(CopyPageFile(gModelPublic + prefix + QStringLiteral(".xml"), file, prefix,
@@ -699,9 +827,46 @@ void TFormCreatePage::createXmlMenu()
                 pagexml::text(n.child("id")) + QLatin1Char('\n') + pagexml::text(n.child("name"))))
             before = n;
 
+    // An item this run writes that the menu has already (a run made again)
+    // is replaced where it stands: a function's by the page it links to, a
+    // module's by its name among the top items without a link. An item
+    // this run has written or replaced is not taken a second time.
+    std::vector<pugi::xml_node> written;
+    auto linkOf = [&tree](pugi::xml_node n) {
+        const std::vector<pugi::xml_node> ids = listIds(tree, "treeId");
+        const std::vector<pugi::xml_node> links = listIds(tree, "treeLinkId");
+        const std::string id = n.child("id").child_value();
+        for (size_t j = 0; j < ids.size() && j < links.size(); ++j)
+            if (id == ids[j].child_value())
+                return pagexml::text(links[j]).trimmed();
+        return QString();
+    };
+    auto existing = [&](const MenuEntry& entry) {
+        for (pugi::xml_node n = nodes.child("treenode"); n; n = n.next_sibling("treenode")) {
+            if (std::find(written.begin(), written.end(), n) != written.end())
+                continue;
+            const QString link = linkOf(n);
+            if (entry.kind == 1 ? pagexml::text(n.child("name")) == entry.name
+                        && pagexml::text(n.child("pareantId")) == QLatin1String("0") && link.isEmpty()
+                                : link == QString::number(entry.pageId))
+                return n;
+        }
+        return pugi::xml_node();
+    };
+
     int parent = 0;
     for (const MenuEntry& entry : strListMenu) {
         const bool module = entry.kind == 1;
+        if (const pugi::xml_node found = existing(entry)) {
+            written.push_back(found);
+            if (module) {
+                parent = QString::fromUtf8(found.child("id").child_value()).toInt();
+            } else {
+                pagexml::setText(pagexml::child(found, "name"), entry.name);
+                pagexml::setText(pagexml::child(found, "pareantId"), QString::number(parent));
+            }
+            continue;
+        }
         pugi::xml_node node
             = before ? nodes.insert_child_before("treenode", before) : pagexml::append(nodes, "treenode");
         const QString idText = QString::number(menuId);
@@ -715,6 +880,7 @@ void TFormCreatePage::createXmlMenu()
             QStringLiteral("false") };
         for (size_t i = 0; i < std::size(kMenuLists); ++i)
             pagexml::setText(pagexml::append(pagexml::child(tree, kMenuLists[i]), "id"), values[i]);
+        written.push_back(node);
         if (module)
             parent = menuId;
         ++menuId;

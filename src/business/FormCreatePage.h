@@ -162,10 +162,16 @@ private:
     bool checkMenuPage(const pugi::xml_document& main);
     QString projectMenuFile() const;
     void makePage(int id, const QString& name, int parentId);
+    int pageIdFor(const QString& name, int parentId);
+    int separatePageId(const QString& name, int parentId, int proposed);
     void loadTemplatePage(int id);
     void addSeparatePage(bool edit, const QString& sFunctionname, const QString& sParentFunctionname,
         int parentId, int& takenIds);
     bool fetchFields(int functionId);
+    // Puts the work folder's pages, then main.xml and process.xml, into the
+    // project: every file is written aside first and then put in place; when
+    // one cannot be, what was replaced is put back and the project is left as
+    // it was. False, with the files named, when it was left.
     bool copyBack();
     void setRunning(bool running);
 

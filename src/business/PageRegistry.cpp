@@ -93,7 +93,18 @@ bool PageGenerator::writeToMain(const QString& pageName, int id, int pareantId, 
     if (!root)
         return fail(QStringLiteral("页面目录main.xml未能读取"));
     const QString number = QString::number(id);
-    pugi::xml_node tree = pagexml::append(pagexml::child(root, "treeView"), "tree");
+    // A page registered before (a run made again) is replaced where it
+    // stands: ids are unique in the page tree and in the new-page list.
+    const std::string wanted = number.toStdString();
+    pugi::xml_node treeView = pagexml::child(root, "treeView");
+    pugi::xml_node tree;
+    for (pugi::xml_node t = treeView.child("tree"); t && !tree; t = t.next_sibling("tree"))
+        if (wanted == t.child("id").child_value())
+            tree = t;
+    if (tree)
+        tree.remove_children();
+    else
+        tree = pagexml::append(treeView, "tree");
     const QString entries[][2] = { { QStringLiteral("id"), number }, { QStringLiteral("name"), pageName },
         { QStringLiteral("pareantId"), QString::number(pareantId) },
         { QStringLiteral("fliename"), QStringLiteral("page") + number + QStringLiteral(".xml") },
@@ -109,8 +120,12 @@ bool PageGenerator::writeToMain(const QString& pageName, int id, int pareantId, 
         return fail(QStringLiteral("无法保存页面目录") + gMainXml + QStringLiteral("：") + why);
     if (!pagexml::load(XMLDocumentProcess, gProcessXml, &why))
         return fail(QStringLiteral("无法读取") + gProcessXml + QStringLiteral("：") + why);
-    pagexml::setText(
-        pagexml::append(pagexml::child(XMLDocumentProcess.document_element(), "new"), "page"), number);
+    pugi::xml_node fresh = pagexml::child(XMLDocumentProcess.document_element(), "new");
+    bool listed = false;
+    for (pugi::xml_node p = fresh.child("page"); p && !listed; p = p.next_sibling("page"))
+        listed = wanted == p.child_value();
+    if (!listed)
+        pagexml::setText(pagexml::append(fresh, "page"), number);
     if (!pagexml::save(XMLDocumentProcess, gProcessXml, &why))
         return fail(QStringLiteral("无法保存") + gProcessXml + QStringLiteral("：") + why);
     return true;

@@ -1,6 +1,9 @@
 #include "codegen/FieldList.h"
 
+#include "codegen/JavaNames.h"
 #include "service/UnitFunction.h"
+
+#include <QSet>
 
 std::vector<FField> fieldList(const nlohmann::ordered_json* reply)
 {
@@ -33,10 +36,19 @@ QString firstNonJavaFieldCode(const std::vector<FField>& fields, bool lowerCased
     return {};
 }
 
-QString firstNonServletFieldCode(const std::vector<FField>& fields)
+QString scannedTemplate(const QString& model, const std::vector<Replacement>& replacements)
 {
+    return fillText(javaMarkFieldReads(getPageFile(model)), replacements);
+}
+
+QString firstClashingFieldCode(const std::vector<FField>& fields, const QStringList& sources)
+{
+    QSet<QString> clashing;
+    for (const QString& source : sources)
+        for (const QString& name : javaClashingNames(source))
+            clashing.insert(name);
     for (const FField& ff : fields)
-        if (!isJavaName(ff.sCode) || isServletLocalName(ff.sCode))
-            return ff.sCode.isNull() ? QStringLiteral("") : ff.sCode;
+        if (clashing.contains(ff.sCode))
+            return ff.sCode;
     return {};
 }

@@ -13,6 +13,8 @@ std::vector<FField> fieldList(const nlohmann::ordered_json* reply);
 
 #include "codegen/GeneratorFiles.h"
 
+#include <QStringList>
+
 // The four table placeholders every writer fills last: "@tableCode_real@",
 // "@tableCode_big@", "@tableCode_low@" and "@tableName@".
 std::vector<Replacement> tableReplacements(const QString& tableCode_real, const QString& tableCode_big,
@@ -22,6 +24,12 @@ std::vector<Replacement> tableReplacements(const QString& tableCode_real, const 
 // when `lowerCased`, as the Spring texts use it), or a null text when every
 // field can.
 QString firstNonJavaFieldCode(const std::vector<FField>& fields, bool lowerCased);
-// The same for the servlets, whose fields become variables beside the
-// templates' own: also the first code that names one of those.
-QString firstNonServletFieldCode(const std::vector<FField>& fields);
+// A template filled as firstClashingFieldCode reads it: with its own reads of
+// its class fields marked (javaMarkFieldReads). Not for writing.
+QString scannedTemplate(const QString& model, const std::vector<Replacement>& replacements);
+// The code of the first field that the generated sources, filled by
+// scannedTemplate, cannot take: one whose variable is declared again where a
+// variable of the same name, the templates' own or another field's, is still
+// in scope, or hides a class or a class field the templates use
+// (javaClashingNames). A null text when there is none.
+QString firstClashingFieldCode(const std::vector<FField>& fields, const QStringList& sources);

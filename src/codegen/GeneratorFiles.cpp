@@ -122,6 +122,15 @@ void fillFile(const QString& sFile, const std::vector<Replacement>& replacements
     rewriteFile(sFile, text);
 }
 
+QString filledTemplate(const QString& model, const std::vector<Replacement>& replacements)
+{
+    if (!QFileInfo(model).isFile())
+        throw std::runtime_error((QStringLiteral("模板文件不存在：") + model).toStdString());
+    QString text = fillText(getPageFile(model), replacements);
+    text.chop(2);
+    return text;
+}
+
 bool isSafeTableCode(const QString& tableCode)
 {
     // An empty code or "." would name the output folder itself, so one such
@@ -165,19 +174,6 @@ bool isJavaName(const QString& name)
     return true;
 }
 
-bool isServletLocalName(const QString& name)
-{
-    static const QStringList locals { QStringLiteral("CurrentOrgID"), QStringLiteral("action"),
-        QStringLiteral("con"), QStringLiteral("conn"), QStringLiteral("e"), QStringLiteral("insertColumns"),
-        QStringLiteral("insertNewId"), QStringLiteral("isPc"), QStringLiteral("list"),
-        QStringLiteral("logonUserid"), QStringLiteral("maxId"), QStringLiteral("p"), QStringLiteral("paList"),
-        QStringLiteral("page"), QStringLiteral("ps"), QStringLiteral("request"), QStringLiteral("response"),
-        QStringLiteral("result"), QStringLiteral("row"), QStringLiteral("rows"), QStringLiteral("rs"),
-        QStringLiteral("sError"), QStringLiteral("sResult"), QStringLiteral("sql"),
-        QStringLiteral("systemDatetime"), QStringLiteral("where") };
-    return locals.contains(name);
-}
-
 QString javaTableCodeMessage(const QString& tableCode)
 {
     return QStringLiteral("表代码不能用作 Java 名称：") + tableCode;
@@ -201,11 +197,4 @@ bool copyTemplate(const QString& from, const QString& to)
     // Installed templates may be read-only.
     QFile::setPermissions(to, QFile::permissions(to) | QFileDevice::WriteOwner | QFileDevice::WriteUser);
     return true;
-}
-
-void copyRequiredTemplate(const QString& from, const QString& to)
-{
-    if (!QFileInfo(from).isFile())
-        throw std::runtime_error((QStringLiteral("模板文件不存在：") + from).toStdString());
-    copyTemplate(from, to);
 }

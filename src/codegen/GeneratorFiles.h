@@ -46,12 +46,14 @@ QString fillText(QString text, const std::vector<Replacement>& replacements);
 // line and writes it back with rewriteFile.
 void fillFile(const QString& sFile, const std::vector<Replacement>& replacements);
 
+// A required template read and filled, without the CR LF that reading put
+// after its last line: the text that fillFile would write. A missing template
+// throws with "模板文件不存在：" and the template's path.
+QString filledTemplate(const QString& model, const std::vector<Replacement>& replacements);
+
 // Copies a template over `to`, replacing it; the copy is writable, since the
 // generators fill it in place. False when the copy failed.
 bool copyTemplate(const QString& from, const QString& to);
-// The same for a template a run cannot go on without: one that is missing
-// stops the run (throws) with "模板文件不存在：" and the template's path.
-void copyRequiredTemplate(const QString& from, const QString& to);
 
 // Whether a table code from the service may become a folder or file name:
 // not empty, not ".", no "/", no "\", no ".." and no control character (a
@@ -66,7 +68,4 @@ bool isJavaName(const QString& name);
 // The messages that a table is skipped because its code, or a field's code,
 // would make a source that cannot compile.
 QString javaTableCodeMessage(const QString& tableCode);
-// Whether `name` is one of the servlet templates' own variables, which a
-// field's variable of the same name would clash with (case-sensitive).
-bool isServletLocalName(const QString& name);
 QString javaFieldCodeMessage(const QString& tableCode, const QString& fieldCode);

@@ -222,7 +222,7 @@ void TFormCreateCode::createJava()
         return;
     }
     const std::vector<FField> fields = fieldList(jsonFields.get());
-    const QString bad = firstNonServletFieldCode(fields);
+    const QString bad = firstNonJavaFieldCode(fields, false);
     if (!bad.isNull()) {
         Dialogs::message(javaFieldCodeMessage(tableCode_real, bad));
         return;
@@ -233,12 +233,22 @@ void TFormCreateCode::createJava()
     auto output = [this](const JavaOperation& o) {
         return gCodePath + tableCode_big + o.op + QStringLiteral(".java");
     };
-    // A missing template stops the run naming it; a copy that fails
-    // otherwise shows when its output is read.
-    for (const JavaOperation& o : operations)
-        copyRequiredTemplate(gModelPath + o.model, output(o));
+    // Filled before anything is written: a missing template stops the run
+    // naming it, and a field whose variable would clash with a name the
+    // templates declare refuses the table.
+    QStringList sources, scanned;
     for (const JavaOperation& o : operations) {
-        fillFile(output(o), texts);
+        sources << filledTemplate(gModelPath + o.model, texts);
+        scanned << scannedTemplate(gModelPath + o.model, texts);
+    }
+    const QString clash = firstClashingFieldCode(fields, scanned);
+    if (!clash.isNull()) {
+        Dialogs::message(javaFieldCodeMessage(tableCode_real, clash));
+        return;
+    }
+    for (size_t i = 0; i < operations.size(); ++i) {
+        const JavaOperation& o = operations[i];
+        rewriteFile(output(o), sources[int(i)]);
         const QString code = FormHttp
             ? FormHttp->InterfacesNewCreateCode(InterfacesFolderId, tableCode_big + o.op,
                 o.prefix + tableName, QString(), o.method, QString(), o.model, *this)

@@ -498,27 +498,27 @@ bool TFormCreateCode::runServlets()
             // The code names the servlets' classes and package.
             Dialogs::message(javaTableCodeMessage(tableCode_real));
         } else if (FormHttp->FieldsListForCreate(tableId, *this) == kOk) {
-            const QString bad = firstNonServletFieldCode(fieldList(jsonFields.get()));
-            if (!bad.isNull()) {
+            const QString bad = firstNonJavaFieldCode(fieldList(jsonFields.get()), false);
+            if (!bad.isNull())
                 Dialogs::message(javaFieldCodeMessage(tableCode_real, bad));
-            } else {
-                QDir().mkpath(gCodePath + QStringLiteral("api/") + tableCode_low);
+            else
                 createJava_IdModel();
-            }
         } else {
             Dialogs::message(kLoadFailed + QLatin1Char(' ') + tableCode_real);
         }
         step(int(std::nearbyint(double(k) * 100.0 / double(iTotleSelect))));
     });
-    Shell::showFolder(gCodePath + QStringLiteral("api/"));
     emptyFolder(gTempPath);
     if (FormMain)
         FormMain->initInterfaces();
+    // The bar stands at its end before the folder opens or the message that
+    // names it shows.
     step(100);
+    Shell::showFolder(gCodePath + QStringLiteral("api/"));
     return true;
 }
 
-void TFormCreateCode::createJava_IdModel()
+ServletTexts TFormCreateCode::servletTexts()
 {
     ServletTableInput in;
     in.jsonFields = jsonFields.get();
@@ -538,25 +538,51 @@ void TFormCreateCode::createJava_IdModel()
         FormHttp->FieldsListDetailForCreate(detailTableId, *this);
     }
     in.jsonFieldsDetail = jsonFieldsDetail.get();
-    const ServletTexts texts = buildServletTexts(in);
+    return buildServletTexts(in);
+}
+
+std::vector<TFormCreateCode::ServletSource> TFormCreateCode::servletSources(const ServletTexts& texts) const
+{
+    const bool check = texts.hasCheckDuplication;
+    const QString models[] = { check ? QStringLiteral("BugNewCheck.java") : QStringLiteral("BugNew.java"),
+        check ? QStringLiteral("BugUpdateCheck.java") : QStringLiteral("BugUpdate.java"),
+        QStringLiteral("BugDelete.java"),
+        CheckBoxPcApp->isChecked() ? QStringLiteral("BugListPcApp.java") : QStringLiteral("BugList.java"),
+        QStringLiteral("BugInfo.java") };
+    const QString ops[] = { QStringLiteral("New"), QStringLiteral("Update"), QStringLiteral("Delete"),
+        QStringLiteral("List"), QStringLiteral("Info") };
+    std::vector<ServletSource> out;
+    for (int i = 0; i < 5; ++i) {
+        const QString model = gModelPath + models[i];
+        QString text = filledTemplate(model, texts.replacements);
+        out.push_back({ ops[i], tableCode_big + ops[i] + QStringLiteral(".java"), std::move(text),
+            scannedTemplate(model, texts.replacements) });
+    }
+    return out;
+}
+
+void TFormCreateCode::createJava_IdModel()
+{
+    const ServletTexts texts = servletTexts();
+    const std::vector<ServletSource> sources = servletSources(texts);
+    // The templates decide which names a field may take: a field whose
+    // variable would clash with one they declare refuses the table before
+    // anything of it is written or registered.
+    QStringList scanned;
+    for (const ServletSource& s : sources)
+        scanned << s.scanned;
+    const QString clash = firstClashingFieldCode(fieldList(jsonFields.get()), scanned);
+    if (!clash.isNull()) {
+        Dialogs::message(javaFieldCodeMessage(tableCode_real, clash));
+        return;
+    }
 
     const QString folder = gCodePath + QStringLiteral("api/") + tableCode_low + QLatin1Char('/');
     QDir().mkpath(folder);
-    const bool check = texts.hasCheckDuplication;
-    const QString list = in.pcApp ? QStringLiteral("BugListPcApp.java") : QStringLiteral("BugList.java");
-    const QString newModel = check ? QStringLiteral("BugNewCheck.java") : QStringLiteral("BugNew.java");
-    // A missing template stops the run naming it; a copy that fails
-    // otherwise shows when the file is read next.
-    copyRequiredTemplate(gModelPath + newModel, folder + tableCode_big + QStringLiteral("New.java"));
-    copyRequiredTemplate(
-        gModelPath + (check ? QStringLiteral("BugUpdateCheck.java") : QStringLiteral("BugUpdate.java")),
-        folder + tableCode_big + QStringLiteral("Update.java"));
-    copyRequiredTemplate(gModelPath + QStringLiteral("BugDelete.java"),
-        folder + tableCode_big + QStringLiteral("Delete.java"));
-    copyRequiredTemplate(gModelPath + list, folder + tableCode_big + QStringLiteral("List.java"));
-    copyRequiredTemplate(
-        gModelPath + QStringLiteral("BugInfo.java"), folder + tableCode_big + QStringLiteral("Info.java"));
-
+    const QString list
+        = CheckBoxPcApp->isChecked() ? QStringLiteral("BugListPcApp.java") : QStringLiteral("BugList.java");
+    const QString newModel
+        = texts.hasCheckDuplication ? QStringLiteral("BugNewCheck.java") : QStringLiteral("BugNew.java");
     const std::vector<Operation> operations {
         { QStringLiteral("New"), QStringLiteral("新建"), QStringLiteral("POST"), newModel },
         { QStringLiteral("Update"), QStringLiteral("修改"), QStringLiteral("POST"),
@@ -569,10 +595,11 @@ void TFormCreateCode::createJava_IdModel()
     };
     const bool registering
         = CheckBoxCreateInterface->isChecked() && registerFolder(InterfacesFolderId, tableName);
-    for (const Operation& o : operations) {
-        fillFile(folder + tableCode_big + o.op + QStringLiteral(".java"), texts.replacements);
+    for (size_t i = 0; i < operations.size(); ++i) {
+        rewriteFile(folder + sources[i].fileName, sources[i].text);
         if (registering)
-            registerServlet(o.op, o.prefix, o.method, o.model, texts);
+            registerServlet(
+                operations[i].op, operations[i].prefix, operations[i].method, operations[i].model, texts);
     }
 }
 

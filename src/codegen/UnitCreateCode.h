@@ -7,6 +7,7 @@
 #include <QStringList>
 
 #include <functional>
+#include <vector>
 
 class QCheckBox;
 class QComboBox;
@@ -41,6 +42,20 @@ public:
     void createAllCodeServlet();
     bool isSelectTable(const QString& tableCode) const;
     void createJava_IdModel();
+    // One generated servlet: its file name in the table's output folder and
+    // its text, as written (the one final CR LF comes with the writing).
+    struct ServletSource {
+        QString op;
+        QString fileName;
+        QString text;
+        // The same as firstClashingFieldCode reads it (scannedTemplate).
+        QString scanned;
+    };
+    // The current table's texts (asking for its detail table's fields when the
+    // grid lists one) and the five servlets filled with them, in operation
+    // order. Throws std::runtime_error naming a template that is missing.
+    ServletTexts servletTexts();
+    std::vector<ServletSource> servletSources(const ServletTexts& texts) const;
     // Writers that nothing in the window starts; they work on the current
     // table (jsonFields and the table fields) and throw std::runtime_error
     // naming a file that cannot be read or written.

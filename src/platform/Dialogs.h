@@ -110,6 +110,9 @@ public:
     // Called with a description of each failure; starts as the reporter
     // below.
     std::function<void(const QString&)> onFailure;
+    // Called as each dialog is asked for, while the program still stands
+    // where it asked: a test reads there what the user sees beside it.
+    std::function<void(const DialogCall&)> onCall;
 
     // The reporter that scripted dialogs and modal runs start with: a critical
     // log line unless a test program points it at its test framework.
@@ -127,7 +130,12 @@ public:
 
     // Used by Dialogs: records a dialog that needs no answer, or takes the
     // next answer for one that does (nothing when it failed).
-    void record(const DialogCall& call) { m_calls.push_back(call); }
+    void record(const DialogCall& call)
+    {
+        m_calls.push_back(call);
+        if (onCall)
+            onCall(m_calls.back());
+    }
     std::optional<Answer> take(const DialogCall& call, Answer::Sort sort);
 
 private:

@@ -33,8 +33,13 @@ bool Shell::openPath(const QString& path)
 void Shell::showFolder(const QString& folder)
 {
     if (!openPath(folder))
-        Dialogs::information(QStringLiteral("文件已生成到：\n")
-            + QDir::toNativeSeparators(QDir::fromNativeSeparators(folder)));
+        tellFolder(folder);
+}
+
+void Shell::tellFolder(const QString& folder)
+{
+    Dialogs::information(
+        QStringLiteral("文件已生成到：\n") + QDir::toNativeSeparators(QDir::fromNativeSeparators(folder)));
 }
 
 ShellRecorder::ShellRecorder()

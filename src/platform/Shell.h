@@ -14,6 +14,9 @@ public:
     // file manager), a message names the folder, so the run still ends with
     // word of where its files went.
     static void showFolder(const QString& folder);
+    // The message that names a folder of generated files, for a run that
+    // opens none.
+    static void tellFolder(const QString& folder);
 };
 
 class ShellRecorder {

@@ -20,6 +20,8 @@
 #include <QRegularExpression>
 #include <QTabWidget>
 
+#include <map>
+
 using testservice::Listener;
 using testservice::Reply;
 
@@ -90,6 +92,11 @@ protected:
 
     QString project() const { return dir.path() + QStringLiteral("/project"); }
     QString mainXml() const { return project() + QStringLiteral("/main.xml"); }
+    // What a run that went through says.
+    QString done() const
+    {
+        return QStringLiteral("文件已生成到：\n") + QDir::toNativeSeparators(project() + QLatin1Char('/'));
+    }
 
     // The demo project open, "createpagepath" pointing at the project copy,
     // and a window shown. `tree`, when given, is the library's listing.
@@ -439,7 +446,7 @@ TEST_F(CreatePage, SingleModeRunWritesPagesRegistryAndMenu)
     choose(QStringLiteral("M1"));
     choose(QStringLiteral("M2"));
     const QList<int> progress = run();
-    EXPECT_TRUE(dialogs.texts().isEmpty()) << dialogs.texts().join(QLatin1Char('|')).toStdString();
+    EXPECT_EQ(dialogs.texts(), QStringList({ done() }));
     EXPECT_EQ(progress, QList<int>({ 0, 20, 40, 60, 80, 95, 100 }));
     EXPECT_FALSE(form->isVisible());
 
@@ -484,19 +491,16 @@ TEST_F(CreatePage, SingleModeRunWritesPagesRegistryAndMenu)
     EXPECT_EQ(texts(tree.child("icon")).mid(2, 2), QStringList({ "glyphicon-th-list.jpg", "" }));
     EXPECT_EQ(texts(tree.child("treeTargetId")).value(3), QStringLiteral("page6666_jIframe1"));
 
-    // A second run adds pages again but no second menu page entry; the
-    // menu keeps the first run's items and adds the new ones after them.
+    // A second run of F1 replaces its page and menu item where they stand:
+    // no second entry, file or menu item.
     open(twoModules());
     choose(QStringLiteral("F1"));
     run();
-    const QStringList again = pageTree(mainXml());
-    EXPECT_EQ(again.size(), expected.size() + 2); // M1 and F1 again
-    EXPECT_EQ(again.filter(QStringLiteral("首页菜单")).size(), 1);
+    EXPECT_EQ(pageTree(mainXml()), expected);
     const PageDocument menuAgain = page(6666);
     const pugi::xml_node rebuilt = menuAgain.findByName(QStringLiteral("page6666_jMenuV1")).child("tree");
-    EXPECT_EQ(texts(rebuilt.child("treeview"), "treenode").size(), 10);
-    EXPECT_EQ(
-        texts(rebuilt.child("treeId")), QStringList({ "1", "2", "3", "4", "5", "6", "7", "8", "9", "10" }));
+    EXPECT_EQ(texts(rebuilt.child("treeview"), "treenode").size(), 8);
+    EXPECT_EQ(texts(rebuilt.child("treeId")), QStringList({ "1", "2", "3", "4", "5", "6", "7", "8" }));
 }
 
 TEST_F(CreatePage, NewPagesForBothFormsAndTheNextPageWithTheModelSettings)
@@ -506,7 +510,7 @@ TEST_F(CreatePage, NewPagesForBothFormsAndTheNextPageWithTheModelSettings)
     choose(QStringLiteral("F2"));
     setOpenModes(QStringLiteral("新页面"), QStringLiteral("新页面"));
     run();
-    EXPECT_TRUE(dialogs.texts().isEmpty()) << dialogs.texts().join(QLatin1Char('|')).toStdString();
+    EXPECT_EQ(dialogs.texts(), QStringList({ done() }));
     const int n = pageId(1);
     const QString nText = QString::number(n);
     const QStringList tree = pageTree(mainXml());
@@ -585,7 +589,7 @@ TEST_F(CreatePage, RefusedFieldListCostsOnePage)
     choose(QStringLiteral("F2"));
     service.scriptOnce(Listener::Project, "/tarnwick/FieldList", Reply::json(R"({"code":"999"})"));
     const QList<int> progress = run();
-    EXPECT_EQ(dialogs.texts(), QStringList({ QStringLiteral("获取详情失败") }));
+    EXPECT_EQ(dialogs.texts(), QStringList({ QStringLiteral("获取详情失败"), done() }));
     EXPECT_EQ(progress, QList<int>({ 0, 40, 80, 95, 100 }));
     // The module and the second function only.
     const QStringList tree = pageTree(mainXml());
@@ -622,7 +626,7 @@ TEST_F(CreatePage, MultipleModeCombinesAPairAndTakesAHalfRow)
     });
     const QList<int> progress = run();
     EXPECT_EQ(during, QStringList({ "0000" }));
-    EXPECT_TRUE(dialogs.texts().isEmpty()) << dialogs.texts().join(QLatin1Char('|')).toStdString();
+    EXPECT_EQ(dialogs.texts(), QStringList({ done() }));
     EXPECT_EQ(progress, QList<int>({ 0, 40, 80, 95, 100 }));
     EXPECT_EQ(pageTree(mainXml()).mid(3),
         QStringList({ QString::number(pageId(0)) + " F1 0", QString::number(pageId(1)) + " F2 0" }));
@@ -779,10 +783,13 @@ TEST_F(CreatePage, OddFieldRepliesMakeAPageWithoutFields)
         service.scriptOnce(Listener::Project, "/tarnwick/FieldList", Reply::json(reply));
         dialogs.clear();
         run();
-        EXPECT_TRUE(dialogs.texts().isEmpty()) << reply.toStdString();
+        EXPECT_EQ(dialogs.texts(), QStringList({ done() })) << reply.toStdString();
         EXPECT_FALSE(form->isVisible()) << reply.toStdString();
     }
-    EXPECT_EQ(pageTree(mainXml()).filter(QStringLiteral("（编辑）")).size(), 3);
+    // Each run made F1's page again, in place; the first and the last reply
+    // name no function, so their edit pages are one page.
+    EXPECT_EQ(pageTree(mainXml()).filter(QStringLiteral(" F1 ")).size(), 1);
+    EXPECT_EQ(pageTree(mainXml()).filter(QStringLiteral("（编辑）")).size(), 2);
 }
 
 namespace {
@@ -817,7 +824,7 @@ TEST_F(CreatePage, ASingleThenAMultipleRunLeaveAMenuThatReachesEveryGeneratedPag
     open(twoModules());
     choose(QStringLiteral("M1"));
     run();
-    ASSERT_TRUE(dialogs.texts().isEmpty()) << dialogs.texts().join(QLatin1Char('|')).toStdString();
+    ASSERT_EQ(dialogs.texts(), QStringList({ done() }));
     const QString m1 = QString::number(pageId(0)), f1 = QString::number(pageId(1)),
                   f2 = QString::number(pageId(2));
 
@@ -834,12 +841,13 @@ TEST_F(CreatePage, ASingleThenAMultipleRunLeaveAMenuThatReachesEveryGeneratedPag
     }
     QFile::remove(project() + QStringLiteral("/pages/page%1.xml").arg(f2));
 
+    dialogs.clear();
     open(twoModules());
     form->RadioButtonMore->click();
     choose(QStringLiteral("F1"));
     choose(QStringLiteral("F3"));
     run();
-    ASSERT_TRUE(dialogs.texts().isEmpty()) << dialogs.texts().join(QLatin1Char('|')).toStdString();
+    ASSERT_EQ(dialogs.texts(), QStringList({ done() }));
     const QString both = QString::number(pageId(3));
     EXPECT_EQ(pageTree(mainXml()).last(), both + " F1 0");
 
@@ -908,7 +916,7 @@ TEST_F(CreatePage, SeparatePagesTitleTheirOwnLabelAndCreateNoBareComponent)
     form->ComboBoxPageModelClick();
     setOpenModes(QStringLiteral("新页面"), QStringLiteral("新页面"));
     run();
-    ASSERT_TRUE(dialogs.texts().isEmpty()) << dialogs.texts().join(QLatin1Char('|')).toStdString();
+    ASSERT_EQ(dialogs.texts(), QStringList({ done() }));
     int separate = 0;
     for (const QString& line : pageTree(mainXml())) {
         const QStringList parts = line.split(' ');
@@ -944,7 +952,7 @@ TEST_F(CreatePage, EachGridOfACombinedPageIsReplacedInItsOwnContainer)
         form->ComboBoxListData->setCurrentText(listData);
         dialogs.clear();
         run();
-        ASSERT_TRUE(dialogs.texts().isEmpty()) << dialogs.texts().join(QLatin1Char('|')).toStdString();
+        ASSERT_EQ(dialogs.texts(), QStringList({ done() }));
         const QString id = pageTree(mainXml()).last().section(' ', 0, 0);
         PageDocument doc = page(id.toInt());
         const QString p = QStringLiteral("page") + id;
@@ -984,7 +992,8 @@ TEST_F(CreatePage, AFilterRowHasOneQueryButton)
     open(twoModules());
     choose(QStringLiteral("F1"));
     run();
-    ASSERT_TRUE(dialogs.texts().isEmpty()) << dialogs.texts().join(QLatin1Char('|')).toStdString();
+    ASSERT_EQ(dialogs.texts(), QStringList({ done() }));
+    dialogs.clear();
     open(twoModules());
     form->RadioButtonMore->click();
     choose(QStringLiteral("F1"));
@@ -992,7 +1001,7 @@ TEST_F(CreatePage, AFilterRowHasOneQueryButton)
     form->ComboBoxPageModel->setCurrentText(QStringLiteral("主从表"));
     form->ComboBoxPageModelClick();
     run();
-    ASSERT_TRUE(dialogs.texts().isEmpty()) << dialogs.texts().join(QLatin1Char('|')).toStdString();
+    ASSERT_EQ(dialogs.texts(), QStringList({ done() }));
     const struct {
         int id;
         QStringList rows;
@@ -1036,7 +1045,7 @@ TEST_F(CreatePage, ACombinedPageOnAOneListModelReplacesOnlyTheFirstFunctionsGrid
         form->ComboBoxListData->setCurrentText(listData);
         dialogs.clear();
         run();
-        ASSERT_TRUE(dialogs.texts().isEmpty()) << dialogs.texts().join(QLatin1Char('|')).toStdString();
+        ASSERT_EQ(dialogs.texts(), QStringList({ done() }));
         const QString id = pageTree(mainXml()).last().section(' ', 0, 0);
         const PageDocument doc = page(id.toInt());
         PageDocument model;
@@ -1059,4 +1068,169 @@ TEST_F(CreatePage, ACombinedPageOnAOneListModelReplacesOnlyTheFirstFunctionsGrid
         });
         EXPECT_EQ(tables, listData == QStringLiteral("表格") ? 1 : 0);
     }
+}
+
+namespace {
+
+// Every file below `folder` (hidden ones included), relative, with its bytes.
+std::map<QString, QByteArray> filesOf(const QString& folder)
+{
+    std::map<QString, QByteArray> out;
+    QDirIterator it(folder, QDir::Files | QDir::Hidden, QDirIterator::Subdirectories);
+    while (it.hasNext()) {
+        const QString file = it.next();
+        out[QDir(folder).relativeFilePath(file)] = readAll(file);
+    }
+    return out;
+}
+
+QStringList namesOf(const std::map<QString, QByteArray>& files)
+{
+    QStringList out;
+    for (const auto& [name, bytes] : files)
+        out << name;
+    return out;
+}
+
+} // namespace
+
+TEST_F(CreatePage, ACopyThatFailsLeavesTheProjectAsItWasAndTheNextRunWritesItOnce)
+{
+    const std::map<QString, QByteArray> before = filesOf(project());
+    open(twoModules());
+    choose(QStringLiteral("M1"));
+    // F2's new page file cannot be written: a folder has its name.
+    const QString blocked = project() + QStringLiteral("/pages/page%1.xml").arg(pageId(2));
+    ASSERT_TRUE(QDir().mkpath(blocked));
+    run();
+    EXPECT_EQ(
+        dialogs.texts(), QStringList({ QStringLiteral("以下文件复制失败：page%1.xml").arg(pageId(2)) }));
+    EXPECT_TRUE(form->isVisible());
+    ASSERT_TRUE(QDir(blocked).removeRecursively());
+    EXPECT_TRUE(filesOf(project()) == before) << namesOf(filesOf(project())).join(' ').toStdString();
+
+    // The cause gone, the same choice again: the files of one good run.
+    dialogs.clear();
+    run();
+    EXPECT_EQ(dialogs.texts(), QStringList({ done() }));
+    EXPECT_FALSE(form->isVisible());
+    const QString m1 = QString::number(pageId(3)), f1 = QString::number(pageId(4)),
+                  f2 = QString::number(pageId(5));
+    QStringList expectedFiles = namesOf(before);
+    for (const QString& id : { m1, f1, f2 })
+        expectedFiles << QStringLiteral("pages/page%1.xml").arg(id);
+    expectedFiles.sort();
+    EXPECT_EQ(namesOf(filesOf(project())), expectedFiles);
+    EXPECT_EQ(pageTree(mainXml()),
+        QStringList({ "1515100001 订单管理 0", "1515100004 客户 1515100001", "6666 首页菜单 0", m1 + " M1 0",
+            f1 + " F1 " + m1, f2 + " F2 " + m1 }));
+    const PageDocument menu = page(6666);
+    EXPECT_EQ(menuItems(menu),
+        QStringList(
+            { "3 M1 0", "4 F1 3", "5 F2 3", QStringLiteral("1 首页 0"), QStringLiteral("2 关于 0") }));
+    EXPECT_EQ(menuLinks(menu), QStringList({ "1->", "2->", "3->", "4->" + f1, "5->" + f2 }));
+}
+
+TEST_F(CreatePage, RunningAChoiceAgainReplacesItsPagesAndMenuItemsOnce)
+{
+    // 销售单, then 盘点, then 销售单 again, each with its edit and detail pages.
+    const QString menuFile = project() + QStringLiteral("/pages/page6666.xml");
+    const char* const runs[] = { "F1", "F2", "F1" };
+    for (int i = 0; i < 3; ++i) {
+        dialogs.clear();
+        open(twoModules());
+        setOpenModes(QStringLiteral("新页面"), QStringLiteral("新页面"));
+        choose(QLatin1String(runs[i]));
+        run();
+        ASSERT_EQ(dialogs.texts(), QStringList({ done() })) << i;
+        if (i != 1)
+            continue;
+        // In the page designer the user renames 盘点's menu item.
+        PageDocument edited;
+        ASSERT_TRUE(edited.load(menuFile));
+        pugi::xml_node nodes
+            = edited.findByName(QStringLiteral("page6666_jMenuV1")).child("tree").child("treeview");
+        pugi::xml_node item;
+        for (pugi::xml_node n = nodes.child("treenode"); n; n = n.next_sibling("treenode"))
+            if (pagexml::text(n.child("name")) == QLatin1String("F2"))
+                item = n;
+        ASSERT_TRUE(item);
+        pagexml::setText(item.child("name"), QStringLiteral("库存盘点"));
+        ASSERT_TRUE(edited.save(menuFile));
+    }
+
+    const QString m1 = QString::number(pageId(0)), f1 = QString::number(pageId(1)),
+                  f2 = QString::number(pageId(2));
+    auto plus = [](const QString& id, int n) { return QString::number(id.toInt() + n); };
+    const QStringList tree = { "1515100001 订单管理 0", "1515100004 客户 1515100001", "6666 首页菜单 0",
+        m1 + " M1 0", f1 + " F1 " + m1, plus(f1, 1) + QStringLiteral(" 销售单（编辑） ") + f1,
+        plus(f1, 2) + QStringLiteral(" 销售单（详情） ") + f1, f2 + " F2 " + m1,
+        plus(f2, 1) + QStringLiteral(" 盘点（编辑） ") + f2,
+        plus(f2, 2) + QStringLiteral(" 盘点（详情） ") + f2 };
+    EXPECT_EQ(pageTree(mainXml()), tree);
+    // Each page once in the new-page list and once on disk.
+    pugi::xml_document process;
+    ASSERT_TRUE(pagexml::load(process, project() + QStringLiteral("/process.xml")));
+    const QStringList listed = texts(process.document_element().child("new"), "page");
+    EXPECT_EQ(listed.mid(2), QStringList({ m1, f1, plus(f1, 1), plus(f1, 2), f2, plus(f2, 1), plus(f2, 2) }));
+    QStringList onDisk = QDir(project() + QStringLiteral("/pages")).entryList(QDir::Files);
+    QStringList registered;
+    for (const QString& line : tree)
+        registered << QStringLiteral("page%1.xml").arg(line.section(' ', 0, 0));
+    registered.sort();
+    onDisk.sort();
+    EXPECT_EQ(onDisk, registered);
+
+    // Each menu item once, the user's name for 盘点 kept.
+    const PageDocument menu = page(6666);
+    EXPECT_EQ(menuItems(menu),
+        QStringList({ "3 M1 0", "4 F1 3", QStringLiteral("5 库存盘点 3"), QStringLiteral("1 首页 0"),
+            QStringLiteral("2 关于 0") }));
+    EXPECT_EQ(menuLinks(menu), QStringList({ "1->", "2->", "3->", "4->" + f1, "5->" + f2 }));
+}
+
+TEST_F(CreatePage, TwoCombinedPagesOfOneNameInOneRunStayTwo)
+{
+    // 销售单 with 盘点, and 销售单 with 请假申请: both pages are named 销售单.
+    open(twoModules());
+    form->RadioButtonMore->click();
+    choose(QStringLiteral("F1"));
+    choose(QStringLiteral("F2"));
+    form->ListView->clearSelection();
+    choose(QStringLiteral("F1"));
+    choose(QStringLiteral("F3"));
+    form->ComboBoxPageModel->setCurrentText(QStringLiteral("主从表"));
+    form->ComboBoxPageModelClick();
+    run();
+    ASSERT_EQ(dialogs.texts(), QStringList({ done() }));
+    const QString first = QString::number(pageId(0)), second = QString::number(pageId(1));
+    EXPECT_EQ(pageTree(mainXml()).mid(3), QStringList({ first + " F1 0", second + " F1 0" }));
+    const struct {
+        QString id;
+        const char* other;
+    } pages[] = { { first, "F2" }, { second, "F3" } };
+    for (const auto& [id, other] : pages) {
+        const PageDocument doc = page(id.toInt());
+        EXPECT_EQ(PageDocument::property(doc.findByName(QStringLiteral("page") + id + "_jLabel2"), "text"),
+            QLatin1String(other))
+            << id.toStdString();
+    }
+}
+
+TEST_F(CreatePage, TwoModulesOfOneNameInOneRunKeepTheirOwnPagesAndMenuItems)
+{
+    // Two applications, each with a module called M.
+    const QByteArray order = demoId(QStringLiteral("销售单"));
+    const QByteArray check = demoId(QStringLiteral("盘点"));
+    open("9001,A1,1\r\n9002,M,2\r\n" + order + ",F1,3\r\n9003,A2,1\r\n9004,M,2\r\n" + check + ",F2,3\r\n");
+    choose(QStringLiteral("A1"));
+    choose(QStringLiteral("A2"));
+    run();
+    ASSERT_EQ(dialogs.texts(), QStringList({ done() }));
+    const QString m1 = QString::number(pageId(0)), f1 = QString::number(pageId(1)),
+                  m2 = QString::number(pageId(2)), f2 = QString::number(pageId(3));
+    EXPECT_EQ(pageTree(mainXml()).mid(3),
+        QStringList({ m1 + " M 0", f1 + " F1 " + m1, m2 + " M 0", f2 + " F2 " + m2 }));
+    const PageDocument menu = page(6666);
+    EXPECT_EQ(menuItems(menu).mid(0, 4), QStringList({ "3 M 0", "4 F1 3", "5 M 0", "6 F2 5" }));
 }

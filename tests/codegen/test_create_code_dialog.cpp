@@ -167,6 +167,24 @@ TEST_F(CreateCodeTest, OneCodeInTwoDatabasesCountsBothRows)
     EXPECT_EQ(requestsTo("FieldsList").size(), 2u);
 }
 
+TEST_F(CreateCodeTest, TheDoneMessageShowsWithTheBarAtItsEnd)
+{
+    openDemoProject();
+    // The desktop cannot open the output folder, so the run names it.
+    shell.result = false;
+    std::vector<int> barAtMessage;
+    launch([&](TFormCreateCode& d) {
+        dialogs.onCall = [&](const DialogCall&) { barAtMessage.push_back(d.ProgressBar->value()); };
+        tickAndRun(d, { "t_log", "t_order_item" });
+        dialogs.onCall = nullptr;
+    });
+    EXPECT_EQ(dialogs.texts(),
+        QStringList(
+            { QStringLiteral("文件已生成到：\n") + QDir::toNativeSeparators(code(QStringLiteral("api/"))) }));
+    EXPECT_EQ(barAtMessage, std::vector<int>({ 100 }));
+    EXPECT_TRUE(closed());
+}
+
 TEST_F(CreateCodeTest, RunWritesFiveFilledServletsPerTableAndRegistersThem)
 {
     TFormMain& w = openDemoProject();
@@ -287,8 +305,8 @@ TEST_F(CreateCodeTest, CodesThatAreNoJavaNamesAreRefusedPerTable)
     openDemoProject();
     // Table codes name the servlets' classes and package, field codes their
     // variables: a keyword or a leading digit would not compile.
-    const QStringList codes { "class", "1abc", "New", "t-log", "badfield", "digitfield", "ok_table",
-        "clash" };
+    const QStringList codes { "class", "1abc", "New", "t-log", "badfield", "digitfield", "ok_table", "clash",
+        "slashfield", "dotsfield", "breakfield", "deptclash" };
     scriptTables(codes);
     const QString project = testservice::demo::kProjectCode;
     store.setList(project, QStringLiteral("FieldsList/504"),
@@ -297,28 +315,51 @@ TEST_F(CreateCodeTest, CodesThatAreNoJavaNamesAreRefusedPerTable)
     // In the servlets a field keeps its code's case: "Int" is a name.
     store.setList(project, QStringLiteral("FieldsList/506"),
         Json::array({ fieldJson("Int", "int", { "isnew", "islist" }) }));
-    // A field named like one of the servlets' own variables would be declared twice.
+    // A key named like the page text that the Info and Update servlets
+    // declare beside it would be declared twice.
     store.setList(project, QStringLiteral("FieldsList/507"),
         Json::array(
-            { fieldJson("id", "int", { "isrealkey" }), fieldJson("rows", "int", { "isnew", "islist" }) }));
+            { fieldJson("sHtml", "int", { "isrealkey" }), fieldJson("rows", "int", { "isnew", "islist" }) }));
+    // Field codes that hold a path separator, ".." or a line break.
+    store.setList(project, QStringLiteral("FieldsList/508"),
+        Json::array({ fieldJson("a/b", "varchar", { "islist" }) }));
+    store.setList(
+        project, QStringLiteral("FieldsList/509"), Json::array({ fieldJson("..", "varchar", { "isinfo" }) }));
+    store.setList(project, QStringLiteral("FieldsList/510"),
+        Json::array({ fieldJson("a\nb", "varchar", { "isnew" }) }));
+    // A department column makes New and List declare the current department
+    // beside the fields.
+    store.setList(project, QStringLiteral("FieldsList/511"),
+        Json::array({ fieldJson("DepartmentID", "int", { "isnew" }),
+            fieldJson("CurrentDepartmentID", "int", { "isnew" }) }));
     launch([&](TFormCreateCode& d) { tickAndRun(d, codes); });
     EXPECT_EQ(dialogs.texts(),
         QStringList({ "表代码不能用作 Java 名称：class", "表代码不能用作 Java 名称：1abc",
             "表代码不能用作 Java 名称：New", "表代码不能用作 Java 名称：t-log",
             "字段代码不能用作 Java 名称：badfield.int", "字段代码不能用作 Java 名称：digitfield.2nd",
-            "字段代码不能用作 Java 名称：clash.rows" }));
+            "字段代码不能用作 Java 名称：clash.sHtml", "字段代码不能用作 Java 名称：slashfield.a/b",
+            "字段代码不能用作 Java 名称：dotsfield...", "字段代码不能用作 Java 名称：breakfield.a\nb",
+            "字段代码不能用作 Java 名称：deptclash.CurrentDepartmentID" }));
     EXPECT_EQ(filesBelow(code()), filesBelow(code()).filter(QStringLiteral("api/ok_table/")));
     EXPECT_EQ(filesBelow(code()).size(), 5);
     // Only the tables whose codes are names had their fields asked for.
-    EXPECT_EQ(requestsTo("FieldsList").size(), 4u);
+    EXPECT_EQ(requestsTo("FieldsList").size(), 8u);
 }
 
 TEST_F(CreateCodeTest, AMissingTemplateStopsTheRunWithTheDialogOpen)
 {
     openDemoProject();
-    QFile::remove(dir.path() + QStringLiteral("/createcode/models/BugInfo.java"));
+    // Only a table that checks for duplicates needs the Check template.
+    QFile::remove(dir.path() + QStringLiteral("/createcode/models/BugNewCheck.java"));
+    scriptTables({ "t_plain", "t_checked" });
+    const QString project = testservice::demo::kProjectCode;
+    store.setList(project, QStringLiteral("FieldsList/500"),
+        Json::array({ fieldJson("id", "int", { "isrealkey" }), fieldJson("title", "varchar", { "isnew" }) }));
+    store.setList(project, QStringLiteral("FieldsList/501"),
+        Json::array({ fieldJson("id", "int", { "isrealkey" }),
+            fieldJson("code", "varchar", { "isnew", "checkduplication" }) }));
     launch([](TFormCreateCode& d) {
-        tickAndRun(d, { "t_log", "t_order_item" });
+        tickAndRun(d, { "t_plain", "t_checked" });
         EXPECT_FALSE(d.running());
         EXPECT_TRUE(d.ButtonOk->isEnabled());
         EXPECT_TRUE(d.ButtonCancel->isEnabled());
@@ -329,12 +370,14 @@ TEST_F(CreateCodeTest, AMissingTemplateStopsTheRunWithTheDialogOpen)
     // The message names the missing template, not the copy it was to become.
     EXPECT_TRUE(dialogs.texts()[0].startsWith(QStringLiteral("模板文件不存在：")))
         << dialogs.texts()[0].toStdString();
-    EXPECT_TRUE(dialogs.texts()[0].endsWith(QStringLiteral("models/BugInfo.java")))
+    EXPECT_TRUE(dialogs.texts()[0].endsWith(QStringLiteral("models/BugNewCheck.java")))
         << dialogs.texts()[0].toStdString();
     EXPECT_FALSE(closed());
     EXPECT_TRUE(shell.calls().empty());
-    // What was written before the failure stays.
-    EXPECT_TRUE(QFile::exists(code(QStringLiteral("api/t_order_item/T_order_itemList.java"))));
+    // What the earlier table wrote stays; the table whose template is
+    // missing gets no half-filled copies.
+    EXPECT_EQ(filesBelow(code(QStringLiteral("api/t_plain"))).size(), 5);
+    EXPECT_FALSE(QDir(code(QStringLiteral("api/t_checked"))).exists());
 }
 
 TEST_F(CreateCodeTest, TheInterfaceOptionAsksAndIsClosedToTheTrialAccount)

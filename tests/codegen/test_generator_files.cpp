@@ -1,4 +1,5 @@
 #include "codegen/GeneratorFiles.h"
+#include "codegen/JavaNames.h"
 #include "common/TestSupport.h"
 
 #include <QDir>
@@ -145,9 +146,100 @@ TEST(GeneratorFiles, JavaNamesRefuseKeywordsLeadingDigitsAndOtherSigns)
     for (const char* bad :
         { "", "class", "new", "int", "true", "null", "_", "1abc", "9", "t-log", "a b", "a.b" })
         EXPECT_FALSE(isJavaName(QString::fromUtf8(bad))) << bad;
-    // The servlets' own variables, compared as Java does, with case.
-    for (const char* clash : { "request", "response", "con", "ps", "rs", "rows", "page", "action", "where" })
-        EXPECT_TRUE(isServletLocalName(QString::fromUtf8(clash))) << clash;
-    for (const char* free : { "Rows", "PAGE", "title", "ID", "FlowStatus", "ordernumber", "projectid" })
-        EXPECT_FALSE(isServletLocalName(QString::fromUtf8(free))) << free;
+}
+
+TEST(JavaNames, ClashesAreDeclarationsStillInScopeAndImportsHiddenByAVariable)
+{
+    const struct {
+        const char* source;
+        QStringList clashing;
+    } cases[] = {
+        { "class A { void f(int a) { int b = 1; int b = 2; } }", { "b" } },
+        // A parameter or an outer local is still in scope in a nested block,
+        // or in a catch or for header.
+        { "class A { void f(int a) { if (x) { String a = \"\"; } } }", { "a" } },
+        { "class A { void f() { String e = y; try { g(); } catch (Exception e) { } } }", { "e" } },
+        { "class A { void f() { int i = 1; for (int i = 0; i < n; i++) { } } }", { "i" } },
+        // A declaration after the nested block that declared it first.
+        { "class A { void f() { { int a; } int a; } }", {} },
+        { "class A { void f() { for (int i = 0; i < n; i++) { } int i = 1; } }", {} },
+        { "class A { void f() { int a; } void g(long a) { int b; } }", {} },
+        // A class field may be hidden; case tells names apart.
+        { "class A { private static final String Q = \"\"; void f() { String Q = x; int q; } }", {} },
+        // Comments, literals, class literals and comparisons declare nothing.
+        { "class A { void f() { // int a = 1;\n String s = \"int s = 2;\"; /* int s; */ List<String> a = x;"
+          " synchronized (A.class) { int b; } if (c > a) { int b; } char q = 'a'; } }",
+            {} },
+        // A method of an anonymous class may hide its members and the outer
+        // method's variables; its members may not share a name.
+        { "class A { int f(String a) { return new Object() { int b; int g() { int a; int b; return 0; } "
+          "}.g(); } }",
+            {} },
+        { "class A { void f() { new Object() { int b; long b; }; } }", { "b" } },
+        // An imported class used as a qualifier where a variable of its name
+        // is in scope; used as a type, or before the variable, it is still the class.
+        { "import com.common.CommFunc; class A { void f() { int CommFunc = 1; CommFunc.x(); } }",
+            { "CommFunc" } },
+        { "import com.common.CommFunc; class A { void f() { CommFunc.x(); } void g() { int CommFunc; } }",
+            {} },
+        { "import java.sql.Connection; class A { void f() { int Connection = 1; Connection c = null; } }",
+            {} },
+        // A bind whose setter does not take the type of the variable in scope.
+        { "class A { void f() { int n = 1; String s = x; ps.setString(1, n); ps.setString(2, s); "
+          "ps.setInt(3, "
+          "n); } }",
+            { "n" } },
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(javaClashingNames(QString::fromUtf8(c.source)), c.clashing) << c.source;
+}
+
+TEST(JavaNames, AVariableHidesAFieldWhereTheTemplateReadsIt)
+{
+    const QString model = QStringLiteral("class A { static final String Q = \"\"; void f() {\n@f@\n"
+                                         "  if (y) { g(Q); } }\n void h(String s) {\n@h@\n  g(this.Q); } }");
+    const QString marked = javaMarkFieldReads(model);
+    // One mark, after the read in f; the text is otherwise the template's.
+    EXPECT_EQ(marked.count(QChar(1)), 1);
+    EXPECT_EQ(QString(marked).remove(QChar(1)), model);
+    const struct {
+        const char* f;
+        const char* h;
+        QStringList clashing;
+    } cases[] = {
+        { "String Q = x; k(Q);", "", { "Q" } },
+        // Out of scope at the read, or where the template reads no field.
+        { "if (z) { String Q = x; k(Q); }", "String Q = s; k(Q);", {} },
+        // A read by the filled-in code alone is the variable's own.
+        { "", "String Q = s; k(Q); if (z) { k(Q); }", {} },
+    };
+    for (const auto& c : cases) {
+        const std::vector<Replacement> fill { { QStringLiteral("@f@"), QString::fromUtf8(c.f) },
+            { QStringLiteral("@h@"), QString::fromUtf8(c.h) } };
+        EXPECT_EQ(javaClashingNames(fillText(marked, fill)), c.clashing) << c.f << " | " << c.h;
+    }
+}
+
+TEST(JavaNames, ATemplateDeclaresItsImportsFieldsParametersAndLocals)
+{
+    const QString text
+        = QStringLiteral("package com.api@java_classPath@.@tableCode_low@;\r\n"
+                         "import java.sql.Connection;\r\n"
+                         "@java_importDeleteWorkflow@import com.common.QzNew;\r\n"
+                         "@WebServlet(\"/api/@tableCode_low@\")\r\n"
+                         "public class @tableCode_big@New extends HttpServlet {\r\n"
+                         "\tprivate static final long serialVersionUID = 1L;\r\n"
+                         "\tprotected void doGet(HttpServletRequest request, HttpServletResponse "
+                         "response) throws ServletException, IOException {\r\n"
+                         "@java_request_new@\r\n"
+                         "\t\tString[] cols = new String[] { @java_runParam_insert@ };\r\n"
+                         "\t\tMap<String, Object> row = null;\r\n"
+                         "\t\tfor (JsonElement x : rows) { }\r\n"
+                         "\t\ttry { } catch (Exception e) { }\r\n"
+                         "\t\treturn;\r\n"
+                         "\t}\r\n"
+                         "}\r\n");
+    EXPECT_EQ(javaDeclaredNames(text),
+        QStringList(
+            { "Connection", "QzNew", "serialVersionUID", "request", "response", "cols", "row", "x", "e" }));
 }

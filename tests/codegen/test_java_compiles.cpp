@@ -6,7 +6,10 @@
 // compiles all its sources in one javac call.
 #include "CodegenTestSupport.h"
 #include "CreateCodeFixture.h"
+#include "codegen/FieldList.h"
 #include "codegen/GeneratorFiles.h"
+#include "codegen/JavaNames.h"
+#include "codegen/ServletTexts.h"
 #include "codegen/SpringBootManager.h"
 #include "codegen/SpringCloudManager.h"
 #include "testservice/DemoProject.h"
@@ -15,6 +18,7 @@
 #include <QLineEdit>
 #include <QProcess>
 #include <QRegularExpression>
+#include <QSet>
 #include <QStandardPaths>
 
 namespace {
@@ -35,8 +39,8 @@ struct TableDef {
 // filters, a workflow, soft deletes, organisation, department, learning
 // stage and order columns, duplicate checks, a project id column, keys named
 // "ID" and "id", a table the dynamic dictionary points to, a table without
-// fields, one whose fields are all unticked for 新建 and one whose key is
-// neither entered nor changed but checked for duplicates.
+// fields, one whose fields are all unticked for 新建, one whose key is
+// neither entered nor changed but checked for duplicates, and a log table.
 std::vector<TableDef> realisticTables()
 {
     auto f = [](const char* code, const char* type, std::initializer_list<const char*> flags,
@@ -122,6 +126,13 @@ std::vector<TableDef> realisticTables()
         f("id", "int", { "primarykey", "notnull", "isrealkey", "isdelete", "isinfo" }),
         f("code", "varchar", { "notnull", "isnew", "isupdate", "islist", "isinfo", "checkduplication" }),
     });
+    // A log table whose fields are named like variables the servlets keep
+    // for other roles.
+    const Json oplog = Json::array({
+        f("id", "int", { "primarykey", "notnull", "isrealkey", "isdelete", "isinfo" }),
+        f("action", "varchar", { "isnew", "isupdate", "islist", "isinfo" }),
+        f("result", "varchar", { "isnew", "isupdate", "islist", "isinfo" }),
+    });
     return {
         { 901, "Contract", "合同", contract },
         { 902, "ContractDetail", "合同明细", detail },
@@ -131,6 +142,7 @@ std::vector<TableDef> realisticTables()
         { 906, "t_empty", "空表", Json::array() },
         { 907, "t_nonew", "不可新建", noNew },
         { 908, "t_coded", "编码", coded },
+        { 909, "t_oplog", "操作日志", oplog },
     };
 }
 
@@ -217,7 +229,7 @@ protected:
 
     // Compiles the sources with the stand-ins in one javac call; empty when
     // it built, else what the compiler said.
-    QString compile(const QStringList& sources)
+    QString compile(const QStringList& sources, int maxErrors = 200)
     {
         const QString javac = QStandardPaths::findExecutable(QStringLiteral("javac"));
         const QString servlet = QStringLiteral("/usr/share/java/servlet-api.jar");
@@ -242,7 +254,7 @@ protected:
         p.start(javac,
             { QStringLiteral("-J-XX:+UseSerialGC"), QStringLiteral("-J-XX:TieredStopAtLevel=1"),
                 QStringLiteral("-encoding"), QStringLiteral("UTF-8"), QStringLiteral("-nowarn"),
-                QStringLiteral("-proc:none"), QStringLiteral("-Xmaxerrs"), QStringLiteral("200"),
+                QStringLiteral("-proc:none"), QStringLiteral("-Xmaxerrs"), QString::number(maxErrors),
                 QStringLiteral("-cp"), servlet + QLatin1Char(':') + gson, QStringLiteral("-d"), classes,
                 QLatin1Char('@') + argFile });
         if (!p.waitForFinished(120000)) {
@@ -344,6 +356,204 @@ TEST_F(JavaCompileTest, FirstGenerationServletsBuild)
     ASSERT_EQ(sources.size(), 5 * int(tables.size()));
     const QString said = compile(sources);
     EXPECT_TRUE(said.isEmpty()) << said.toStdString();
+}
+
+// The names the servlet templates declare, the fragments' included.
+QStringList servletTemplateNames()
+{
+    QStringList out;
+    for (const QString& name :
+        QDir(kModels).entryList({ QStringLiteral("Bug*.java") }, QDir::Files, QDir::Name)) {
+        QFile f(kModels + name);
+        EXPECT_TRUE(f.open(QIODevice::ReadOnly)) << name.toStdString();
+        out << javaDeclaredNames(QString::fromUtf8(f.readAll()));
+    }
+    out.removeDuplicates();
+    return out;
+}
+
+// A field in one of the roles a field can have: the key, 新建, 修改, a 列表
+// column, a 列表 filter, 详情.
+const char* const kRoles[] = { "k", "n", "u", "c", "f", "i" };
+
+Json roleField(int role, const QString& code)
+{
+    switch (role) {
+    case 0: return fieldJson(code, "int", { "primarykey", "notnull", "isrealkey", "isdelete" });
+    case 1: return fieldJson(code, "varchar", { "isnew" });
+    case 2: return fieldJson(code, "varchar", { "isupdate" });
+    case 3: return fieldJson(code, "varchar", { "islist" });
+    case 4: return fieldJson(code, "varchar", { "isfilter" });
+    default: return fieldJson(code, "varchar", { "isinfo" });
+    }
+}
+
+struct RoleTable {
+    QString code;
+    Json fields = Json::array();
+    // The field the run names in its refusal; empty for a table it writes.
+    QString refused;
+    // Refused although it compiles: its variable hides a class field the
+    // servlet reads, so the servlet would read the variable instead.
+    bool hides = false;
+};
+
+TEST_F(JavaCompileTest, EveryNameATemplateDeclaresIsRefusedInARoleExactlyWhereItWouldNotCompileOrHidesOne)
+{
+    const QStringList names = servletTemplateNames();
+    // The templates' own variables, among them those that decide a run.
+    for (const char* name :
+        { "request", "sHtml", "sord", "jsonObject", "OrderNumberNew", "action", "result" })
+        EXPECT_TRUE(names.contains(QLatin1String(name))) << name;
+    RecordProperty("template_names", names.join(' ').toStdString());
+    openDemoProject();
+
+    std::vector<RoleTable> tables;
+    QStringList refusedSources;
+    launch([&](TFormCreateCode& d) {
+        // The run's own state, as a run sets it before its first table.
+        const ServletFragments fragments = readServletFragments(d.gModelPath);
+        d.New_detail = fragments.New_detail;
+        d.New_detail_workflow = fragments.New_detail_workflow;
+        d.New_normal = fragments.New_normal;
+        d.New_workflow = fragments.New_workflow;
+        d.Update_detail = fragments.Update_detail;
+        d.Update_detail_workflow = fragments.Update_detail_workflow;
+        d.Update_normal = fragments.Update_normal;
+        d.Update_workflow = fragments.Update_workflow;
+        d.Delete_detail = fragments.Delete_detail;
+        d.strListDictionary = servletDictionaryCodes();
+        auto sources = [&](const QString& code, const Json& fields) {
+            d.jsonFields = std::make_shared<Json>(Json { { "code", "ok" }, { "data", fields } });
+            d.tableCode_real = code;
+            d.tableCode_big = upperFirst(code);
+            d.tableCode_low = lowerFirst(code);
+            d.tableName = code;
+            return d.servletSources(d.servletTexts());
+        };
+        auto clash = [&](const QString& code, const Json& fields) {
+            QStringList filled;
+            for (const auto& s : sources(code, fields))
+                filled << s.scanned;
+            return firstClashingFieldCode(fieldList(d.jsonFields.get()), filled);
+        };
+        // Written as a run without the refusal would write it: the servlets
+        // the name breaks.
+        auto writeRefused = [&](const RoleTable& t) {
+            bool wrote = false;
+            for (const auto& s : sources(t.code, t.fields)) {
+                if (!javaClashingNames(s.scanned).contains(t.refused))
+                    continue;
+                wrote = true;
+                const QString file = dir.path() + QStringLiteral("/refused/") + d.tableCode_low
+                    + QLatin1Char('/') + s.fileName;
+                QDir().mkpath(QFileInfo(file).path());
+                rewriteFile(file, s.text);
+                refusedSources << file;
+            }
+            EXPECT_TRUE(wrote) << t.code.toStdString();
+        };
+        for (int role = 0; role < 6; ++role) {
+            // The names the role takes share as few tables as they can; a
+            // refused name has a table of its own.
+            RoleTable group;
+            int groups = 0, refused = 0;
+            auto startGroup = [&] {
+                group
+                    = RoleTable { QStringLiteral("t_%1_ok%2").arg(QLatin1String(kRoles[role])).arg(groups++),
+                          Json::array(), QString() };
+            };
+            startGroup();
+            for (const QString& name : names) {
+                const QString single
+                    = QStringLiteral("t_%1_no%2").arg(QLatin1String(kRoles[role])).arg(refused);
+                const Json field = roleField(role, name);
+                if (!clash(single, Json::array({ field })).isNull()) {
+                    ++refused;
+                    tables.push_back({ single, Json::array({ field }), name });
+                    writeRefused(tables.back());
+                    continue;
+                }
+                Json widened = group.fields;
+                widened.push_back(field);
+                if (!clash(group.code, widened).isNull()) {
+                    tables.push_back(group);
+                    startGroup();
+                    widened = Json::array({ field });
+                }
+                group.fields = widened;
+            }
+            if (!group.fields.empty())
+                tables.push_back(group);
+            QStringList refusedNames;
+            for (const RoleTable& t : tables)
+                if (!t.refused.isEmpty()
+                    && t.code.startsWith(QStringLiteral("t_%1_").arg(QLatin1String(kRoles[role]))))
+                    refusedNames << t.refused;
+            // Kept in the test report (--gtest_output=xml).
+            RecordProperty(std::string("refused_") + kRoles[role], refusedNames.join(' ').toStdString());
+            // The batch import reads the insert statement's constant where
+            // the key's variable stands.
+            if (role == 0) {
+                EXPECT_TRUE(refusedNames.contains(QLatin1String("INSERT_ONE")))
+                    << refusedNames.join(' ').toStdString();
+            }
+        }
+        // A key of the constant's own type compiles, and still is refused.
+        RoleTable hidden { QStringLiteral("t_k_hides"),
+            Json::array({ fieldJson(QStringLiteral("INSERT_ONE"), "varchar",
+                { "primarykey", "notnull", "isrealkey", "isdelete" }) }),
+            QStringLiteral("INSERT_ONE"), true };
+        EXPECT_EQ(clash(hidden.code, hidden.fields), hidden.refused);
+        writeRefused(hidden);
+        tables.push_back(hidden);
+        d.jsonFields.reset();
+    });
+
+    // The run over every table: one refusal per refused table, naming its
+    // field, the five servlets of every other.
+    Json list = Json::array();
+    QStringList codes, messages;
+    int id = 3000;
+    for (const RoleTable& t : tables) {
+        list.push_back({ { "tableid", std::to_string(id) }, { "tablecode", t.code.toStdString() },
+            { "tablename", "%E8%A1%A8" } });
+        store.setList(testservice::demo::kProjectCode, QStringLiteral("FieldsList/%1").arg(id++), t.fields);
+        codes << t.code;
+        if (!t.refused.isEmpty())
+            messages << javaFieldCodeMessage(t.code, t.refused);
+    }
+    const Json reply { { "code", "ok" },
+        { "data",
+            Json::array({ { { "databaseid", "1" }, { "databasename", "db" }, { "tables", list } } }) } };
+    service.script(
+        Listener::Project, "/tarnwick/DatabaseList", Reply::json(QByteArray::fromStdString(reply.dump())));
+    launch([&](TFormCreateCode& d) { tickAndRun(d, codes); });
+    EXPECT_EQ(dialogs.texts(), messages);
+    QStringList written;
+    for (const RoleTable& t : tables)
+        if (t.refused.isEmpty())
+            written << t.code;
+    QStringList folders = QDir(code(QStringLiteral("api"))).entryList(QDir::Dirs | QDir::NoDotAndDotDot);
+    written.sort();
+    folders.sort();
+    EXPECT_EQ(folders, written);
+
+    // One compiler call: what the run wrote builds, what it refused does not.
+    const QStringList accepted = javaSources({ code(QStringLiteral("api")) });
+    ASSERT_EQ(accepted.size(), 5 * written.size());
+    const QString said = compile(accepted + refusedSources, 1000000);
+    QSet<QString> failing;
+    static const QRegularExpression error(
+        QStringLiteral("^(.+\\.java):\\d+: error:"), QRegularExpression::MultilineOption);
+    for (auto it = error.globalMatch(said); it.hasNext();)
+        failing.insert(QFileInfo(it.next().captured(1)).dir().dirName());
+    for (const RoleTable& t : tables) {
+        const bool fails = failing.contains(lowerFirst(t.code));
+        EXPECT_EQ(fails, !t.refused.isEmpty() && !t.hides)
+            << t.code.toStdString() << " " << t.refused.toStdString() << "\n"
+            << said.left(4000).toStdString();
+    }
 }
 
 } // namespace
