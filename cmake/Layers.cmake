@@ -1,7 +1,6 @@
 # Precompiled headers: the Qt, JSON and GoogleTest headers that nearly every
-# source includes are parsed once per build instead of once per source. The
-# program's folders share one precompiled header and the test programs
-# another; a source whose flags differ from its owner's is compiled from the
+# source includes are parsed once per build instead of once per source. A
+# source whose flags differ from the precompiled header's is compiled from the
 # headers themselves, so the switch never changes what is built.
 option(PELLMORA_PCH "Precompile the Qt, JSON and GoogleTest headers most sources include" ON)
 set(PM_PCH_HEADERS
@@ -13,23 +12,20 @@ set(PM_PCH_HEADERS
   <QTextBrowser> <QTextEdit> <QToolBar> <QToolButton> <QTreeWidget> <QVBoxLayout> <QWidget>)
 set(PM_TEST_PCH_HEADERS ${PM_PCH_HEADERS} <gtest/gtest.h> <QSignalSpy> <QTest>)
 
-# pm_precompile(target program|tests): platform and testsupport precompile,
-# every other target reuses theirs.
+# pm_precompile(target program|tests): the program's libraries reuse the
+# header that platform precompiles. Each test program precompiles its own:
+# Qt Test defines the program's build folder in every source, and a header
+# precompiled with another folder would be refused.
 function(pm_precompile target kind)
   if(NOT PELLMORA_PCH)
     return()
   endif()
   if(kind STREQUAL "tests")
-    set(_owner testsupport)
-    set(_headers ${PM_TEST_PCH_HEADERS})
+    target_precompile_headers(${target} PRIVATE ${PM_TEST_PCH_HEADERS})
+  elseif(target STREQUAL "platform")
+    target_precompile_headers(${target} PRIVATE ${PM_PCH_HEADERS})
   else()
-    set(_owner platform)
-    set(_headers ${PM_PCH_HEADERS})
-  endif()
-  if(target STREQUAL _owner)
-    target_precompile_headers(${target} PRIVATE ${_headers})
-  else()
-    target_precompile_headers(${target} REUSE_FROM ${_owner})
+    target_precompile_headers(${target} REUSE_FROM platform)
   endif()
 endfunction()
 
