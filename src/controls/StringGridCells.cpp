@@ -14,6 +14,14 @@ bool sameText(const QString& a, const QString& b)
 
 } // namespace
 
+// Heap addresses share their low bits and step by the allocator's block
+// size: mix them so that neighbouring texts spread over the sets.
+std::size_t GridCells::recentSet(const void* data)
+{
+    const quint64 mixed = quint64(quintptr(data)) * 0x9E3779B97F4A7C15ull;
+    return std::size_t(mixed >> 40) % RecentSets;
+}
+
 template <typename Text> GridCells::TextId GridCells::intern(Text&& text)
 {
     if (text.isEmpty())
@@ -25,16 +33,20 @@ template <typename Text> GridCells::TextId GridCells::intern(Text&& text)
     // Texts made by QStringLiteral or fromRawData have no shared data and
     // are only found as the last text.
     const void* const shared = const_cast<QString&>(static_cast<const QString&>(text)).data_ptr().d_ptr();
-    Recent* recent = nullptr;
+    Recent* set = nullptr;
     if (shared) {
-        recent = &m_recent[(quintptr(shared) >> 4) % RecentSlots];
-        const TextId seen = recent->id;
-        if (recent->data == shared && seen && m_counts[seen]
-            && const_cast<QString&>(m_texts[seen]).data_ptr().d_ptr() == shared
-            && m_texts[seen].constData() == text.constData() && m_texts[seen].size() == text.size()) {
-            ++m_counts[seen];
-            m_last = seen;
-            return seen;
+        set = &m_recent[2 * recentSet(shared)];
+        for (Recent* way = set; way != set + 2; ++way) {
+            const TextId seen = way->id;
+            if (way->data == shared && seen && m_counts[seen]
+                && const_cast<QString&>(m_texts[seen]).data_ptr().d_ptr() == shared
+                && m_texts[seen].constData() == text.constData() && m_texts[seen].size() == text.size()) {
+                ++m_counts[seen];
+                m_last = seen;
+                if (way != set)
+                    std::swap(set[0], set[1]); // the way found last is kept longest
+                return seen;
+            }
         }
     }
     TextId id;
@@ -51,8 +63,10 @@ template <typename Text> GridCells::TextId GridCells::intern(Text&& text)
         m_counts.push_back(1);
     }
     m_last = id;
-    if (recent)
-        *recent = { shared, id };
+    if (set) {
+        set[1] = set[0];
+        set[0] = { shared, id };
+    }
     return id;
 }
 

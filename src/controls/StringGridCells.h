@@ -81,10 +81,13 @@ private:
     // Recently stored texts by their shared data: a text whose data a held
     // entry shares is that entry's text (shared data is never changed in
     // place), so a fill that cycles through a list finds its entries again.
+    // Two ways per set, so that a few texts cycled in turn never push each
+    // other out because their addresses happen to fall on one set.
     struct Recent {
         const void* data = nullptr;
         TextId id = 0;
     };
-    static constexpr std::size_t RecentSlots = 1024;
-    std::vector<Recent> m_recent = std::vector<Recent>(RecentSlots);
+    static constexpr std::size_t RecentSets = 512;
+    static std::size_t recentSet(const void* data);
+    std::vector<Recent> m_recent = std::vector<Recent>(2 * RecentSets);
 };

@@ -2,6 +2,7 @@
 #include "controls/StringGrid.h"
 #include "controls/StringGridCells.h"
 
+#include <algorithm>
 #include <QLineEdit>
 #include <QRandomGenerator>
 #include <gtest/gtest.h>
@@ -123,6 +124,25 @@ TEST(GridCells, ASharedTextIsKeptOnceForAnyNumberOfCells)
     cells.set(0, QStringLiteral(""));
     EXPECT_EQ(cells.idAt(0), 0u);
     EXPECT_EQ(cells.textCount(), 0);
+}
+
+TEST(GridCells, TwoTextsCycledInTurnAreFoundAgainWhereverTheyLie)
+{
+    // Many pairs kept alive at once, so their data lie all over the heap: no
+    // pair may push its partner out of the texts found by their shared data.
+    std::vector<QString> texts;
+    for (int k = 0; k < 10000; ++k)
+        texts.push_back(QString::number(k) + QStringLiteral(" text"));
+    // Pair texts made far apart, not neighbours.
+    QRandomGenerator random(7);
+    std::shuffle(texts.begin(), texts.end(), random);
+    GridCells cells;
+    cells.resize(64);
+    for (std::size_t k = 0; k + 1 < texts.size(); k += 2) {
+        for (qsizetype i = 0; i < cells.size(); ++i)
+            cells.set(i, texts[k + std::size_t(i % 2)]);
+        ASSERT_EQ(cells.textCount(), 2) << "pair " << k / 2;
+    }
 }
 
 TEST(GridCells, ATextSharedByTheCallerOutlivesEmptyingTheStore)
