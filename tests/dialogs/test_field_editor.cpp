@@ -120,11 +120,14 @@ TEST_F(FieldEditTest, ACheckFailureSendsNothingAndPutsTheFocusOnTheOffendingCell
         const char* text; // empty: the name of row 1
         QString message; // empty: "字段重复：" + that name
         int currentCol;
+        const char* typed; // what the user types next, which lands in the offending cell
     };
     const Case cases[] = {
-        { "reserved code", 1, 3, "DESC", QStringLiteral("字段代码不能是数据库关键字！关键字有：desc"), 1 },
-        { "duplicate name", 2, 3, "", QString(), 2 },
-        { "no type", 3, 3, " ", QStringLiteral("字段类型不能为空！"), 3 },
+        { "reserved code", 1, 3, "DESC", QStringLiteral("字段代码不能是数据库关键字！关键字有：desc"), 1,
+            "dept" },
+        { "duplicate name", 2, 3, "", QString(), 2, "bm" },
+        { "no type", 3, 3, " ", QStringLiteral("字段类型不能为空！"), 3, "int" },
+        { "varchar length", 4, 2, "0", QStringLiteral("varchar类型长度不能为空或0！user_name"), 4, "64" },
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -147,6 +150,13 @@ TEST_F(FieldEditTest, ACheckFailureSendsNothingAndPutsTheFocusOnTheOffendingCell
         EXPECT_EQ(e->focusWidget(), e->grid);
         EXPECT_EQ(e->gFieldKeys, "desc");
         EXPECT_EQ(sent("FieldsNewMuti"), 0);
+
+        // Typing goes into the offending cell, not the one current before.
+        const QString before = e->grid->Cells(5, 1);
+        for (const QChar ch : QString::fromUtf8(c.typed))
+            QTest::keyClick(e->focusWidget(), ch.toLatin1());
+        EXPECT_EQ(e->grid->Cells(c.col, c.row), QString::fromUtf8(c.typed));
+        EXPECT_EQ(e->grid->Cells(5, 1), before);
         delete e;
         dialog = nullptr;
     }
