@@ -261,3 +261,46 @@ TEST_F(FieldEditTest, FreezeAndFoldActOnTheirColumns)
     e->shrink();
     EXPECT_EQ(e->grid->ColWidths(4), 40);
 }
+
+// The current cell shares its row's colour, so it is framed: after a click
+// and arrow keys the user sees where typing lands, in a text column and in a
+// check-box column alike, and nowhere else in the row.
+TEST_F(FieldEditTest, TheCurrentCellIsFramedApartFromItsRow)
+{
+    openOn(101);
+    TFormFieldEdit* e = openEditor();
+    ASSERT_NE(e, nullptr);
+    ASSERT_TRUE(testsupport::showActive(*e));
+    TJStringDataGrid& g = *e->grid;
+    QTest::mouseClick(g.viewport(), Qt::LeftButton, Qt::NoModifier, g.CellRect(1, 2).center());
+    ASSERT_EQ(e->focusWidget(), &g);
+    // The top edge of a cell, halfway along, where the frame runs.
+    auto edge = [&g](const QImage& image, int col) {
+        const QRect r = g.CellRect(col, 2);
+        return image.pixelColor(r.center().x(), r.top());
+    };
+    struct Step {
+        Qt::Key key;
+        int col; // the current cell after the key
+    };
+    // Along the row from "代码" to "非空", a check box.
+    const Step steps[] = { { Qt::Key_Right, 2 }, { Qt::Key_Right, 3 }, { Qt::Key_Right, 4 },
+        { Qt::Key_Right, 5 }, { Qt::Key_Right, 6 }, { Qt::Key_Right, 7 } };
+    QColor frame;
+    for (const Step& s : steps) {
+        SCOPED_TRACE(s.col);
+        QTest::keyClick(e->focusWidget(), s.key);
+        ASSERT_EQ(g.Col(), s.col);
+        ASSERT_EQ(g.Row(), 2);
+        ASSERT_FALSE(g.EditorMode());
+        const QImage image = g.viewport()->grab().toImage();
+        if (!frame.isValid())
+            frame = edge(image, s.col);
+        EXPECT_EQ(edge(image, s.col), frame);
+        for (int col = 1; col <= 9; ++col) {
+            if (col == s.col)
+                continue;
+            EXPECT_NE(edge(image, col), frame) << "column " << col;
+        }
+    }
+}
