@@ -505,10 +505,15 @@ void TJStringDataGrid::gridDrawCell(
     const int right = Rect.left() + Rect.width();
     const int bottom = Rect.top() + Rect.height();
     const bool current = ACol == Col() && ARow == Row();
+    // The current cell has the colour of its highlighted row, so an edit
+    // grid frames it: that is where typing lands. Its text then starts
+    // inside the frame.
+    const bool framed = FEditing && current && ACol >= FixedCols() && ARow >= FixedRows();
+    const int inset = framed ? kCurrentFrameWidth : 0;
     auto highlight = [&] {
         painter.fillRect(Rect, kHighlight);
         painter.setPen(Qt::black);
-        drawCellText(painter, Rect, Cells(ACol, ARow));
+        drawCellText(painter, Rect.adjusted(inset, inset, 0, 0), Cells(ACol, ARow));
     };
     if (isCheckedCol(ACol)) {
         if (ARow >= FixedRows()) {
@@ -522,9 +527,7 @@ void TJStringDataGrid::gridDrawCell(
     } else if (ARow == m_highlightRow && ARow >= 1 && !(State & gdSelected)) {
         highlight();
     }
-    // The current cell has the colour of its highlighted row, so an edit
-    // grid frames it: that is where typing lands.
-    if (FEditing && current && ACol >= FixedCols() && ARow >= FixedRows()) {
+    if (framed) {
         const int w = kCurrentFrameWidth;
         painter.fillRect(QRect(Rect.left(), Rect.top(), Rect.width(), w), kCurrentFrame);
         painter.fillRect(QRect(Rect.left(), bottom - w, Rect.width(), w), kCurrentFrame);

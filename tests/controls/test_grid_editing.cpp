@@ -229,7 +229,7 @@ TEST_F(GridEditing, ControlCharacterKeysOpenNoEditor)
         { "Escape", Qt::Key_Escape, QStringLiteral("\x1b"), kRows },
         { "a letter", Qt::Key_Q, QStringLiteral("q"),
             { "id|code|name|note", "1|a|A|x", "2|q|B|y", "3|c|C|z" }, true },
-        // X gives such a key the first UTF-16 unit of its character as key code.
+        // Its text is two UTF-16 units, a surrogate pair.
         { "a character outside the basic plane", Qt::Key(0xD842), QStringLiteral("𠮷"),
             { "id|code|name|note", "1|a|A|x", "2|𠮷|B|y", "3|c|C|z" }, true },
     };
