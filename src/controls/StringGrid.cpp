@@ -207,8 +207,12 @@ void TStringGrid::setCells(int col, int row, const QString& text)
     if (!inGrid(col, row))
         return;
     m_cells.set(index(col, row), text);
-    if (EditorMode() && col == m_current.x() && row == m_current.y() && m_editor->text() != text)
+    // A write under the open editor (a picked value, say) leaves the editor
+    // on the new text, and Escape returns to it.
+    if (EditorMode() && col == m_current.x() && row == m_current.y() && m_editor->text() != text) {
         m_editor->setText(text);
+        m_editorOriginal = text;
+    }
     // Repaint only for a cell on screen: filling a large grid stays a plain
     // array fill.
     const bool colShown = col < m_fixedCols || (col >= m_leftCol && col <= m_lastShownCol);
