@@ -41,6 +41,39 @@ const std::vector<QIcon>& images()
     return list;
 }
 
+// Whether a character's advance bounds what it takes in the laid-out
+// label. Not so for a TAB, which the layout widens to the next tab stop,
+// nor for marks, joiners and the scripts whose characters are shaped
+// together (a conjunct such as क्ष): a label holding one is measured as
+// the view lays it out.
+bool advanceBoundsLayout(char16_t c)
+{
+    if (c < 0x80)
+        return c >= 0x20 && c != 0x7f;
+    if (QChar::isSurrogate(c))
+        return true;
+    switch (QChar::category(c)) {
+    case QChar::Mark_NonSpacing:
+    case QChar::Mark_SpacingCombining:
+    case QChar::Mark_Enclosing:
+    case QChar::Other_Control:
+    case QChar::Other_Format: return false;
+    default: break;
+    }
+    switch (QChar::script(c)) {
+    case QChar::Script_Common:
+    case QChar::Script_Latin:
+    case QChar::Script_Greek:
+    case QChar::Script_Cyrillic:
+    case QChar::Script_Han:
+    case QChar::Script_Hiragana:
+    case QChar::Script_Katakana:
+    case QChar::Script_Bopomofo:
+    case QChar::Script_Hangul: return true;
+    default: return false;
+    }
+}
+
 // The view lays out a shown tree's labels more than once in one pass: the
 // rows' heights, then the column sized to its contents, which the header may
 // size again while the same pass paints. Each measure shapes the label's
@@ -297,8 +330,15 @@ void TProjectTree::fitColumnOnce()
         const QString text = node->text(0);
         // Rounded advances and kerning: half a pixel per character of slack.
         int bound = int(text.size() / 2) + 1;
-        for (const QChar c : text)
+        bool exact = false;
+        for (const QChar c : text) {
             bound += advance(c.unicode());
+            exact = exact || !advanceBoundsLayout(c.unicode());
+        }
+        // The view's own measure, which also counts the picture and margins,
+        // so it still bounds the label's whole row.
+        if (exact)
+            bound = sizeHintForIndex(index).width();
         const int indent = decoration * (depth + rootIndent);
         labels.push_back({ bound + indent, node, indent, index });
         if (node->childCount() > 0 && isExpanded(index))

@@ -207,8 +207,12 @@ void TStringGrid::setCells(int col, int row, const QString& text)
     if (!inGrid(col, row))
         return;
     m_cells.set(index(col, row), text);
-    if (EditorMode() && col == m_current.x() && row == m_current.y() && m_editor->text() != text)
+    // A write under the open editor (a picked value, say) leaves the editor
+    // on the new text, and Escape returns to it.
+    if (EditorMode() && col == m_current.x() && row == m_current.y() && m_editor->text() != text) {
         m_editor->setText(text);
+        m_editorOriginal = text;
+    }
     // Repaint only for a cell on screen: filling a large grid stays a plain
     // array fill.
     const bool colShown = col < m_fixedCols || (col >= m_leftCol && col <= m_lastShownCol);
@@ -567,9 +571,12 @@ void TStringGrid::setRowShared(int row, int firstCol, const TextId* ids, int cou
     for (int c = from; c < to; ++c)
         m_cells.setShared(base + c, ids[c - firstCol]);
     if (EditorMode() && row == m_current.y() && m_current.x() >= from && m_current.x() < to) {
+        // The cell under the open editor was rewritten: the editor shows the
+        // new text, and Escape returns to it.
         const QString& text = m_cells.at(index(m_current.x(), row));
         if (m_editor->text() != text)
             m_editor->setText(text);
+        m_editorOriginal = text;
     }
     if (row < m_fixedRows || (row >= m_topRow && row <= m_lastShownRow))
         viewport()->update();
@@ -764,9 +771,16 @@ void TStringGrid::platformKeyDown(int key, Qt::KeyboardModifiers modifiers, cons
     default: break;
     }
     // Only a printable key opens the editor: an X keyboard sends Delete with
-    // the DEL character as its text, which must not land in the cell.
-    if ((m_options & goEditing) && !(modifiers & (Qt::ControlModifier | Qt::AltModifier)) && !text.isEmpty()
-        && text.at(0).isPrint() && !EditorMode()) {
+    // the DEL character as its text, which must not land in the cell. The
+    // character is judged whole, so one outside the basic plane (two UTF-16
+    // units) opens the editor like any letter.
+    if (text.isEmpty())
+        return;
+    const char32_t first = text.size() > 1 && text.at(0).isHighSurrogate() && text.at(1).isLowSurrogate()
+        ? QChar::surrogateToUcs4(text.at(0), text.at(1))
+        : text.at(0).unicode();
+    if ((m_options & goEditing) && !(modifiers & (Qt::ControlModifier | Qt::AltModifier))
+        && QChar::isPrint(first) && !EditorMode()) {
         showEditor(&text);
     }
 }

@@ -15,6 +15,8 @@
 
 namespace {
 const QColor kHighlight(221, 244, 255);
+const QColor kCurrentFrame(0, 90, 190);
+constexpr int kCurrentFrameWidth = 2;
 const QString kChecked = QStringLiteral("Y");
 const QString kUnchecked = QStringLiteral("N");
 // A press becomes a drag once the pointer is this far away on either axis.
@@ -502,10 +504,16 @@ void TJStringDataGrid::gridDrawCell(
 {
     const int right = Rect.left() + Rect.width();
     const int bottom = Rect.top() + Rect.height();
+    const bool current = ACol == Col() && ARow == Row();
+    // The current cell has the colour of its highlighted row, so an edit
+    // grid frames it: that is where typing lands. Its text then starts
+    // inside the frame.
+    const bool framed = FEditing && current && ACol >= FixedCols() && ARow >= FixedRows();
+    const int inset = framed ? kCurrentFrameWidth : 0;
     auto highlight = [&] {
         painter.fillRect(Rect, kHighlight);
         painter.setPen(Qt::black);
-        drawCellText(painter, Rect, Cells(ACol, ARow));
+        drawCellText(painter, Rect.adjusted(inset, inset, 0, 0), Cells(ACol, ARow));
     };
     if (isCheckedCol(ACol)) {
         if (ARow >= FixedRows()) {
@@ -514,14 +522,18 @@ void TJStringDataGrid::gridDrawCell(
             painter.drawPixmap((Rect.left() + right - picture.width()) / 2,
                 (Rect.top() + bottom - picture.height()) / 2, picture);
         }
-        return;
-    }
-    if (ACol == Col() && ARow == Row() && ARow > 0) {
+    } else if (current && ARow > 0) {
         highlight();
-        return;
-    }
-    if (ARow == m_highlightRow && ARow >= 1 && !(State & gdSelected))
+    } else if (ARow == m_highlightRow && ARow >= 1 && !(State & gdSelected)) {
         highlight();
+    }
+    if (framed) {
+        const int w = kCurrentFrameWidth;
+        painter.fillRect(QRect(Rect.left(), Rect.top(), Rect.width(), w), kCurrentFrame);
+        painter.fillRect(QRect(Rect.left(), bottom - w, Rect.width(), w), kCurrentFrame);
+        painter.fillRect(QRect(Rect.left(), Rect.top(), w, Rect.height()), kCurrentFrame);
+        painter.fillRect(QRect(right - w, Rect.top(), w, Rect.height()), kCurrentFrame);
+    }
 }
 
 void TJStringDataGrid::gridKeyDown(int& Key, Qt::KeyboardModifiers Shift)

@@ -165,7 +165,7 @@ std::optional<CheckFailure> checkRows(const CellAt& cell, int rowCount, const QS
     if (const int j
         = firstDuplicate([&](int row) { return lowerAscii(sentCode(cell(kCode, row))); }, rowCount);
         j >= 0)
-        return CheckFailure { QStringLiteral("字段重复：") + cell(kCode, j), j, true, kCode };
+        return CheckFailure { QStringLiteral("字段重复：") + cell(kCode, j), j, kCode };
     if (const int j = firstDuplicate(
             [&](int row) {
                 const QString name = cell(kName, row);
@@ -173,15 +173,15 @@ std::optional<CheckFailure> checkRows(const CellAt& cell, int rowCount, const QS
             },
             rowCount);
         j >= 0)
-        return CheckFailure { QStringLiteral("字段重复：") + cell(kName, j), j, true, kName };
+        return CheckFailure { QStringLiteral("字段重复：") + cell(kName, j), j, kName };
 
     std::vector<QString> types(std::size_t(std::max(rowCount, 0)));
     for (int row = 0; row < rowCount; ++row) {
         const QString type = sentType(cell(kType, row));
         if (type.isEmpty())
-            return CheckFailure { QStringLiteral("字段类型不能为空！"), row, true, kType };
+            return CheckFailure { QStringLiteral("字段类型不能为空！"), row, kType };
         if (!f.inType(type, allFieldTypes))
-            return CheckFailure { QStringLiteral("字段类型只能为：") + allFieldTypes, row, true, kType };
+            return CheckFailure { QStringLiteral("字段类型只能为：") + allFieldTypes, row, kType };
         types[std::size_t(row)] = type;
     }
     for (int row = 0; row < rowCount; ++row) {
@@ -190,13 +190,13 @@ std::optional<CheckFailure> checkRows(const CellAt& cell, int rowCount, const QS
         const QString length = cell(kLength, row);
         const QString trimmed = Trim(length);
         if (trimmed.isEmpty() || trimmed == QLatin1String("0"))
-            return CheckFailure { QStringLiteral("varchar类型长度不能为空或0！")
-                    + shownCode(cell(kCode, row)),
-                row, false, kLength };
+            return CheckFailure {
+                QStringLiteral("varchar类型长度不能为空或0！") + shownCode(cell(kCode, row)), row, kLength
+            };
         // A negative length passes IsNumeric but is no column length.
         if (!f.IsNumeric(length) || length.startsWith(QLatin1Char('-')))
             return CheckFailure { QStringLiteral("varchar类型长度只能是数字！") + shownCode(cell(kCode, row)),
-                row, false, kLength };
+                row, kLength };
     }
     const QString fieldKeys = QStringLiteral("desc");
     for (int row = 0; row < rowCount; ++row) {
@@ -204,7 +204,7 @@ std::optional<CheckFailure> checkRows(const CellAt& cell, int rowCount, const QS
         const QString code = lowerAscii(sentCode(cell(kCode, row)));
         if (!code.isEmpty() && f.inType(code, fieldKeys))
             return CheckFailure { QStringLiteral("字段代码不能是数据库关键字！关键字有：") + fieldKeys, row,
-                true, kCode };
+                kCode };
     }
     return std::nullopt;
 }

@@ -44,12 +44,11 @@ using CellAt = std::function<QString(int col, int row)>;
 // The first failed save check over `rowCount` data rows, in the documented
 // order: duplicate codes, duplicate names, types, varchar lengths, reserved
 // codes. `row` is the offending row (from 0) and `col` the column of the
-// offending cell; `moveRow` tells whether the row becomes the grid's current
-// row.
+// offending cell, where the grid's current cell goes so that what the user
+// types next mends it.
 struct CheckFailure {
     QString message;
     int row = -1;
-    bool moveRow = false;
     int col = 1;
 };
 std::optional<CheckFailure> checkRows(const CellAt& cell, int rowCount, const QString& allFieldTypes);

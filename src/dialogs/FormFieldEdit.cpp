@@ -226,12 +226,10 @@ bool TFormFieldEdit::checkFields()
         = fieldedit::checkRows(dataCells(), dataRowCount(), FormMain->gAllFieldTypes);
     if (!failure)
         return true;
-    // The focus goes back to the grid, on the offending cell where the check
-    // moves the row, so the user can mend it at once.
-    if (failure->moveRow) {
-        grid->setRow(failure->row + grid->FixedRows());
-        grid->setCol(failure->col);
-    }
+    // The focus goes back to the grid on the offending cell, so what the user
+    // types next mends it.
+    grid->setRow(failure->row + grid->FixedRows());
+    grid->setCol(failure->col);
     Dialogs::message(failure->message);
     grid->setFocus();
     return false;

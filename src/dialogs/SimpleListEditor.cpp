@@ -74,7 +74,10 @@ bool SimpleListEditor::check()
     const int quoted = simplelist::firstQuotedCode(codes);
     if (quoted < 0)
         return true;
+    // The focus goes back to the offending code, so what the user types
+    // next mends it.
     grid->setRow(grid->FixedRows() + quoted);
+    grid->setCol(1);
     Dialogs::message(QStringLiteral("代码中不允许有双引号！"));
     grid->setFocus();
     return false;

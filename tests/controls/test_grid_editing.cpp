@@ -211,7 +211,8 @@ TEST_F(GridEditing, ClipboardKeysWithTheEditorOpenAndClosed)
 
 // An X keyboard sends Delete, Backspace and Escape with a control character as
 // their text: none of them opens the editor or writes that character into a
-// cell, while a letter still does.
+// cell, while a letter still does, and so does a character outside the basic
+// plane.
 TEST_F(GridEditing, ControlCharacterKeysOpenNoEditor)
 {
     struct Case {
@@ -219,6 +220,7 @@ TEST_F(GridEditing, ControlCharacterKeysOpenNoEditor)
         Qt::Key key;
         QString text;
         QStringList cells;
+        bool opens = false;
     };
     const Case cases[] = {
         { "Delete", Qt::Key_Delete, QStringLiteral("\x7f"),
@@ -226,7 +228,10 @@ TEST_F(GridEditing, ControlCharacterKeysOpenNoEditor)
         { "Backspace", Qt::Key_Backspace, QStringLiteral("\b"), kRows },
         { "Escape", Qt::Key_Escape, QStringLiteral("\x1b"), kRows },
         { "a letter", Qt::Key_Q, QStringLiteral("q"),
-            { "id|code|name|note", "1|a|A|x", "2|q|B|y", "3|c|C|z" } },
+            { "id|code|name|note", "1|a|A|x", "2|q|B|y", "3|c|C|z" }, true },
+        // Its text is two UTF-16 units, a surrogate pair.
+        { "a character outside the basic plane", Qt::Key(0xD842), QStringLiteral("𠮷"),
+            { "id|code|name|note", "1|a|A|x", "2|𠮷|B|y", "3|c|C|z" }, true },
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -238,7 +243,7 @@ TEST_F(GridEditing, ControlCharacterKeysOpenNoEditor)
         ASSERT_TRUE(target);
         QTest::sendKeyEvent(QTest::Click, target, c.key, c.text, Qt::NoModifier);
         EXPECT_EQ(dump(grid), c.cells);
-        EXPECT_EQ(grid.EditorMode(), c.key == Qt::Key_Q);
+        EXPECT_EQ(grid.EditorMode(), c.opens);
     }
 }
 

@@ -290,6 +290,10 @@ TEST_F(ProjectTreeTest, ColumnSizedOnceShowsAWideLabelAmongManyLongerNarrowOnes)
     } cases[] = {
         { "Latin", QString(30, QLatin1Char('i')), QString(24, QLatin1Char('W')) },
         { "digits and marks", QString(40, QLatin1Char('.')), QStringLiteral("WWWWMMMMWWWWMMMMWWWW") },
+        // The text layout widens a TAB to the next tab stop and shapes a
+        // conjunct as a whole, beyond the advances of the characters alone.
+        { "a TAB", QString(30, QLatin1Char('i')), QStringLiteral("W\tW\tW\tW") },
+        { "a complex-script conjunct", QString(30, QLatin1Char('i')), QStringLiteral("क्ष").repeated(8) },
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

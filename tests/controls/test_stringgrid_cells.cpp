@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <QLineEdit>
 #include <QRandomGenerator>
+#include <QTest>
 #include <gtest/gtest.h>
 #include <set>
 
@@ -276,4 +277,20 @@ TEST(StringGridBulk, RowWriteUnderTheOpenEditorShowsTheNewText)
     grid.releaseText(id);
     EXPECT_EQ(grid.InplaceEditor()->text(), "new");
     EXPECT_EQ(grid.Cells(2, 1), "new");
+
+    // Escape returns to the rewritten text, not to the one before the write.
+    QTest::keyClick(grid.InplaceEditor(), Qt::Key_Escape);
+    EXPECT_FALSE(grid.EditorMode());
+    EXPECT_EQ(grid.Cells(2, 1), "new");
+
+    // So it does when the write gives the cell the very text being typed.
+    grid.setEditorMode(true);
+    QTest::keyClicks(grid.InplaceEditor(), QStringLiteral("same"));
+    ASSERT_EQ(grid.Cells(2, 1), "same");
+    const TStringGrid::TextId same = grid.shareText(QStringLiteral("same"));
+    const TStringGrid::TextId sames[] = { same, same };
+    grid.setRowShared(1, 1, sames, 2);
+    grid.releaseText(same);
+    QTest::keyClick(grid.InplaceEditor(), Qt::Key_Escape);
+    EXPECT_EQ(grid.Cells(2, 1), "same");
 }

@@ -62,54 +62,50 @@ TEST(FieldEditRules, ChecksStopAtTheFirstFailureInTheirOrder)
         std::vector<Row> rows;
         QString message; // empty: passes
         int row;
-        bool moves;
+        int col; // the offending cell's column, where the current cell goes
     };
     const QString typesMessage = QStringLiteral("字段类型只能为：") + kTypes;
     const Case cases[] = {
         { "codes differ only in case", { field("ID", "a", "int"), field("id", "b", "int") }, "字段重复：id",
-            1, true },
+            1, 1 },
         { "a trailing blank is the same code as sent", { field("id", "a", "int"), field("id ", "b", "int") },
-            "字段重复：id ", 1, true },
+            "字段重复：id ", 1, 1 },
         { "an inner blank is removed as sent",
-            { field("my field", "a", "int"), field("myfield", "b", "int") }, "字段重复：myfield", 1, true },
+            { field("my field", "a", "int"), field("myfield", "b", "int") }, "字段重复：myfield", 1, 1 },
         { "the twin of the first duplicated code is named",
             { field("a", "1", "int"), field("b", "2", "int"), field("b", "3", "int"),
                 field("A", "4", "int") },
-            "字段重复：A", 3, true },
+            "字段重复：A", 3, 1 },
         { "blank codes are no duplicates",
-            { field("", "a", "int"), field("  ", "b", "int"), field("k", "c", "int") }, "", -1, false },
+            { field("", "a", "int"), field("  ", "b", "int"), field("k", "c", "int") }, "", -1, 0 },
         { "names differ only in case", { field("a", "Name", "int"), field("b", "name", "int") },
-            "字段重复：name", 1, true },
-        { "names are not trimmed", { field("a", "n", "int"), field("b", "n ", "int") }, "", -1, false },
-        { "blank names are no duplicates", { field("a", " ", "int"), field("b", " ", "int") }, "", -1,
-            false },
-        { "duplicates come before types", { field("a", "x", ""), field("a", "y", "") }, "字段重复：a", 1,
-            true },
-        { "an empty type", { field("id", "a", "int"), field("name", "b", " ") }, "字段类型不能为空！", 1,
-            true },
-        { "an added empty row", { field("id", "a", "int"), Row {} }, "字段类型不能为空！", 1, true },
+            "字段重复：name", 1, 2 },
+        { "names are not trimmed", { field("a", "n", "int"), field("b", "n ", "int") }, "", -1, 0 },
+        { "blank names are no duplicates", { field("a", " ", "int"), field("b", " ", "int") }, "", -1, 0 },
+        { "duplicates come before types", { field("a", "x", ""), field("a", "y", "") }, "字段重复：a", 1, 1 },
+        { "an empty type", { field("id", "a", "int"), field("name", "b", " ") }, "字段类型不能为空！", 1, 3 },
+        { "an added empty row", { field("id", "a", "int"), Row {} }, "字段类型不能为空！", 1, 3 },
         { "an unknown type", { field("id", "a", "int"), field("x", "b", "varchar2", "5") }, typesMessage, 1,
-            true },
-        { "upper-case VARCHAR passes", { field("id", "a", "VARCHAR", "32") }, "", -1, false },
+            3 },
+        { "upper-case VARCHAR passes", { field("id", "a", "VARCHAR", "32") }, "", -1, 0 },
         { "varchar length 0", { field("id", "a", "int"), field("nm", "b", "varchar", "0") },
-            "varchar类型长度不能为空或0！nm", 1, false },
+            "varchar类型长度不能为空或0！nm", 1, 4 },
         { "varchar length empty", { field("n m", "b", "varchar", "") }, "varchar类型长度不能为空或0！n m", 0,
-            false },
+            4 },
         { "varchar length blanks", { field("nm", "b", "varchar", "  ") }, "varchar类型长度不能为空或0！nm", 0,
-            false },
-        { "varchar length a1", { field("nm", "b", "varchar", "a1") }, "varchar类型长度只能是数字！nm", 0,
-            false },
+            4 },
+        { "varchar length a1", { field("nm", "b", "varchar", "a1") }, "varchar类型长度只能是数字！nm", 0, 4 },
         { "varchar length with a leading blank", { field("nm", "b", "varchar", " 50") },
-            "varchar类型长度只能是数字！nm", 0, false },
+            "varchar类型长度只能是数字！nm", 0, 4 },
         { "varchar length below zero", { field("nm", "b", "varchar", "-5") }, "varchar类型长度只能是数字！nm",
-            0, false },
+            0, 4 },
         { "types come before lengths", { field("a", "x", "varchar", "0"), field("b", "y", "") },
-            "字段类型不能为空！", 1, true },
+            "字段类型不能为空！", 1, 3 },
         { "a reserved code", { field("id", "a", "int"), field("DESC", "b", "int") },
-            "字段代码不能是数据库关键字！关键字有：desc", 1, true },
+            "字段代码不能是数据库关键字！关键字有：desc", 1, 1 },
         { "a reserved code with a blank inside", { field("de sc", "b", "int") },
-            "字段代码不能是数据库关键字！关键字有：desc", 0, true },
-        { "a row with a type and nothing else passes", { field("", "", "int") }, "", -1, false },
+            "字段代码不能是数据库关键字！关键字有：desc", 0, 1 },
+        { "a row with a type and nothing else passes", { field("", "", "int") }, "", -1, 0 },
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -122,7 +118,7 @@ TEST(FieldEditRules, ChecksStopAtTheFirstFailureInTheirOrder)
         ASSERT_TRUE(failure.has_value());
         EXPECT_EQ(failure->message, c.message);
         EXPECT_EQ(failure->row, c.row);
-        EXPECT_EQ(failure->moveRow, c.moves);
+        EXPECT_EQ(failure->col, c.col);
     }
 }
 

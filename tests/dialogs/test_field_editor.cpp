@@ -120,11 +120,14 @@ TEST_F(FieldEditTest, ACheckFailureSendsNothingAndPutsTheFocusOnTheOffendingCell
         const char* text; // empty: the name of row 1
         QString message; // empty: "字段重复：" + that name
         int currentCol;
+        const char* typed; // what the user types next, which lands in the offending cell
     };
     const Case cases[] = {
-        { "reserved code", 1, 3, "DESC", QStringLiteral("字段代码不能是数据库关键字！关键字有：desc"), 1 },
-        { "duplicate name", 2, 3, "", QString(), 2 },
-        { "no type", 3, 3, " ", QStringLiteral("字段类型不能为空！"), 3 },
+        { "reserved code", 1, 3, "DESC", QStringLiteral("字段代码不能是数据库关键字！关键字有：desc"), 1,
+            "dept" },
+        { "duplicate name", 2, 3, "", QString(), 2, "bm" },
+        { "no type", 3, 3, " ", QStringLiteral("字段类型不能为空！"), 3, "int" },
+        { "varchar length", 4, 2, "0", QStringLiteral("varchar类型长度不能为空或0！user_name"), 4, "64" },
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -147,6 +150,13 @@ TEST_F(FieldEditTest, ACheckFailureSendsNothingAndPutsTheFocusOnTheOffendingCell
         EXPECT_EQ(e->focusWidget(), e->grid);
         EXPECT_EQ(e->gFieldKeys, "desc");
         EXPECT_EQ(sent("FieldsNewMuti"), 0);
+
+        // Typing goes into the offending cell, not the one current before.
+        const QString before = e->grid->Cells(5, 1);
+        for (const QChar ch : QString::fromUtf8(c.typed))
+            QTest::keyClick(e->focusWidget(), ch.toLatin1());
+        EXPECT_EQ(e->grid->Cells(c.col, c.row), QString::fromUtf8(c.typed));
+        EXPECT_EQ(e->grid->Cells(5, 1), before);
         delete e;
         dialog = nullptr;
     }
@@ -250,4 +260,47 @@ TEST_F(FieldEditTest, FreezeAndFoldActOnTheirColumns)
         (QList<int> { 70, 14, 24, 40 }));
     e->shrink();
     EXPECT_EQ(e->grid->ColWidths(4), 40);
+}
+
+// The current cell shares its row's colour, so it is framed: after a click
+// and arrow keys the user sees where typing lands, in a text column and in a
+// check-box column alike, and nowhere else in the row.
+TEST_F(FieldEditTest, TheCurrentCellIsFramedApartFromItsRow)
+{
+    openOn(101);
+    TFormFieldEdit* e = openEditor();
+    ASSERT_NE(e, nullptr);
+    ASSERT_TRUE(testsupport::showActive(*e));
+    TJStringDataGrid& g = *e->grid;
+    QTest::mouseClick(g.viewport(), Qt::LeftButton, Qt::NoModifier, g.CellRect(1, 2).center());
+    ASSERT_EQ(e->focusWidget(), &g);
+    // The top edge of a cell, halfway along, where the frame runs.
+    auto edge = [&g](const QImage& image, int col) {
+        const QRect r = g.CellRect(col, 2);
+        return image.pixelColor(r.center().x(), r.top());
+    };
+    struct Step {
+        Qt::Key key;
+        int col; // the current cell after the key
+    };
+    // Along the row from "代码" to "非空", a check box.
+    const Step steps[] = { { Qt::Key_Right, 2 }, { Qt::Key_Right, 3 }, { Qt::Key_Right, 4 },
+        { Qt::Key_Right, 5 }, { Qt::Key_Right, 6 }, { Qt::Key_Right, 7 } };
+    QColor frame;
+    for (const Step& s : steps) {
+        SCOPED_TRACE(s.col);
+        QTest::keyClick(e->focusWidget(), s.key);
+        ASSERT_EQ(g.Col(), s.col);
+        ASSERT_EQ(g.Row(), 2);
+        ASSERT_FALSE(g.EditorMode());
+        const QImage image = g.viewport()->grab().toImage();
+        if (!frame.isValid())
+            frame = edge(image, s.col);
+        EXPECT_EQ(edge(image, s.col), frame);
+        for (int col = 1; col <= 9; ++col) {
+            if (col == s.col)
+                continue;
+            EXPECT_NE(edge(image, col), frame) << "column " << col;
+        }
+    }
 }

@@ -10,7 +10,9 @@
 
 #include <QCheckBox>
 #include <QLabel>
+#include <QLineEdit>
 #include <QTabWidget>
+#include <QTest>
 #include <QTreeWidget>
 
 using testservice::Listener;
@@ -360,6 +362,32 @@ TEST_F(FieldPickerTest, ASourceAppliedByNameSurvivesTheEditorsNextSave)
     EXPECT_TRUE(closed());
     ASSERT_EQ(FormHttp->FieldsList(QStringLiteral("101")), "ok");
     EXPECT_EQ(jsonText((*window->gJsonFields)["data"][3], "dictionarycode"), "userlist");
+}
+
+// The user types into the value-source cell, then picks a source with the
+// editor still open over it: the editor shows the pick, and Escape returns
+// to it rather than to the text before the typing.
+TEST_F(FieldPickerTest, EscapeAfterAPickUnderTheOpenEditorKeepsThePick)
+{
+    TFormFieldEdit* e = editorOnUser();
+    ASSERT_NE(e, nullptr);
+    ASSERT_TRUE(testsupport::showActive(*e));
+    ASSERT_EQ(e->grid->Cells(30, 3), "sex");
+    e->grid->setRow(3);
+    e->grid->setCol(30);
+    QTest::keyClick(e->grid, Qt::Key_A);
+    ASSERT_TRUE(e->grid->EditorMode());
+    ASSERT_EQ(e->grid->Cells(30, 3), "a");
+    valueSource(*e, [](TFormFieldValue& v) {
+        v.PageControl->setCurrentIndex(0);
+        v.ListView->setCurrentItem(v.ListView->topLevelItem(1));
+        v.ButtonOk->click();
+    });
+    ASSERT_TRUE(e->grid->EditorMode());
+    EXPECT_EQ(e->grid->InplaceEditor()->text(), "orderstate");
+    QTest::keyClick(e->grid->InplaceEditor(), Qt::Key_Escape);
+    EXPECT_FALSE(e->grid->EditorMode());
+    EXPECT_EQ(e->grid->Cells(30, 3), "orderstate");
 }
 
 TEST_F(FieldPickerTest, TheReadOnlyLayoutsPickerSendsAndWritesNothing)

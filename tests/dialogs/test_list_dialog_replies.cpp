@@ -5,6 +5,7 @@
 
 #include <QApplication>
 #include <QPushButton>
+#include <QTest>
 
 using nlohmann::ordered_json;
 
@@ -307,12 +308,23 @@ TEST_F(ListDialogTest, TheListEditorsRefuseAQuotedCodeAndMakeItsRowCurrent)
         launch(c.cls);
         auto* e = held<GridBatchEditor>();
         ASSERT_NE(e, nullptr);
+        ASSERT_TRUE(testsupport::showActive(*e));
         e->grid->setRow(1);
+        e->grid->setCol(2);
         e->grid->setCells(1, 2, "x\"y");
-        e->ButtonOk->click();
+        const QString name = e->grid->Cells(2, 2);
+        QTest::mouseClick(e->ButtonOk, Qt::LeftButton);
         EXPECT_EQ(dialogs.texts(), QStringList { "代码中不允许有双引号！" });
         EXPECT_EQ(e->grid->Row(), 2);
         EXPECT_FALSE(closed());
+        // The focus is on the offending code: what the user types next
+        // replaces it, not the name beside it.
+        EXPECT_EQ(e->grid->Col(), 1);
+        ASSERT_EQ(QApplication::focusWidget(), e->grid);
+        for (const char key : { 'x', 'y' })
+            QTest::keyClick(QApplication::focusWidget(), key);
+        EXPECT_EQ(e->grid->Cells(1, 2), "xy");
+        EXPECT_EQ(e->grid->Cells(2, 2), name);
         delete e;
     }
     EXPECT_EQ(writes(), 0);

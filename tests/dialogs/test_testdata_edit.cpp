@@ -14,6 +14,7 @@
 #include <QMenu>
 #include <QTabWidget>
 #include <QTemporaryDir>
+#include <QTest>
 #include <QToolBar>
 #include <QUrlQuery>
 
@@ -132,6 +133,45 @@ TEST_F(TestDataEditTest, GeneratesEveryRuleBelowTheFilledRowsAndWritesThePools)
     EXPECT_EQ(read(temp("orderstate.txt")), QByteArray("0\r\n1\r\n2\r\n"));
     EXPECT_EQ(
         dialogs.texts(), QStringList({ "输入要生成的记录数", "输入要生成的记录数", "输入要生成的记录数" }));
+}
+
+// The user types into a new row whose id is still empty, then generates: the
+// generator starts on that row, under the open editor, and Escape returns to
+// what it wrote, not to the row's text before.
+TEST_F(TestDataEditTest, EscapeAfterGeneratingUnderTheOpenEditorKeepsTheGeneratedText)
+{
+    openOrderItems();
+    TFormDbTestDataEdit* d = open();
+    ASSERT_NE(d, nullptr);
+    ASSERT_TRUE(testsupport::showActive(*d));
+    auto tool = [d](const QString& hint) -> QAction* {
+        for (QAction* a : d->ToolBar->actions())
+            if (a->toolTip() == hint)
+                return a;
+        return nullptr;
+    };
+    ASSERT_NE(tool(QStringLiteral("增加")), nullptr);
+    ASSERT_NE(tool(QStringLiteral("编辑")), nullptr);
+    TJStringDataGrid* g = d->grid;
+    tool(QStringLiteral("增加"))->trigger();
+    const int added = g->RowCount() - 1;
+    QTest::mouseClick(g->viewport(), Qt::LeftButton, Qt::NoModifier, g->CellRect(2, added).center());
+    QTest::keyClick(d->focusWidget(), Qt::Key_X, Qt::NoModifier);
+    ASSERT_TRUE(g->EditorMode());
+    ASSERT_EQ(g->Cells(2, added), QStringLiteral("x"));
+
+    dialogs.answerText(QStringLiteral("1"));
+    tool(QStringLiteral("编辑"))->trigger();
+    EXPECT_EQ(g->RowCount(), added + 1);
+    const QString generated = g->Cells(2, added);
+    ASSERT_FALSE(generated.isEmpty());
+    ASSERT_NE(generated, QStringLiteral("x"));
+    ASSERT_TRUE(g->EditorMode());
+    EXPECT_EQ(g->InplaceEditor()->text(), generated);
+
+    QTest::keyClick(d->focusWidget(), Qt::Key_Escape);
+    EXPECT_FALSE(g->EditorMode());
+    EXPECT_EQ(g->Cells(2, added), generated);
 }
 
 TEST_F(TestDataEditTest, OnePageHoldsTheToolBarAndTheGridAndEditAsksForTheCount)
