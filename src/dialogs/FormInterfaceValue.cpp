@@ -71,8 +71,7 @@ void TFormInterfaceValue::showEvent(QShowEvent* event)
     if (FormMain->isReadonly(QStringLiteral("interface"), QStringLiteral("u"))) {
         m_readOnly = true;
         ButtonOk->setEnabled(false);
-        grid->setEditing(false);
-        grid->setOptions(grid->Options() & ~TGridOptions(goEditing));
+        framesupport::readOnlyGrid(*grid);
     }
     grid->ClearData();
     grid->setRowCount(std::max(currentDataGrid->RowCount(), 2));

@@ -282,8 +282,7 @@ void GridBatchEditor::markSent()
 void GridBatchEditor::setReadonly()
 {
     m_readOnly = true;
-    grid->setEditing(false);
-    grid->setOptions(grid->Options() & ~TGridOptions(goEditing));
+    framesupport::readOnlyGrid(*grid);
     ButtonOk->setEnabled(false);
     ButtonApplcation->setEnabled(false);
     for (QAction* a : m_changing)

@@ -8,10 +8,13 @@
 #include "dialogs/FormDbTestDataEdit.h"
 #include "dialogs/FormInterfaceValue.h"
 
+#include <QApplication>
+#include <QClipboard>
 #include <QMenu>
 #include <QTest>
 #include <QToolBar>
 #include <QToolButton>
+#include <functional>
 
 namespace {
 
@@ -26,19 +29,34 @@ protected:
         return w;
     }
 
-    // What a user can do to cell (col, row): type into it, delete it, paste
-    // onto it. True when the cell changed.
-    static bool editable(TJStringDataGrid& g, int col, int row)
+    // What a user can do to cell (col, row) with the keys: type into it,
+    // open its editor, delete, cut or paste over it. The changed ones.
+    static QStringList edits(TJStringDataGrid& g, int col, int row)
     {
+        QStringList changed;
         const QString before = g.Cells(col, row);
-        g.setFocus();
-        g.setCol(col);
-        g.setRow(row);
-        QTest::keyClicks(&g, QStringLiteral("Z"));
-        QTest::keyClick(&g, Qt::Key_F2);
-        if (g.EditorMode())
-            QTest::keyClick(g.InplaceEditor(), Qt::Key_Return);
-        return g.Cells(col, row) != before;
+        QApplication::clipboard()->setText(QStringLiteral("pasted"));
+        const std::pair<const char*, std::function<void()>> tries[] = {
+            { "typing", [&g] { QTest::keyClicks(&g, QStringLiteral("Z")); } },
+            { "F2", [&g] { QTest::keyClick(&g, Qt::Key_F2); } },
+            { "Delete", [&g] { QTest::keyClick(&g, Qt::Key_Delete); } },
+            { "Ctrl+X", [&g] { QTest::keyClick(&g, Qt::Key_X, Qt::ControlModifier); } },
+            { "Ctrl+V", [&g] { QTest::keyClick(&g, Qt::Key_V, Qt::ControlModifier); } },
+        };
+        for (const auto& [name, key] : tries) {
+            g.setFocus();
+            g.setCol(col);
+            g.setRow(row);
+            key();
+            if (g.EditorMode()) {
+                QTest::keyClicks(g.InplaceEditor(), QStringLiteral("Z"));
+                QTest::keyClick(g.InplaceEditor(), Qt::Key_Return);
+            }
+            if (g.Cells(col, row) != before)
+                changed << QString::fromLatin1(name);
+            g.setCells(col, row, before);
+        }
+        return changed;
     }
 
     int sent(const char* op) const
@@ -69,7 +87,7 @@ TEST_F(ReadOnlyUserTest, TheTestDataEditorOpensReadOnly)
     ASSERT_NE(e, nullptr);
     EXPECT_FALSE(e->ButtonOk->isEnabled());
     EXPECT_FALSE(e->ButtonApplcation->isEnabled());
-    EXPECT_FALSE(editable(*e->grid, 1, 2));
+    EXPECT_EQ(edits(*e->grid, 1, 2), QStringList());
     QStringList enabled;
     for (QAction* a : e->ToolBar->actions() + e->PopupMenuGrid->actions())
         if (a->isEnabled() && !a->isSeparator())
@@ -102,7 +120,7 @@ TEST_F(ReadOnlyUserTest, TheParameterValueEditorOpensReadOnlyFromItsVisibleMenuI
     ASSERT_NE(v, nullptr);
     ASSERT_GT(v->grid->RowCount(), 1);
     EXPECT_FALSE(v->ButtonOk->isEnabled());
-    EXPECT_FALSE(editable(*v->grid, 3, 1));
+    EXPECT_EQ(edits(*v->grid, 3, 1), QStringList());
     v->grid->setCells(3, 1, QStringLiteral("changed"));
     EXPECT_FALSE(v->save());
     delete v;
