@@ -164,10 +164,19 @@ TEST_F(UnsentChangesTest, SentRowsCloseAtOnceAndAFailedSendStillAsks)
         // Refused by the service: the edit is still unsent.
         replyOnce("ErrorCodeNewMuti", R"({"code":"999"})");
         editor.ButtonApplcation->click();
+        EXPECT_EQ(editor.grid->Cells(2, 1), "Z");
         EXPECT_TRUE(editor.hasUnsentChanges());
         dialogs.answerNo();
         escape(d);
         EXPECT_TRUE(d.isVisible());
+        EXPECT_EQ(editor.grid->Cells(2, 1), "Z");
+        // Esc in an open cell editor gives up that cell's typing only.
+        QTest::keyClicks(editor.grid, QStringLiteral("Q"));
+        EXPECT_TRUE(editor.grid->EditorMode());
+        QTest::keyClick(editor.grid->InplaceEditor(), Qt::Key_Escape);
+        EXPECT_TRUE(d.isVisible());
+        EXPECT_FALSE(editor.grid->EditorMode());
+        EXPECT_EQ(editor.grid->Cells(2, 1), "Z");
         // Sent with 应用: closing asks nothing.
         editor.ButtonApplcation->click();
         EXPECT_FALSE(editor.hasUnsentChanges());
