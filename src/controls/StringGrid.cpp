@@ -708,11 +708,13 @@ void TStringGrid::resizeEvent(QResizeEvent* event)
 void TStringGrid::keyPressEvent(QKeyEvent* event)
 {
     int key = event->key();
+    // Escape with no edit to give up belongs to the window: a dialog closes.
+    const bool windowsEscape = key == Qt::Key_Escape && !EditorMode();
     if (OnKeyDown)
         OnKeyDown(key, event->modifiers());
     if (key != 0)
         platformKeyDown(key, event->modifiers(), event->text());
-    event->accept();
+    event->setAccepted(!windowsEscape || key == 0);
 }
 
 void TStringGrid::platformKeyDown(int key, Qt::KeyboardModifiers modifiers, const QString& text)

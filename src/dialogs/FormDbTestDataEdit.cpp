@@ -101,6 +101,8 @@ TFormDbTestDataEdit::TFormDbTestDataEdit(QWidget* parent)
     const bool table = selectedTable() != nullptr;
     ButtonOk->setEnabled(table);
     ButtonApplcation->setEnabled(table);
+    if (!FormMain || FormMain->isReadonly(QStringLiteral("test"), QStringLiteral("u")))
+        setReadonly();
     resize(748, 549);
 }
 

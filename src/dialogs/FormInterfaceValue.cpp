@@ -68,6 +68,11 @@ void TFormInterfaceValue::showEvent(QShowEvent* event)
         ButtonOk->setEnabled(false);
         return;
     }
+    if (FormMain->isReadonly(QStringLiteral("interface"), QStringLiteral("u"))) {
+        m_readOnly = true;
+        ButtonOk->setEnabled(false);
+        framesupport::readOnlyGrid(*grid);
+    }
     grid->ClearData();
     grid->setRowCount(std::max(currentDataGrid->RowCount(), 2));
     const int sourceCol[] = { 0, 3, 1, 2 };
@@ -79,7 +84,7 @@ void TFormInterfaceValue::showEvent(QShowEvent* event)
 bool TFormInterfaceValue::save()
 {
     const QString id = interfacetree::selectedInterfaceId();
-    if (id.isEmpty() || !currentDataGrid)
+    if (id.isEmpty() || !currentDataGrid || m_readOnly)
         return false;
     const QString kind = sign == QLatin1String("get") ? sign
         : sign == QLatin1String("post")               ? sign
@@ -100,4 +105,22 @@ bool TFormInterfaceValue::save()
         FormMain->loadGridInterfaces();
     accept();
     return true;
+}
+
+bool TFormInterfaceValue::hasUnsentChanges() const
+{
+    if (!currentDataGrid)
+        return false;
+    for (int row = 1; row < currentDataGrid->RowCount() && row < grid->RowCount(); ++row)
+        if (grid->Cells(3, row) != currentDataGrid->Cells(2, row))
+            return true;
+    return false;
+}
+
+void TFormInterfaceValue::done(int result)
+{
+    // 取消, Esc and the close box all end here.
+    if (result != QDialog::Accepted && !framesupport::mayDiscard(hasUnsentChanges()))
+        return;
+    QDialog::done(result);
 }

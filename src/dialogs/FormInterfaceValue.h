@@ -24,12 +24,18 @@ public:
     QPushButton* ButtonCancel = nullptr;
 
     // "提交": one call per changed value, stopping at the first failure;
-    // false when the editor stays open.
+    // false when the editor stays open. Refused to a user who may not change
+    // the interface.
     bool save();
+
+    // Whether a value differs from the one shown when the editor opened.
+    bool hasUnsentChanges() const;
 
 protected:
     void showEvent(QShowEvent* event) override;
+    void done(int result) override;
 
 private:
     bool m_shownOnce = false;
+    bool m_readOnly = false; // the user may not change the interface
 };

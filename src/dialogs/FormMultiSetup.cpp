@@ -20,6 +20,7 @@
 #include <QRadioButton>
 #include <QTreeWidgetItemIterator>
 #include <QVBoxLayout>
+#include <algorithm>
 
 namespace multisetup {
 
@@ -198,6 +199,23 @@ QList<multisetup::TreeNode> TFormMultiSetup::treeNodes() const
     for (QTreeWidgetItemIterator it(treeview); *it; ++it)
         nodes.append({ TProjectTree::nodeImage(*it), treeview->IsChecked(*it), TProjectTree::nodeData(*it) });
     return nodes;
+}
+
+bool TFormMultiSetup::hasUnsentChanges() const
+{
+    const auto boxChecked = [](const QCheckBox* box) { return box->isChecked(); };
+    const auto nodeChecked = [](const multisetup::TreeNode& node) { return node.checked; };
+    const QList<multisetup::TreeNode> nodes = treeNodes();
+    return RadioButtonPart->isChecked() || std::any_of(boxes.begin(), boxes.end(), boxChecked)
+        || std::any_of(nodes.begin(), nodes.end(), nodeChecked);
+}
+
+void TFormMultiSetup::done(int result)
+{
+    // 取消, Esc and the close box all end here.
+    if (result != QDialog::Accepted && !framesupport::mayDiscard(hasUnsentChanges()))
+        return;
+    QDialog::done(result);
 }
 
 bool TFormMultiSetup::save()

@@ -54,8 +54,13 @@ public:
     // The nodes of the table tree in tree order.
     QList<multisetup::TreeNode> treeNodes() const;
 
+    // Whether anything was chosen since the dialog opened: a box, the
+    // layout "部分表" or a table.
+    bool hasUnsentChanges() const;
+
 protected:
     void showEvent(QShowEvent* event) override;
+    void done(int result) override;
 
 private:
     void switchLayout();

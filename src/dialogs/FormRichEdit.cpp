@@ -344,8 +344,8 @@ void TFormRichEdit::done(int result)
     // Esc, "取消" and the close box all end here. Text that was typed and
     // not saved (a failed save included) is given up only when the user says
     // so.
-    if (result != QDialog::Accepted && !m_closing && !m_refused && RichViewEdit->document()->isModified()
-        && !Dialogs::askYesNo(QStringLiteral("确定要放弃修改吗？")))
+    if (result != QDialog::Accepted && !m_closing && !m_refused
+        && !framesupport::mayDiscard(RichViewEdit->document()->isModified()))
         return;
     // A new document closed without "确定" still gets a first, empty content.
     if (!m_closing && !m_refused && sEditSign == QLatin1String("new") && !isOk) {

@@ -11,6 +11,34 @@
 
 namespace framesupport {
 
+bool mayDiscard(bool changed)
+{
+    return !changed || Dialogs::askYesNo(QStringLiteral("确定要放弃修改吗？"));
+}
+
+QStringList gridTexts(const TJStringDataGrid& grid)
+{
+    QStringList texts { QString::number(grid.ColCount()), QString::number(grid.RowCount()) };
+    texts.reserve(2 + qsizetype(grid.ColCount()) * grid.RowCount());
+    for (int row = 0; row < grid.RowCount(); ++row)
+        for (int col = 0; col < grid.ColCount(); ++col)
+            texts.append(grid.Cells(col, row));
+    return texts;
+}
+
+void readOnlyGrid(TJStringDataGrid& grid)
+{
+    grid.setEditing(false);
+    grid.setOptions(grid.Options() & ~TGridOptions(goEditing));
+    grid.OnKeyDown = [keys = grid.OnKeyDown](int& key, Qt::KeyboardModifiers modifiers) {
+        const bool ctrl = modifiers & Qt::ControlModifier;
+        if (key == Qt::Key_Delete || (ctrl && (key == Qt::Key_X || key == Qt::Key_V)))
+            key = 0;
+        else if (keys)
+            keys(key, modifiers);
+    };
+}
+
 void centreOnScreen(QWidget& w)
 {
     if (QScreen* screen = w.screen())

@@ -3,6 +3,8 @@
 #include <functional>
 #include <initializer_list>
 
+#include <QStringList>
+
 class QHBoxLayout;
 class QPushButton;
 class QWidget;
@@ -23,6 +25,15 @@ int currentDataRow(const TJStringDataGrid* grid);
 // box, so that none crosses the event loop; false when it threw or answered
 // false.
 bool guarded(const std::function<bool()>& step);
+// Whether a window may close now: at once when nothing `changed` since it
+// was last loaded or sent, else only when the user gives the changes up.
+bool mayDiscard(bool changed);
+// Every cell text of `grid` row by row, after its size: two states of a
+// grid compare equal exactly when they show the same cells.
+QStringList gridTexts(const TJStringDataGrid& grid);
+// A grid nothing edits: no in-place editor, and the keys that would still
+// change cells (Delete, Ctrl+X, Ctrl+V) do nothing.
+void readOnlyGrid(TJStringDataGrid& grid);
 // One button of a button row: where it goes, its objectName and caption.
 struct RowButton {
     QPushButton*& button;

@@ -35,6 +35,12 @@ void run(TJStringDataGrid& g, GridOp op)
     }
 }
 
+// Copying and selecting leave the rows as they are.
+bool changesRows(GridOp op)
+{
+    return op != GridOp::copyCellEditing && op != GridOp::copyCellAsJsonEditing && op != GridOp::selectAll;
+}
+
 } // namespace
 
 QString GridBatchEditor::caption(GridOp op)
@@ -118,6 +124,8 @@ QAction* GridBatchEditor::addToolCommand(GridOp op, const QString& hint)
     const QString text = hint.isEmpty() ? caption(op) : hint;
     QAction* a = ToolBar->addAction(text, this, [this, op] { run(*grid, op); });
     a->setToolTip(text);
+    if (changesRows(op))
+        m_changing.append(a);
     return a;
 }
 
@@ -129,7 +137,10 @@ void GridBatchEditor::addToolCommands(std::initializer_list<GridOp> ops)
 
 QAction* GridBatchEditor::addPopupCommand(GridOp op)
 {
-    return PopupMenuGrid->addAction(caption(op), this, [this, op] { run(*grid, op); });
+    QAction* a = PopupMenuGrid->addAction(caption(op), this, [this, op] { run(*grid, op); });
+    if (changesRows(op))
+        m_changing.append(a);
+    return a;
 }
 
 void GridBatchEditor::addPopupCommands(std::initializer_list<GridOp> ops)
@@ -142,6 +153,7 @@ QAction* GridBatchEditor::addToolButton(const QString& hint, std::function<void(
 {
     QAction* a = ToolBar->addAction(hint, this, std::move(run));
     a->setToolTip(hint);
+    m_changing.append(a);
     return a;
 }
 
@@ -151,14 +163,18 @@ QAction* GridBatchEditor::addFreezeButton(
     m_frozenCols = frozenCols;
     m_frozenWidths = frozenWidths;
     m_normalWidths = normalWidths;
-    return addToolButton(QStringLiteral("冻结"), [this] { freeze(); });
+    QAction* a = addToolButton(QStringLiteral("冻结"), [this] { freeze(); });
+    m_changing.removeOne(a); // widths only
+    return a;
 }
 
 QAction* GridBatchEditor::addFoldButton(int firstCol, int lastCol)
 {
     m_foldFirst = firstCol;
     m_foldLast = lastCol;
-    return addToolButton(QStringLiteral("折叠或展开"), [this] { shrink(); });
+    QAction* a = addToolButton(QStringLiteral("折叠或展开"), [this] { shrink(); });
+    m_changing.removeOne(a); // widths only
+    return a;
 }
 
 void GridBatchEditor::freeze()
@@ -230,7 +246,7 @@ QString GridBatchEditor::cell(int col, int row) const
 
 bool GridBatchEditor::save(const QString& closeSign)
 {
-    if (m_loadFailed || !check())
+    if (m_loadFailed || m_readOnly || !check())
         return false;
     BatchInsertList list;
     for (int row = grid->FixedRows(); row < grid->RowCount(); ++row)
@@ -238,6 +254,7 @@ bool GridBatchEditor::save(const QString& closeSign)
             list.addRow(rowAt(row));
     const QString code = sendList(list.text());
     if (code == QLatin1String("ok")) {
+        markSent();
         reloadMain();
         if (closeSign == QLatin1String("close"))
             accept();
@@ -250,6 +267,34 @@ bool GridBatchEditor::save(const QString& closeSign)
 QString GridBatchEditor::replyMessage(const QString& code) const
 {
     return code == QLatin1String("999") ? QStringLiteral("读写数据库错误！") : m_failureText;
+}
+
+bool GridBatchEditor::hasUnsentChanges() const
+{
+    return framesupport::gridTexts(*grid) != m_sent;
+}
+
+void GridBatchEditor::markSent()
+{
+    m_sent = framesupport::gridTexts(*grid);
+}
+
+void GridBatchEditor::setReadonly()
+{
+    m_readOnly = true;
+    framesupport::readOnlyGrid(*grid);
+    ButtonOk->setEnabled(false);
+    ButtonApplcation->setEnabled(false);
+    for (QAction* a : m_changing)
+        a->setEnabled(false);
+}
+
+void GridBatchEditor::done(int result)
+{
+    // 取消, Esc and the close box all end here.
+    if (result != QDialog::Accepted && !framesupport::mayDiscard(hasUnsentChanges()))
+        return;
+    QDialog::done(result);
 }
 
 void GridBatchEditor::runSave(const QString& closeSign)
@@ -268,5 +313,6 @@ void GridBatchEditor::showEvent(QShowEvent* event)
         loadData();
         return true;
     });
+    markSent();
     grid->setFocus();
 }

@@ -84,6 +84,13 @@ public:
     void shrink();
     // Whether the list failed to load; saving is then refused.
     bool loadFailed() const { return m_loadFailed; }
+    // Whether the rows differ from those last loaded or sent; 取消, Esc and
+    // the close box then ask before they give the changes up.
+    bool hasUnsentChanges() const;
+    // For a user who may not change the list: nothing edits the rows and
+    // nothing saves them (save() refuses); copying, freezing and folding
+    // stay.
+    void setReadonly();
 
 protected:
     GridBatchEditor(QWidget* parent, const QString& caption, const QString& failureText);
@@ -149,7 +156,12 @@ protected:
     // with more (tabs, an info edit) may insert into it.
     QVBoxLayout* mainLayout() const { return m_layout; }
 
+    // The rows as they stand count as loaded (after a load outside
+    // loadData()) or sent.
+    void markSent();
+
     void showEvent(QShowEvent* event) override;
+    void done(int result) override;
 
 private:
     void runSave(const QString& closeSign);
@@ -157,10 +169,13 @@ private:
     QString m_failureText;
     QVBoxLayout* m_layout = nullptr;
     bool m_loadFailed = false;
+    bool m_readOnly = false;
     bool m_shownOnce = false;
     int m_foldFirst = 0;
     int m_foldLast = -1;
     std::map<int, int> m_foldedFrom; // column -> width before folding
+    QStringList m_sent; // the rows as last loaded or sent
+    QList<QAction*> m_changing; // tool buttons and popup items that change rows
     int m_frozenCols = 1;
     QList<int> m_frozenWidths;
     QList<int> m_normalWidths;

@@ -14,10 +14,12 @@ StoreArea richPagesArea();
 StoreArea createCodeArea();
 StoreArea importArea();
 StoreArea gridRowArea();
+StoreArea rightsArea();
 
 const std::vector<StoreArea>& storeAreas()
 {
     static const std::vector<StoreArea> areas {
+        rightsArea(), // before every area that writes
         viewArea(),
         designArea(),
         dictionaryArea(),
