@@ -14,6 +14,12 @@ cleanup() {
 }
 trap cleanup EXIT
 config=$work/configproject.ini
+# Kept ports below the range the system hands out for outgoing connections and
+# ephemeral listeners: while the service is down, a connection of another test
+# running beside this one could otherwise take one of its ports.
+base=$((10000 + RANDOM % 20000))
+printf '[TestService]\nusercentre=%d\nmanage=%d\nproject=%d\nimport=%d\necho=%d\nstore=%d\n' \
+  "$base" $((base + 1)) $((base + 2)) $((base + 3)) $((base + 4)) $((base + 5)) >"$config"
 
 start() {
   : >"$work/log"
