@@ -13,8 +13,8 @@
 #include <QMainWindow>
 #include <QMargins>
 #include <QPointer>
-#include <optional>
 #include <QString>
+#include <optional>
 #include <vector>
 
 class QAction;
@@ -540,7 +540,23 @@ private:
 
     // A read found no reply; the message is shown once the action is over.
     void noticeUnanswered();
-    bool m_unansweredPending = false;
+    // A load the user's action started got a reply it could not use (an
+    // error status, no JSON, a refusal, the wrong shape); `text` is shown
+    // once the action is over, unless a read of the same action found no
+    // reply at all, which says more.
+    void noticeLoadFailed(const QString& text);
+    void notice(const QString& text, bool unanswered);
+    bool m_noticePending = false;
+    bool m_noticeUnanswered = false;
+    QString m_noticeText;
+    unsigned long m_noticeShownBefore = 0;
+    // Empties what a page shows for its tree's selection when the tree has
+    // none (a rebuilt tree selects nothing).
+    void followTreeSelection(treerules::TreeKind kind);
+    // The table whose fields the field grid shows (0: none), and its field
+    // list line, kept when a reload of the same table fails.
+    int m_fieldsShownFor = 0;
+    QString m_fieldsLine;
 
     bool m_shown = false;
     bool m_activated = false;

@@ -4,6 +4,7 @@
 // and resize, the rubber band, the group move and the scrolling.
 #include "controls/DiagramWidgets.h"
 #include "mainwindow/DiagramRules.h"
+#include "mainwindow/GridPages.h"
 #include "mainwindow/main.h"
 #include "platform/Dialogs.h"
 #include "service/JsonText.h"
@@ -252,8 +253,14 @@ void TFormMain::initDiagram()
     qApp->installEventFilter(new WheelHook(this));
     if (auto* refresh = findChild<QToolButton*>(QStringLiteral("ToolButton7")))
         connect(refresh, &QToolButton::clicked, this, [this] {
+            // A list that cannot be read leaves the diagram as it is.
+            const JsonRef before = gJsonDb;
+            if (FormHttp->DatabaseList() != kOk || !gridpages::listRows(gJsonDb.get())) {
+                gJsonDb = before;
+                noticeLoadFailed(QStringLiteral("加载数据表失败！"));
+                return;
+            }
             hasLoadView = false;
-            FormHttp->DatabaseList();
             openView();
         });
     connect(PageControlTable, &QTabWidget::currentChanged, this, [this](int index) {
@@ -322,7 +329,11 @@ void TFormMain::openView()
 void TFormMain::loadView()
 {
     const int databaseId = getCurrentDatabaseId();
-    if (FormHttp->ViewList(QString::number(databaseId)) != kOk || !gJsonDb)
+    if (FormHttp->ViewList(QString::number(databaseId)) != kOk || !gridpages::listRows(gJsonView.get())) {
+        noticeLoadFailed(QStringLiteral("加载数据表失败！"));
+        return;
+    }
+    if (!gJsonDb)
         return;
     const Json* databases = dataOf(gJsonDb);
     if (!databases)

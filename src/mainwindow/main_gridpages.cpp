@@ -29,6 +29,10 @@ namespace {
 const QString kOk = QStringLiteral("ok");
 // Shown in the empty description view when the interface could not be read.
 const QString kDescsUnread = QStringLiteral("读取接口说明失败");
+// Said when a list came but could not be shown.
+const QString kFieldsUnloaded = QStringLiteral("加载字段失败！");
+const QString kTablesUnloaded = QStringLiteral("加载数据表失败！");
+const QString kListUnloaded = QStringLiteral("加载列表失败！");
 const QString kU = QStringLiteral("u");
 constexpr int kDbTestSubPage = 2;
 constexpr int kParamTestSubPage = 4;
@@ -246,11 +250,27 @@ void TFormMain::loadGridDb()
             }
         }
 
-        gridDb->ClearData();
-        if (level == 1 && FormHttp->FieldsList(QString::number(id)) == kOk && gJsonFields) {
-            const Json* fields = dataArray(gJsonFields.get());
-            const Json none = Json::array();
-            const Json& rows = fields ? *fields : none;
+        const JsonRef fieldsBefore = gJsonFields;
+        const Json* fields = nullptr;
+        if (level == 1) {
+            const QString code = FormHttp->FieldsList(QString::number(id));
+            fields = code == kOk ? listRows(gJsonFields.get()) : nullptr;
+            if (!fields)
+                noticeLoadFailed(kFieldsUnloaded);
+        }
+        if (level == 1 && !fields && m_fieldsShownFor == id) {
+            // The same table again: what the grid shows is still its fields.
+            gJsonFields = fieldsBefore;
+            MemoTableInfo->appendPlainText(m_fieldsLine);
+        } else if (!fields) {
+            gridDb->ClearData();
+            m_fieldsShownFor = 0;
+            m_fieldsLine.clear();
+            if (level == 1)
+                gJsonFields = nullptr;
+        } else {
+            const Json& rows = *fields;
+            gridDb->ClearData();
             gridDb->setRowCount(std::max<int>(2, int(rows.size()) + 1));
             gridDb->setFixedRows(1);
             int r = 1;
@@ -260,7 +280,9 @@ void TFormMain::loadGridDb()
                     gridDb->setCells(c, r, cells[c]);
                 ++r;
             }
-            MemoTableInfo->appendPlainText(fieldListLine(rows));
+            m_fieldsShownFor = id;
+            m_fieldsLine = fieldListLine(rows);
+            MemoTableInfo->appendPlainText(m_fieldsLine);
         }
 
         for (QPlainTextEdit* m : { MemoTableInfo, Memodesc, MemoComment })
@@ -283,6 +305,8 @@ void TFormMain::CheckDb()
 {
     // The grid keeps its popup menu and click action across layouts.
     gridDb->ClearData();
+    m_fieldsShownFor = 0;
+    m_fieldsLine.clear();
     applyColumns(*gridDb, gShowCheck ? dbCheckColumns() : dbNormalColumns());
 }
 
@@ -324,15 +348,19 @@ void TFormMain::LoadDbTestData()
 void TFormMain::LoadDbTestData_data()
 {
     QTreeWidgetItem* node = selectedNode(TreeViewDb);
-    if (!node || FormHttp->DbTestDataList(nodeIdText(node)) != kOk || !gDbTestData)
+    if (!node)
         return;
-    std::vector<TestDataItem> items;
-    if (const Json* data = dataArray(gDbTestData.get())) {
-        items.reserve(data->size());
-        for (const Json& item : *data)
-            items.push_back(
-                { text(item, "fieldname"), FormFunction->decodeChineseStr(text(item, "fieldvalue")) });
+    const QString code = FormHttp->DbTestDataList(nodeIdText(node));
+    const Json* data = code == kOk ? listRows(gDbTestData.get()) : nullptr;
+    if (!data) {
+        noticeLoadFailed(kListUnloaded);
+        return;
     }
+    std::vector<TestDataItem> items;
+    items.reserve(data->size());
+    for (const Json& item : *data)
+        items.push_back(
+            { text(item, "fieldname"), FormFunction->decodeChineseStr(text(item, "fieldvalue")) });
     QStringList codes;
     for (int c = 1; c < gridDbTestData->ColCount(); ++c)
         codes << gridDbTestData->Cells(c, 1);
@@ -340,6 +368,42 @@ void TFormMain::LoadDbTestData_data()
     gridDbTestData->setRowCount(sheet.rowCount);
     for (const TestDataCell& cell : sheet.cells)
         gridDbTestData->setCells(cell.col, cell.row, cell.value);
+}
+
+// ---- what a rebuilt tree leaves ----
+
+void TFormMain::followTreeSelection(treerules::TreeKind kind)
+{
+    using treerules::TreeKind;
+    switch (kind) {
+    case TreeKind::Db:
+        if (selectedNode(TreeViewDb))
+            return;
+        gridDb->ClearData();
+        m_fieldsShownFor = 0;
+        m_fieldsLine.clear();
+        for (QPlainTextEdit* m : { MemoTableInfo, Memodesc, MemoComment })
+            m->clear();
+        // Without a table the sheet is an empty layout.
+        LoadDbTestData();
+        break;
+    case TreeKind::Interface:
+        if (selectedNode(TreeViewInterface))
+            return;
+        for (MainGrid* g : { gridParamPost, gridParamGet, gridHeaders, gridInterfacesMoni })
+            g->ClearData();
+        RichEditDescs->clear();
+        RichEditDescs->setPlaceholderText(QString());
+        descsLoadedFor.clear();
+        EditUrl->clear();
+        loadInterfacesTestData();
+        break;
+    case TreeKind::Dictionary:
+        if (!selectedNode(TreeViewDictionary))
+            gridDataDictionary->ClearData();
+        break;
+    default: break;
+    }
 }
 
 // ---- the interface page ----
@@ -355,11 +419,12 @@ void TFormMain::loadGridInterfaces()
         if (TProjectTree::nodeImage(node) == 0) {
             gridInterfacesMoni->ClearData();
             EditUrl->clear();
-        } else if (FormHttp->InterfacesList(nodeIdText(node)) != kOk || !gJsonInterfaces) {
+        } else if (FormHttp->InterfacesList(nodeIdText(node)) != kOk || !listRows(gJsonInterfaces.get())) {
             RichEditDescs->setPlaceholderText(kDescsUnread);
+            noticeLoadFailed(kListUnloaded);
         } else {
-            const Json* data = dataArray(gJsonInterfaces.get());
-            if (!data || data->empty()) {
+            const Json* data = listRows(gJsonInterfaces.get());
+            if (data->empty()) {
                 RichEditDescs->setPlaceholderText(kDescsUnread);
             } else {
                 const Json& item = data->front();
@@ -442,12 +507,15 @@ void TFormMain::initInterfacesDebug()
     if (!node)
         return;
     gridInterfacesMoni->ClearData();
-    if (TProjectTree::nodeImage(node) == 0 || FormHttp->InterfacesDebugList(nodeIdText(node)) != kOk
-        || !gJsonInterfacesDebug)
+    if (TProjectTree::nodeImage(node) == 0)
         return;
-    const Json* data = dataArray(gJsonInterfacesDebug.get());
-    const Json none = Json::array();
-    const Json& replies = data ? *data : none;
+    const QString code = FormHttp->InterfacesDebugList(nodeIdText(node));
+    const Json* data = code == kOk ? listRows(gJsonInterfacesDebug.get()) : nullptr;
+    if (!data) {
+        noticeLoadFailed(kListUnloaded);
+        return;
+    }
+    const Json& replies = *data;
     fillRows(gridInterfacesMoni, replies, mockReplyRow);
     gridInterfacesMoni->setRowHeightsRange(1, int(replies.size()), kMockRowHeight);
 }
@@ -480,11 +548,13 @@ void TFormMain::loadGridDataDictionary()
     if (!node)
         return;
     gridDataDictionary->ClearData();
-    if (FormHttp->DataDictionaryValueList(nodeIdText(node)) != kOk || !gJsonDataDictionaryValue)
+    const QString code = FormHttp->DataDictionaryValueList(nodeIdText(node));
+    const Json* data = code == kOk ? listRows(gJsonDataDictionaryValue.get()) : nullptr;
+    if (!data) {
+        noticeLoadFailed(kListUnloaded);
         return;
-    const Json* data = dataArray(gJsonDataDictionaryValue.get());
-    const Json none = Json::array();
-    fillRows(gridDataDictionary, data ? *data : none, dictionaryValueRow);
+    }
+    fillRows(gridDataDictionary, *data, dictionaryValueRow);
 }
 
 void TFormMain::loadGridDataDictionaryOther()
@@ -494,32 +564,44 @@ void TFormMain::loadGridDataDictionaryOther()
     if (!node)
         return;
     gridDataDictionary->ClearData();
-    if (FormHttp->DataDictionaryValueListOther(nodeIdText(node)) != kOk || !gJsonDataDictionaryValueOther)
+    const QString code = FormHttp->DataDictionaryValueListOther(nodeIdText(node));
+    const Json* data = code == kOk ? listRows(gJsonDataDictionaryValueOther.get()) : nullptr;
+    if (!data) {
+        noticeLoadFailed(kListUnloaded);
         return;
-    const Json* data = dataArray(gJsonDataDictionaryValueOther.get());
-    const Json none = Json::array();
-    fillRows(gridDataDictionary, data ? *data : none, dictionaryOtherRow);
+    }
+    fillRows(gridDataDictionary, *data, dictionaryOtherRow);
 }
 
 void TFormMain::loadGridErrorCode()
 {
-    gridErrorCode->ClearData();
-    if (FormHttp->ErrorCodeList() != kOk || !gJsonErrorCode)
+    // A list that cannot be shown leaves the rows shown before.
+    const JsonRef before = gJsonErrorCode;
+    const QString code = FormHttp->ErrorCodeList();
+    const Json* data = code == kOk ? listRows(gJsonErrorCode.get()) : nullptr;
+    if (!data) {
+        gJsonErrorCode = before;
+        noticeLoadFailed(kListUnloaded);
         return;
-    const Json* data = dataArray(gJsonErrorCode.get());
-    const Json none = Json::array();
-    fillRows(gridErrorCode, data ? *data : none, errorCodeRow);
+    }
+    gridErrorCode->ClearData();
+    fillRows(gridErrorCode, *data, errorCodeRow);
     hasLoadErrorCode = true;
 }
 
 void TFormMain::loadGridPrompt()
 {
-    gridPrompt->ClearData();
-    if (FormHttp->PromptList() != kOk || !gJsonPrompt)
+    // A list that cannot be shown leaves the rows shown before.
+    const JsonRef before = gJsonPrompt;
+    const QString code = FormHttp->PromptList();
+    const Json* data = code == kOk ? listRows(gJsonPrompt.get()) : nullptr;
+    if (!data) {
+        gJsonPrompt = before;
+        noticeLoadFailed(kListUnloaded);
         return;
-    const Json* data = dataArray(gJsonPrompt.get());
-    const Json none = Json::array();
-    fillRows(gridPrompt, data ? *data : none, promptRow);
+    }
+    gridPrompt->ClearData();
+    fillRows(gridPrompt, *data, promptRow);
     hasLoadPrompt = true;
 }
 
