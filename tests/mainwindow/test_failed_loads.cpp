@@ -202,7 +202,7 @@ TEST_F(FailedLoadTest, AClickOnATableWhoseFieldsFailSaysSoOnceAndShowsOnlyThatTa
     }
 }
 
-TEST_F(FailedLoadTest, TheFirstClickWhileTheServiceIsDownSaysSoOnce)
+TEST_F(FailedLoadTest, EachClickWhileTheServiceIsDownSaysSoOnceAndARefreshAfterItsReturnClearsThePage)
 {
     TFormMain& w = openShown();
     w.PageControl->setCurrentIndex(1);
@@ -225,6 +225,16 @@ TEST_F(FailedLoadTest, TheFirstClickWhileTheServiceIsDownSaysSoOnce)
     click(w.TreeViewInterface, 201);
     EXPECT_EQ(messagesAfterTheAction(), QStringList { kServiceUnreachable });
     EXPECT_EQ(w.RichEditDescs->placeholderText(), "读取接口说明失败");
+
+    // The service is back: the interface loads, and 刷新 leaves nothing of it.
+    service.setDefaultReply(Reply {});
+    store.attach(service);
+    click(w.TreeViewInterface, 202);
+    ASSERT_EQ(row(w.gridParamGet, 1)[1], "userid");
+    refresh(w);
+    EXPECT_TRUE(messagesAfterTheAction().isEmpty());
+    EXPECT_EQ(row(w.gridParamGet, 1), QStringList(8, QString()));
+    EXPECT_TRUE(w.RichEditDescs->placeholderText().isEmpty());
 }
 
 TEST_F(FailedLoadTest, AClickOnAnInterfaceOrADictionaryWhoseListFailsSaysSo)
