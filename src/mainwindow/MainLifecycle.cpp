@@ -392,8 +392,11 @@ void TFormMain::closeProject()
     MemoTableInfo->clear();
     Memodesc->clear();
     MemoComment->clear();
-    m_fieldsShownFor = 0;
+    m_fieldsShownFor = m_testDataShownFor = 0;
     m_fieldsLine.clear();
+    m_interfaceShownFor.clear();
+    m_mockShownFor.clear();
+    m_dictionaryShownFor.clear();
     RichViewEditRequirement->clear();
     RichViewEditNotes->clear();
 

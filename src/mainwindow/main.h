@@ -197,7 +197,7 @@ public:
     void NCheckClick();
     void CheckDb();
     void LoadDbTestData();
-    void LoadDbTestData_data();
+    void LoadDbTestData_data(const nlohmann::ordered_json& data);
     void loadGridInterfaces();
     void loadInterfacesTestData();
     void initInterfacesDebug();
@@ -557,6 +557,21 @@ private:
     // list line, kept when a reload of the same table fails.
     int m_fieldsShownFor = 0;
     QString m_fieldsLine;
+    // What the other grids loaded per selection show (empty or 0: nothing),
+    // kept when a reload of the same item fails.
+    int m_testDataShownFor = 0;
+    QString m_interfaceShownFor;
+    QString m_mockShownFor;
+    QString m_dictionaryShownFor;
+    // Shows the interface (or folder) `node` on the interface page from its
+    // list rows `data`; without rows, nothing of any interface.
+    void showInterface(QTreeWidgetItem* node, const nlohmann::ordered_json* data);
+    // Removes the diagram and what its gestures held: no database is shown.
+    void dropDiagram();
+    // Empties the dictionary grid for the dictionary `id` whose values are
+    // `data` (null: they could not be read, which is told); false, leaving
+    // the grid as it is, when a failed reload is of the dictionary it shows.
+    bool prepareDictionaryGrid(const nlohmann::ordered_json* data, const QString& id);
 
     bool m_shown = false;
     bool m_activated = false;

@@ -289,15 +289,19 @@ void TFormMain::openView()
     if (hasLoadView || PageControlTable->currentIndex() != kViewSubPage)
         return;
 
-    freeObject(getComponent(QStringLiteral("jform_DatabaseView")));
-    jForm = nullptr;
-    // The boxes the selection named and the gesture's controls went with the
-    // old form.
-    strListSelectName.clear();
-    strListMultiSelectNameTop.clear();
-    strListMultiSelectNameLeft.clear();
-    mouseDownState = EscDownState = false;
-    startDragMove = startDragResize = startDragMultiSelect = startDragMultiSelectMove = false;
+    // The list first: a failed reload of the database shown leaves its
+    // diagram; a failed load of another one shows an empty form.
+    const JsonRef before = gJsonView;
+    const bool listed
+        = FormHttp->ViewList(QString::number(databaseId)) == kOk && gridpages::listRows(gJsonView.get());
+    if (!listed) {
+        noticeLoadFailed(QStringLiteral("加载数据表失败！"));
+        if (jForm && databaseId == databaseid_view) {
+            gJsonView = before;
+            return;
+        }
+    }
+    dropDiagram();
 
     auto* form = own(new TDiagramPanel(PanelPage), QStringLiteral("jform_DatabaseView"));
     jForm = form;
@@ -319,20 +323,32 @@ void TFormMain::openView()
     connect(form, &TDiagramPanel::Click, this, [this] { quietly([&] { pageClick(); }); });
     form->show();
 
-    loadView();
+    if (listed)
+        loadView();
 
     const int offset = -diagram::half(pageFormSize);
     form->move(offset, offset);
     initPageScrollBars();
 }
 
+void TFormMain::dropDiagram()
+{
+    freeObject(getComponent(QStringLiteral("jform_DatabaseView")));
+    jForm = nullptr;
+    // The boxes the selection named and the gesture's controls went with the
+    // old form.
+    strListSelectName.clear();
+    strListMultiSelectNameTop.clear();
+    strListMultiSelectNameLeft.clear();
+    mouseDownState = EscDownState = false;
+    startDragMove = startDragResize = startDragMultiSelect = startDragMultiSelectMove = false;
+    hasLoadView = false;
+    databaseid_view = 0;
+}
+
 void TFormMain::loadView()
 {
     const int databaseId = getCurrentDatabaseId();
-    if (FormHttp->ViewList(QString::number(databaseId)) != kOk || !gridpages::listRows(gJsonView.get())) {
-        noticeLoadFailed(QStringLiteral("加载数据表失败！"));
-        return;
-    }
     if (!gJsonDb)
         return;
     const Json* databases = dataOf(gJsonDb);

@@ -316,8 +316,25 @@ void TFormMain::LoadDbTestData()
         return;
     QTreeWidgetItem* node = selectedNode(TreeViewDb);
     const bool table = node && node->parent() && TProjectTree::nodeData(node->parent()) > 0;
+    const int tableId = table ? TProjectTree::nodeData(node) : 0;
+
+    const Json* data = nullptr;
+    if (table) {
+        const JsonRef before = gDbTestData;
+        const QString code = FormHttp->DbTestDataList(nodeIdText(node));
+        data = code == kOk ? listRows(gDbTestData.get()) : nullptr;
+        if (!data) {
+            noticeLoadFailed(kListUnloaded);
+            // The same table again: the sheet still shows its rows.
+            if (tableId == m_testDataShownFor) {
+                gDbTestData = before;
+                return;
+            }
+        }
+    }
 
     gridDbTestData->ClearData();
+    m_testDataShownFor = data ? tableId : 0;
     QStringList codes;
     QStringList names;
     if (const Json* fields = table ? dataArray(gJsonFields.get()) : nullptr)
@@ -341,24 +358,15 @@ void TFormMain::LoadDbTestData()
     }
     // Without a table (a database or nothing selected) the sheet stays an
     // empty layout: it never keeps the rows of the table shown before.
-    if (table)
-        LoadDbTestData_data();
+    if (data)
+        LoadDbTestData_data(*data);
 }
 
-void TFormMain::LoadDbTestData_data()
+void TFormMain::LoadDbTestData_data(const Json& data)
 {
-    QTreeWidgetItem* node = selectedNode(TreeViewDb);
-    if (!node)
-        return;
-    const QString code = FormHttp->DbTestDataList(nodeIdText(node));
-    const Json* data = code == kOk ? listRows(gDbTestData.get()) : nullptr;
-    if (!data) {
-        noticeLoadFailed(kListUnloaded);
-        return;
-    }
     std::vector<TestDataItem> items;
-    items.reserve(data->size());
-    for (const Json& item : *data)
+    items.reserve(data.size());
+    for (const Json& item : data)
         items.push_back(
             { text(item, "fieldname"), FormFunction->decodeChineseStr(text(item, "fieldvalue")) });
     QStringList codes;
@@ -384,14 +392,18 @@ void TFormMain::followTreeSelection(treerules::TreeKind kind)
         m_fieldsLine.clear();
         for (QPlainTextEdit* m : { MemoTableInfo, Memodesc, MemoComment })
             m->clear();
-        // Without a table the sheet is an empty layout.
+        // Without a table the sheet is an empty layout, and the diagram shows
+        // no database.
         LoadDbTestData();
+        dropDiagram();
         break;
     case TreeKind::Interface:
         if (selectedNode(TreeViewInterface))
             return;
         for (MainGrid* g : { gridParamPost, gridParamGet, gridHeaders, gridInterfacesMoni })
             g->ClearData();
+        m_interfaceShownFor.clear();
+        m_mockShownFor.clear();
         RichEditDescs->clear();
         RichEditDescs->setPlaceholderText(QString());
         descsLoadedFor.clear();
@@ -399,8 +411,10 @@ void TFormMain::followTreeSelection(treerules::TreeKind kind)
         loadInterfacesTestData();
         break;
     case TreeKind::Dictionary:
-        if (!selectedNode(TreeViewDictionary))
+        if (!selectedNode(TreeViewDictionary)) {
             gridDataDictionary->ClearData();
+            m_dictionaryShownFor.clear();
+        }
         break;
     default: break;
     }
@@ -411,66 +425,84 @@ void TFormMain::followTreeSelection(treerules::TreeKind kind)
 void TFormMain::loadGridInterfaces()
 {
     if (QTreeWidgetItem* node = selectedNode(TreeViewInterface)) {
-        for (MainGrid* g : { gridParamPost, gridParamGet, gridHeaders })
-            g->ClearData();
-        RichEditDescs->clear();
-        RichEditDescs->setPlaceholderText(QString());
-        descsLoadedFor.clear();
-        if (TProjectTree::nodeImage(node) == 0) {
-            gridInterfacesMoni->ClearData();
-            EditUrl->clear();
-        } else if (FormHttp->InterfacesList(nodeIdText(node)) != kOk || !listRows(gJsonInterfaces.get())) {
-            RichEditDescs->setPlaceholderText(kDescsUnread);
-            noticeLoadFailed(kListUnloaded);
+        const QString id = nodeIdText(node);
+        const bool folder = TProjectTree::nodeImage(node) == 0;
+        const JsonRef before = gJsonInterfaces;
+        const Json* data = nullptr;
+        if (!folder) {
+            data = FormHttp->InterfacesList(id) == kOk ? listRows(gJsonInterfaces.get()) : nullptr;
+            if (!data)
+                noticeLoadFailed(kListUnloaded);
+        }
+        if (!folder && !data && id == m_interfaceShownFor) {
+            // The same interface again: the page still shows it.
+            gJsonInterfaces = before;
         } else {
-            const Json* data = listRows(gJsonInterfaces.get());
-            if (data->empty()) {
-                RichEditDescs->setPlaceholderText(kDescsUnread);
-            } else {
-                const Json& item = data->front();
-                const TFormFunction& f = *FormFunction;
-                current_Interfacecode = text(item, "interfacecode");
-                current_InterfacePath = text(item, "path");
-                ComboBoxInterfactype->setCurrentIndex(0);
-                const int type = ComboBoxInterfactype->findText(text(item, "interfactype"), Qt::MatchExactly);
-                if (type >= 0)
-                    ComboBoxInterfactype->setCurrentIndex(type);
-                QString descs;
-                if (readDescs(item, descs)) {
-                    RichEditDescs->setPlainText(descs);
-                    descsLoadedFor = nodeIdText(node);
-                } else {
-                    RichEditDescs->setPlaceholderText(kDescsUnread);
-                }
-                PanelWebBrowser->setVisible(false);
-                RichEditSel->setVisible(true);
-
-                const QString post = f.decodeChineseStr(text(item, "parameterpost"));
-                const QString get = f.decodeChineseStr(text(item, "parameterget"));
-                const QString headers = f.decodeChineseStr(text(item, "headers"));
-                const std::pair<MainGrid*, const QString*> targets[]
-                    = { { gridParamPost, &post }, { gridParamGet, &get }, { gridHeaders, &headers } };
-                for (const auto& [grid, source] : targets) {
-                    const std::vector<QStringList> rows = parameterRows(*source);
-                    grid->setRowCount(int(rows.size()) + 1);
-                    grid->setFixedRows(1);
-                    for (int r = 0; r < int(rows.size()); ++r)
-                        for (int c = 0; c < rows[r].size() && c < grid->ColCount(); ++c)
-                            grid->setCells(c, r + 1, rows[r][c]);
-                }
-                EditUrl->setText(changeUrl());
-
-                const int page
-                    = parameterSubPage(PageControlParam->currentIndex(), post, get, autoChangeParamTabindex);
-                m_switchingSubPage = true;
-                PageControlParam->setCurrentIndex(page);
-                m_switchingSubPage = false;
-                autoChangeParamTabindex = true;
-            }
+            showInterface(node, data);
         }
     }
     if (PageControlParam->currentIndex() == kParamMockSubPage)
         initInterfacesDebug();
+}
+
+void TFormMain::showInterface(QTreeWidgetItem* node, const Json* data)
+{
+    for (MainGrid* g : { gridParamPost, gridParamGet, gridHeaders })
+        g->ClearData();
+    RichEditDescs->clear();
+    RichEditDescs->setPlaceholderText(QString());
+    descsLoadedFor.clear();
+    m_interfaceShownFor.clear();
+    if (TProjectTree::nodeImage(node) == 0) {
+        gridInterfacesMoni->ClearData();
+        EditUrl->clear();
+        return;
+    }
+    if (!data || data->empty()) {
+        // Nothing of the interface shown before stays.
+        EditUrl->clear();
+        RichEditDescs->setPlaceholderText(kDescsUnread);
+        return;
+    }
+    m_interfaceShownFor = nodeIdText(node);
+    const Json& item = data->front();
+    const TFormFunction& f = *FormFunction;
+    current_Interfacecode = text(item, "interfacecode");
+    current_InterfacePath = text(item, "path");
+    ComboBoxInterfactype->setCurrentIndex(0);
+    const int type = ComboBoxInterfactype->findText(text(item, "interfactype"), Qt::MatchExactly);
+    if (type >= 0)
+        ComboBoxInterfactype->setCurrentIndex(type);
+    QString descs;
+    if (readDescs(item, descs)) {
+        RichEditDescs->setPlainText(descs);
+        descsLoadedFor = nodeIdText(node);
+    } else {
+        RichEditDescs->setPlaceholderText(kDescsUnread);
+    }
+    PanelWebBrowser->setVisible(false);
+    RichEditSel->setVisible(true);
+
+    const QString post = f.decodeChineseStr(text(item, "parameterpost"));
+    const QString get = f.decodeChineseStr(text(item, "parameterget"));
+    const QString headers = f.decodeChineseStr(text(item, "headers"));
+    const std::pair<MainGrid*, const QString*> targets[]
+        = { { gridParamPost, &post }, { gridParamGet, &get }, { gridHeaders, &headers } };
+    for (const auto& [grid, source] : targets) {
+        const std::vector<QStringList> rows = parameterRows(*source);
+        grid->setRowCount(int(rows.size()) + 1);
+        grid->setFixedRows(1);
+        for (int r = 0; r < int(rows.size()); ++r)
+            for (int c = 0; c < rows[r].size() && c < grid->ColCount(); ++c)
+                grid->setCells(c, r + 1, rows[r][c]);
+    }
+    EditUrl->setText(changeUrl());
+
+    const int page = parameterSubPage(PageControlParam->currentIndex(), post, get, autoChangeParamTabindex);
+    m_switchingSubPage = true;
+    PageControlParam->setCurrentIndex(page);
+    m_switchingSubPage = false;
+    autoChangeParamTabindex = true;
 }
 
 void TFormMain::loadInterfacesTestData()
@@ -506,15 +538,28 @@ void TFormMain::initInterfacesDebug()
     QTreeWidgetItem* node = selectedNode(TreeViewInterface);
     if (!node)
         return;
-    gridInterfacesMoni->ClearData();
-    if (TProjectTree::nodeImage(node) == 0)
+    const QString id = nodeIdText(node);
+    if (TProjectTree::nodeImage(node) == 0) {
+        gridInterfacesMoni->ClearData();
+        m_mockShownFor.clear();
         return;
-    const QString code = FormHttp->InterfacesDebugList(nodeIdText(node));
+    }
+    const JsonRef before = gJsonInterfacesDebug;
+    const QString code = FormHttp->InterfacesDebugList(id);
     const Json* data = code == kOk ? listRows(gJsonInterfacesDebug.get()) : nullptr;
     if (!data) {
         noticeLoadFailed(kListUnloaded);
+        // The same interface again: the grid still shows its replies.
+        if (id == m_mockShownFor) {
+            gJsonInterfacesDebug = before;
+            return;
+        }
+        gridInterfacesMoni->ClearData();
+        m_mockShownFor.clear();
         return;
     }
+    gridInterfacesMoni->ClearData();
+    m_mockShownFor = id;
     const Json& replies = *data;
     fillRows(gridInterfacesMoni, replies, mockReplyRow);
     gridInterfacesMoni->setRowHeightsRange(1, int(replies.size()), kMockRowHeight);
@@ -537,8 +582,25 @@ void TFormMain::changeGridDataDictionary(const QString& sign)
         return;
     const bool dict = sign == QLatin1String("dict");
     gridDataDictionary->ClearData();
+    m_dictionaryShownFor.clear();
     applyColumns(*gridDataDictionary, dict ? dictColumns() : dictOtherColumns());
     currentGridDataDictionary = dict ? QStringLiteral("dict") : QStringLiteral("other");
+}
+
+bool TFormMain::prepareDictionaryGrid(const Json* data, const QString& id)
+{
+    // The key names the grid's layout too: the same id under the other layout
+    // is another dictionary.
+    const QString key = currentGridDataDictionary + QLatin1Char(':') + id;
+    if (!data) {
+        noticeLoadFailed(kListUnloaded);
+        // The same dictionary again: the grid still shows its values.
+        if (key == m_dictionaryShownFor)
+            return false;
+    }
+    gridDataDictionary->ClearData();
+    m_dictionaryShownFor = data ? key : QString();
+    return true;
 }
 
 void TFormMain::loadGridDataDictionary()
@@ -547,14 +609,15 @@ void TFormMain::loadGridDataDictionary()
     QTreeWidgetItem* node = selectedNode(TreeViewDictionary);
     if (!node)
         return;
-    gridDataDictionary->ClearData();
+    const JsonRef before = gJsonDataDictionaryValue;
     const QString code = FormHttp->DataDictionaryValueList(nodeIdText(node));
     const Json* data = code == kOk ? listRows(gJsonDataDictionaryValue.get()) : nullptr;
-    if (!data) {
-        noticeLoadFailed(kListUnloaded);
+    if (!prepareDictionaryGrid(data, nodeIdText(node))) {
+        gJsonDataDictionaryValue = before;
         return;
     }
-    fillRows(gridDataDictionary, *data, dictionaryValueRow);
+    if (data)
+        fillRows(gridDataDictionary, *data, dictionaryValueRow);
 }
 
 void TFormMain::loadGridDataDictionaryOther()
@@ -563,14 +626,15 @@ void TFormMain::loadGridDataDictionaryOther()
     QTreeWidgetItem* node = selectedNode(TreeViewDictionary);
     if (!node)
         return;
-    gridDataDictionary->ClearData();
+    const JsonRef before = gJsonDataDictionaryValueOther;
     const QString code = FormHttp->DataDictionaryValueListOther(nodeIdText(node));
     const Json* data = code == kOk ? listRows(gJsonDataDictionaryValueOther.get()) : nullptr;
-    if (!data) {
-        noticeLoadFailed(kListUnloaded);
+    if (!prepareDictionaryGrid(data, nodeIdText(node))) {
+        gJsonDataDictionaryValueOther = before;
         return;
     }
-    fillRows(gridDataDictionary, *data, dictionaryOtherRow);
+    if (data)
+        fillRows(gridDataDictionary, *data, dictionaryOtherRow);
 }
 
 void TFormMain::loadGridErrorCode()

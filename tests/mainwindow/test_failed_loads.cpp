@@ -3,6 +3,7 @@
 // and each page keeps what it showed or, for a new selection, shows nothing.
 // Rebuilt trees select nothing, and the pages under them follow.
 #include "MainWindowFixture.h"
+#include "controls/DiagramWidgets.h"
 #include "controls/ProjectTree.h"
 
 #include <QComboBox>
@@ -252,7 +253,104 @@ TEST_F(FailedLoadTest, AClickOnAnInterfaceOrADictionaryWhoseListFailsSaysSo)
             << h.name;
         EXPECT_EQ(row(w.gridParamPost, 1), QStringList(8, QString())) << h.name;
         EXPECT_EQ(row(w.gridParamGet, 1), QStringList(8, QString())) << h.name;
+        EXPECT_TRUE(w.EditUrl->text().isEmpty()) << h.name;
     }
+
+    // A dictionary: no value of the one shown before stays.
+    w.PageControl->setCurrentIndex(3);
+    messagesAfterTheAction();
+    for (const Hostile& h : hostileReplies(false)) {
+        click(w.TreeViewDictionary, 31);
+        ASSERT_EQ(row(w.gridDataDictionary, 1)[1], "1") << h.name;
+        messagesAfterTheAction();
+        service.scriptOnce(Listener::Project, "/tarnwick/DataDictionaryValueList", h.reply);
+        click(w.TreeViewDictionary, 32);
+        EXPECT_EQ(messagesAfterTheAction(), QStringList { h.answered ? kListUnloaded : kServiceUnreachable })
+            << h.name;
+        EXPECT_EQ(row(w.gridDataDictionary, 1), QStringList(w.gridDataDictionary->ColCount(), QString()))
+            << h.name;
+    }
+}
+
+TEST_F(FailedLoadTest, AFailedReloadOfTheItemShownKeepsWhatItsGridShows)
+{
+    TFormMain& w = openShown();
+    struct Case {
+        const char* path;
+        int page;
+        QTabWidget* subPages;
+        int subPage;
+        TProjectTree* tree;
+        int id;
+        const MainGrid* grid;
+    };
+    const Case cases[] = {
+        { "/tarnwick/DataDictionaryValueList", 3, nullptr, 0, w.TreeViewDictionary, 31,
+            w.gridDataDictionary },
+        { "/tarnwick/DataDictionaryValueListOther", 3, nullptr, 0, w.TreeViewDictionary, 33,
+            w.gridDataDictionary },
+        { "/tarnwick/InterfacesList", 2, w.PageControlParam, 1, w.TreeViewInterface, 201, w.gridParamPost },
+        { "/tarnwick/InterfacesDebugList", 2, w.PageControlParam, 6, w.TreeViewInterface, 201,
+            w.gridInterfacesMoni },
+        { "/tarnwick/DbTestDataList", 1, w.PageControlTable, 2, w.TreeViewDb, 101, w.gridDbTestData },
+    };
+    for (const Case& c : cases) {
+        w.PageControl->setCurrentIndex(c.page);
+        if (c.subPages)
+            c.subPages->setCurrentIndex(c.subPage);
+        click(c.tree, c.id);
+        messagesAfterTheAction();
+        QList<QStringList> shown;
+        for (int r = 0; r < c.grid->RowCount(); ++r)
+            shown << row(c.grid, r);
+        ASSERT_GE(shown.size(), 2) << c.path;
+        ASSERT_FALSE(shown[1].join(QString()).isEmpty()) << c.path;
+        const QString url = w.EditUrl->text();
+        for (const Hostile& h : hostileReplies(false)) {
+            service.scriptOnce(Listener::Project, c.path, h.reply);
+            click(c.tree, c.id);
+            EXPECT_EQ(
+                messagesAfterTheAction(), QStringList { h.answered ? kListUnloaded : kServiceUnreachable })
+                << c.path << " " << h.name;
+            QList<QStringList> now;
+            for (int r = 0; r < c.grid->RowCount(); ++r)
+                now << row(c.grid, r);
+            EXPECT_EQ(now, shown) << c.path << " " << h.name;
+            EXPECT_EQ(w.EditUrl->text(), url) << c.path << " " << h.name;
+        }
+    }
+}
+
+TEST_F(FailedLoadTest, TheDiagramKeepsItsDatabaseWhenAReloadFailsAndShowsNoneWhenNothingIsSelected)
+{
+    TFormMain& w = openShown();
+    w.PageControl->setCurrentIndex(1);
+    w.PageControlTable->setCurrentIndex(1);
+    click(w.TreeViewDb, 101);
+    auto boxes = [&w] {
+        return w.jForm ? int(w.jForm->findChildren<TJTableView*>(Qt::FindDirectChildrenOnly).size()) : 0;
+    };
+    ASSERT_GT(boxes(), 1);
+    const int shown = boxes();
+    messagesAfterTheAction();
+
+    // The diagram's own 刷新: the list of tables, then the database's boxes.
+    for (const char* path : { "/tarnwick/DatabaseList", "/tarnwick/ViewList" })
+        for (const Hostile& h : hostileReplies(false)) {
+            service.scriptOnce(Listener::Project, path, h.reply);
+            w.findChild<QToolButton*>("ToolButton7")->click();
+            EXPECT_EQ(
+                messagesAfterTheAction(), QStringList { h.answered ? kTablesUnloaded : kServiceUnreachable })
+                << path << " " << h.name;
+            EXPECT_EQ(boxes(), shown) << path << " " << h.name;
+        }
+
+    // The tree's 刷新 selects nothing: no database, no diagram.
+    refresh(w);
+    EXPECT_TRUE(messagesAfterTheAction().isEmpty());
+    ASSERT_FALSE(w.TreeViewDb->currentItem() && w.TreeViewDb->currentItem()->isSelected());
+    EXPECT_EQ(boxes(), 0);
+    EXPECT_FALSE(w.findChild<QWidget*>("jform_DatabaseView"));
 }
 
 TEST_F(FailedLoadTest, AfterARefreshThePagesShowNothingOfTheSelectionBefore)
