@@ -204,8 +204,11 @@ void TFormMain::gridClick_db()
         MemoComment->setPlainText(gridDb->Cells(9, row));
         return;
     }
-    if (FormHttp->DataDictionaryValueListByCode(source) == kOk)
+    const QString code = FormHttp->DataDictionaryValueListByCode(source);
+    if (code == kOk && listRows(gJsonDataDictionaryValueByCode.get()))
         MemoComment->setPlainText(dictionaryValuesText(gJsonDataDictionaryValueByCode.get()));
+    else
+        noticeLoadFailed(kListUnloaded);
 }
 
 // ---- the database page ----

@@ -272,6 +272,26 @@ TEST_F(FailedLoadTest, AClickOnAnInterfaceOrADictionaryWhoseListFailsSaysSo)
     }
 }
 
+TEST_F(FailedLoadTest, AClickOnAFieldWhoseDictionaryValuesFailSaysSo)
+{
+    TFormMain& w = openShown();
+    w.PageControl->setCurrentIndex(1);
+    click(w.TreeViewDb, 102);
+    // The order's state takes its values from the dictionary orderstate.
+    ASSERT_EQ(w.gridDb->Cells(1, 3), "state");
+    w.gridDb->setRow(3);
+    w.gridClick_db();
+    ASSERT_TRUE(w.MemoComment->toPlainText().startsWith("对应的字典值："));
+    messagesAfterTheAction();
+    for (const Hostile& h : hostileReplies(false)) {
+        service.scriptOnce(Listener::Project, "/tarnwick/DataDictionaryValueListByCode", h.reply);
+        w.gridClick_db();
+        EXPECT_EQ(messagesAfterTheAction(), QStringList { h.answered ? kListUnloaded : kServiceUnreachable })
+            << h.name;
+        EXPECT_TRUE(w.MemoComment->toPlainText().isEmpty()) << h.name;
+    }
+}
+
 TEST_F(FailedLoadTest, AFailedReloadOfTheItemShownKeepsWhatItsGridShows)
 {
     TFormMain& w = openShown();
