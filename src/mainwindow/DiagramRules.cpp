@@ -7,6 +7,11 @@
 
 namespace diagram {
 
+namespace {
+// What the grown form leaves beyond its last box: the grid's own margin.
+constexpr int kFormMargin = 30;
+} // namespace
+
 int half(int n)
 {
     return nearest(n / 2.0);
@@ -23,7 +28,7 @@ int gridStart(int formSize)
     return half(formSize) + 30;
 }
 
-std::optional<Bounds> storedPlace(const QString& position, int formSize)
+std::optional<Bounds> storedPlace(const QString& position)
 {
     const QString text = position.trimmed();
     if (text.isEmpty() || text == QLatin1String("null"))
@@ -38,11 +43,13 @@ std::optional<Bounds> storedPlace(const QString& position, int formSize)
         if (!ok)
             return std::nullopt;
     }
+    // The margin `formSideFor` leaves beyond the last box must fit too.
+    const int reach = kMaxFormSide - kFormMargin;
     Bounds b;
-    b.width = std::clamp(v[2], 0, formSize);
-    b.height = std::clamp(v[3], 0, formSize);
-    b.left = std::clamp(v[0], 0, formSize - b.width);
-    b.top = std::clamp(v[1], 0, formSize - b.height);
+    b.width = std::clamp(v[2], 0, reach);
+    b.height = std::clamp(v[3], 0, reach);
+    b.left = std::clamp(v[0], 0, reach - b.width);
+    b.top = std::clamp(v[1], 0, reach - b.height);
     return b;
 }
 
@@ -72,8 +79,8 @@ int formSideFor(const std::vector<Bounds>& boxes, int formSize)
     for (const Bounds& b : boxes)
         for (const int edge : { b.left + b.width, b.top + b.height })
             if (edge > formSize)
-                side = std::max(side, edge + 30);
-    return side;
+                side = std::max(side, edge + kFormMargin);
+    return std::min(side, kMaxFormSide);
 }
 
 QString typeText(const QString& datatype, const QString& length, const QString& precisions)

@@ -39,11 +39,16 @@ constexpr int kRowStep = kBoxHeight + 30;
 // Where the default grid starts on a form of `formSize` (3030 on 6000).
 int gridStart(int formSize);
 
+// The largest side the inner form can take: Qt's widget size limit.
+constexpr int kMaxFormSide = 16777215;
+
 // A stored place: four comma-separated integers, left, top, width and height.
 // Empty, "null", or anything that does not give four integers is no place.
-// The place is kept within the form: width and height between 0 and the
-// form's size, left and top so that the box does not leave the form.
-std::optional<Bounds> storedPlace(const QString& position, int formSize);
+// A place beyond the form's starting size is kept as it is, since the form
+// grows to hold it (`formSideFor`), as it does for the drags that store such
+// places. Only what no form can hold is brought in: nothing left of or above
+// 0, no negative size, and nothing past the largest form with its margin.
+std::optional<Bounds> storedPlace(const QString& position);
 
 // The default grid: five boxes to a row, each box taking a slot whether it
 // stands on its stored place or on the grid.
@@ -63,7 +68,9 @@ private:
 
 // The side of the square inner form that holds every box: the form's own
 // size, or more when the boxes reach past it (the default grid of a database
-// of more than about 55 tables), leaving the grid's margin beyond the last.
+// of more than about 55 tables, or a box stored where a drag on such a grown
+// form left it), leaving the grid's margin beyond the last; at most
+// `kMaxFormSide`.
 int formSideFor(const std::vector<Bounds>& boxes, int formSize);
 
 // ---- texts ----

@@ -155,6 +155,17 @@ const Json* dataArray(const Json* reply)
     return it != reply->end() && it->is_array() ? &*it : nullptr;
 }
 
+const Json* listRows(const Json* reply)
+{
+    const Json* data = dataArray(reply);
+    if (!data)
+        return nullptr;
+    for (const Json& row : *data)
+        if (!row.is_object())
+            return nullptr;
+    return data;
+}
+
 QStringList dbFieldRow(const Json& field, bool check)
 {
     const TFormFunction& f = fn();

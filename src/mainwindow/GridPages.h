@@ -76,6 +76,10 @@ int shrinkWidth(int width, bool shrinked);
 QString text(const Json& object, const char* key);
 // The `data` array of a cached reply, or null when there is none.
 const Json* dataArray(const Json* reply);
+// The `data` array of a list reply when it can be shown: an array whose every
+// row is an object; null otherwise (no reply, no array, a row of another
+// kind), which is a failed load.
+const Json* listRows(const Json* reply);
 
 // The cells of one field row, from column 0, in the normal (12 columns) or the
 // check (18 columns) layout.

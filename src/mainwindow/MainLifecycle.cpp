@@ -250,23 +250,40 @@ void TFormMain::closeEvent(QCloseEvent* e)
 
 void TFormMain::noticeUnanswered()
 {
+    notice(kServiceUnreachable, true);
+}
+
+void TFormMain::noticeLoadFailed(const QString& text)
+{
+    notice(text, false);
+}
+
+void TFormMain::notice(const QString& text, bool unanswered)
+{
     // Every request of one user action runs before control returns to the
-    // event loop: the requests that found nobody answering are told once,
-    // when the action is over, unless the action said something itself (a
-    // dialog's own failure text).
-    if (m_unansweredPending)
-        return;
+    // event loop: its failed reads are told once, when the action is over,
+    // unless the action said something itself (a dialog's own failure text).
     // The dialogs over the window tell their own failures; the window speaks
     // for its pages, trees and the project choice.
     QWidget* modal = QApplication::activeModalWidget();
     if (modal && modal != this && !qobject_cast<TFormOpenProject*>(modal))
         return;
-    m_unansweredPending = true;
-    const unsigned long shown = Dialogs::shownCount();
-    QTimer::singleShot(0, this, [this, shown] {
-        m_unansweredPending = false;
-        if (Dialogs::shownCount() == shown)
-            Dialogs::warning(kServiceUnreachable);
+    if (m_noticePending) {
+        // A service nobody answers is the cause of whatever else failed.
+        if (unanswered && !m_noticeUnanswered) {
+            m_noticeText = text;
+            m_noticeUnanswered = true;
+        }
+        return;
+    }
+    m_noticePending = true;
+    m_noticeUnanswered = unanswered;
+    m_noticeText = text;
+    m_noticeShownBefore = Dialogs::shownCount();
+    QTimer::singleShot(0, this, [this] {
+        m_noticePending = false;
+        if (Dialogs::shownCount() == m_noticeShownBefore)
+            Dialogs::warning(m_noticeText);
     });
 }
 
@@ -375,6 +392,11 @@ void TFormMain::closeProject()
     MemoTableInfo->clear();
     Memodesc->clear();
     MemoComment->clear();
+    m_fieldsShownFor = m_testDataShownFor = 0;
+    m_fieldsLine.clear();
+    m_interfaceShownFor.clear();
+    m_mockShownFor.clear();
+    m_dictionaryShownFor.clear();
     RichViewEditRequirement->clear();
     RichViewEditNotes->clear();
 

@@ -1,5 +1,6 @@
 #include "mainwindow/TreeOps.h"
 
+#include "mainwindow/GridPages.h"
 #include "mainwindow/TreeBuilders.h"
 #include "mainwindow/TreeQueries.h"
 #include "platform/Dialogs.h"
@@ -43,12 +44,21 @@ bool isOk(const QString& code)
     return code == QLatin1String("ok");
 }
 
-// A list that found no reply at all (the empty code) leaves a tree that shows
-// something as it is: a service that cannot be reached is not an empty
-// project.
-bool keepShown(const QString& code, const QTreeWidget& tree)
+// Whether a list reply can be shown: "ok" with a `data` array of objects.
+bool usable(const QString& code, const JsonRef& cache)
 {
-    return code.isEmpty() && tree.topLevelItemCount() > 0;
+    return isOk(code) && cache && gridpages::listRows(cache.get());
+}
+
+// A list that could not be read (no reply, an error status, no JSON, a
+// refusal, the wrong shape) leaves a tree that shows something as it is, and
+// the list it was built from: a failed load is not an empty project.
+bool keepShown(const QString& code, JsonRef& cache, const JsonRef& before, const QTreeWidget& tree)
+{
+    if (usable(code, cache) || tree.topLevelItemCount() == 0)
+        return false;
+    cache = before;
+    return true;
 }
 
 int parentData(const QTreeWidgetItem* node)
@@ -157,11 +167,12 @@ JsonRef& treeCache(Workspace& ws, TreeKind kind, QTreeWidgetItem* node)
 
 bool initDb(Workspace& ws, TFormHttp& http, TProjectTree& tree)
 {
+    const JsonRef before = ws.gJsonDb;
     const QString code = http.DatabaseList();
-    if (keepShown(code, tree))
+    if (keepShown(code, ws.gJsonDb, before, tree))
         return false;
     tree.clear();
-    if (!isOk(code) || !ws.gJsonDb)
+    if (!usable(code, ws.gJsonDb))
         return false;
     treebuild::buildDbTree(tree, *ws.gJsonDb, ws.gTreeDbShowSign);
     ws.hasLoadDb = true;
@@ -170,11 +181,12 @@ bool initDb(Workspace& ws, TFormHttp& http, TProjectTree& tree)
 
 bool initInterfaces(Workspace& ws, TFormHttp& http, TProjectTree& tree)
 {
+    const JsonRef before = ws.gJsonInterfacesFolder;
     const QString code = http.InterfacesFolderList();
-    if (keepShown(code, tree))
+    if (keepShown(code, ws.gJsonInterfacesFolder, before, tree))
         return false;
     tree.clear();
-    if (!isOk(code) || !ws.gJsonInterfacesFolder)
+    if (!usable(code, ws.gJsonInterfacesFolder))
         return false;
     treebuild::buildInterfaceTree(tree, *ws.gJsonInterfacesFolder, ws.gTreeInterfacesShowSign);
     ws.hasLoadInterface = true;
@@ -183,12 +195,13 @@ bool initInterfaces(Workspace& ws, TFormHttp& http, TProjectTree& tree)
 
 bool initDataDictionary(Workspace& ws, TFormHttp& http, TProjectTree& tree)
 {
+    const JsonRef before = ws.gJsonDataDictionary;
     const QString code = http.DataDictionaryList();
-    if (keepShown(code, tree))
+    if (keepShown(code, ws.gJsonDataDictionary, before, tree))
         return false;
     tree.clear();
     treebuild::addDictionaryRoots(tree);
-    const bool ok = isOk(code) && ws.gJsonDataDictionary;
+    const bool ok = usable(code, ws.gJsonDataDictionary);
     if (ok) {
         treebuild::buildDictionaryTree(tree, *ws.gJsonDataDictionary, ws.gTreeDictionaryShowSign);
         ws.hasLoadDictionary = true;
@@ -202,11 +215,12 @@ bool initDataDictionary(Workspace& ws, TFormHttp& http, TProjectTree& tree)
 
 bool initRequirement(Workspace& ws, TFormHttp& http, TProjectTree& tree)
 {
+    const JsonRef before = ws.gJsonRequirementFolder;
     const QString code = http.RequirementFolderList();
-    if (keepShown(code, tree))
+    if (keepShown(code, ws.gJsonRequirementFolder, before, tree))
         return false;
     tree.clear();
-    if (!isOk(code) || !ws.gJsonRequirementFolder)
+    if (!usable(code, ws.gJsonRequirementFolder))
         return false;
     treebuild::buildRequirementTree(tree, *ws.gJsonRequirementFolder, ws.gTreeRequirementShowSign);
     ws.hasLoadRequirement = true;
@@ -215,9 +229,15 @@ bool initRequirement(Workspace& ws, TFormHttp& http, TProjectTree& tree)
 
 bool initNotes(Workspace& ws, TFormHttp& http, TProjectTree& tree)
 {
+    const JsonRef before = ws.gJsonNotesFolder;
     const QString code = http.NotesFolderList(ws.gProjectId);
-    if (keepShown(code, tree))
+    // The notes tree always holds its three roots: what it showed is the
+    // project root's folders.
+    const QTreeWidgetItem* projectRoot = treebuild::topNode(tree, treerules::NotesProjectRoot);
+    if (!usable(code, ws.gJsonNotesFolder) && projectRoot && projectRoot->childCount() > 0) {
+        ws.gJsonNotesFolder = before;
         return false;
+    }
     tree.clear();
     treebuild::addNotesRoots(tree);
     return fillNotesRoot(ws, tree, treerules::NotesProjectRoot, code);
@@ -228,6 +248,10 @@ bool loadNotesRoot(Workspace& ws, TFormHttp& http, TProjectTree& tree, int rootI
     QTreeWidgetItem* root = treebuild::topNode(tree, rootId);
     if (!root)
         return false;
+    JsonRef& cache = rootId == treerules::NotesPublicRoot ? ws.gJsonNotesFolderPublic
+        : rootId == treerules::NotesPrivateRoot           ? ws.gJsonNotesFolderPrivate
+                                                          : ws.gJsonNotesFolder;
+    const JsonRef before = cache;
     QString code;
     // The shared and personal notes live in two pseudo-projects of their own.
     switch (rootId) {
@@ -239,8 +263,10 @@ bool loadNotesRoot(Workspace& ws, TFormHttp& http, TProjectTree& tree, int rootI
         break;
     default: code = http.NotesFolderList(ws.gProjectId); break;
     }
-    if (code.isEmpty() && root->childCount() > 0)
+    if (!usable(code, cache) && root->childCount() > 0) {
+        cache = before;
         return false;
+    }
     return fillNotesRoot(ws, tree, rootId, code);
 }
 
@@ -255,7 +281,7 @@ bool fillNotesRoot(Workspace& ws, TProjectTree& tree, int rootId, const QString&
         cache = &ws.gJsonNotesFolderPublic;
     else if (rootId == treerules::NotesPrivateRoot)
         cache = &ws.gJsonNotesFolderPrivate;
-    const bool ok = isOk(code) && *cache;
+    const bool ok = usable(code, *cache);
     if (ok) {
         treebuild::fillNotesRoot(root, **cache, rootId);
         ws.hasLoadNotes = true;

@@ -18,8 +18,10 @@ using treerules::DeleteOp;
 using treerules::DropPos;
 using treerules::TreeKind;
 
-// Rebuild one tree from the service; true when the list answered "ok" (the
-// page's load flag is then set).
+// Rebuild one tree from the service; true when the list answered "ok" with
+// rows that can be shown (the page's load flag is then set). A list that
+// cannot be shown leaves a tree that shows something, and its cached list, as
+// they were.
 bool initDb(Workspace& ws, TFormHttp& http, TProjectTree& tree);
 bool initInterfaces(Workspace& ws, TFormHttp& http, TProjectTree& tree);
 bool initDataDictionary(Workspace& ws, TFormHttp& http, TProjectTree& tree);

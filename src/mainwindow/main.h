@@ -13,8 +13,8 @@
 #include <QMainWindow>
 #include <QMargins>
 #include <QPointer>
-#include <optional>
 #include <QString>
+#include <optional>
 #include <vector>
 
 class QAction;
@@ -197,7 +197,7 @@ public:
     void NCheckClick();
     void CheckDb();
     void LoadDbTestData();
-    void LoadDbTestData_data();
+    void LoadDbTestData_data(const nlohmann::ordered_json& data);
     void loadGridInterfaces();
     void loadInterfacesTestData();
     void initInterfacesDebug();
@@ -540,7 +540,38 @@ private:
 
     // A read found no reply; the message is shown once the action is over.
     void noticeUnanswered();
-    bool m_unansweredPending = false;
+    // A load the user's action started got a reply it could not use (an
+    // error status, no JSON, a refusal, the wrong shape); `text` is shown
+    // once the action is over, unless a read of the same action found no
+    // reply at all, which says more.
+    void noticeLoadFailed(const QString& text);
+    void notice(const QString& text, bool unanswered);
+    bool m_noticePending = false;
+    bool m_noticeUnanswered = false;
+    QString m_noticeText;
+    unsigned long m_noticeShownBefore = 0;
+    // Empties what a page shows for its tree's selection when the tree has
+    // none (a rebuilt tree selects nothing).
+    void followTreeSelection(treerules::TreeKind kind);
+    // The table whose fields the field grid shows (0: none), and its field
+    // list line, kept when a reload of the same table fails.
+    int m_fieldsShownFor = 0;
+    QString m_fieldsLine;
+    // What the other grids loaded per selection show (empty or 0: nothing),
+    // kept when a reload of the same item fails.
+    int m_testDataShownFor = 0;
+    QString m_interfaceShownFor;
+    QString m_mockShownFor;
+    QString m_dictionaryShownFor;
+    // Shows the interface (or folder) `node` on the interface page from its
+    // list rows `data`; without rows, nothing of any interface.
+    void showInterface(QTreeWidgetItem* node, const nlohmann::ordered_json* data);
+    // Removes the diagram and what its gestures held: no database is shown.
+    void dropDiagram();
+    // Empties the dictionary grid for the dictionary `id` whose values are
+    // `data` (null: they could not be read, which is told); false, leaving
+    // the grid as it is, when a failed reload is of the dictionary it shows.
+    bool prepareDictionaryGrid(const nlohmann::ordered_json* data, const QString& id);
 
     bool m_shown = false;
     bool m_activated = false;

@@ -4,6 +4,7 @@
 // and resize, the rubber band, the group move and the scrolling.
 #include "controls/DiagramWidgets.h"
 #include "mainwindow/DiagramRules.h"
+#include "mainwindow/GridPages.h"
 #include "mainwindow/main.h"
 #include "platform/Dialogs.h"
 #include "service/JsonText.h"
@@ -252,8 +253,14 @@ void TFormMain::initDiagram()
     qApp->installEventFilter(new WheelHook(this));
     if (auto* refresh = findChild<QToolButton*>(QStringLiteral("ToolButton7")))
         connect(refresh, &QToolButton::clicked, this, [this] {
+            // A list that cannot be read leaves the diagram as it is.
+            const JsonRef before = gJsonDb;
+            if (FormHttp->DatabaseList() != kOk || !gridpages::listRows(gJsonDb.get())) {
+                gJsonDb = before;
+                noticeLoadFailed(QStringLiteral("加载数据表失败！"));
+                return;
+            }
             hasLoadView = false;
-            FormHttp->DatabaseList();
             openView();
         });
     connect(PageControlTable, &QTabWidget::currentChanged, this, [this](int index) {
@@ -282,15 +289,19 @@ void TFormMain::openView()
     if (hasLoadView || PageControlTable->currentIndex() != kViewSubPage)
         return;
 
-    freeObject(getComponent(QStringLiteral("jform_DatabaseView")));
-    jForm = nullptr;
-    // The boxes the selection named and the gesture's controls went with the
-    // old form.
-    strListSelectName.clear();
-    strListMultiSelectNameTop.clear();
-    strListMultiSelectNameLeft.clear();
-    mouseDownState = EscDownState = false;
-    startDragMove = startDragResize = startDragMultiSelect = startDragMultiSelectMove = false;
+    // The list first: a failed reload of the database shown leaves its
+    // diagram; a failed load of another one shows an empty form.
+    const JsonRef before = gJsonView;
+    const bool listed
+        = FormHttp->ViewList(QString::number(databaseId)) == kOk && gridpages::listRows(gJsonView.get());
+    if (!listed) {
+        noticeLoadFailed(QStringLiteral("加载数据表失败！"));
+        if (jForm && databaseId == databaseid_view) {
+            gJsonView = before;
+            return;
+        }
+    }
+    dropDiagram();
 
     auto* form = own(new TDiagramPanel(PanelPage), QStringLiteral("jform_DatabaseView"));
     jForm = form;
@@ -312,17 +323,33 @@ void TFormMain::openView()
     connect(form, &TDiagramPanel::Click, this, [this] { quietly([&] { pageClick(); }); });
     form->show();
 
-    loadView();
+    if (listed)
+        loadView();
 
     const int offset = -diagram::half(pageFormSize);
     form->move(offset, offset);
     initPageScrollBars();
 }
 
+void TFormMain::dropDiagram()
+{
+    freeObject(getComponent(QStringLiteral("jform_DatabaseView")));
+    jForm = nullptr;
+    // The boxes the selection named and the gesture's controls went with the
+    // old form.
+    strListSelectName.clear();
+    strListMultiSelectNameTop.clear();
+    strListMultiSelectNameLeft.clear();
+    mouseDownState = EscDownState = false;
+    startDragMove = startDragResize = startDragMultiSelect = startDragMultiSelectMove = false;
+    hasLoadView = false;
+    databaseid_view = 0;
+}
+
 void TFormMain::loadView()
 {
     const int databaseId = getCurrentDatabaseId();
-    if (FormHttp->ViewList(QString::number(databaseId)) != kOk || !gJsonDb)
+    if (!gJsonDb)
         return;
     const Json* databases = dataOf(gJsonDb);
     if (!databases)
@@ -363,7 +390,7 @@ void TFormMain::loadView()
                 connect(box, &TDiagramPanel::DblClick, this,
                     [this, box] { quietly([&] { tableViewDblClick(box); }); });
 
-            placed.push_back(grid.next(diagram::storedPlace(jsonText(table, "position"), pageFormSize)));
+            placed.push_back(grid.next(diagram::storedPlace(jsonText(table, "position"))));
             setBounds(box, placed.back());
 
             for (const Json* field : fieldsByTable.value(tableId))

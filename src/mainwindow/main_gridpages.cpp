@@ -29,6 +29,10 @@ namespace {
 const QString kOk = QStringLiteral("ok");
 // Shown in the empty description view when the interface could not be read.
 const QString kDescsUnread = QStringLiteral("读取接口说明失败");
+// Said when a list came but could not be shown.
+const QString kFieldsUnloaded = QStringLiteral("加载字段失败！");
+const QString kTablesUnloaded = QStringLiteral("加载数据表失败！");
+const QString kListUnloaded = QStringLiteral("加载列表失败！");
 const QString kU = QStringLiteral("u");
 constexpr int kDbTestSubPage = 2;
 constexpr int kParamTestSubPage = 4;
@@ -200,8 +204,11 @@ void TFormMain::gridClick_db()
         MemoComment->setPlainText(gridDb->Cells(9, row));
         return;
     }
-    if (FormHttp->DataDictionaryValueListByCode(source) == kOk)
+    const QString code = FormHttp->DataDictionaryValueListByCode(source);
+    if (code == kOk && listRows(gJsonDataDictionaryValueByCode.get()))
         MemoComment->setPlainText(dictionaryValuesText(gJsonDataDictionaryValueByCode.get()));
+    else
+        noticeLoadFailed(kListUnloaded);
 }
 
 // ---- the database page ----
@@ -246,11 +253,27 @@ void TFormMain::loadGridDb()
             }
         }
 
-        gridDb->ClearData();
-        if (level == 1 && FormHttp->FieldsList(QString::number(id)) == kOk && gJsonFields) {
-            const Json* fields = dataArray(gJsonFields.get());
-            const Json none = Json::array();
-            const Json& rows = fields ? *fields : none;
+        const JsonRef fieldsBefore = gJsonFields;
+        const Json* fields = nullptr;
+        if (level == 1) {
+            const QString code = FormHttp->FieldsList(QString::number(id));
+            fields = code == kOk ? listRows(gJsonFields.get()) : nullptr;
+            if (!fields)
+                noticeLoadFailed(kFieldsUnloaded);
+        }
+        if (level == 1 && !fields && m_fieldsShownFor == id) {
+            // The same table again: what the grid shows is still its fields.
+            gJsonFields = fieldsBefore;
+            MemoTableInfo->appendPlainText(m_fieldsLine);
+        } else if (!fields) {
+            gridDb->ClearData();
+            m_fieldsShownFor = 0;
+            m_fieldsLine.clear();
+            if (level == 1)
+                gJsonFields = nullptr;
+        } else {
+            const Json& rows = *fields;
+            gridDb->ClearData();
             gridDb->setRowCount(std::max<int>(2, int(rows.size()) + 1));
             gridDb->setFixedRows(1);
             int r = 1;
@@ -260,7 +283,9 @@ void TFormMain::loadGridDb()
                     gridDb->setCells(c, r, cells[c]);
                 ++r;
             }
-            MemoTableInfo->appendPlainText(fieldListLine(rows));
+            m_fieldsShownFor = id;
+            m_fieldsLine = fieldListLine(rows);
+            MemoTableInfo->appendPlainText(m_fieldsLine);
         }
 
         for (QPlainTextEdit* m : { MemoTableInfo, Memodesc, MemoComment })
@@ -283,6 +308,8 @@ void TFormMain::CheckDb()
 {
     // The grid keeps its popup menu and click action across layouts.
     gridDb->ClearData();
+    m_fieldsShownFor = 0;
+    m_fieldsLine.clear();
     applyColumns(*gridDb, gShowCheck ? dbCheckColumns() : dbNormalColumns());
 }
 
@@ -292,8 +319,25 @@ void TFormMain::LoadDbTestData()
         return;
     QTreeWidgetItem* node = selectedNode(TreeViewDb);
     const bool table = node && node->parent() && TProjectTree::nodeData(node->parent()) > 0;
+    const int tableId = table ? TProjectTree::nodeData(node) : 0;
+
+    const Json* data = nullptr;
+    if (table) {
+        const JsonRef before = gDbTestData;
+        const QString code = FormHttp->DbTestDataList(nodeIdText(node));
+        data = code == kOk ? listRows(gDbTestData.get()) : nullptr;
+        if (!data) {
+            noticeLoadFailed(kListUnloaded);
+            // The same table again: the sheet still shows its rows.
+            if (tableId == m_testDataShownFor) {
+                gDbTestData = before;
+                return;
+            }
+        }
+    }
 
     gridDbTestData->ClearData();
+    m_testDataShownFor = data ? tableId : 0;
     QStringList codes;
     QStringList names;
     if (const Json* fields = table ? dataArray(gJsonFields.get()) : nullptr)
@@ -317,22 +361,17 @@ void TFormMain::LoadDbTestData()
     }
     // Without a table (a database or nothing selected) the sheet stays an
     // empty layout: it never keeps the rows of the table shown before.
-    if (table)
-        LoadDbTestData_data();
+    if (data)
+        LoadDbTestData_data(*data);
 }
 
-void TFormMain::LoadDbTestData_data()
+void TFormMain::LoadDbTestData_data(const Json& data)
 {
-    QTreeWidgetItem* node = selectedNode(TreeViewDb);
-    if (!node || FormHttp->DbTestDataList(nodeIdText(node)) != kOk || !gDbTestData)
-        return;
     std::vector<TestDataItem> items;
-    if (const Json* data = dataArray(gDbTestData.get())) {
-        items.reserve(data->size());
-        for (const Json& item : *data)
-            items.push_back(
-                { text(item, "fieldname"), FormFunction->decodeChineseStr(text(item, "fieldvalue")) });
-    }
+    items.reserve(data.size());
+    for (const Json& item : data)
+        items.push_back(
+            { text(item, "fieldname"), FormFunction->decodeChineseStr(text(item, "fieldvalue")) });
     QStringList codes;
     for (int c = 1; c < gridDbTestData->ColCount(); ++c)
         codes << gridDbTestData->Cells(c, 1);
@@ -342,70 +381,131 @@ void TFormMain::LoadDbTestData_data()
         gridDbTestData->setCells(cell.col, cell.row, cell.value);
 }
 
+// ---- what a rebuilt tree leaves ----
+
+void TFormMain::followTreeSelection(treerules::TreeKind kind)
+{
+    using treerules::TreeKind;
+    switch (kind) {
+    case TreeKind::Db:
+        if (selectedNode(TreeViewDb))
+            return;
+        gridDb->ClearData();
+        m_fieldsShownFor = 0;
+        m_fieldsLine.clear();
+        for (QPlainTextEdit* m : { MemoTableInfo, Memodesc, MemoComment })
+            m->clear();
+        // Without a table the sheet is an empty layout, and the diagram shows
+        // no database.
+        LoadDbTestData();
+        dropDiagram();
+        break;
+    case TreeKind::Interface:
+        if (selectedNode(TreeViewInterface))
+            return;
+        for (MainGrid* g : { gridParamPost, gridParamGet, gridHeaders, gridInterfacesMoni })
+            g->ClearData();
+        m_interfaceShownFor.clear();
+        m_mockShownFor.clear();
+        RichEditDescs->clear();
+        RichEditDescs->setPlaceholderText(QString());
+        descsLoadedFor.clear();
+        EditUrl->clear();
+        loadInterfacesTestData();
+        break;
+    case TreeKind::Dictionary:
+        if (!selectedNode(TreeViewDictionary)) {
+            gridDataDictionary->ClearData();
+            m_dictionaryShownFor.clear();
+        }
+        break;
+    default: break;
+    }
+}
+
 // ---- the interface page ----
 
 void TFormMain::loadGridInterfaces()
 {
     if (QTreeWidgetItem* node = selectedNode(TreeViewInterface)) {
-        for (MainGrid* g : { gridParamPost, gridParamGet, gridHeaders })
-            g->ClearData();
-        RichEditDescs->clear();
-        RichEditDescs->setPlaceholderText(QString());
-        descsLoadedFor.clear();
-        if (TProjectTree::nodeImage(node) == 0) {
-            gridInterfacesMoni->ClearData();
-            EditUrl->clear();
-        } else if (FormHttp->InterfacesList(nodeIdText(node)) != kOk || !gJsonInterfaces) {
-            RichEditDescs->setPlaceholderText(kDescsUnread);
+        const QString id = nodeIdText(node);
+        const bool folder = TProjectTree::nodeImage(node) == 0;
+        const JsonRef before = gJsonInterfaces;
+        const Json* data = nullptr;
+        if (!folder) {
+            data = FormHttp->InterfacesList(id) == kOk ? listRows(gJsonInterfaces.get()) : nullptr;
+            if (!data)
+                noticeLoadFailed(kListUnloaded);
+        }
+        if (!folder && !data && id == m_interfaceShownFor) {
+            // The same interface again: the page still shows it.
+            gJsonInterfaces = before;
         } else {
-            const Json* data = dataArray(gJsonInterfaces.get());
-            if (!data || data->empty()) {
-                RichEditDescs->setPlaceholderText(kDescsUnread);
-            } else {
-                const Json& item = data->front();
-                const TFormFunction& f = *FormFunction;
-                current_Interfacecode = text(item, "interfacecode");
-                current_InterfacePath = text(item, "path");
-                ComboBoxInterfactype->setCurrentIndex(0);
-                const int type = ComboBoxInterfactype->findText(text(item, "interfactype"), Qt::MatchExactly);
-                if (type >= 0)
-                    ComboBoxInterfactype->setCurrentIndex(type);
-                QString descs;
-                if (readDescs(item, descs)) {
-                    RichEditDescs->setPlainText(descs);
-                    descsLoadedFor = nodeIdText(node);
-                } else {
-                    RichEditDescs->setPlaceholderText(kDescsUnread);
-                }
-                PanelWebBrowser->setVisible(false);
-                RichEditSel->setVisible(true);
-
-                const QString post = f.decodeChineseStr(text(item, "parameterpost"));
-                const QString get = f.decodeChineseStr(text(item, "parameterget"));
-                const QString headers = f.decodeChineseStr(text(item, "headers"));
-                const std::pair<MainGrid*, const QString*> targets[]
-                    = { { gridParamPost, &post }, { gridParamGet, &get }, { gridHeaders, &headers } };
-                for (const auto& [grid, source] : targets) {
-                    const std::vector<QStringList> rows = parameterRows(*source);
-                    grid->setRowCount(int(rows.size()) + 1);
-                    grid->setFixedRows(1);
-                    for (int r = 0; r < int(rows.size()); ++r)
-                        for (int c = 0; c < rows[r].size() && c < grid->ColCount(); ++c)
-                            grid->setCells(c, r + 1, rows[r][c]);
-                }
-                EditUrl->setText(changeUrl());
-
-                const int page
-                    = parameterSubPage(PageControlParam->currentIndex(), post, get, autoChangeParamTabindex);
-                m_switchingSubPage = true;
-                PageControlParam->setCurrentIndex(page);
-                m_switchingSubPage = false;
-                autoChangeParamTabindex = true;
-            }
+            showInterface(node, data);
         }
     }
     if (PageControlParam->currentIndex() == kParamMockSubPage)
         initInterfacesDebug();
+}
+
+void TFormMain::showInterface(QTreeWidgetItem* node, const Json* data)
+{
+    for (MainGrid* g : { gridParamPost, gridParamGet, gridHeaders })
+        g->ClearData();
+    RichEditDescs->clear();
+    RichEditDescs->setPlaceholderText(QString());
+    descsLoadedFor.clear();
+    m_interfaceShownFor.clear();
+    if (TProjectTree::nodeImage(node) == 0) {
+        gridInterfacesMoni->ClearData();
+        EditUrl->clear();
+        return;
+    }
+    if (!data || data->empty()) {
+        // Nothing of the interface shown before stays.
+        EditUrl->clear();
+        RichEditDescs->setPlaceholderText(kDescsUnread);
+        return;
+    }
+    m_interfaceShownFor = nodeIdText(node);
+    const Json& item = data->front();
+    const TFormFunction& f = *FormFunction;
+    current_Interfacecode = text(item, "interfacecode");
+    current_InterfacePath = text(item, "path");
+    ComboBoxInterfactype->setCurrentIndex(0);
+    const int type = ComboBoxInterfactype->findText(text(item, "interfactype"), Qt::MatchExactly);
+    if (type >= 0)
+        ComboBoxInterfactype->setCurrentIndex(type);
+    QString descs;
+    if (readDescs(item, descs)) {
+        RichEditDescs->setPlainText(descs);
+        descsLoadedFor = nodeIdText(node);
+    } else {
+        RichEditDescs->setPlaceholderText(kDescsUnread);
+    }
+    PanelWebBrowser->setVisible(false);
+    RichEditSel->setVisible(true);
+
+    const QString post = f.decodeChineseStr(text(item, "parameterpost"));
+    const QString get = f.decodeChineseStr(text(item, "parameterget"));
+    const QString headers = f.decodeChineseStr(text(item, "headers"));
+    const std::pair<MainGrid*, const QString*> targets[]
+        = { { gridParamPost, &post }, { gridParamGet, &get }, { gridHeaders, &headers } };
+    for (const auto& [grid, source] : targets) {
+        const std::vector<QStringList> rows = parameterRows(*source);
+        grid->setRowCount(int(rows.size()) + 1);
+        grid->setFixedRows(1);
+        for (int r = 0; r < int(rows.size()); ++r)
+            for (int c = 0; c < rows[r].size() && c < grid->ColCount(); ++c)
+                grid->setCells(c, r + 1, rows[r][c]);
+    }
+    EditUrl->setText(changeUrl());
+
+    const int page = parameterSubPage(PageControlParam->currentIndex(), post, get, autoChangeParamTabindex);
+    m_switchingSubPage = true;
+    PageControlParam->setCurrentIndex(page);
+    m_switchingSubPage = false;
+    autoChangeParamTabindex = true;
 }
 
 void TFormMain::loadInterfacesTestData()
@@ -441,13 +541,29 @@ void TFormMain::initInterfacesDebug()
     QTreeWidgetItem* node = selectedNode(TreeViewInterface);
     if (!node)
         return;
-    gridInterfacesMoni->ClearData();
-    if (TProjectTree::nodeImage(node) == 0 || FormHttp->InterfacesDebugList(nodeIdText(node)) != kOk
-        || !gJsonInterfacesDebug)
+    const QString id = nodeIdText(node);
+    if (TProjectTree::nodeImage(node) == 0) {
+        gridInterfacesMoni->ClearData();
+        m_mockShownFor.clear();
         return;
-    const Json* data = dataArray(gJsonInterfacesDebug.get());
-    const Json none = Json::array();
-    const Json& replies = data ? *data : none;
+    }
+    const JsonRef before = gJsonInterfacesDebug;
+    const QString code = FormHttp->InterfacesDebugList(id);
+    const Json* data = code == kOk ? listRows(gJsonInterfacesDebug.get()) : nullptr;
+    if (!data) {
+        noticeLoadFailed(kListUnloaded);
+        // The same interface again: the grid still shows its replies.
+        if (id == m_mockShownFor) {
+            gJsonInterfacesDebug = before;
+            return;
+        }
+        gridInterfacesMoni->ClearData();
+        m_mockShownFor.clear();
+        return;
+    }
+    gridInterfacesMoni->ClearData();
+    m_mockShownFor = id;
+    const Json& replies = *data;
     fillRows(gridInterfacesMoni, replies, mockReplyRow);
     gridInterfacesMoni->setRowHeightsRange(1, int(replies.size()), kMockRowHeight);
 }
@@ -469,8 +585,25 @@ void TFormMain::changeGridDataDictionary(const QString& sign)
         return;
     const bool dict = sign == QLatin1String("dict");
     gridDataDictionary->ClearData();
+    m_dictionaryShownFor.clear();
     applyColumns(*gridDataDictionary, dict ? dictColumns() : dictOtherColumns());
     currentGridDataDictionary = dict ? QStringLiteral("dict") : QStringLiteral("other");
+}
+
+bool TFormMain::prepareDictionaryGrid(const Json* data, const QString& id)
+{
+    // The key names the grid's layout too: the same id under the other layout
+    // is another dictionary.
+    const QString key = currentGridDataDictionary + QLatin1Char(':') + id;
+    if (!data) {
+        noticeLoadFailed(kListUnloaded);
+        // The same dictionary again: the grid still shows its values.
+        if (key == m_dictionaryShownFor)
+            return false;
+    }
+    gridDataDictionary->ClearData();
+    m_dictionaryShownFor = data ? key : QString();
+    return true;
 }
 
 void TFormMain::loadGridDataDictionary()
@@ -479,12 +612,15 @@ void TFormMain::loadGridDataDictionary()
     QTreeWidgetItem* node = selectedNode(TreeViewDictionary);
     if (!node)
         return;
-    gridDataDictionary->ClearData();
-    if (FormHttp->DataDictionaryValueList(nodeIdText(node)) != kOk || !gJsonDataDictionaryValue)
+    const JsonRef before = gJsonDataDictionaryValue;
+    const QString code = FormHttp->DataDictionaryValueList(nodeIdText(node));
+    const Json* data = code == kOk ? listRows(gJsonDataDictionaryValue.get()) : nullptr;
+    if (!prepareDictionaryGrid(data, nodeIdText(node))) {
+        gJsonDataDictionaryValue = before;
         return;
-    const Json* data = dataArray(gJsonDataDictionaryValue.get());
-    const Json none = Json::array();
-    fillRows(gridDataDictionary, data ? *data : none, dictionaryValueRow);
+    }
+    if (data)
+        fillRows(gridDataDictionary, *data, dictionaryValueRow);
 }
 
 void TFormMain::loadGridDataDictionaryOther()
@@ -493,33 +629,46 @@ void TFormMain::loadGridDataDictionaryOther()
     QTreeWidgetItem* node = selectedNode(TreeViewDictionary);
     if (!node)
         return;
-    gridDataDictionary->ClearData();
-    if (FormHttp->DataDictionaryValueListOther(nodeIdText(node)) != kOk || !gJsonDataDictionaryValueOther)
+    const JsonRef before = gJsonDataDictionaryValueOther;
+    const QString code = FormHttp->DataDictionaryValueListOther(nodeIdText(node));
+    const Json* data = code == kOk ? listRows(gJsonDataDictionaryValueOther.get()) : nullptr;
+    if (!prepareDictionaryGrid(data, nodeIdText(node))) {
+        gJsonDataDictionaryValueOther = before;
         return;
-    const Json* data = dataArray(gJsonDataDictionaryValueOther.get());
-    const Json none = Json::array();
-    fillRows(gridDataDictionary, data ? *data : none, dictionaryOtherRow);
+    }
+    if (data)
+        fillRows(gridDataDictionary, *data, dictionaryOtherRow);
 }
 
 void TFormMain::loadGridErrorCode()
 {
-    gridErrorCode->ClearData();
-    if (FormHttp->ErrorCodeList() != kOk || !gJsonErrorCode)
+    // A list that cannot be shown leaves the rows shown before.
+    const JsonRef before = gJsonErrorCode;
+    const QString code = FormHttp->ErrorCodeList();
+    const Json* data = code == kOk ? listRows(gJsonErrorCode.get()) : nullptr;
+    if (!data) {
+        gJsonErrorCode = before;
+        noticeLoadFailed(kListUnloaded);
         return;
-    const Json* data = dataArray(gJsonErrorCode.get());
-    const Json none = Json::array();
-    fillRows(gridErrorCode, data ? *data : none, errorCodeRow);
+    }
+    gridErrorCode->ClearData();
+    fillRows(gridErrorCode, *data, errorCodeRow);
     hasLoadErrorCode = true;
 }
 
 void TFormMain::loadGridPrompt()
 {
-    gridPrompt->ClearData();
-    if (FormHttp->PromptList() != kOk || !gJsonPrompt)
+    // A list that cannot be shown leaves the rows shown before.
+    const JsonRef before = gJsonPrompt;
+    const QString code = FormHttp->PromptList();
+    const Json* data = code == kOk ? listRows(gJsonPrompt.get()) : nullptr;
+    if (!data) {
+        gJsonPrompt = before;
+        noticeLoadFailed(kListUnloaded);
         return;
-    const Json* data = dataArray(gJsonPrompt.get());
-    const Json none = Json::array();
-    fillRows(gridPrompt, data ? *data : none, promptRow);
+    }
+    gridPrompt->ClearData();
+    fillRows(gridPrompt, *data, promptRow);
     hasLoadPrompt = true;
 }
 

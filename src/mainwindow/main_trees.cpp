@@ -18,44 +18,63 @@
 using treerules::DeleteOp;
 using treerules::TreeKind;
 
+namespace {
+
+// Said when a list came but could not be shown.
+const QString kTablesUnloaded = QStringLiteral("加载数据表失败！");
+const QString kListUnloaded = QStringLiteral("加载列表失败！");
+
+} // namespace
+
 void TFormMain::initRequirement()
 {
-    treeops::initRequirement(*this, *FormHttp, *TreeViewRequirement);
+    if (!treeops::initRequirement(*this, *FormHttp, *TreeViewRequirement))
+        noticeLoadFailed(kListUnloaded);
 }
 
 void TFormMain::initDb()
 {
-    treeops::initDb(*this, *FormHttp, *TreeViewDb);
+    if (!treeops::initDb(*this, *FormHttp, *TreeViewDb))
+        noticeLoadFailed(kTablesUnloaded);
+    followTreeSelection(TreeKind::Db);
 }
 
 void TFormMain::initInterfaces()
 {
-    treeops::initInterfaces(*this, *FormHttp, *TreeViewInterface);
+    if (!treeops::initInterfaces(*this, *FormHttp, *TreeViewInterface))
+        noticeLoadFailed(kListUnloaded);
+    followTreeSelection(TreeKind::Interface);
 }
 
 void TFormMain::initDataDictionary()
 {
-    treeops::initDataDictionary(*this, *FormHttp, *TreeViewDictionary);
+    if (!treeops::initDataDictionary(*this, *FormHttp, *TreeViewDictionary))
+        noticeLoadFailed(kListUnloaded);
+    followTreeSelection(TreeKind::Dictionary);
 }
 
 void TFormMain::initNotes()
 {
-    treeops::initNotes(*this, *FormHttp, *TreeViewNotes);
+    if (!treeops::initNotes(*this, *FormHttp, *TreeViewNotes))
+        noticeLoadFailed(kListUnloaded);
 }
 
 void TFormMain::loadNotesTreeProject()
 {
-    treeops::loadNotesRoot(*this, *FormHttp, *TreeViewNotes, treerules::NotesProjectRoot);
+    if (!treeops::loadNotesRoot(*this, *FormHttp, *TreeViewNotes, treerules::NotesProjectRoot))
+        noticeLoadFailed(kListUnloaded);
 }
 
 void TFormMain::loadNotesTreePublic()
 {
-    treeops::loadNotesRoot(*this, *FormHttp, *TreeViewNotes, treerules::NotesPublicRoot);
+    if (!treeops::loadNotesRoot(*this, *FormHttp, *TreeViewNotes, treerules::NotesPublicRoot))
+        noticeLoadFailed(kListUnloaded);
 }
 
 void TFormMain::loadNotesTreePrivate()
 {
-    treeops::loadNotesRoot(*this, *FormHttp, *TreeViewNotes, treerules::NotesPrivateRoot);
+    if (!treeops::loadNotesRoot(*this, *FormHttp, *TreeViewNotes, treerules::NotesPrivateRoot))
+        noticeLoadFailed(kListUnloaded);
 }
 
 void TFormMain::inittree()

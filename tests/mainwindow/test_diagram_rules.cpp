@@ -56,11 +56,19 @@ TEST(DiagramPlacement, TheFormGrowsToHoldTheLastBoxOfALargeDatabase)
             EXPECT_LE(b.top + b.height, side) << c.tables << " tables";
         }
     }
-    // Stored places stay on the form and never grow it.
-    EXPECT_EQ(diagram::formSideFor({ *diagram::storedPlace("9000,9000,180,220", 6000) }, 6000), 6000);
+    // A place stored beyond the form, where a drag on a grown form put it,
+    // grows the form the same way, so it comes back where it was left.
+    const auto dragged = diagram::storedPlace("3690,12810,180,220");
+    ASSERT_TRUE(dragged);
+    EXPECT_EQ(*dragged, (Bounds { 3690, 12810, 180, 220 }));
+    EXPECT_EQ(diagram::formSideFor({ *dragged }, 6000), 13060);
+    EXPECT_EQ(diagram::formSideFor({ { 9000, 100, 180, 220 }, { 100, 7000, 50, 50 } }, 6000), 9210);
+    // No form grows past Qt's widget limit.
+    EXPECT_EQ(
+        diagram::formSideFor({ *diagram::storedPlace("2147483000,0,180,220") }, 6000), diagram::kMaxFormSide);
 }
 
-TEST(DiagramPlacement, StoredPlacesAreFourIntegersKeptWithinTheForm)
+TEST(DiagramPlacement, StoredPlacesAreFourIntegersKeptOnTheLargestForm)
 {
     struct Case {
         const char* text;
@@ -78,11 +86,14 @@ TEST(DiagramPlacement, StoredPlacesAreFourIntegersKeptWithinTheForm)
         { " 10, 20 ,180,220", Bounds { 10, 20, 180, 220 } },
         { "10,20,180,220,7", Bounds { 10, 20, 180, 220 } },
         { "-5,-5,10,10", Bounds { 0, 0, 10, 10 } },
-        { "7000,5950,100,100", Bounds { 5900, 5900, 100, 100 } },
-        { "10,10,-4,9000", Bounds { 10, 0, 0, 6000 } },
+        { "7000,5950,100,100", Bounds { 7000, 5950, 100, 100 } },
+        { "10,10,-4,9000", Bounds { 10, 10, 0, 9000 } },
+        // Past the largest form (less its margin), a box is brought back onto it.
+        { "2147483000,16777000,180,220", Bounds { 16777005, 16776965, 180, 220 } },
+        { "0,0,2147483000,5", Bounds { 0, 0, 16777185, 5 } },
     };
     for (const Case& c : cases)
-        EXPECT_EQ(diagram::storedPlace(QString::fromLatin1(c.text), 6000), c.place) << c.text;
+        EXPECT_EQ(diagram::storedPlace(QString::fromLatin1(c.text)), c.place) << c.text;
 }
 
 TEST(DiagramTexts, TypeTextKeyMarkAndPositionText)

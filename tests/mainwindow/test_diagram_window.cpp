@@ -454,6 +454,67 @@ TEST_F(DiagramTest, EveryBoxOfATwoHundredTableDatabaseCanBeScrolledTo)
     EXPECT_LE(shown.bottom(), w.PanelPage->height());
 }
 
+TEST_F(DiagramTest, ABoxDraggedBeyondTheFormsStartingSizeComesBackWhereItWasLeft)
+{
+    auto& databases = store.project(demo::kProjectCode)->lists[QStringLiteral("DatabaseList")];
+    auto shop = std::find_if(databases.begin(), databases.end(),
+        [](const auto& db) { return db["databaseid"] == std::to_string(kShopDb); });
+    ASSERT_NE(shop, databases.end());
+    auto& tables = (*shop)["tables"];
+    tables = nlohmann::ordered_json::array();
+    for (int i = 0; i < 200; ++i)
+        tables.push_back({ { "tableid", std::to_string(5000 + i) }, { "tablecode", "t_" + std::to_string(i) },
+            { "tablename", "t" }, { "position", "" } });
+    TFormMain& w = openDiagram();
+    // Drags the bars until the last box shows, as a user would.
+    const auto showLastBox = [&] {
+        // Where the point pressed below lies on the panel, along x or y.
+        const auto pressed = [&](bool vertical) {
+            const QPoint p = box(w, 199)->pos() + w.jForm->pos() + QPoint(50, 50);
+            return vertical ? p.y() >= 0 && p.y() < w.PanelPage->height()
+                            : p.x() >= 0 && p.x() < w.PanelPage->width();
+        };
+        for (const bool vertical : { true, false }) {
+            auto* bar = qobject_cast<QScrollBar*>(
+                w.getComponent(vertical ? "PanelPage_VScrollBar" : "PanelPage_HScrollBar"));
+            ASSERT_TRUE(bar);
+            bar->setSliderDown(true);
+            for (int p = 100; p >= 0 && !pressed(vertical); --p)
+                bar->setSliderPosition(p);
+            bar->setSliderDown(false);
+            ASSERT_TRUE(pressed(vertical)) << vertical;
+        }
+    };
+    ASSERT_NO_FATAL_FAILURE(showLastBox());
+    ASSERT_EQ(box(w, 199)->geometry(), bounds(3790, 12780, 180, 220));
+
+    // The last box, dragged 100 to the left and 30 down, to the form's edge.
+    QTest::mousePress(box(w, 199), Qt::LeftButton, {}, QPoint(50, 50));
+    QTest::mouseMove(box(w, 199), QPoint(-50, 80));
+    QTest::mouseRelease(box(w, 199), Qt::LeftButton, {}, QPoint(-50, 80));
+    EXPECT_EQ(box(w, 199)->geometry(), bounds(3690, 12810, 180, 220));
+    EXPECT_EQ(storedPosition(5199), "3690,12810,180,220");
+
+    // After the refresh it stands where it was left, not over the boxes of
+    // the form's first 6,000 pixels, and the form still holds it.
+    w.findChild<QToolButton*>("ToolButton7")->click();
+    ASSERT_EQ(boxes(w).size(), 200);
+    EXPECT_EQ(box(w, 199)->geometry(), bounds(3690, 12810, 180, 220));
+    EXPECT_EQ(w.jForm->size(), QSize(13060, 13060));
+
+    // Touching it saves nothing, and a small drag saves the place it shows.
+    ASSERT_NO_FATAL_FAILURE(showLastBox());
+    const int before = saves();
+    QTest::mousePress(box(w, 199), Qt::LeftButton, {}, QPoint(50, 50));
+    QTest::mouseRelease(box(w, 199), Qt::LeftButton, {}, QPoint(50, 50));
+    EXPECT_EQ(saves(), before);
+    QTest::mousePress(box(w, 199), Qt::LeftButton, {}, QPoint(50, 50));
+    QTest::mouseMove(box(w, 199), QPoint(60, 45));
+    QTest::mouseRelease(box(w, 199), Qt::LeftButton, {}, QPoint(60, 45));
+    EXPECT_EQ(storedPosition(5199), "3700,12805,180,220");
+    EXPECT_TRUE(dialogs.texts().isEmpty());
+}
+
 TEST_F(DiagramTest, TheRubberBandSelectsTheBoxesItTouches)
 {
     TFormMain& w = openDiagram();
