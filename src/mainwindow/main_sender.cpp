@@ -35,6 +35,14 @@ std::vector<sender::Row> gridRows(const MainGrid* grid)
     return rows;
 }
 
+// Shows `text` in the reply box, laid out so that no reply takes it much
+// longer than one of words of the same length.
+void showInBox(QTextEdit* box, const QString& text)
+{
+    box->setWordWrapMode(sender::replyWrapMode(text, false));
+    box->setPlainText(text);
+}
+
 // Ctrl+F (with any other modifier) in a box opens the find dialog on it.
 class FindKey : public QObject {
 public:
@@ -80,22 +88,31 @@ void TFormMain::send()
         // An error reply is shown as the server sent it, in the text box.
         if (response.transportOk)
             current_sel = sender::replyText(response);
-        RichEditSel->setPlainText(current_sel);
+        showInBox(RichEditSel, current_sel);
         RichEditSel->setVisible(true);
         PanelWebBrowser->setVisible(false);
         Dialogs::message(QStringLiteral("连接网络失败！"));
         return;
     }
     current_sel = sender::replyText(response);
-    RichEditSel->setPlainText(current_sel);
+    // Laying out a long reply in the hidden box would double the wait for the
+    // page view; the box takes the reply when a view shows it.
+    if (ComboBoxSelType->currentText() != QLatin1String("html"))
+        showInBox(RichEditSel, current_sel);
     chageSelType();
 }
 
 void TFormMain::chageSelType()
 {
     const QString type = ComboBoxSelType->currentText();
+    // A reply that came while the page view was chosen is not in the box yet.
+    if (type != QLatin1String("html") && RichEditSel->toPlainText().isEmpty() && !current_sel.isEmpty())
+        showInBox(RichEditSel, current_sel);
     if (type == QLatin1String("text")) {
-        RichEditSel->setPlainText(current_sel);
+        // Laying out a long reply again only to show the same text costs as
+        // much as the first time.
+        if (RichEditSel->toPlainText() != current_sel)
+            showInBox(RichEditSel, current_sel);
         RichEditSel->setVisible(true);
         PanelWebBrowser->setVisible(false);
     } else if (type == QLatin1String("html")) {
@@ -106,6 +123,7 @@ void TFormMain::chageSelType()
         QByteArray page = QByteArrayLiteral("\xEF\xBB\xBF") + current_sel.toUtf8();
         QBuffer buffer(&page);
         buffer.open(QIODevice::ReadOnly);
+        WebBrowser->setWordWrapMode(sender::replyWrapMode(current_sel, true));
         FormFunction->LoadStream(WebBrowser, buffer);
     } else if (type == QLatin1String("json")) {
         checkJson();
@@ -121,7 +139,7 @@ void TFormMain::checkJson()
         // A failed layout leaves the text as it was.
         const QString formatted = FormFunction->FormatJson(text);
         if (!formatted.isEmpty())
-            RichEditSel->setPlainText(formatted);
+            showInBox(RichEditSel, formatted);
     } else {
         Dialogs::message(QStringLiteral("json格式不正确！"));
     }
