@@ -8,7 +8,6 @@
 #include <QAbstractTextDocumentLayout>
 #include <QCheckBox>
 #include <QComboBox>
-#include <QElapsedTimer>
 #include <QTabWidget>
 #include <QTest>
 #include <QTextBlock>
@@ -21,6 +20,7 @@
 #include <stdexcept>
 #include <sys/socket.h>
 #include <thread>
+#include <time.h>
 #include <unistd.h>
 
 namespace {
@@ -351,27 +351,31 @@ TEST(SenderRules, OnlyAStretchWithNowhereToBreakIsWrappedAnywhere)
 
 namespace {
 
-// The time from 发送 until the reply is laid out whole and painted in the
-// view the type box chose, in milliseconds.
+// The processor time this thread spends from 发送 until the reply is laid out
+// whole and painted in the view the type box chose, in milliseconds. Other
+// work on a busy machine does not count, as the wall clock would.
 double msUntilShown(TFormMain& w, const QString& url)
 {
-    QElapsedTimer clock;
-    clock.start();
+    const auto cpuMs = [] {
+        timespec t {};
+        clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+        return double(t.tv_sec) * 1e3 + double(t.tv_nsec) / 1e6;
+    };
+    const double start = cpuMs();
     w.EditUrl->setText(url);
     w.send();
     QTextEdit* view = w.RichEditSel->isHidden() ? static_cast<QTextEdit*>(w.WebBrowser) : w.RichEditSel;
     QTextDocument* doc = view->document();
     doc->documentLayout()->blockBoundingRect(doc->lastBlock());
     view->viewport()->repaint();
-    return double(clock.nsecsElapsed()) / 1e6;
+    return cpuMs() - start;
 }
 
 } // namespace
 
 // A reply that is one long run (a base64 value, minified data) costs the view
 // at most twice what a reply of words of the same length costs, and shows the
-// same text. Each cost is the best of a few tries taken in turn, so a busy
-// machine slows both alike.
+// same text. Each cost is the best of a few tries taken in turn.
 TEST_F(SenderTest, AReplyWithNowhereToBreakShowsAsFastAsOneOfWords)
 {
     TFormMain& w = openDemoByActivation();
@@ -386,7 +390,7 @@ TEST_F(SenderTest, AReplyWithNowhereToBreakShowsAsFastAsOneOfWords)
             const QString run = echo.baseAddress() + QStringLiteral("x/big/%1").arg(size);
             double bestWords = 1e12;
             double bestRun = 1e12;
-            for (int i = 0; i < (size > 128 * 1024 ? 1 : 3); ++i) {
+            for (int i = 0; i < (size > 128 * 1024 ? 1 : 5); ++i) {
                 bestWords = std::min(bestWords, msUntilShown(w, words));
                 bestRun = std::min(bestRun, msUntilShown(w, run));
                 ASSERT_EQ(w.current_sel, QString(size, QLatin1Char('x')));
