@@ -37,9 +37,19 @@ std::vector<sender::Row> gridRows(const MainGrid* grid)
 
 // Shows `text` in the reply box, laid out so that no reply takes it much
 // longer than one of words of the same length.
+// A new wrap mode lays out what the view holds again: the old reply goes
+// first.
+void setWrapMode(QTextEdit* view, QTextOption::WrapMode mode)
+{
+    if (view->wordWrapMode() == mode)
+        return;
+    view->clear();
+    view->setWordWrapMode(mode);
+}
+
 void showInBox(QTextEdit* box, const QString& text)
 {
-    box->setWordWrapMode(sender::replyWrapMode(text, false));
+    setWrapMode(box, sender::replyWrapMode(text, false));
     box->setPlainText(text);
 }
 
@@ -123,7 +133,7 @@ void TFormMain::chageSelType()
         QByteArray page = QByteArrayLiteral("\xEF\xBB\xBF") + current_sel.toUtf8();
         QBuffer buffer(&page);
         buffer.open(QIODevice::ReadOnly);
-        WebBrowser->setWordWrapMode(sender::replyWrapMode(current_sel, true));
+        setWrapMode(WebBrowser, sender::replyWrapMode(current_sel, true));
         FormFunction->LoadStream(WebBrowser, buffer);
     } else if (type == QLatin1String("json")) {
         checkJson();
