@@ -205,20 +205,30 @@ TEST_F(SenderTest, FailuresAndAwkwardRepliesShowAMessageOrText)
                 EXPECT_TRUE(s.contains(QStringLiteral("52428800"))) << s.right(100).toStdString();
             } },
     };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.name);
-        dialogs.clear();
-        w.current_sel = QStringLiteral("previous reply");
-        w.ComboBoxInterfactype->setCurrentText("GET");
-        w.EditUrl->setText(c.url);
-        w.send();
-        EXPECT_EQ(dialogs.texts(), c.messages);
-        c.check(w.current_sel);
-        // The box may show control bytes its own way.
-        if (QString(c.name) != QLatin1String("binary bytes")) {
-            EXPECT_EQ(w.RichEditSel->toPlainText(), w.current_sel);
+    // The page view shows a reply as a page, a failure in the text box.
+    for (const char* type : { "text", "html" }) {
+        w.ComboBoxSelType->setCurrentText(type);
+        const bool page = QLatin1String(type) == QLatin1String("html");
+        for (const Case& c : cases) {
+            SCOPED_TRACE(std::string(type) + ": " + c.name);
+            dialogs.clear();
+            w.current_sel = QStringLiteral("previous reply");
+            w.ComboBoxInterfactype->setCurrentText("GET");
+            w.EditUrl->setText(c.url);
+            w.send();
+            EXPECT_EQ(dialogs.texts(), c.messages);
+            c.check(w.current_sel);
+            const bool inBox = !page || !c.messages.isEmpty();
+            EXPECT_EQ(w.RichEditSel->isHidden(), !inBox);
+            EXPECT_EQ(w.PanelWebBrowser->isHidden(), inBox);
+            // The box may show control bytes its own way.
+            if (inBox && QString(c.name) != QLatin1String("binary bytes")) {
+                EXPECT_EQ(w.RichEditSel->toPlainText(), w.current_sel);
+            }
+            if (!inBox && QString(c.name) != QLatin1String("binary bytes")) {
+                EXPECT_EQ(w.WebBrowser->toPlainText().simplified(), w.current_sel.simplified());
+            }
         }
-        EXPECT_FALSE(w.RichEditSel->isHidden());
     }
 }
 
