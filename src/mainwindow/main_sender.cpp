@@ -21,6 +21,8 @@
 #include <QTabWidget>
 #include <QTextBrowser>
 #include <QTextEdit>
+#include <optional>
+#include <utility>
 
 namespace {
 
@@ -35,8 +37,6 @@ std::vector<sender::Row> gridRows(const MainGrid* grid)
     return rows;
 }
 
-// Shows `text` in the reply box, laid out so that no reply takes it much
-// longer than one of words of the same length.
 // A new wrap mode lays out what the view holds again: the old reply goes
 // first.
 void setWrapMode(QTextEdit* view, QTextOption::WrapMode mode)
@@ -47,11 +47,56 @@ void setWrapMode(QTextEdit* view, QTextOption::WrapMode mode)
     view->setWordWrapMode(mode);
 }
 
+// Shows `text` in the reply box, laid out so that no reply takes it much
+// longer than one of words of the same length.
 void showInBox(QTextEdit* box, const QString& text)
 {
     setWrapMode(box, sender::replyWrapMode(text, false));
     box->setPlainText(text);
 }
+
+// The reply the box holds while the page view shows it. Laying a long reply
+// out in the hidden box as well would double the wait, so the box takes it
+// when it shows again or a view reads it; any other change to the box (a new
+// send, emptying it) drops it.
+class OwedReply : public QObject {
+public:
+    explicit OwedReply(QTextEdit* box)
+        : QObject(box)
+        , m_box(box)
+    {
+        box->installEventFilter(this);
+        connect(box, &QTextEdit::textChanged, this, [this] { m_text.reset(); });
+    }
+
+    static OwedReply& of(QTextEdit* box)
+    {
+        for (QObject* child : box->children())
+            if (auto* owed = dynamic_cast<OwedReply*>(child))
+                return *owed;
+        return *new OwedReply(box);
+    }
+
+    void owe(const QString& text) { m_text = text; }
+
+    void pay()
+    {
+        if (const std::optional<QString> text = std::exchange(m_text, std::nullopt))
+            showInBox(m_box, *text);
+    }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* e) override
+    {
+        if (watched == m_box && e->type() == QEvent::ShowToParent)
+            pay();
+        return QObject::eventFilter(watched, e);
+    }
+
+private:
+    QTextEdit* m_box;
+    std::optional<QString> m_text;
+};
 
 // Ctrl+F (with any other modifier) in a box opens the find dialog on it.
 class FindKey : public QObject {
@@ -105,9 +150,9 @@ void TFormMain::send()
         return;
     }
     current_sel = sender::replyText(response);
-    // Laying out a long reply in the hidden box would double the wait for the
-    // page view; the box takes the reply when a view shows it.
-    if (ComboBoxSelType->currentText() != QLatin1String("html"))
+    if (ComboBoxSelType->currentText() == QLatin1String("html"))
+        OwedReply::of(RichEditSel).owe(current_sel);
+    else
         showInBox(RichEditSel, current_sel);
     chageSelType();
 }
@@ -115,9 +160,8 @@ void TFormMain::send()
 void TFormMain::chageSelType()
 {
     const QString type = ComboBoxSelType->currentText();
-    // A reply that came while the page view was chosen is not in the box yet.
-    if (type != QLatin1String("html") && RichEditSel->toPlainText().isEmpty() && !current_sel.isEmpty())
-        showInBox(RichEditSel, current_sel);
+    if (type != QLatin1String("html"))
+        OwedReply::of(RichEditSel).pay();
     if (type == QLatin1String("text")) {
         // Laying out a long reply again only to show the same text costs as
         // much as the first time.

@@ -415,3 +415,22 @@ TEST_F(SenderTest, AReplyWithNowhereToBreakShowsAsFastAsOneOfWords)
     }
     EXPECT_TRUE(dialogs.texts().isEmpty()) << dialogs.texts().join('|').toStdString();
 }
+
+// The reply box holds the last reply whichever view showed it: choosing an
+// interface shows the box again.
+TEST_F(SenderTest, TheReplyBoxHoldsTheLastReplyAfterThePageView)
+{
+    TFormMain& w = openDemoProject();
+    w.PageControl->setCurrentIndex(2);
+    w.ComboBoxSelType->setCurrentText("html");
+    sendTo(w, "GET", "page.html");
+    ASSERT_TRUE(w.current_sel.contains(QStringLiteral("<b>HTML</b>"))) << w.current_sel.toStdString();
+    ASSERT_TRUE(w.RichEditSel->isHidden());
+    // A click on the interface 登录.
+    selectNode(w.TreeViewInterface, 201, false);
+    emit w.TreeViewInterface->Click();
+    ASSERT_EQ(w.current_Interfacecode, "login");
+    EXPECT_FALSE(w.RichEditSel->isHidden());
+    EXPECT_EQ(w.RichEditSel->toPlainText(), w.current_sel);
+    EXPECT_TRUE(dialogs.texts().isEmpty()) << dialogs.texts().join('|').toStdString();
+}
