@@ -3,6 +3,9 @@
 #include "platform/Charset.h"
 #include "platform/FormEncoder.h"
 
+#include <QTextBoundaryFinder>
+#include <algorithm>
+
 namespace sender {
 namespace {
 
@@ -60,6 +63,42 @@ QString replyText(const HttpResponse& response)
         + QStringLiteral("\n\n……（返回内容共 %1 字节，只显示了前 %2 字节）")
               .arg(response.body.size())
               .arg(kShownReplyBytes);
+}
+
+qsizetype longestUnbreakable(const QString& text, bool html)
+{
+    QString shown;
+    if (html) {
+        shown.reserve(text.size());
+        bool inTag = false;
+        for (const QChar c : text) {
+            if (inTag)
+                inTag = c != QLatin1Char('>');
+            else if (c == QLatin1Char('<'))
+                inTag = true;
+            else
+                shown.append(c);
+        }
+    }
+    const QString& s = html ? shown : text;
+    QTextBoundaryFinder breaks(QTextBoundaryFinder::Line, s);
+    qsizetype longest = 0;
+    qsizetype previous = 0;
+    for (qsizetype at = breaks.toNextBoundary(); at >= 0; at = breaks.toNextBoundary()) {
+        // The blanks a stretch ends with hang past the line's end.
+        qsizetype end = at;
+        while (end > previous && s.at(end - 1).isSpace())
+            --end;
+        longest = std::max(longest, end - previous);
+        previous = at;
+    }
+    return std::max(longest, s.size() - previous);
+}
+
+QTextOption::WrapMode replyWrapMode(const QString& text, bool html)
+{
+    return longestUnbreakable(text, html) > kLongestWordWrapped ? QTextOption::WrapAnywhere
+                                                                : QTextOption::WrapAtWordBoundaryOrAnywhere;
 }
 
 } // namespace sender

@@ -3,6 +3,7 @@
 #include "platform/HttpTransport.h"
 
 #include <QString>
+#include <QTextOption>
 #include <utility>
 #include <vector>
 
@@ -28,5 +29,19 @@ inline constexpr qsizetype kShownReplyBytes = 1024 * 1024;
 // The reply body as text: decoded by the charset its Content-Type names
 // (UTF-8 when none or an unknown one), cut to kShownReplyBytes with a note.
 QString replyText(const HttpResponse& response);
+
+// A stretch longer than this with nowhere to break a line is laid out by
+// breaking anywhere: breaking only between words costs the view time that
+// grows with the square of such a stretch.
+inline constexpr qsizetype kLongestWordWrapped = 2000;
+
+// The longest stretch of `text` with no line-break opportunity. In an HTML
+// page the tags are taken out first, joining the texts on either side, so a
+// page is never judged easier to lay out than it is.
+qsizetype longestUnbreakable(const QString& text, bool html);
+
+// How a view lays out `text` (shown as a page when `html`): between words,
+// unless some stretch is longer than kLongestWordWrapped.
+QTextOption::WrapMode replyWrapMode(const QString& text, bool html);
 
 } // namespace sender

@@ -21,6 +21,8 @@
 #include <QTabWidget>
 #include <QTextBrowser>
 #include <QTextEdit>
+#include <optional>
+#include <utility>
 
 namespace {
 
@@ -34,6 +36,67 @@ std::vector<sender::Row> gridRows(const MainGrid* grid)
         rows.emplace_back(grid->Cells(1, r), grid->Cells(2, r));
     return rows;
 }
+
+// A new wrap mode lays out what the view holds again: the old reply goes
+// first.
+void setWrapMode(QTextEdit* view, QTextOption::WrapMode mode)
+{
+    if (view->wordWrapMode() == mode)
+        return;
+    view->clear();
+    view->setWordWrapMode(mode);
+}
+
+// Shows `text` in the reply box, laid out so that no reply takes it much
+// longer than one of words of the same length.
+void showInBox(QTextEdit* box, const QString& text)
+{
+    setWrapMode(box, sender::replyWrapMode(text, false));
+    box->setPlainText(text);
+}
+
+// The reply the box holds while the page view shows it. Laying a long reply
+// out in the hidden box as well would double the wait, so the box takes it
+// when it shows again or a view reads it; any other change to the box (a new
+// send, emptying it) drops it.
+class OwedReply : public QObject {
+public:
+    explicit OwedReply(QTextEdit* box)
+        : QObject(box)
+        , m_box(box)
+    {
+        box->installEventFilter(this);
+        connect(box, &QTextEdit::textChanged, this, [this] { m_text.reset(); });
+    }
+
+    static OwedReply& of(QTextEdit* box)
+    {
+        for (QObject* child : box->children())
+            if (auto* owed = dynamic_cast<OwedReply*>(child))
+                return *owed;
+        return *new OwedReply(box);
+    }
+
+    void owe(const QString& text) { m_text = text; }
+
+    void pay()
+    {
+        if (const std::optional<QString> text = std::exchange(m_text, std::nullopt))
+            showInBox(m_box, *text);
+    }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* e) override
+    {
+        if (watched == m_box && e->type() == QEvent::ShowToParent)
+            pay();
+        return QObject::eventFilter(watched, e);
+    }
+
+private:
+    QTextEdit* m_box;
+    std::optional<QString> m_text;
+};
 
 // Ctrl+F (with any other modifier) in a box opens the find dialog on it.
 class FindKey : public QObject {
@@ -80,22 +143,30 @@ void TFormMain::send()
         // An error reply is shown as the server sent it, in the text box.
         if (response.transportOk)
             current_sel = sender::replyText(response);
-        RichEditSel->setPlainText(current_sel);
+        showInBox(RichEditSel, current_sel);
         RichEditSel->setVisible(true);
         PanelWebBrowser->setVisible(false);
         Dialogs::message(QStringLiteral("连接网络失败！"));
         return;
     }
     current_sel = sender::replyText(response);
-    RichEditSel->setPlainText(current_sel);
+    if (ComboBoxSelType->currentText() == QLatin1String("html"))
+        OwedReply::of(RichEditSel).owe(current_sel);
+    else
+        showInBox(RichEditSel, current_sel);
     chageSelType();
 }
 
 void TFormMain::chageSelType()
 {
     const QString type = ComboBoxSelType->currentText();
+    if (type != QLatin1String("html"))
+        OwedReply::of(RichEditSel).pay();
     if (type == QLatin1String("text")) {
-        RichEditSel->setPlainText(current_sel);
+        // Laying out a long reply again only to show the same text costs as
+        // much as the first time.
+        if (RichEditSel->toPlainText() != current_sel)
+            showInBox(RichEditSel, current_sel);
         RichEditSel->setVisible(true);
         PanelWebBrowser->setVisible(false);
     } else if (type == QLatin1String("html")) {
@@ -106,6 +177,7 @@ void TFormMain::chageSelType()
         QByteArray page = QByteArrayLiteral("\xEF\xBB\xBF") + current_sel.toUtf8();
         QBuffer buffer(&page);
         buffer.open(QIODevice::ReadOnly);
+        setWrapMode(WebBrowser, sender::replyWrapMode(current_sel, true));
         FormFunction->LoadStream(WebBrowser, buffer);
     } else if (type == QLatin1String("json")) {
         checkJson();
@@ -121,7 +193,7 @@ void TFormMain::checkJson()
         // A failed layout leaves the text as it was.
         const QString formatted = FormFunction->FormatJson(text);
         if (!formatted.isEmpty())
-            RichEditSel->setPlainText(formatted);
+            showInBox(RichEditSel, formatted);
     } else {
         Dialogs::message(QStringLiteral("json格式不正确！"));
     }

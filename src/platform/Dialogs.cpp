@@ -235,7 +235,11 @@ int titleWidth(const QWidget& dialog)
 {
     QFont font = dialog.font();
     font.setBold(true);
-    font.setPointSizeF(font.pointSizeF() * 1.2);
+    // A font sized in pixels has no point size.
+    if (font.pointSizeF() > 0)
+        font.setPointSizeF(font.pointSizeF() * 1.2);
+    else if (font.pixelSize() > 0)
+        font.setPixelSize(qRound(font.pixelSize() * 1.2));
     return QFontMetrics(font).horizontalAdvance(dialog.windowTitle()) + kTitleBarAllowance;
 }
 

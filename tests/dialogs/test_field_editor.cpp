@@ -27,7 +27,7 @@ TEST_F(FieldEditTest, LoadsTheTableAndSendsItsWholeListThenTheMainGridShowsIt)
     EXPECT_EQ(column(*e->grid, 1), QStringList({ "id", "user_name", "sex", "dept_id" }));
     EXPECT_EQ(column(*e->grid, 2), QStringList({ "编号", "用户名", "性别", "部门" }));
     EXPECT_EQ(column(*e->grid, 4), QStringList({ "", "32", "2", "" })); // "0" shown blank
-    EXPECT_EQ(column(*e->grid, 30), QStringList({ "", "", "sex", "t_dept.id" }));
+    EXPECT_EQ(column(*e->grid, 30), QStringList({ "", "", "sex", "t_user.id" }));
 
     // A typed row, a row without code and name, and the loaded ones.
     e->grid->addRow();

@@ -228,7 +228,7 @@ TEST_F(FieldPickerTest, ValuePickerPreselectsTheRowsDictionaryAndIsKept)
     TFormFieldEdit* e = editorOnUser();
     ASSERT_NE(e, nullptr);
     EXPECT_FALSE(window->bLoadFormFieldValue);
-    e->grid->setRow(4); // dept_id, valued t_dept.id
+    e->grid->setRow(4); // dept_id, valued t_user.id
     valueSource(*e, [this](TFormFieldValue& v) {
         EXPECT_EQ(v.windowTitle(), "字段取值");
         EXPECT_EQ(v.parentWidget(), window.get());
@@ -342,7 +342,7 @@ TEST_F(FieldPickerTest, ASourceAppliedByNameSurvivesTheEditorsNextSave)
     TFormFieldEdit* e = editorOnUser();
     ASSERT_NE(e, nullptr);
     ASSERT_EQ(e->grid->Cells(1, 4), "dept_id");
-    ASSERT_EQ(e->grid->Cells(30, 4), "t_dept.id");
+    ASSERT_EQ(e->grid->Cells(30, 4), "t_user.id");
     // On user_name the user picks "userlist" and applies it to every field
     // whose name holds 部门, which takes in dept_id.
     e->grid->setRow(2);

@@ -137,6 +137,7 @@ TEST_F(HistoryViewerTest, FailedDownloadClearsTheViewAndMovesThePosition)
 
 TEST_F(HistoryViewerTest, OlderFormatShowsTheNoticeAndAnUnknownItemNothing)
 {
+    testservice::demo::putOlderFormat(cloud, QStringLiteral("603"));
     TFormRichViewHistory* h = openOn("Requirement", 603);
     ASSERT_NE(h, nullptr);
     EXPECT_EQ(h->RichViewEdit->toPlainText(), RichDoc::oldFormatNotice());

@@ -165,9 +165,10 @@ TEST_F(DiagramTest, TheShopDatabaseShowsEveryTableOnTheGridOrOnItsStoredPlace)
     clickDatabase(w, 11);
     EXPECT_EQ(hits("/tarnwick/ViewList"), 2);
     ASSERT_EQ(boxes(w).size(), 4);
-    EXPECT_EQ(box(w, 0)->geometry(), bounds(20, 20, 200, 160));
-    EXPECT_EQ(box(w, 1)->geometry(), bounds(3240, 3030, 180, 220)); // after the stored width + 10
-    EXPECT_EQ(box(w, 2)->geometry(), bounds(3430, 3030, 180, 220));
+    EXPECT_EQ(box(w, 0)->geometry(), bounds(3030, 3030, 200, 160));
+    EXPECT_EQ(box(w, 1)->geometry(), bounds(3260, 3030, 180, 220));
+    EXPECT_EQ(box(w, 2)->geometry(), bounds(3030, 3220, 180, 220));
+    // The fourth slot, after the three stored widths + 10 each.
     EXPECT_EQ(box(w, 3)->geometry(), bounds(3620, 3030, 180, 220));
     // The order items: a length of "0" or none is dropped, one on int kept.
     const std::array<std::array<const char*, 3>, 19> items { {
@@ -203,6 +204,26 @@ TEST_F(DiagramTest, TheShopDatabaseShowsEveryTableOnTheGridOrOnItsStoredPlace)
     EXPECT_EQ(w.getComponent("PanelPage_VScrollBar"), vertical);
     EXPECT_EQ(w.PanelPage->findChildren<QScrollBar*>().size(), 2);
     EXPECT_TRUE(dialogs.texts().isEmpty()) << dialogs.texts().join(' ').toStdString();
+}
+
+// A newcomer on a small screen opens the business database's diagram and
+// sees every one of its tables whole, without scrolling.
+TEST_F(DiagramTest, TheDemoTablesAreInViewWhenTheDiagramOpens)
+{
+    TFormMain& w = openDiagram();
+    w.resize(1024, 640);
+    ASSERT_TRUE(testsupport::waitFor([&] { return w.size() == QSize(1024, 640); }));
+    clickDatabase(w, 11);
+    ASSERT_EQ(boxes(w).size(), 3);
+    ASSERT_EQ(w.jForm->pos(), QPoint(-3000, -3000));
+    // The part of the form that shows, less the two scroll bars.
+    const QRect shown(0, 0, w.PanelPage->width() - 17, w.PanelPage->height() - 17);
+    for (const TJTableView* b : boxes(w)) {
+        const QRect onScreen = b->geometry().translated(w.jForm->pos());
+        EXPECT_TRUE(shown.contains(onScreen))
+            << b->TableCode().toStdString() << " at " << onScreen.x() << "," << onScreen.y() << " in "
+            << shown.width() << "x" << shown.height();
+    }
 }
 
 TEST_F(DiagramTest, AFailedFieldListLeavesAnEmptyFormAndIsTriedAgainAtTheNextVisit)

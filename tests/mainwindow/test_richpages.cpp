@@ -96,6 +96,21 @@ const char kLoadFailed[] = "加载文件失败！";
 
 } // namespace
 
+// What a newcomer meets: every document of the demo project shows.
+TEST_F(RichPagesTest, EveryDemoDocumentShows)
+{
+    TFormMain& w = open();
+    for (const auto& d : testservice::demo::documents()) {
+        SCOPED_TRACE(d.object.toStdString());
+        const bool note = d.kind == testservice::demo::Document::Note;
+        click(note ? w.TreeViewNotes : w.TreeViewRequirement, d.itemId.toInt());
+        const QString text = (note ? w.RichViewEditNotes : w.RichViewEditRequirement)->toPlainText();
+        EXPECT_FALSE(text.trimmed().isEmpty());
+        EXPECT_FALSE(text.contains(RichDoc::oldFormatNotice())) << text.toStdString();
+    }
+    EXPECT_TRUE(dialogs.texts().isEmpty()) << dialogs.texts().join('|').toStdString();
+}
+
 TEST_F(RichPagesTest, TheRequirementViewShowsTheSelectedDocumentOrTellsWhyNot)
 {
     const QString missing = testservice::demo::documents().at(1).object;
@@ -109,7 +124,8 @@ TEST_F(RichPagesTest, TheRequirementViewShowsTheSelectedDocumentOrTellsWhyNot)
     } cases[] = {
         { "document with a picture", 601, nullptr, {}, "下单响应时间不超过 1 秒", true },
         { "folder: no request", 62, nullptr, {}, "", false },
-        { "older format", 603, nullptr, {}, RichDoc::oldFormatNotice(), false },
+        { "older format", 603, [this] { testservice::demo::putOlderFormat(cloud, QStringLiteral("603")); },
+            {}, RichDoc::oldFormatNotice(), false },
         { "info refused", 601,
             [this] {
                 service.scriptOnce(testservice::Listener::Project, "/tarnwick/RequirementInfo",
@@ -418,6 +434,8 @@ TEST_F(RichPagesTest, TheEditorStartsFromTheSelectedItemsOwnDocumentOrNotAtAll)
             nullptr,
             { QStringLiteral("下载文件出错：") + testservice::demo::documents().at(1).object, kLoadFailed } },
     };
+    // No other case reads the requirement 603.
+    testservice::demo::putOlderFormat(cloud, QStringLiteral("603"));
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         TFormMain& w = open();

@@ -5,17 +5,22 @@
 #include "mainwindow/SenderRules.h"
 #include "testservice/EchoServer.h"
 
+#include <QAbstractTextDocumentLayout>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QTabWidget>
 #include <QTest>
+#include <QTextBlock>
 #include <QTextBrowser>
 #include <QTextEdit>
+#include <algorithm>
 #include <arpa/inet.h>
+#include <iostream>
 #include <netinet/in.h>
 #include <stdexcept>
 #include <sys/socket.h>
 #include <thread>
+#include <time.h>
 #include <unistd.h>
 
 namespace {
@@ -186,6 +191,11 @@ TEST_F(SenderTest, FailuresAndAwkwardRepliesShowAMessageOrText)
         { "no host", "http:///user/get", { failed }, [](const QString& s) { EXPECT_EQ(s, ""); } },
         { "charset named by the reply", echo.baseAddress() + "x/gbk", {},
             [](const QString& s) { EXPECT_EQ(s, QStringLiteral("中文回复")); } },
+        { "empty body", echo.baseAddress() + "x/empty", {}, [](const QString& s) { EXPECT_EQ(s, ""); } },
+        { "cut short, connection closed", echo.baseAddress() + "x/cut/100000", { failed },
+            [](const QString& s) { EXPECT_EQ(s, ""); } },
+        { "silent past the read time-out", echo.baseAddress() + "x/silent", { failed },
+            [](const QString& s) { EXPECT_EQ(s, ""); } },
         { "binary bytes", echo.baseAddress() + "x/binary", {},
             [](const QString& s) { EXPECT_GE(s.size(), 128); } },
         { "fifty megabytes: the start and a note", echo.baseAddress() + "x/big/52428800", {},
@@ -195,20 +205,30 @@ TEST_F(SenderTest, FailuresAndAwkwardRepliesShowAMessageOrText)
                 EXPECT_TRUE(s.contains(QStringLiteral("52428800"))) << s.right(100).toStdString();
             } },
     };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.name);
-        dialogs.clear();
-        w.current_sel = QStringLiteral("previous reply");
-        w.ComboBoxInterfactype->setCurrentText("GET");
-        w.EditUrl->setText(c.url);
-        w.send();
-        EXPECT_EQ(dialogs.texts(), c.messages);
-        c.check(w.current_sel);
-        // The box may show control bytes its own way.
-        if (QString(c.name) != QLatin1String("binary bytes")) {
-            EXPECT_EQ(w.RichEditSel->toPlainText(), w.current_sel);
+    // The page view shows a reply as a page, a failure in the text box.
+    for (const char* type : { "text", "html" }) {
+        w.ComboBoxSelType->setCurrentText(type);
+        const bool page = QLatin1String(type) == QLatin1String("html");
+        for (const Case& c : cases) {
+            SCOPED_TRACE(std::string(type) + ": " + c.name);
+            dialogs.clear();
+            w.current_sel = QStringLiteral("previous reply");
+            w.ComboBoxInterfactype->setCurrentText("GET");
+            w.EditUrl->setText(c.url);
+            w.send();
+            EXPECT_EQ(dialogs.texts(), c.messages);
+            c.check(w.current_sel);
+            const bool inBox = !page || !c.messages.isEmpty();
+            EXPECT_EQ(w.RichEditSel->isHidden(), !inBox);
+            EXPECT_EQ(w.PanelWebBrowser->isHidden(), inBox);
+            // The box may show control bytes its own way.
+            if (inBox && QString(c.name) != QLatin1String("binary bytes")) {
+                EXPECT_EQ(w.RichEditSel->toPlainText(), w.current_sel);
+            }
+            if (!inBox && QString(c.name) != QLatin1String("binary bytes")) {
+                EXPECT_EQ(w.WebBrowser->toPlainText().simplified(), w.current_sel.simplified());
+            }
         }
-        EXPECT_FALSE(w.RichEditSel->isHidden());
     }
 }
 
@@ -302,4 +322,115 @@ TEST_F(SenderTest, TheReplyBoxFindsDownWithWrapAndUpWithout)
     dialogs.clear();
     find->ButtonFindNext->click(); // upward from the top: nothing, no wrap
     EXPECT_EQ(dialogs.texts(), QStringList { QStringLiteral("找不到\"CODE\"") });
+}
+
+TEST(SenderRules, OnlyAStretchWithNowhereToBreakIsWrappedAnywhere)
+{
+    const QString words = QStringLiteral("lorem ipsum dolor ").repeated(500);
+    const QString run(sender::kLongestWordWrapped + 1, QLatin1Char('x'));
+    struct Case {
+        const char* name;
+        QString text;
+        bool html;
+        QTextOption::WrapMode mode;
+    } cases[] = {
+        { "words", words, false, QTextOption::WrapAtWordBoundaryOrAnywhere },
+        { "a run at the limit", words + run.left(sender::kLongestWordWrapped) + " " + words, false,
+            QTextOption::WrapAtWordBoundaryOrAnywhere },
+        { "a run past the limit among words", words + run + " " + words, false, QTextOption::WrapAnywhere },
+        { "Chinese without blanks breaks anywhere anyway", QStringLiteral("中文回复").repeated(2000), false,
+            QTextOption::WrapAtWordBoundaryOrAnywhere },
+        { "no-break spaces do not break",
+            QStringLiteral("ab").repeated(1100).replace(QLatin1Char('b'), QChar(0x00A0))
+                + QStringLiteral("xyz"),
+            false, QTextOption::WrapAnywhere },
+        { "a page of words", "<html><body><p>" + words + "</p></body></html>", true,
+            QTextOption::WrapAtWordBoundaryOrAnywhere },
+        { "blanks inside tags do not break the text",
+            QStringLiteral("<span class=\"a b\">") + run.left(1500)
+                + QStringLiteral("</span><span class=\"c d\">") + run.left(1500) + QStringLiteral("</span>"),
+            true, QTextOption::WrapAnywhere },
+        { "empty", QString(), false, QTextOption::WrapAtWordBoundaryOrAnywhere },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(sender::replyWrapMode(c.text, c.html), c.mode)
+            << sender::longestUnbreakable(c.text, c.html);
+    }
+}
+
+namespace {
+
+// The processor time this thread spends from 发送 until the reply is laid out
+// whole and painted in the view the type box chose, in milliseconds. Other
+// work on a busy machine does not count, as the wall clock would.
+double msUntilShown(TFormMain& w, const QString& url)
+{
+    const auto cpuMs = [] {
+        timespec t {};
+        clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+        return double(t.tv_sec) * 1e3 + double(t.tv_nsec) / 1e6;
+    };
+    const double start = cpuMs();
+    w.EditUrl->setText(url);
+    w.send();
+    QTextEdit* view = w.RichEditSel->isHidden() ? static_cast<QTextEdit*>(w.WebBrowser) : w.RichEditSel;
+    QTextDocument* doc = view->document();
+    doc->documentLayout()->blockBoundingRect(doc->lastBlock());
+    view->viewport()->repaint();
+    return cpuMs() - start;
+}
+
+} // namespace
+
+// A reply that is one long run (a base64 value, minified data) costs the view
+// at most twice what a reply of words of the same length costs, and shows the
+// same text. Each cost is the best of a few tries taken in turn.
+TEST_F(SenderTest, AReplyWithNowhereToBreakShowsAsFastAsOneOfWords)
+{
+    TFormMain& w = openDemoByActivation();
+    showFitted(w);
+    w.PageControl->setCurrentIndex(2);
+    w.ComboBoxInterfactype->setCurrentText("GET");
+    for (const qsizetype size : { qsizetype(128 * 1024), sender::kShownReplyBytes }) {
+        for (const char* type : { "text", "html" }) {
+            SCOPED_TRACE(std::string(type) + " " + std::to_string(size));
+            w.ComboBoxSelType->setCurrentText(type);
+            const QString words = echo.baseAddress() + QStringLiteral("x/words/%1").arg(size);
+            const QString run = echo.baseAddress() + QStringLiteral("x/big/%1").arg(size);
+            double bestWords = 1e12;
+            double bestRun = 1e12;
+            for (int i = 0; i < (size > 128 * 1024 ? 1 : 5); ++i) {
+                bestWords = std::min(bestWords, msUntilShown(w, words));
+                bestRun = std::min(bestRun, msUntilShown(w, run));
+                ASSERT_EQ(w.current_sel, QString(size, QLatin1Char('x')));
+                const QString shown
+                    = w.RichEditSel->isHidden() ? w.WebBrowser->toPlainText() : w.RichEditSel->toPlainText();
+                ASSERT_EQ(shown, w.current_sel);
+            }
+            std::cout << type << " " << size << " chars: words " << bestWords << " ms, one run " << bestRun
+                      << " ms\n";
+            ASSERT_LE(bestRun, 2 * bestWords);
+        }
+    }
+    EXPECT_TRUE(dialogs.texts().isEmpty()) << dialogs.texts().join('|').toStdString();
+}
+
+// The reply box holds the last reply whichever view showed it: choosing an
+// interface shows the box again.
+TEST_F(SenderTest, TheReplyBoxHoldsTheLastReplyAfterThePageView)
+{
+    TFormMain& w = openDemoProject();
+    w.PageControl->setCurrentIndex(2);
+    w.ComboBoxSelType->setCurrentText("html");
+    sendTo(w, "GET", "page.html");
+    ASSERT_TRUE(w.current_sel.contains(QStringLiteral("<b>HTML</b>"))) << w.current_sel.toStdString();
+    ASSERT_TRUE(w.RichEditSel->isHidden());
+    // A click on the interface 登录.
+    selectNode(w.TreeViewInterface, 201, false);
+    emit w.TreeViewInterface->Click();
+    ASSERT_EQ(w.current_Interfacecode, "login");
+    EXPECT_FALSE(w.RichEditSel->isHidden());
+    EXPECT_EQ(w.RichEditSel->toPlainText(), w.current_sel);
+    EXPECT_TRUE(dialogs.texts().isEmpty()) << dialogs.texts().join('|').toStdString();
 }

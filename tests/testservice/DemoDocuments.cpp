@@ -64,11 +64,14 @@ QByteArray meeting()
                     .constData());
 }
 
-// What a document of the older format looks like to the client: bytes of
-// another program's own layout.
-QByteArray olderFormat()
+QByteArray orderFlow()
 {
-    return QByteArray("-8 1 3\r\n0 0 0 0 0 0\r\n") + QByteArray("\x01\x00\x02\xff\x10 order flow", 16);
+    return page((para(R"(<span style=" font-weight:700;">下单流程</span>)")
+        + para("1. 用户选择商品，填写收货地址，提交订单。")
+        + para("2. 系统检查库存，生成订单，订单状态为“待支付”。")
+        + para("3. 用户在 30 分钟内完成支付，否则订单自动取消。")
+        + para("4. 支付成功后仓库发货，订单状态为“已发货”。"))
+                    .constData());
 }
 
 QString objectName(const char* stamp, const char* digits)
@@ -78,17 +81,29 @@ QString objectName(const char* stamp, const char* digits)
 
 } // namespace
 
+QByteArray olderFormat()
+{
+    return QByteArray("-8 1 3\r\n0 0 0 0 0 0\r\n") + QByteArray("\x01\x00\x02\xff\x10 order flow", 16);
+}
+
 const std::vector<Document>& documents()
 {
     static const std::vector<Document> docs {
         { Document::Requirement, QStringLiteral("601"), objectName("20240420100000", "60100001"),
             overview() },
         { Document::Requirement, QStringLiteral("602"), objectName("20240420100500", "60200001"), roles() },
-        { Document::Requirement, QStringLiteral("603"), objectName("20220809150512", "60300001"),
-            olderFormat() },
+        { Document::Requirement, QStringLiteral("603"), objectName("20240421093000", "60300001"),
+            orderFlow() },
         { Document::Note, QStringLiteral("701"), objectName("20240420110000", "70100001"), meeting() },
     };
     return docs;
+}
+
+void putOlderFormat(CloudServers& cloud, const QString& itemId)
+{
+    for (const Document& d : documents())
+        if (d.itemId == itemId)
+            cloud.putObject(d.object, olderFormat());
 }
 
 void putDocuments(CloudServers& cloud)

@@ -9,8 +9,8 @@ class CloudServers;
 }
 
 // The documents of the demo project's requirements and notes, as the object
-// store holds them: one with a picture, one in the older format that the
-// client cannot show.
+// store holds them (one with a picture), and the older format that the client
+// cannot show, for the tests that need it.
 namespace testservice::demo {
 
 struct Document {
@@ -22,6 +22,14 @@ struct Document {
 };
 
 const std::vector<Document>& documents();
+
+// What a document of the older format looks like to the client: bytes of
+// another program's own layout.
+QByteArray olderFormat();
+
+// Puts a document of the older format in `cloud` under the object that the
+// demo item `itemId` (a requirement's or note's id) names as its content.
+void putOlderFormat(CloudServers& cloud, const QString& itemId);
 
 // Stores every demo document in `cloud`.
 void putDocuments(CloudServers& cloud);

@@ -24,9 +24,11 @@ json databases(const char* prefix)
     return json::array({
         { { "databaseid", "11" }, { "databasename", enc("业务库") }, { "descs", enc("核心业务数据") },
             { "tables",
-                json::array({ table(101, "t_user", "用户", "系统用户", "20,20,200,160"),
-                    table(102, (std::string(prefix) + "_order").c_str(), "订单", "用户的订单", ""),
-                    table(103, "t_order_item", "订单明细", "", "") }) } },
+                // Near the default grid's start, where the diagram opens.
+                json::array({ table(101, "t_user", "用户", "系统用户", "3030,3030,200,160"),
+                    table(102, (std::string(prefix) + "_order").c_str(), "订单", "用户的订单",
+                        "3260,3030,180,220"),
+                    table(103, "t_order_item", "订单明细", "", "3030,3220,180,220") }) } },
         { { "databaseid", "12" }, { "databasename", enc("日志库") }, { "descs", enc("操作日志") },
             { "tables", json::array({ table(104, "t_log", "操作日志", "", "") }) } },
     });

@@ -4,6 +4,7 @@
 
 #include <QStringEncoder>
 #include <algorithm>
+#include <atomic>
 #include <httplib.h>
 #include <mutex>
 #include <nlohmann/json.hpp>
@@ -26,6 +27,7 @@ struct EchoServer::Impl {
     int port = 0;
     mutable std::mutex mutex;
     std::vector<LoggedRequest> log;
+    std::atomic<bool> stopping { false };
 
     void handle(const httplib::Request& req, httplib::Response& res)
     {
@@ -71,6 +73,43 @@ struct EchoServer::Impl {
             });
             return;
         }
+        if (const int at = path.indexOf("/words/"); at >= 0) {
+            // As long as .../big/<n>, but words a view can break lines between.
+            const size_t length = size_t(std::max(0LL, path.mid(at + 7).toLongLong()));
+            res.set_content_provider(length, "text/plain", [](size_t, size_t left, httplib::DataSink& sink) {
+                static const std::string block = [] {
+                    std::string b;
+                    while (b.size() < 64 * 1024)
+                        b += "lorem ipsum dolor sit amet consectetur ";
+                    return b.substr(0, 64 * 1024);
+                }();
+                return sink.write(block.data(), std::min(left, block.size()));
+            });
+            return;
+        }
+        if (path.endsWith("/silent")) {
+            // Answers only after the sender's read time-out of 5 s.
+            for (int i = 0; i < 110 && !stopping; ++i)
+                std::this_thread::sleep_for(std::chrono::milliseconds(50));
+            res.set_content("late", "text/plain");
+            return;
+        }
+        if (path.endsWith("/empty")) {
+            res.set_content("", "application/json;charset=UTF-8");
+            return;
+        }
+        if (const int at = path.indexOf("/cut/"); at >= 0) {
+            // Announces n bytes, sends half of them and closes.
+            const size_t length = size_t(std::max(2LL, path.mid(at + 5).toLongLong()));
+            res.set_content_provider(
+                length, "application/json", [length](size_t offset, size_t, httplib::DataSink& sink) {
+                    if (offset >= length / 2)
+                        return false;
+                    const std::string part = "{\"data\":\"" + std::string(length / 2, 'x');
+                    return sink.write(part.data(), length / 2);
+                });
+            return;
+        }
         nlohmann::ordered_json echo;
         echo["method"] = req.method;
         echo["target"] = req.target;
@@ -109,6 +148,7 @@ EchoServer::EchoServer(int port)
 
 EchoServer::~EchoServer()
 {
+    d->stopping = true;
     d->server.stop();
     if (d->thread.joinable())
         d->thread.join();

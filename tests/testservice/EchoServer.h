@@ -13,7 +13,12 @@
 //   .../status/<n>      status n with a short text
 //   .../gbk             Chinese text in GBK, named by the Content-Type
 //   .../binary          every byte value
-//   .../big/<n>         n bytes of text
+//   .../big/<n>         n bytes of text, one run with nowhere to break a line
+//   .../words/<n>       n bytes of text in words
+//   .../empty           an empty body
+//   .../cut/<n>         n bytes announced, half of them sent, then the
+//                       connection closed
+//   .../silent          an answer only after 5.5 s
 namespace testservice {
 
 class EchoServer {

@@ -78,7 +78,7 @@ void seedGridPages(Store& store, const QString& projectCode)
         json::array({ field(1001, "id", "编号", "bigint", "0", "Y", "Y", "主键", ""),
             field(1002, "user_name", "用户名", "varchar", "32", "N", "Y", "登录名", ""),
             field(1003, "sex", "性别", "varchar", "2", "N", "N", "", "sex"),
-            field(1004, "dept_id", "部门", "int", "0", "N", "N", "所属部门", "t_dept.id") }));
+            field(1004, "dept_id", "部门", "int", "0", "N", "N", "所属部门", "t_user.id") }));
     set("FieldsList/102",
         json::array({ field(1011, "id", "编号", "bigint", "0", "Y", "Y", "主键", ""),
             field(1012, "user_id", "用户", "bigint", "0", "N", "Y", "下单用户", "t_user.id"),
