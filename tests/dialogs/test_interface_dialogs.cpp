@@ -612,7 +612,12 @@ TEST_F(InterfaceDialogTest, ADescriptionThatWasNeverLoadedCannotBeSavedOver)
     };
     for (const QByteArray& reply : replies) {
         SCOPED_TRACE(reply.toStdString());
-        // The page is shown again (another node clicked and this one again).
+        // Another interface is shown, then this one again, and its read fails:
+        // the page keeps nothing of the one shown before.
+        select(w, 202);
+        w.loadGridInterfaces();
+        ASSERT_NE(w.RichEditDescs->toPlainText(), "");
+        select(w, 201);
         service.script(Listener::Project, "/tarnwick/InterfacesList", Reply::json(reply));
         w.loadGridInterfaces();
         service.clearScripts();
