@@ -1,34 +1,3 @@
-# Precompiled headers: the Qt, JSON and GoogleTest headers that nearly every
-# source includes are parsed once per build instead of once per source. A
-# source whose flags differ from the precompiled header's is compiled from the
-# headers themselves, so the switch never changes what is built.
-option(PELLMORA_PCH "Precompile the Qt, JSON and GoogleTest headers most sources include" ON)
-set(PM_PCH_HEADERS
-  <algorithm> <functional> <map> <memory> <optional> <string> <utility> <vector>
-  <nlohmann/json.hpp>
-  <QAction> <QApplication> <QByteArray> <QCheckBox> <QComboBox> <QDialog> <QDir> <QFile> <QHash>
-  <QHBoxLayout> <QKeyEvent> <QLabel> <QLineEdit> <QList> <QMainWindow> <QMenu> <QMouseEvent>
-  <QObject> <QPainter> <QPlainTextEdit> <QPushButton> <QString> <QStringList> <QTabWidget>
-  <QTextBrowser> <QTextEdit> <QToolBar> <QToolButton> <QTreeWidget> <QVBoxLayout> <QWidget>)
-set(PM_TEST_PCH_HEADERS ${PM_PCH_HEADERS} <gtest/gtest.h> <QSignalSpy> <QTest>)
-
-# pm_precompile(target program|tests): the program's libraries reuse the
-# header that platform precompiles. Each test program precompiles its own:
-# Qt Test defines the program's build folder in every source, and a header
-# precompiled with another folder would be refused.
-function(pm_precompile target kind)
-  if(NOT PELLMORA_PCH)
-    return()
-  endif()
-  if(kind STREQUAL "tests")
-    target_precompile_headers(${target} PRIVATE ${PM_TEST_PCH_HEADERS})
-  elseif(target STREQUAL "platform")
-    target_precompile_headers(${target} PRIVATE ${PM_PCH_HEADERS})
-  else()
-    target_precompile_headers(${target} REUSE_FROM platform)
-  endif()
-endfunction()
-
 # One static library per source folder, made of every source in it, so that
 # adding a file needs no edit of a shared list.
 function(pm_add_layer name)
@@ -42,7 +11,6 @@ function(pm_add_layer name)
     add_library(${name} STATIC ${_srcs})
     target_include_directories(${name} PUBLIC ${CMAKE_SOURCE_DIR}/src)
     target_link_libraries(${name} PUBLIC ${ARGN})
-    pm_precompile(${name} program)
   else()
     # A folder whose code has not been written yet still takes part in the link.
     add_library(${name} INTERFACE)
@@ -72,7 +40,6 @@ function(pm_add_test_folder name)
   endif()
   add_executable(${name} ${_srcs})
   target_link_libraries(${name} PRIVATE testsupport ${ARGN})
-  pm_precompile(${name} tests)
   add_test(NAME ${name} COMMAND ${name})
   set(_env QT_QPA_PLATFORM=offscreen LC_ALL=C.UTF-8 ${PM_SANITIZER_ENV})
   set_tests_properties(${name} PROPERTIES
