@@ -15,8 +15,8 @@ TEST(PageFromService, EditFormOfTheDemoOrderFunction)
 {
     testsupport::ScopedUserSettings settings;
     QTemporaryDir dir;
-    testservice::TestService service;
     testservice::Store store;
+    testservice::TestService service;
     testservice::demo::seed(store);
     store.attach(service);
 

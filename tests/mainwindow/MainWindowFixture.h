@@ -207,8 +207,9 @@ protected:
 
     testsupport::ScopedUserSettings settings;
     QTemporaryDir dir;
-    testservice::TestService service;
+    // The store, which the service's threads use, goes after the service.
     testservice::Store store;
+    testservice::TestService service;
     ScriptedDialogs dialogs;
     ScriptedModal modal;
     ShellRecorder shell;

@@ -127,12 +127,14 @@ protected:
     }
 
     testsupport::ScopedUserSettings settings;
-    TestService service;
+    // What the service's threads use is declared before the service, so the
+    // service stops its threads before any of it goes.
     testservice::Store store;
-    Workspace ws;
-    TFormHttp http { ws };
     std::mutex m_mutex;
     QString m_answered;
+    TestService service;
+    Workspace ws;
+    TFormHttp http { ws };
 };
 
 TEST_F(StoreRightsTest, EveryWriteIsRefusedWithoutTheSignUOnItsAreaAndReadsStayAllowed)
