@@ -10,9 +10,9 @@
 
 namespace {
 
-const QString kNo = QStringLiteral("no");
-const QString kLeft = QStringLiteral("left");
-const QString kDefaultStyle = QStringLiteral("默认");
+using pagexml::kDefaultStyle;
+using pagexml::kLeft;
+using pagexml::kNo;
 const QString kUpDown = QStringLiteral("上下");
 
 } // namespace

@@ -10,6 +10,11 @@
 // order written.
 namespace pagexml {
 
+// Values the page descriptions share.
+inline const QString kNo = QStringLiteral("no");
+inline const QString kLeft = QStringLiteral("left");
+inline const QString kDefaultStyle = QStringLiteral("默认");
+
 constexpr unsigned kParseFlags = pugi::parse_default | pugi::parse_declaration | pugi::parse_ws_pcdata_single;
 
 // Loads `path` into `doc`; false (with the reason in `error`) when the file

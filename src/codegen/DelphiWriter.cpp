@@ -1,4 +1,5 @@
 #include "codegen/DelphiWriter.h"
+#include "codegen/TextLayout.h"
 
 #include "codegen/FieldList.h"
 #include "codegen/UnitCreateCode.h"
@@ -6,7 +7,6 @@
 
 namespace {
 
-const QString kCrLf = QStringLiteral("\r\n");
 
 } // namespace
 

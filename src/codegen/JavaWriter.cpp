@@ -1,4 +1,5 @@
 #include "codegen/JavaWriter.h"
+#include "codegen/TextLayout.h"
 
 #include "codegen/FieldList.h"
 #include "codegen/ServletFieldTexts.h"
@@ -7,12 +8,6 @@
 
 namespace {
 
-const QString kCrLf = QStringLiteral("\r\n");
-
-QString tabs(int n)
-{
-    return QString(n, QLatin1Char('\t'));
-}
 
 // The statement line of a value by the field's type. A type other than int
 // and bigint is read from the request as text and bound as text, so that

@@ -11,30 +11,30 @@
 
 namespace {
 
-enum class Kind { Int, Bigint, Decimal, Float, Datetime, Time, Date, Text };
+enum class FieldKind { Int, Bigint, Decimal, Float, Datetime, Time, Date, Text };
 
-Kind kindOf(const QString& type)
+FieldKind kindOf(const QString& type)
 {
     if (type == QLatin1String("int"))
-        return Kind::Int;
+        return FieldKind::Int;
     if (type == QLatin1String("bigint"))
-        return Kind::Bigint;
+        return FieldKind::Bigint;
     if (type == QLatin1String("decimal"))
-        return Kind::Decimal;
+        return FieldKind::Decimal;
     if (type == QLatin1String("float"))
-        return Kind::Float;
+        return FieldKind::Float;
     if (type == QLatin1String("datetime"))
-        return Kind::Datetime;
+        return FieldKind::Datetime;
     if (type == QLatin1String("time"))
-        return Kind::Time;
+        return FieldKind::Time;
     if (type == QLatin1String("date"))
-        return Kind::Date;
-    return Kind::Text;
+        return FieldKind::Date;
+    return FieldKind::Text;
 }
 
-bool isNumber(Kind k)
+bool isNumber(FieldKind k)
 {
-    return k == Kind::Int || k == Kind::Bigint || k == Kind::Decimal || k == Kind::Float;
+    return k == FieldKind::Int || k == FieldKind::Bigint || k == FieldKind::Decimal || k == FieldKind::Float;
 }
 
 // Java type, request reader suffix, reader default, statement setter suffix.
@@ -45,27 +45,27 @@ struct JavaType {
     const char* setter;
 };
 
-JavaType javaTypeOf(Kind k)
+JavaType javaTypeOf(FieldKind k)
 {
     switch (k) {
-    case Kind::Int: return { "int", "Int", "-1", "Int" };
-    case Kind::Bigint: return { "long", "Long", "-1", "Long" };
-    case Kind::Decimal: return { "double", "Double", "-1", "Double" };
-    case Kind::Float: return { "float", "Float", "-1", "Float" };
-    case Kind::Datetime: return { "Timestamp", "Timestamp", "null", "Timestamp" };
-    case Kind::Time: return { "Time", "Time", "null", "Time" };
-    case Kind::Date: return { "Date", "Date", "null", "Date" };
-    case Kind::Text: break;
+    case FieldKind::Int: return { "int", "Int", "-1", "Int" };
+    case FieldKind::Bigint: return { "long", "Long", "-1", "Long" };
+    case FieldKind::Decimal: return { "double", "Double", "-1", "Double" };
+    case FieldKind::Float: return { "float", "Float", "-1", "Float" };
+    case FieldKind::Datetime: return { "Timestamp", "Timestamp", "null", "Timestamp" };
+    case FieldKind::Time: return { "Time", "Time", "null", "Time" };
+    case FieldKind::Date: return { "Date", "Date", "null", "Date" };
+    case FieldKind::Text: break;
     }
     return { "String", "String", "\"\"", "String" };
 }
 
 // The time-range note of datetime and time, the date-range note of date.
-QString rangeNote(Kind k)
+QString rangeNote(FieldKind k)
 {
-    if (k == Kind::Datetime || k == Kind::Time)
+    if (k == FieldKind::Datetime || k == FieldKind::Time)
         return QStringLiteral("（时间段）");
-    if (k == Kind::Date)
+    if (k == FieldKind::Date)
         return QStringLiteral("（日期段）");
     return {};
 }
@@ -92,11 +92,11 @@ QString dropdownLine(const FField& ff, const QStringList& strListDictionary)
 QString replaceFromRow(const FField& ff)
 {
     switch (kindOf(ff.sDatatype)) {
-    case Kind::Datetime:
+    case FieldKind::Datetime:
         return replaceLine(ff,
             QStringLiteral("CommFunc.datetimeToString(rs.getTimestamp(") + q(ff.sCode)
                 + QStringLiteral("))"));
-    case Kind::Date:
+    case FieldKind::Date:
         return replaceLine(
             ff, QStringLiteral("CommFunc.dateToString(rs.getDate(") + q(ff.sCode) + QStringLiteral("))"));
     default: return replaceLine(ff, QStringLiteral("rs.getString(") + q(ff.sCode) + QStringLiteral(")"));
@@ -192,7 +192,7 @@ QString javaRequest2(const FField& ff)
 
 QString javaRequestFilter(const FField& ff)
 {
-    const Kind k = kindOf(ff.sDatatype);
+    const FieldKind k = kindOf(ff.sDatatype);
     if (isNumber(k))
         return javaRequest2(ff);
     // Ranges and texts arrive as text and are split by the filter helpers.
@@ -215,8 +215,8 @@ QString javaSqlParam2(const FField& ff, int& order)
 
 QString javaSqlParamFilter(const FField& ff, int& order)
 {
-    const Kind k = kindOf(ff.sDatatype);
-    const bool readAsText = k == Kind::Datetime || k == Kind::Time || k == Kind::Date;
+    const FieldKind k = kindOf(ff.sDatatype);
+    const bool readAsText = k == FieldKind::Datetime || k == FieldKind::Time || k == FieldKind::Date;
     if (!readAsText || ff.iscreatetime || ff.isupdatetime || ff.iscreateuser || ff.isupdateuser)
         return javaSqlParam2(ff, order);
     // javaRequestFilter reads a time or date filter as text; it is bound as
@@ -291,20 +291,20 @@ QString javaDataList2(const FField& ff, bool isChangeToName, const QString& sCod
     const QString col = q(ff.sCode);
     QString value;
     switch (kindOf(ff.sDatatype)) {
-    case Kind::Int: value = QStringLiteral("rs.getInt(") + col + QLatin1Char(')'); break;
-    case Kind::Bigint: value = QStringLiteral("rs.getLong(") + col + QLatin1Char(')'); break;
-    case Kind::Decimal: value = QStringLiteral("rs.getDouble(") + col + QLatin1Char(')'); break;
-    case Kind::Float: value = QStringLiteral("rs.getFloat(") + col + QLatin1Char(')'); break;
-    case Kind::Datetime:
+    case FieldKind::Int: value = QStringLiteral("rs.getInt(") + col + QLatin1Char(')'); break;
+    case FieldKind::Bigint: value = QStringLiteral("rs.getLong(") + col + QLatin1Char(')'); break;
+    case FieldKind::Decimal: value = QStringLiteral("rs.getDouble(") + col + QLatin1Char(')'); break;
+    case FieldKind::Float: value = QStringLiteral("rs.getFloat(") + col + QLatin1Char(')'); break;
+    case FieldKind::Datetime:
         value = QStringLiteral("CommFunc.datetimeToString(rs.getTimestamp(") + col + QStringLiteral("))");
         break;
-    case Kind::Time:
+    case FieldKind::Time:
         value = QStringLiteral("CommFunc.timeToString(rs.getTime(") + col + QStringLiteral("))");
         break;
-    case Kind::Date:
+    case FieldKind::Date:
         value = QStringLiteral("CommFunc.dateToString(rs.getDate(") + col + QStringLiteral("))");
         break;
-    case Kind::Text:
+    case FieldKind::Text:
         // The detail view sends encoded texts as Base64 so they arrive intact.
         if (ff.ischinese && sSign == QLatin1String("info"))
             value = QStringLiteral("CommFunc.encodeBase64(rs.getString(") + col + QStringLiteral("))");
@@ -317,13 +317,13 @@ QString javaDataList2(const FField& ff, bool isChangeToName, const QString& sCod
 
 QString javaFilterWhereByRequest(const FField& ff)
 {
-    const Kind k = kindOf(ff.sDatatype);
+    const FieldKind k = kindOf(ff.sDatatype);
     QString type;
     QString op;
     if (isNumber(k)) {
         type = ff.sDatatype;
         op = QStringLiteral("=");
-    } else if (k == Kind::Text) {
+    } else if (k == FieldKind::Text) {
         type = QStringLiteral("varchar");
         op = QStringLiteral("like");
     } else {
@@ -337,15 +337,15 @@ QString javaFilterWhereByRequest(const FField& ff)
 
 QString javaFilterPsParamByRequest(const FField& ff, const QString& sign)
 {
-    const Kind k = kindOf(ff.sDatatype);
+    const FieldKind k = kindOf(ff.sDatatype);
     const QString head = QStringLiteral("QzSelect.addPsParamByRequest(ps, request, p, ") + q(ff.sCode)
         + QStringLiteral(", ");
     const QString tail = QStringLiteral(");// ") + ff.sName;
     if (isNumber(k))
         return head + q(ff.sDatatype) + QStringLiteral(", ") + ff.sCode + tail;
-    if (k == Kind::Text)
+    if (k == FieldKind::Text)
         return head + QStringLiteral("\"varchar\", \"%\" + ") + ff.sCode + QStringLiteral(" + \"%\"") + tail;
-    const char* unit = k == Kind::Datetime ? "Datetime" : k == Kind::Time ? "Time" : "Date";
+    const char* unit = k == FieldKind::Datetime ? "Datetime" : k == FieldKind::Time ? "Time" : "Date";
     QString bound;
     if (sign == QLatin1String("begin"))
         bound = QStringLiteral("Begin");
@@ -374,8 +374,8 @@ QString getDictName(const FField& ff)
 
 QString yinhao(const FField& ff)
 {
-    const Kind k = kindOf(ff.sDatatype);
-    return k == Kind::Int || k == Kind::Bigint || k == Kind::Decimal ? QString() : QStringLiteral("\"");
+    const FieldKind k = kindOf(ff.sDatatype);
+    return k == FieldKind::Int || k == FieldKind::Bigint || k == FieldKind::Decimal ? QString() : QStringLiteral("\"");
 }
 
 QString getTableId(const nlohmann::ordered_json& jsonDb, const QString& tableCode)

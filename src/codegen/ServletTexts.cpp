@@ -2,6 +2,7 @@
 #define QT_USE_QSTRINGBUILDER
 
 #include "codegen/ServletTexts.h"
+#include "codegen/TextLayout.h"
 
 #include "platform/Trim.h"
 #include "service/JsonText.h"
@@ -99,18 +100,12 @@ enum P : int {
         PlaceholderCount
 };
 
-const QString kCrLf = QStringLiteral("\r\n");
 const QString kComma = QStringLiteral(",");
-
-QString tabs(int n)
-{
-    return QString(n, QLatin1Char('\t'));
-}
 
 // The indents of the items, made once.
 const QString kTabs[8] = { tabs(0), tabs(1), tabs(2), tabs(3), tabs(4), tabs(5), tabs(6), tabs(7) };
 
-QString spaces(int n)
+QString lineAndSpaces(int n)
 {
     return kCrLf + QString(n, QLatin1Char(' '));
 }
@@ -260,9 +255,9 @@ using Texts = std::array<QString, PlaceholderCount>;
 const QString kSepAnd = QStringLiteral(" and ");
 const QString kSepSpace = QStringLiteral(", ");
 // Between the items of the sample rows.
-const QString kSepInfo = spaces(10);
-const QString kSepList = spaces(12);
-const QString kSepApp = spaces(14);
+const QString kSepInfo = lineAndSpaces(10);
+const QString kSepList = lineAndSpaces(12);
+const QString kSepApp = lineAndSpaces(14);
 
 // One field of the table with what several builders derive from it.
 struct FieldContext {

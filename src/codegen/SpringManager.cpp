@@ -24,7 +24,6 @@
 
 namespace {
 
-const QString kOk = QStringLiteral("ok");
 
 QString programFolder()
 {
@@ -193,7 +192,7 @@ bool TSpringManager::createAllCode()
     FJava_classPath = Trim(dialog->EditClassPath->text());
 
     const QString loadFailed = QStringLiteral("加载数据表失败！");
-    if (!FormHttp || FormHttp->DatabaseListFoCreate(*dialog) != kOk || !dialog->jsonDb
+    if (!FormHttp || FormHttp->DatabaseListFoCreate(*dialog) != kReplyOk || !dialog->jsonDb
         || !dialog->jsonDb->is_object()) {
         Dialogs::message(loadFailed);
         return false;
@@ -217,7 +216,7 @@ bool TSpringManager::createAllCode()
         } else if (!isJavaName(FTableCode_big) || !isJavaName(FTableCode_low)) {
             // The code names the table's classes and its service and dao members.
             Dialogs::message(javaTableCodeMessage(FTableCode_real));
-        } else if (FormHttp->FieldsListForCreate(FTableId, *dialog) == kOk) {
+        } else if (FormHttp->FieldsListForCreate(FTableId, *dialog) == kReplyOk) {
             // The entity's members are the codes lower-cased.
             const QString bad = firstNonJavaFieldCode(fieldList(dialog->jsonFields.get()), true);
             if (!bad.isNull()) {

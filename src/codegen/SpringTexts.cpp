@@ -1,4 +1,5 @@
 #include "codegen/SpringTexts.h"
+#include "codegen/TextLayout.h"
 
 #include "platform/Trim.h"
 
@@ -40,14 +41,15 @@ namespace {
     X(java_list_properties)                                                                                  \
     X(java_list_requestparam)
 
-enum P : int {
+struct SpringPart {
+    enum : int {
 #define PM_ENUM(name) name,
-    PM_SPRING_PLACEHOLDERS(PM_ENUM)
+        PM_SPRING_PLACEHOLDERS(PM_ENUM)
 #undef PM_ENUM
-        PlaceholderCount
+            PlaceholderCount
+    };
 };
 
-const QString kCrLf = QStringLiteral("\r\n");
 const QString kBlankLine = QStringLiteral("\r\n\r\n");
 
 // One line: `indent` blanks, then the text.
@@ -424,14 +426,14 @@ QString springImportMark()
 std::vector<Replacement> buildSpringTexts(
     SpringKind kind, const SpringTableValues& table, const std::vector<FField>& fields)
 {
-    std::array<QString, PlaceholderCount> t;
-    t[java_classPath] = table.classPath;
-    t[createuser] = table.createUser;
-    t[createdatetime] = table.createDateTime;
-    t[tableCode_real] = table.tableCode_real;
-    t[tableCode_big] = table.tableCode_big;
-    t[tableCode_low] = table.tableCode_low;
-    t[tableName] = table.tableName;
+    std::array<QString, SpringPart::PlaceholderCount> t;
+    t[SpringPart::java_classPath] = table.classPath;
+    t[SpringPart::createuser] = table.createUser;
+    t[SpringPart::createdatetime] = table.createDateTime;
+    t[SpringPart::tableCode_real] = table.tableCode_real;
+    t[SpringPart::tableCode_big] = table.tableCode_big;
+    t[SpringPart::tableCode_low] = table.tableCode_low;
+    t[SpringPart::tableName] = table.tableName;
 
     const QString comma = QStringLiteral(",");
     const QString commaBlank = QStringLiteral(", ");
@@ -440,60 +442,60 @@ std::vector<Replacement> buildSpringTexts(
     for (const FField& ff : fields) {
         const FieldWords w = wordsOf(kind, ff);
         if (ff.isPrimarykey) {
-            t[java_db_primarykey] = w.low;
-            t[java_db_primarykey_attribute] = w.p;
+            t[SpringPart::java_db_primarykey] = w.low;
+            t[SpringPart::java_db_primarykey_attribute] = w.p;
         }
-        appendItem(t[java_db_column_list], w.code, commaBlank);
-        appendItem(t[java_db_insert_values], w.p, commaBlank);
-        appendItem(t[java_db_insertselective], ifNotNull(QString(), w, w.code), kCrLf);
-        appendItem(t[java_db_insertselective_values], ifNotNull(QString(), w, w.p), kCrLf);
-        appendItem(t[java_db_updatebyexampleselective],
+        appendItem(t[SpringPart::java_db_column_list], w.code, commaBlank);
+        appendItem(t[SpringPart::java_db_insert_values], w.p, commaBlank);
+        appendItem(t[SpringPart::java_db_insertselective], ifNotNull(QString(), w, w.code), kCrLf);
+        appendItem(t[SpringPart::java_db_insertselective_values], ifNotNull(QString(), w, w.p), kCrLf);
+        appendItem(t[SpringPart::java_db_updatebyexampleselective],
             ifNotNull(QStringLiteral("record."), w, w.code + QStringLiteral(" = ") + w.r), kCrLf);
-        appendItem(t[java_db_updatebyexample], w.code + QStringLiteral(" = ") + w.r, setSep);
+        appendItem(t[SpringPart::java_db_updatebyexample], w.code + QStringLiteral(" = ") + w.r, setSep);
         if (!ff.isPrimarykey) {
-            appendItem(t[java_db_updatebyprimarykeyselective],
+            appendItem(t[SpringPart::java_db_updatebyprimarykeyselective],
                 ifNotNull(QString(), w, w.code + QStringLiteral(" = ") + w.p), kCrLf);
-            appendItem(t[java_db_updatebyprimarykey], w.code + QStringLiteral(" = ") + w.p, setSep);
+            appendItem(t[SpringPart::java_db_updatebyprimarykey], w.code + QStringLiteral(" = ") + w.p, setSep);
         }
-        appendItem(t[java_db_map],
+        appendItem(t[SpringPart::java_db_map],
             ln(4,
                 (ff.isPrimarykey ? QStringLiteral("<id column=\"") : QStringLiteral("<result column=\""))
                     + w.code + QStringLiteral("\" property=\"") + w.low + QStringLiteral("\" jdbcType=\"")
                     + w.dt + QStringLiteral("\" />")),
             kCrLf);
-        appendItem(t[java_model_field], modelField(kind, w), kBlankLine);
-        appendItem(t[java_model_field_rw], modelAccessors(w, table.tableCode_big), kBlankLine);
-        appendItem(t[java_model_criteria], criteria(w), kBlankLine);
+        appendItem(t[SpringPart::java_model_field], modelField(kind, w), kBlankLine);
+        appendItem(t[SpringPart::java_model_field_rw], modelAccessors(w, table.tableCode_big), kBlankLine);
+        appendItem(t[SpringPart::java_model_criteria], criteria(w), kBlankLine);
         if (ff.isfilter) {
-            appendItem(t[java_requestentity], requestMember(w), kBlankLine);
-            appendItem(t[java_requestentity_rw], requestAccessors(w), kBlankLine);
+            appendItem(t[SpringPart::java_requestentity], requestMember(w), kBlankLine);
+            appendItem(t[SpringPart::java_requestentity_rw], requestAccessors(w), kBlankLine);
             const bool datetime = ff.sDatatype == QLatin1String("datetime");
             if (kind == SpringKind::Cloud)
-                appendItem(t[java_requestentity_query], datetime ? rangeQuery(w) : equalQuery(w), kBlankLine);
+                appendItem(t[SpringPart::java_requestentity_query], datetime ? rangeQuery(w) : equalQuery(w), kBlankLine);
             else if (!datetime && w.cap != QLatin1String("Departmentid"))
-                appendItem(t[java_requestentity_query], equalQuery(w), kBlankLine);
-            appendItem(t[java_list_requestparam],
+                appendItem(t[SpringPart::java_requestentity_query], equalQuery(w), kBlankLine);
+            appendItem(t[SpringPart::java_list_requestparam],
                 QStringLiteral(" @RequestParam(required = false) ") + w.qt + QLatin1Char(' ') + w.cap, comma);
         }
         if (ff.islist) {
             const ServiceItems s = serviceItems(kind, w, ff);
             workflow = workflow || s.workflow;
-            appendItem(t[java_service_list_field], s.list, kBlankLine);
-            appendItem(t[java_service_info_field], s.info, kBlankLine);
+            appendItem(t[SpringPart::java_service_list_field], s.list, kBlankLine);
+            appendItem(t[SpringPart::java_service_info_field], s.info, kBlankLine);
             // No reference needs a member of its own: "@java_define@" stays empty.
         }
-        appendItem(t[java_list_header], QLatin1Char('"') + w.name + QLatin1Char('"'), comma);
-        appendItem(t[java_list_properties], QLatin1Char('"') + w.code + QLatin1Char('"'), comma);
+        appendItem(t[SpringPart::java_list_header], QLatin1Char('"') + w.name + QLatin1Char('"'), comma);
+        appendItem(t[SpringPart::java_list_properties], QLatin1Char('"') + w.code + QLatin1Char('"'), comma);
     }
     if (workflow) {
-        appendItem(t[java_service_list_field], workflowButtons(QStringLiteral("dataMap")), kBlankLine);
-        appendItem(t[java_service_info_field], workflowButtons(QStringLiteral("infoMap")), kBlankLine);
+        appendItem(t[SpringPart::java_service_list_field], workflowButtons(QStringLiteral("dataMap")), kBlankLine);
+        appendItem(t[SpringPart::java_service_info_field], workflowButtons(QStringLiteral("infoMap")), kBlankLine);
     }
 
     std::vector<Replacement> out;
-    out.reserve(PlaceholderCount + 1);
+    out.reserve(SpringPart::PlaceholderCount + 1);
     const QStringList& names = springPlaceholders();
-    for (int i = 0; i < PlaceholderCount; ++i)
+    for (int i = 0; i < SpringPart::PlaceholderCount; ++i)
         out.emplace_back(names[i], std::move(t[i]));
     out.emplace_back(springImportMark(), QString());
     return out;

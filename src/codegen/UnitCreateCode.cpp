@@ -46,7 +46,6 @@ namespace {
 
 using Json = nlohmann::ordered_json;
 
-const QString kOk = QStringLiteral("ok");
 const QString kLoadFailed = QStringLiteral("加载数据表失败！");
 
 // Removes everything inside `folder`, which stays (and is made when missing).
@@ -335,7 +334,7 @@ void TFormCreateCode::closeEvent(QCloseEvent* event)
 
 void TFormCreateCode::initDb()
 {
-    if (!FormHttp || FormHttp->DatabaseList() != kOk) {
+    if (!FormHttp || FormHttp->DatabaseList() != kReplyOk) {
         Dialogs::message(kLoadFailed);
         return;
     }
@@ -350,7 +349,7 @@ void TFormCreateCode::initFolder()
     strListFolderId.append(QStringLiteral("0"));
     ComboBoxFolder->addItem(QStringLiteral("根"));
     ComboBoxFolder->setCurrentIndex(-1);
-    if (!FormHttp || FormHttp->InterfacesFolderListForCreateCode() != kOk)
+    if (!FormHttp || FormHttp->InterfacesFolderListForCreateCode() != kReplyOk)
         return;
     const JsonRef reply = FormHttp->workspace().gJsonInterfacesFolderCreateCode;
     if (reply && reply->is_object()) {
@@ -473,7 +472,7 @@ bool TFormCreateCode::runServlets()
     createuser = QStringLiteral("岚拓");
     createdatetime = Clock::instance().localNow().toString(QStringLiteral("yyyy-M-dd"));
 
-    if (!FormHttp || FormHttp->DatabaseListFoCreate(*this) != kOk || !jsonDb || !jsonDb->is_object()) {
+    if (!FormHttp || FormHttp->DatabaseListFoCreate(*this) != kReplyOk || !jsonDb || !jsonDb->is_object()) {
         Dialogs::message(kLoadFailed);
         return false;
     }
@@ -497,7 +496,7 @@ bool TFormCreateCode::runServlets()
         } else if (!isJavaName(tableCode_big) || !isJavaName(tableCode_low)) {
             // The code names the servlets' classes and package.
             Dialogs::message(javaTableCodeMessage(tableCode_real));
-        } else if (FormHttp->FieldsListForCreate(tableId, *this) == kOk) {
+        } else if (FormHttp->FieldsListForCreate(tableId, *this) == kReplyOk) {
             const QString bad = firstNonJavaFieldCode(fieldList(jsonFields.get()), false);
             if (!bad.isNull())
                 Dialogs::message(javaFieldCodeMessage(tableCode_real, bad));
@@ -612,7 +611,7 @@ bool TFormCreateCode::registerFolder(const QString& parent, const QString& folde
         currentInterfacesFolderId = QStringLiteral("-1");
     if (currentInterfacesFolderId != QLatin1String("-1"))
         return true;
-    if (FormHttp->InterfacesFolderNewForCreateCode(parent, folderName, *this) != kOk
+    if (FormHttp->InterfacesFolderNewForCreateCode(parent, folderName, *this) != kReplyOk
         || !isDecimal(currentInterfacesFolderId) || currentInterfacesFolderId == QLatin1String("-1")) {
         // Interfaces without their folder would hang nowhere in the tree.
         Dialogs::message(QStringLiteral("建接口文件夹失败！ ") + folderName);
@@ -635,7 +634,7 @@ void TFormCreateCode::registerServlet(const QString& op, const QString& prefix, 
     desc.tableCode_real = tableCode_real;
     const QString code = FormHttp->InterfacesNewCreateCode(currentInterfacesFolderId, tableCode_big + op,
         prefix + tableName, getDesc(desc), method, QString(), model, *this);
-    if (code == kOk) {
+    if (code == kReplyOk) {
         QString params;
         if (op == QLatin1String("New"))
             params = texts.paramsNew.join(QLatin1Char(','));
@@ -649,7 +648,7 @@ void TFormCreateCode::registerServlet(const QString& op, const QString& prefix, 
         else
             params = texts.paramsInfo.join(QLatin1Char(','));
         const QString objects = addStr(params, getParamDetailHeader(tableCode_real), QStringLiteral(","));
-        if (FormHttp->InterfacesDetailNewMutiCreateCode(InterfacesId, paramInsertList(objects)) != kOk)
+        if (FormHttp->InterfacesDetailNewMutiCreateCode(InterfacesId, paramInsertList(objects)) != kReplyOk)
             Dialogs::message(QStringLiteral("接口文件夹名称有重复，建接口明细失败！请修改接口文件夹名称！"));
     } else if (code == QLatin1String("210")) {
         Dialogs::message(QStringLiteral("代码重复！"));

@@ -35,7 +35,7 @@ QString tempFolder()
 }
 
 // The selected node of the database tree when it is a table, else null.
-QTreeWidgetItem* selectedTable()
+QTreeWidgetItem* tableForTestData()
 {
     if (!FormMain || !FormMain->TreeViewDb)
         return nullptr;
@@ -98,7 +98,7 @@ TFormDbTestDataEdit::TFormDbTestDataEdit(QWidget* parent)
     copyMainGrid();
     // The sheet may still show a table while a database is selected; its id
     // must not go out as the table's.
-    const bool table = selectedTable() != nullptr;
+    const bool table = tableForTestData() != nullptr;
     ButtonOk->setEnabled(table);
     ButtonApplcation->setEnabled(table);
     if (!FormMain || FormMain->isReadonly(QStringLiteral("test"), QStringLiteral("u")))
@@ -270,7 +270,7 @@ BatchRow TFormDbTestDataEdit::rowAt(int row) const
 
 QString TFormDbTestDataEdit::sendList(const QString& insertList)
 {
-    QTreeWidgetItem* table = selectedTable();
+    QTreeWidgetItem* table = tableForTestData();
     if (!FormHttp || !table)
         return QString();
     return FormHttp->DbTestDataNewMuti(QString::number(TProjectTree::nodeData(table)), insertList);

@@ -10,7 +10,6 @@
 #include <QTreeWidgetItem>
 
 namespace {
-const QString kOk = QStringLiteral("ok");
 const QString kTableFailed = QStringLiteral("建表失败");
 const QString kFieldsFailed = QStringLiteral("建字段失败");
 const QString kDbError = QStringLiteral("读写数据库错误！");
@@ -24,7 +23,7 @@ TFormImportDatabase::TFormImportDatabase(QWidget* parent)
 
 void TFormImportDatabase::loadNodes()
 {
-    if (FormHttp->DatabaseListImport(parentProjectId()) != kOk || !workspace().gJsonDbImport)
+    if (FormHttp->DatabaseListImport(parentProjectId()) != kReplyOk || !workspace().gJsonDbImport)
         return;
     treebuild::buildDbTree(
         *treeview, *workspace().gJsonDbImport, QStringLiteral("codename"), treebuild::NodeIds::Whole);
@@ -33,7 +32,7 @@ void TFormImportDatabase::loadNodes()
 std::optional<int> TFormImportDatabase::containerStep(QTreeWidgetItem* node)
 {
     const QString code = FormHttp->DatabaseNew(QString(), node->text(0), QString());
-    if (code == kOk)
+    if (code == kReplyOk)
         return workspace().newDatabaseId;
     if (code == QLatin1String("211"))
         Dialogs::message(node->text(0) + QStringLiteral(": 数据库名称重复！"));
@@ -49,7 +48,7 @@ void TFormImportDatabase::itemStep(QTreeWidgetItem* node)
         return;
     const QString tableId = nodeId(node);
     // Without the table's own values nothing is created from another's.
-    const nlohmann::ordered_json* table = FormHttp->TableListImport(parentProjectId(), tableId) == kOk
+    const nlohmann::ordered_json* table = FormHttp->TableListImport(parentProjectId(), tableId) == kReplyOk
         ? lastRow(workspace().gJsonTableImport)
         : nullptr;
     if (!table) {
@@ -60,7 +59,7 @@ void TFormImportDatabase::itemStep(QTreeWidgetItem* node)
     const QString tablename = jsonDecoded(*table, "tablename");
     const QString code = FormHttp->TableNew(QString::number(*databaseId), tablecode, tablename,
         jsonDecoded(*table, "maintable"), jsonDecoded(*table, "descs"));
-    if (code != kOk) {
+    if (code != kReplyOk) {
         if (code == QLatin1String("210"))
             Dialogs::message(QStringLiteral("表：") + tablename + QStringLiteral(", ") + tablecode
                 + QStringLiteral("代码重复！"));
@@ -71,7 +70,7 @@ void TFormImportDatabase::itemStep(QTreeWidgetItem* node)
         return;
     }
     const QString newTableId = QString::number(workspace().newTableId);
-    if (FormHttp->FieldsListImport(parentProjectId(), tableId) != kOk || !workspace().gJsonFieldsImport) {
+    if (FormHttp->FieldsListImport(parentProjectId(), tableId) != kReplyOk || !workspace().gJsonFieldsImport) {
         Dialogs::message(kFieldsFailed);
         return;
     }
@@ -79,6 +78,6 @@ void TFormImportDatabase::itemStep(QTreeWidgetItem* node)
         newTableId, insertList(workspace().gJsonFieldsImport, importrows::fieldRow));
     if (sent == QLatin1String("999"))
         Dialogs::message(kDbError);
-    else if (sent != kOk)
+    else if (sent != kReplyOk)
         Dialogs::message(kFieldsFailed);
 }

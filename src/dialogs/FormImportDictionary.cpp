@@ -11,7 +11,6 @@
 #include "service/UnitHttp.h"
 
 namespace {
-const QString kOk = QStringLiteral("ok");
 const QString kSeparator = QStringLiteral(", ");
 } // namespace
 
@@ -28,7 +27,7 @@ void TFormImportDictionary::loadNodes()
         = TProjectTree::newNode(nullptr, QStringLiteral("字典"), 0, treerules::DictionaryStaticRoot);
     QTreeWidgetItem* dynamic
         = TProjectTree::newNode(nullptr, QStringLiteral("动态字典"), 0, treerules::DictionaryDynamicRoot);
-    if (FormHttp->DataDictionaryListOther(parentProjectId()) == kOk)
+    if (FormHttp->DataDictionaryListOther(parentProjectId()) == kReplyOk)
         if (const nlohmann::ordered_json* rows = rowsOf(workspace().gJsonDataDictionaryOther))
             for (const auto& d : *rows) {
                 if (!d.is_object())
@@ -57,7 +56,7 @@ void TFormImportDictionary::itemStep(QTreeWidgetItem* node)
     const auto entry = m_entries.value(node);
     const QString label = entry.first + kSeparator + entry.second;
     const QString code = FormHttp->DataDictionaryNew(entry.first, entry.second, type);
-    if (code != kOk) {
+    if (code != kReplyOk) {
         Dialogs::message(label
             + (code == QLatin1String("210") ? QStringLiteral(": 代码重复！")
                                             : QStringLiteral(": 建字典失败")));
@@ -72,7 +71,7 @@ void TFormImportDictionary::itemStep(QTreeWidgetItem* node)
 
 void TFormImportDictionary::copyValues(const QString& parentId, const QString& newId)
 {
-    if (FormHttp->DataDictionaryValueListImport(parentProjectId(), parentId) != kOk
+    if (FormHttp->DataDictionaryValueListImport(parentProjectId(), parentId) != kReplyOk
         || !rowsOf(workspace().gJsonDataDictionaryValueImport)) {
         // The values of another dictionary are never sent in their place.
         Dialogs::message(QStringLiteral("建字典失败"));
@@ -84,14 +83,14 @@ void TFormImportDictionary::copyValues(const QString& parentId, const QString& n
         newId, insertList(workspace().gJsonDataDictionaryValueImport, importrows::dictionaryValueRow));
     if (sent == QLatin1String("999"))
         Dialogs::message(QStringLiteral("读写数据库错误！"));
-    else if (sent != kOk)
+    else if (sent != kReplyOk)
         Dialogs::message(QStringLiteral("建字典失败"));
 }
 
 void TFormImportDictionary::copyDefinition(
     const QString& parentId, const QString& newId, const QString& label)
 {
-    if (FormHttp->DataDictionaryValueListOtherImport(parentProjectId(), parentId) != kOk
+    if (FormHttp->DataDictionaryValueListOtherImport(parentProjectId(), parentId) != kReplyOk
         || !rowsOf(workspace().gJsonDataDictionaryValueOtherImport)) {
         Dialogs::message(label + QStringLiteral(": 建字典值失败"));
         return;
@@ -109,7 +108,7 @@ void TFormImportDictionary::copyDefinition(
     const QString tablename = jsonText(*first, "tablename");
     const QString code = FormHttp->DataDictionaryValueNewOther(newId, tablecode, jsonText(*first, "tableid"),
         tablename, jsonDecoded(*first, "tablewhere"), jsonDecoded(*first, "descs"));
-    if (code == kOk)
+    if (code == kReplyOk)
         return;
     Dialogs::message(tablecode + kSeparator + tablename
         + (code == QLatin1String("210") ? QStringLiteral(": 代码重复！") : QStringLiteral(": 建字典值失败")));

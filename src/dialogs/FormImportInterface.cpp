@@ -10,7 +10,6 @@
 #include <QTreeWidgetItem>
 
 namespace {
-const QString kOk = QStringLiteral("ok");
 const QString kParamsFailed = QStringLiteral("建接口参数失败");
 } // namespace
 
@@ -22,7 +21,7 @@ TFormImportInterface::TFormImportInterface(QWidget* parent)
 
 void TFormImportInterface::loadNodes()
 {
-    if (FormHttp->InterfacesFolderListImport(parentProjectId()) != kOk
+    if (FormHttp->InterfacesFolderListImport(parentProjectId()) != kReplyOk
         || !workspace().gJsonInterfacesFolderImport)
         return;
     treebuild::buildInterfaceTree(*treeview, *workspace().gJsonInterfacesFolderImport,
@@ -38,7 +37,7 @@ std::optional<int> TFormImportInterface::containerStep(QTreeWidgetItem* node)
 {
     const QString name = node->text(0);
     const QString code = FormHttp->InterfacesFolderNew(QString::number(parentFolderId(node)), name);
-    if (code == kOk)
+    if (code == kReplyOk)
         return workspace().newFolderId;
     Dialogs::message(name
         + (code == QLatin1String("211") ? QStringLiteral(": 名称重复！") : QStringLiteral(": 建文件夹失败")));
@@ -48,7 +47,7 @@ std::optional<int> TFormImportInterface::containerStep(QTreeWidgetItem* node)
 void TFormImportInterface::itemStep(QTreeWidgetItem* node)
 {
     const QString interfaceId = nodeId(node);
-    const nlohmann::ordered_json* item = FormHttp->InterfacesListImport(parentProjectId(), interfaceId) == kOk
+    const nlohmann::ordered_json* item = FormHttp->InterfacesListImport(parentProjectId(), interfaceId) == kReplyOk
         ? lastRow(workspace().gJsonInterfacesImport)
         : nullptr;
     if (!item) {
@@ -60,14 +59,14 @@ void TFormImportInterface::itemStep(QTreeWidgetItem* node)
     const QString code = FormHttp->InterfacesNew(QString::number(parentFolderId(node)), interfacecode,
         interfacename, jsonDecoded(*item, "descs"), jsonText(*item, "interfactype"), jsonText(*item, "path"),
         jsonText(*item, "modelName"));
-    if (code != kOk) {
+    if (code != kReplyOk) {
         Dialogs::message(interfacecode + QStringLiteral(", ") + interfacename
             + (code == QLatin1String("210") ? QStringLiteral(": 代码重复！")
                                             : QStringLiteral(": 建接口失败")));
         return;
     }
     const QString newId = QString::number(workspace().newInterfaceId);
-    if (FormHttp->InterfacesDetailListAllImport(parentProjectId(), interfaceId) != kOk
+    if (FormHttp->InterfacesDetailListAllImport(parentProjectId(), interfaceId) != kReplyOk
         || !workspace().gJsonInterfacesDetailAllImport) {
         Dialogs::message(kParamsFailed);
         return;
@@ -76,6 +75,6 @@ void TFormImportInterface::itemStep(QTreeWidgetItem* node)
         newId, insertList(workspace().gJsonInterfacesDetailAllImport, importrows::paramRow));
     if (sent == QLatin1String("999"))
         Dialogs::message(QStringLiteral("读写数据库错误！"));
-    else if (sent != kOk)
+    else if (sent != kReplyOk)
         Dialogs::message(kParamsFailed);
 }

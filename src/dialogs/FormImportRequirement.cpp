@@ -11,7 +11,6 @@
 #include <QTreeWidgetItem>
 
 namespace {
-const QString kOk = QStringLiteral("ok");
 const QString kSaveFailed = QStringLiteral("保存失败！");
 const QString kCreateFailed = QStringLiteral("建需求失败");
 } // namespace
@@ -24,7 +23,7 @@ TFormImportRequirement::TFormImportRequirement(QWidget* parent)
 
 void TFormImportRequirement::loadNodes()
 {
-    if (FormHttp->RequirementFolderListImport(parentProjectId()) != kOk
+    if (FormHttp->RequirementFolderListImport(parentProjectId()) != kReplyOk
         || !workspace().gJsonRequirementFolderImport)
         return;
     treebuild::buildRequirementTree(
@@ -45,7 +44,7 @@ std::optional<int> TFormImportRequirement::containerStep(QTreeWidgetItem* node)
 {
     const QString name = node->text(0);
     const QString code = FormHttp->RequirementFolderNew(QString::number(parentFolderId(node)), name);
-    if (code == kOk)
+    if (code == kReplyOk)
         return workspace().newRequirementFolderId;
     Dialogs::message(name
         + (code == QLatin1String("211") ? QStringLiteral(": 名称重复！") : QStringLiteral(": 建文件夹失败")));
@@ -55,7 +54,7 @@ std::optional<int> TFormImportRequirement::containerStep(QTreeWidgetItem* node)
 void TFormImportRequirement::itemStep(QTreeWidgetItem* node)
 {
     const nlohmann::ordered_json* document
-        = FormHttp->RequirementInfoImport(parentProjectId(), nodeId(node)) == kOk
+        = FormHttp->RequirementInfoImport(parentProjectId(), nodeId(node)) == kReplyOk
         ? lastRow(workspace().gJsonRequirementImport)
         : nullptr;
     if (!document) {
@@ -66,7 +65,7 @@ void TFormImportRequirement::itemStep(QTreeWidgetItem* node)
     const QString content = jsonText(*document, "content");
     const QString code
         = FormHttp->RequirementNew(QString::number(parentFolderId(node)), QString(), name, QString());
-    if (code != kOk) {
+    if (code != kReplyOk) {
         if (code == QLatin1String("211"))
             Dialogs::message(name + QStringLiteral(": 名称重复！"));
         else if (code == QLatin1String("999"))
@@ -95,6 +94,6 @@ void TFormImportRequirement::copyContent(const QString& content, const QString& 
     const QString code = FormHttp->RequirementUpdateContent(newRequirementId, object);
     if (code == QLatin1String("212"))
         Dialogs::message(QStringLiteral("对象不存在！"));
-    else if (code != kOk)
+    else if (code != kReplyOk)
         Dialogs::message(kSaveFailed);
 }

@@ -17,7 +17,7 @@ using namespace databasedialogs;
 namespace {
 
 // The selected database-tree node when it is a table; else null.
-QTreeWidgetItem* selectedTable()
+QTreeWidgetItem* tableForNewFields()
 {
     QTreeWidgetItem* node = treeSelectedNode(*FormMain->TreeViewDb);
     return node && node->parent() ? node : nullptr;
@@ -54,7 +54,7 @@ void TFormNewFields::showEvent(QShowEvent* event)
 {
     ItemDialog::showEvent(event);
     // A field belongs to a table: a database's id would go out as the table id.
-    if (!selectedTable())
+    if (!tableForNewFields())
         ButtonOk->setEnabled(false);
 }
 

@@ -18,15 +18,15 @@ using namespace databasedialogs;
 
 namespace {
 
-QTreeWidgetItem* selectedNode()
+QTreeWidgetItem* dbTreeSelection()
 {
     return treeSelectedNode(*FormMain->TreeViewDb);
 }
 
 // The selected node when it is a table (a database's child); else null.
-QTreeWidgetItem* selectedTable()
+QTreeWidgetItem* selectedTableNode()
 {
-    QTreeWidgetItem* node = selectedNode();
+    QTreeWidgetItem* node = dbTreeSelection();
     return node && node->parent() ? node : nullptr;
 }
 
@@ -60,13 +60,13 @@ void TFormNewTable::showEvent(QShowEvent* event)
     ItemDialog::showEvent(event);
     // A new table needs a node to hang under; an edit needs a table node, not
     // a database whose id would be updated as a table.
-    if ((isNew() && !selectedNode()) || (!isNew() && !selectedTable()))
+    if ((isNew() && !dbTreeSelection()) || (!isNew() && !selectedTableNode()))
         ButtonOk->setEnabled(false);
 }
 
 void TFormNewTable::loadData()
 {
-    const auto* table = tableElementOf(selectedNode());
+    const auto* table = tableElementOf(dbTreeSelection());
     if (!table)
         return;
     EditCode->setText(jsonText(*table, "tablecode"));
@@ -84,7 +84,7 @@ bool TFormNewTable::save()
         return refuse(nameFailed ? EditName : EditCode, m);
     const QString maintable = EditMaintable->text();
     const QString descs = memoText(*memoDesc);
-    QTreeWidgetItem* node = selectedNode();
+    QTreeWidgetItem* node = dbTreeSelection();
     const QString reply = isNew()
         ? FormHttp->TableNew(QString::number(FormMain->getCurrentDatabaseId()), code, name, maintable, descs)
         : FormHttp->TableUpdate(

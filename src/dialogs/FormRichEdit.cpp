@@ -31,7 +31,7 @@ using richedit::TextCommand;
 
 namespace {
 
-const char kSaveFailed[] = "保存失败！";
+const char kRichSaveFailed[] = "保存失败！";
 
 // The tool bar pictures: a letter or sign on a 20 x 20 face.
 QIcon toolPicture(const QString& glyph, const QFont& font = QFont())
@@ -313,25 +313,25 @@ bool TFormRichEdit::save()
     takeItem();
     // Content is only ever recorded for the item the editor was opened on.
     if (m_itemKey.isEmpty()) {
-        Dialogs::message(QString::fromUtf8(kSaveFailed));
+        Dialogs::message(QString::fromUtf8(kRichSaveFailed));
         return false;
     }
     const bool requirement = isRequirement();
     gEditFileName = FormMain->getNewTempFileName();
     if (!RichDoc::save(*RichViewEdit->document(), gEditFileName)) {
-        Dialogs::message(QString::fromUtf8(kSaveFailed));
+        Dialogs::message(QString::fromUtf8(kRichSaveFailed));
         return false;
     }
     const QString object = FormMain->getNewCloudFileName();
     if (!FormMain->upLoadFile(gEditFileName, object)) {
-        Dialogs::message(QString::fromUtf8(kSaveFailed));
+        Dialogs::message(QString::fromUtf8(kRichSaveFailed));
         return false;
     }
     const QString code = requirement ? FormHttp->RequirementUpdateContent(m_itemId, object)
                                      : FormHttp->NotesUpdateContent(m_notesProjectId, m_itemId, object);
     if (code != QLatin1String("ok")) {
         Dialogs::message(
-            code == QLatin1String("212") ? QStringLiteral("对象不存在！") : QString::fromUtf8(kSaveFailed));
+            code == QLatin1String("212") ? QStringLiteral("对象不存在！") : QString::fromUtf8(kRichSaveFailed));
         return false;
     }
     RichViewEdit->document()->setModified(false);

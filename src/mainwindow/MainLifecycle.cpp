@@ -38,7 +38,6 @@ TFormMain* FormMain = nullptr;
 
 namespace {
 QString g_systemPathOverride;
-const QString kSystem = QStringLiteral("System");
 } // namespace
 
 void TFormMain::setSystemPath(const QString& folder)

@@ -545,6 +545,12 @@ private:
     // once the action is over, unless a read of the same action found no
     // reply at all, which says more.
     void noticeLoadFailed(const QString& text);
+    // What a load that got an unusable reply says.
+    static inline const QString kTablesUnloaded = QStringLiteral("加载数据表失败！");
+    static inline const QString kFieldsUnloaded = QStringLiteral("加载字段失败！");
+    static inline const QString kListUnloaded = QStringLiteral("加载列表失败！");
+    // The settings file's section of the program's own settings.
+    static inline const QString kSystem = QStringLiteral("System");
     void notice(const QString& text, bool unanswered);
     bool m_noticePending = false;
     bool m_noticeUnanswered = false;

@@ -33,7 +33,6 @@ using Json = nlohmann::ordered_json;
 namespace {
 
 constexpr int kViewSubPage = 1;
-const QString kOk = QStringLiteral("ok");
 const QString kBarV = QStringLiteral("PanelPage_VScrollBar");
 const QString kBarH = QStringLiteral("PanelPage_HScrollBar");
 const QString kHPanel = QStringLiteral("PanelPage_HPanel");
@@ -255,9 +254,9 @@ void TFormMain::initDiagram()
         connect(refresh, &QToolButton::clicked, this, [this] {
             // A list that cannot be read leaves the diagram as it is.
             const JsonRef before = gJsonDb;
-            if (FormHttp->DatabaseList() != kOk || !gridpages::listRows(gJsonDb.get())) {
+            if (FormHttp->DatabaseList() != kReplyOk || !gridpages::listRows(gJsonDb.get())) {
                 gJsonDb = before;
-                noticeLoadFailed(QStringLiteral("加载数据表失败！"));
+                noticeLoadFailed(kTablesUnloaded);
                 return;
             }
             hasLoadView = false;
@@ -293,9 +292,9 @@ void TFormMain::openView()
     // diagram; a failed load of another one shows an empty form.
     const JsonRef before = gJsonView;
     const bool listed
-        = FormHttp->ViewList(QString::number(databaseId)) == kOk && gridpages::listRows(gJsonView.get());
+        = FormHttp->ViewList(QString::number(databaseId)) == kReplyOk && gridpages::listRows(gJsonView.get());
     if (!listed) {
-        noticeLoadFailed(QStringLiteral("加载数据表失败！"));
+        noticeLoadFailed(kTablesUnloaded);
         if (jForm && databaseId == databaseid_view) {
             gJsonView = before;
             return;
@@ -418,7 +417,7 @@ void TFormMain::savePosition()
     const QString position = diagram::positionText(boundsOf(box));
     const QString tableId = QString::number(box->TableId());
     const QString code = FormHttp->TablePosition(tableId, position);
-    if (code == kOk) {
+    if (code == kReplyOk) {
         const int databaseId = getCurrentDatabaseId();
         Json* databases = dataOf(gJsonDb);
         if (!databases)

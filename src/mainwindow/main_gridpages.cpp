@@ -26,13 +26,8 @@ using namespace gridpages;
 
 namespace {
 
-const QString kOk = QStringLiteral("ok");
 // Shown in the empty description view when the interface could not be read.
 const QString kDescsUnread = QStringLiteral("读取接口说明失败");
-// Said when a list came but could not be shown.
-const QString kFieldsUnloaded = QStringLiteral("加载字段失败！");
-const QString kTablesUnloaded = QStringLiteral("加载数据表失败！");
-const QString kListUnloaded = QStringLiteral("加载列表失败！");
 const QString kU = QStringLiteral("u");
 constexpr int kDbTestSubPage = 2;
 constexpr int kParamTestSubPage = 4;
@@ -205,7 +200,7 @@ void TFormMain::gridClick_db()
         return;
     }
     const QString code = FormHttp->DataDictionaryValueListByCode(source);
-    if (code == kOk && listRows(gJsonDataDictionaryValueByCode.get()))
+    if (code == kReplyOk && listRows(gJsonDataDictionaryValueByCode.get()))
         MemoComment->setPlainText(dictionaryValuesText(gJsonDataDictionaryValueByCode.get()));
     else
         noticeLoadFailed(kListUnloaded);
@@ -257,7 +252,7 @@ void TFormMain::loadGridDb()
         const Json* fields = nullptr;
         if (level == 1) {
             const QString code = FormHttp->FieldsList(QString::number(id));
-            fields = code == kOk ? listRows(gJsonFields.get()) : nullptr;
+            fields = code == kReplyOk ? listRows(gJsonFields.get()) : nullptr;
             if (!fields)
                 noticeLoadFailed(kFieldsUnloaded);
         }
@@ -325,7 +320,7 @@ void TFormMain::LoadDbTestData()
     if (table) {
         const JsonRef before = gDbTestData;
         const QString code = FormHttp->DbTestDataList(nodeIdText(node));
-        data = code == kOk ? listRows(gDbTestData.get()) : nullptr;
+        data = code == kReplyOk ? listRows(gDbTestData.get()) : nullptr;
         if (!data) {
             noticeLoadFailed(kListUnloaded);
             // The same table again: the sheet still shows its rows.
@@ -433,7 +428,7 @@ void TFormMain::loadGridInterfaces()
         const JsonRef before = gJsonInterfaces;
         const Json* data = nullptr;
         if (!folder) {
-            data = FormHttp->InterfacesList(id) == kOk ? listRows(gJsonInterfaces.get()) : nullptr;
+            data = FormHttp->InterfacesList(id) == kReplyOk ? listRows(gJsonInterfaces.get()) : nullptr;
             if (!data)
                 noticeLoadFailed(kListUnloaded);
         }
@@ -549,7 +544,7 @@ void TFormMain::initInterfacesDebug()
     }
     const JsonRef before = gJsonInterfacesDebug;
     const QString code = FormHttp->InterfacesDebugList(id);
-    const Json* data = code == kOk ? listRows(gJsonInterfacesDebug.get()) : nullptr;
+    const Json* data = code == kReplyOk ? listRows(gJsonInterfacesDebug.get()) : nullptr;
     if (!data) {
         noticeLoadFailed(kListUnloaded);
         // The same interface again: the grid still shows its replies.
@@ -614,7 +609,7 @@ void TFormMain::loadGridDataDictionary()
         return;
     const JsonRef before = gJsonDataDictionaryValue;
     const QString code = FormHttp->DataDictionaryValueList(nodeIdText(node));
-    const Json* data = code == kOk ? listRows(gJsonDataDictionaryValue.get()) : nullptr;
+    const Json* data = code == kReplyOk ? listRows(gJsonDataDictionaryValue.get()) : nullptr;
     if (!prepareDictionaryGrid(data, nodeIdText(node))) {
         gJsonDataDictionaryValue = before;
         return;
@@ -631,7 +626,7 @@ void TFormMain::loadGridDataDictionaryOther()
         return;
     const JsonRef before = gJsonDataDictionaryValueOther;
     const QString code = FormHttp->DataDictionaryValueListOther(nodeIdText(node));
-    const Json* data = code == kOk ? listRows(gJsonDataDictionaryValueOther.get()) : nullptr;
+    const Json* data = code == kReplyOk ? listRows(gJsonDataDictionaryValueOther.get()) : nullptr;
     if (!prepareDictionaryGrid(data, nodeIdText(node))) {
         gJsonDataDictionaryValueOther = before;
         return;
@@ -645,7 +640,7 @@ void TFormMain::loadGridErrorCode()
     // A list that cannot be shown leaves the rows shown before.
     const JsonRef before = gJsonErrorCode;
     const QString code = FormHttp->ErrorCodeList();
-    const Json* data = code == kOk ? listRows(gJsonErrorCode.get()) : nullptr;
+    const Json* data = code == kReplyOk ? listRows(gJsonErrorCode.get()) : nullptr;
     if (!data) {
         gJsonErrorCode = before;
         noticeLoadFailed(kListUnloaded);
@@ -661,7 +656,7 @@ void TFormMain::loadGridPrompt()
     // A list that cannot be shown leaves the rows shown before.
     const JsonRef before = gJsonPrompt;
     const QString code = FormHttp->PromptList();
-    const Json* data = code == kOk ? listRows(gJsonPrompt.get()) : nullptr;
+    const Json* data = code == kReplyOk ? listRows(gJsonPrompt.get()) : nullptr;
     if (!data) {
         gJsonPrompt = before;
         noticeLoadFailed(kListUnloaded);

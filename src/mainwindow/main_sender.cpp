@@ -27,7 +27,6 @@
 namespace {
 
 constexpr int kReplySubPage = 5;
-const QString kSystem = QStringLiteral("System");
 
 std::vector<sender::Row> gridRows(const MainGrid* grid)
 {

@@ -24,7 +24,6 @@
 
 namespace {
 
-const QString kOk = QStringLiteral("ok");
 
 void toClipboard(const QString& text)
 {
@@ -56,7 +55,7 @@ void TFormMain::createAllSql()
         && !Dialogs::askYesNo(QStringLiteral("文件已经存在，要覆盖吗？"), QString(), Dialogs::Icon::Warning))
         return;
     // The script replaces a file only once the fields are there to write.
-    if (FormHttp->ViewList(QString::number(databaseId)) != kOk || !gJsonDb || !gJsonView
+    if (FormHttp->ViewList(QString::number(databaseId)) != kReplyOk || !gJsonDb || !gJsonView
         || !sqlscript::readableFieldList(*gJsonView)) {
         Dialogs::message(QStringLiteral("生成建库脚本失败"));
         return;
@@ -175,8 +174,8 @@ void TFormMain::gridCopyAsJsonPrompt()
 
 void TFormMain::DatadictionaryvalueCopy()
 {
-    const bool values = FormHttp->DataDictionaryCopy() == kOk;
-    const bool dynamicOnes = FormHttp->DataDictionaryCopyOther() == kOk;
+    const bool values = FormHttp->DataDictionaryCopy() == kReplyOk;
+    const bool dynamicOnes = FormHttp->DataDictionaryCopyOther() == kReplyOk;
     toClipboard(cliptexts::dictionaryDump(values ? gJsonDataDictionaryCopy.get() : nullptr,
         gJsonDataDictionary.get(), dynamicOnes ? gJsonDataDictionaryCopyOther.get() : nullptr));
 }

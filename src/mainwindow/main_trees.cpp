@@ -18,14 +18,6 @@
 using treerules::DeleteOp;
 using treerules::TreeKind;
 
-namespace {
-
-// Said when a list came but could not be shown.
-const QString kTablesUnloaded = QStringLiteral("加载数据表失败！");
-const QString kListUnloaded = QStringLiteral("加载列表失败！");
-
-} // namespace
-
 void TFormMain::initRequirement()
 {
     if (!treeops::initRequirement(*this, *FormHttp, *TreeViewRequirement))

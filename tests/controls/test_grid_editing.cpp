@@ -19,7 +19,7 @@ using gridtest::fill;
 
 namespace {
 
-const QStringList kRows { "id|code|name|note", "1|a|A|x", "2|b|B|y", "3|c|C|z" };
+const QStringList kEditRows { "id|code|name|note", "1|a|A|x", "2|b|B|y", "3|c|C|z" };
 
 // A shown grid with a header row and the hidden id column, as every window
 // lays one out.
@@ -33,7 +33,7 @@ protected:
     }
     void TearDown() override { FormFunction = previous; }
 
-    void show(TJStringDataGrid& grid, bool editing, const QStringList& rows = kRows)
+    void show(TJStringDataGrid& grid, bool editing, const QStringList& rows = kEditRows)
     {
         grid.resize(420, 200);
         grid.setEditing(editing);
@@ -157,15 +157,15 @@ TEST_F(GridEditing, ClipboardKeysWithTheEditorOpenAndClosed)
     const Qt::KeyboardModifiers ctrl = Qt::ControlModifier;
     const Qt::KeyboardModifiers none = Qt::NoModifier;
     const Case cases[] = {
-        { "edit grid: Ctrl+C copies the range", true, false, Qt::Key_C, ctrl, "", kRows, "a\tA\rb\tB\r" },
+        { "edit grid: Ctrl+C copies the range", true, false, Qt::Key_C, ctrl, "", kEditRows, "a\tA\rb\tB\r" },
         { "edit grid: Ctrl+X cuts the range", true, false, Qt::Key_X, ctrl, "",
             { "id|code|name|note", "1|||x", "2|||y", "3|c|C|z" }, "a\tA\rb\tB\r" },
         { "edit grid: Delete empties the range", true, false, Qt::Key_Delete, none, "keep",
             { "id|code|name|note", "1|||x", "2|||y", "3|c|C|z" }, "keep" },
         { "edit grid: Ctrl+V pastes at the current cell", true, false, Qt::Key_V, ctrl, "p\tq\rr\ts\r",
             { "id|code|name|note", "1|a|A|x", "2|p|q|y", "3|r|s|z" }, "p\tq\rr\ts\r" },
-        { "edit grid: Ctrl+A selects every data cell", true, false, Qt::Key_A, ctrl, "keep", kRows, "keep" },
-        { "editor: Ctrl+C copies its selected text", true, true, Qt::Key_C, ctrl, "", kRows, "b" },
+        { "edit grid: Ctrl+A selects every data cell", true, false, Qt::Key_A, ctrl, "keep", kEditRows, "keep" },
+        { "editor: Ctrl+C copies its selected text", true, true, Qt::Key_C, ctrl, "", kEditRows, "b" },
         { "editor: Ctrl+X cuts its selected text", true, true, Qt::Key_X, ctrl, "",
             { "id|code|name|note", "1|a|A|x", "2||B|y", "3|c|C|z" }, "b" },
         { "editor: Delete deletes its selected text", true, true, Qt::Key_Delete, none, "keep",
@@ -174,12 +174,12 @@ TEST_F(GridEditing, ClipboardKeysWithTheEditorOpenAndClosed)
             { "id|code|name|note", "1|a|A|x", "2|word|B|y", "3|c|C|z" }, "word" },
         { "editor: Ctrl+V of a block pastes cells", true, true, Qt::Key_V, ctrl, "p\tq\rr\ts\r",
             { "id|code|name|note", "1|a|A|x", "2|p|q|y", "3|r|s|z" }, "p\tq\rr\ts\r" },
-        { "editor: Ctrl+A selects every data cell", true, true, Qt::Key_A, ctrl, "keep", kRows, "keep" },
-        { "read-only grid: Ctrl+C copies the selection", false, false, Qt::Key_C, ctrl, "", kRows,
+        { "editor: Ctrl+A selects every data cell", true, true, Qt::Key_A, ctrl, "keep", kEditRows, "keep" },
+        { "read-only grid: Ctrl+C copies the selection", false, false, Qt::Key_C, ctrl, "", kEditRows,
             "a\tA\r\nb\tB\r\n" },
         { "read-only grid: Ctrl+V pastes at the current cell", false, false, Qt::Key_V, ctrl, "p\tq\rr\ts\r",
             { "id|code|name|note", "1|a|A|x", "2|p|q|y", "3|r|s|z" }, "p\tq\rr\ts\r" },
-        { "read-only grid: Ctrl+A selects every data cell", false, false, Qt::Key_A, ctrl, "keep", kRows,
+        { "read-only grid: Ctrl+A selects every data cell", false, false, Qt::Key_A, ctrl, "keep", kEditRows,
             "keep" },
     };
     for (const Case& c : cases) {
@@ -225,8 +225,8 @@ TEST_F(GridEditing, ControlCharacterKeysOpenNoEditor)
     const Case cases[] = {
         { "Delete", Qt::Key_Delete, QStringLiteral("\x7f"),
             { "id|code|name|note", "1|a|A|x", "2||B|y", "3|c|C|z" } },
-        { "Backspace", Qt::Key_Backspace, QStringLiteral("\b"), kRows },
-        { "Escape", Qt::Key_Escape, QStringLiteral("\x1b"), kRows },
+        { "Backspace", Qt::Key_Backspace, QStringLiteral("\b"), kEditRows },
+        { "Escape", Qt::Key_Escape, QStringLiteral("\x1b"), kEditRows },
         { "a letter", Qt::Key_Q, QStringLiteral("q"),
             { "id|code|name|note", "1|a|A|x", "2|q|B|y", "3|c|C|z" }, true },
         // Its text is two UTF-16 units, a surrogate pair.

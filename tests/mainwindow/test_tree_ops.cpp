@@ -14,13 +14,13 @@ using namespace treeops;
 
 namespace {
 
-QTreeWidgetItem* byText(QTreeWidget& tree, const QString& text)
+QTreeWidgetItem* nodeByText(QTreeWidget& tree, const QString& text)
 {
     const auto found = tree.findItems(text, Qt::MatchExactly | Qt::MatchRecursive);
     return found.isEmpty() ? nullptr : found.first();
 }
 
-QString shape(QTreeWidget& tree)
+QString treeLabels(QTreeWidget& tree)
 {
     QStringList lines;
     for (QTreeWidgetItemIterator it(&tree); *it; ++it)
@@ -75,14 +75,14 @@ TEST_F(TreeOpsTest, LoadersSetTheirFlagOnlyOnSuccess)
 
     answer(R"({"code":"999"})");
     EXPECT_FALSE(initDataDictionary(ws, http, tree));
-    EXPECT_EQ(shape(tree), "字典,动态字典");
+    EXPECT_EQ(treeLabels(tree), "字典,动态字典");
     EXPECT_TRUE(tree.topLevelItem(0)->isExpanded());
 
     answer(
         R"({"code":"ok","data":[{"notesfolderid":"3","notesfoldername":"f","pareantid":"0","notess":[]}]})");
     EXPECT_TRUE(initNotes(ws, http, tree));
     EXPECT_TRUE(ws.hasLoadNotes);
-    EXPECT_EQ(shape(tree), "通用教学（双击加载）,个人笔记（双击加载）,项目笔记, f");
+    EXPECT_EQ(treeLabels(tree), "通用教学（双击加载）,个人笔记（双击加载）,项目笔记, f");
     EXPECT_TRUE((lastTarget() + lastBody()).contains("projectid=P1"));
 
     answer(R"({"code":"ok","data":[]})");
@@ -109,7 +109,7 @@ TEST_F(TreeOpsTest, DeleteTable)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.reply);
         tree.expandAll();
-        tree.setSelected(byText(tree, c.node));
+        tree.setSelected(nodeByText(tree, c.node));
         if (c.yes)
             dialogs.answerYes();
         else
@@ -121,7 +121,7 @@ TEST_F(TreeOpsTest, DeleteTable)
         EXPECT_EQ(runDelete(DeleteOp::Table, ws, http, tree, nullptr, [&] { ++refreshed; }), c.deleted);
         EXPECT_EQ(transport.requests.size(), sent + (c.yes ? 1 : 0));
         EXPECT_EQ(refreshed, c.deleted ? 1 : 0);
-        EXPECT_EQ(shape(tree), c.after);
+        EXPECT_EQ(treeLabels(tree), c.after);
         EXPECT_EQ((*ws.gJsonDb)["data"][0]["tables"].size(), c.deleted ? 1u : 2u);
         if (c.message) {
             EXPECT_EQ(dialogs.calls().back().text, QString::fromUtf8(c.message));
@@ -137,12 +137,12 @@ TEST_F(TreeOpsTest, DeleteTable)
 TEST_F(TreeOpsTest, DeleteDatabaseAndNotes)
 {
     loadDb();
-    tree.setSelected(byText(tree, "main"));
+    tree.setSelected(nodeByText(tree, "main"));
     dialogs.answerYes();
     answer(R"({"code":"ok"})");
     QStringList order;
     EXPECT_TRUE(runDelete(
-        DeleteOp::Db, ws, http, tree, [&] { order << "memos"; }, [&] { order << "grid:" + shape(tree); }));
+        DeleteOp::Db, ws, http, tree, [&] { order << "memos"; }, [&] { order << "grid:" + treeLabels(tree); }));
     EXPECT_EQ(order, QStringList({ "memos", "grid:log, c" }));
     ASSERT_EQ((*ws.gJsonDb)["data"].size(), 1u);
     EXPECT_EQ((*ws.gJsonDb)["data"][0]["databaseid"], "2");
@@ -175,14 +175,14 @@ TEST_F(TreeOpsTest, Baselines)
 {
     loadDb();
     const std::size_t sent = transport.requests.size();
-    tree.setSelected(byText(tree, "main")); // a database: nothing asked, nothing sent
+    tree.setSelected(nodeByText(tree, "main")); // a database: nothing asked, nothing sent
     EXPECT_FALSE(runBase(TreeKind::Db, http, tree));
     tree.clearSelection();
     EXPECT_FALSE(runBase(TreeKind::Db, http, tree));
     EXPECT_EQ(transport.requests.size(), sent);
     EXPECT_TRUE(dialogs.calls().empty());
 
-    QTreeWidgetItem* a = byText(tree, "a");
+    QTreeWidgetItem* a = nodeByText(tree, "a");
     tree.setSelected(a);
     dialogs.answerYes();
     answer(R"({"code":"212"})");
@@ -202,14 +202,14 @@ TEST_F(TreeOpsTest, Baselines)
 TEST_F(TreeOpsTest, DropTableIntoAnotherDatabase)
 {
     loadDb();
-    QTreeWidgetItem* b = byText(tree, "b");
+    QTreeWidgetItem* b = nodeByText(tree, "b");
     tree.setSelected(b);
-    QTreeWidgetItem* log = byText(tree, "log");
+    QTreeWidgetItem* log = nodeByText(tree, "log");
 
     answer(R"({"code":"999"})");
     EXPECT_FALSE(dragDrop(TreeKind::Db, ws, http, tree, log, "child"));
     EXPECT_EQ(dialogs.calls().back().text, "移动节点失败");
-    EXPECT_EQ(shape(tree), "main, a, b,log, c");
+    EXPECT_EQ(treeLabels(tree), "main, a, b,log, c");
     EXPECT_EQ((*ws.gJsonDb)["data"][0]["tables"].size(), 2u);
 
     answer(R"({"code":"ok","newOrderNumber":4})");
@@ -218,7 +218,7 @@ TEST_F(TreeOpsTest, DropTableIntoAnotherDatabase)
     EXPECT_EQ(lastBody(),
         QByteArray("Token=TK&TerminalSource=client&projectid=P1&sourceId=12&newPareantId=2&targetId=2&"
                    "orderSign=max"));
-    EXPECT_EQ(shape(tree), "main, a,log, c, b");
+    EXPECT_EQ(treeLabels(tree), "main, a,log, c, b");
     EXPECT_EQ(tree.Selected(), b);
     const Json& tables = (*ws.gJsonDb)["data"][1]["tables"];
     ASSERT_EQ(tables.size(), 2u);
@@ -233,13 +233,13 @@ TEST_F(TreeOpsTest, DropEndsQuietlyWhenTheCacheCannotTakeIt)
     loadDb();
     (*ws.gJsonDb)["data"][0]["tables"][1].erase("position");
     const Json cacheBefore = *ws.gJsonDb;
-    QTreeWidgetItem* b = byText(tree, "b");
+    QTreeWidgetItem* b = nodeByText(tree, "b");
     tree.setSelected(b);
     answer(R"({"code":"ok","newOrderNumber":4})");
-    EXPECT_FALSE(dragDrop(TreeKind::Db, ws, http, tree, byText(tree, "log"), "child"));
+    EXPECT_FALSE(dragDrop(TreeKind::Db, ws, http, tree, nodeByText(tree, "log"), "child"));
     EXPECT_TRUE(lastTarget().endsWith("TableChangeParent"));
     EXPECT_TRUE(dialogs.calls().empty());
-    EXPECT_EQ(shape(tree), "main, a, b,log, c");
+    EXPECT_EQ(treeLabels(tree), "main, a, b,log, c");
     EXPECT_EQ(*ws.gJsonDb, cacheBefore);
 }
 
@@ -251,20 +251,20 @@ TEST_F(TreeOpsTest, NoteLandsAboveSubFoldersAndFolderMovesPatchParent)
      {"notesfolderid":"2","pareantid":"0","notesfoldername":"y","notess":[]},
      {"notesfolderid":"3","pareantid":"2","notesfoldername":"z","notess":[]}]})"));
     treebuild::fillNotesRoot(tree.topLevelItem(2), *ws.gJsonNotesFolder, 0);
-    const QString before = shape(tree);
+    const QString before = treeLabels(tree);
     EXPECT_EQ(before, "通用教学（双击加载）,个人笔记（双击加载）,项目笔记, x,  n, y,  z");
 
-    tree.setSelected(byText(tree, "n"));
+    tree.setSelected(nodeByText(tree, "n"));
     answer(R"({"code":"ok","newOrderNumber":4})");
-    EXPECT_TRUE(dragDrop(TreeKind::Notes, ws, http, tree, byText(tree, "y"), "child"));
-    EXPECT_EQ(shape(tree), "通用教学（双击加载）,个人笔记（双击加载）,项目笔记, x, y,  n,  z");
+    EXPECT_TRUE(dragDrop(TreeKind::Notes, ws, http, tree, nodeByText(tree, "y"), "child"));
+    EXPECT_EQ(treeLabels(tree), "通用教学（双击加载）,个人笔记（双击加载）,项目笔记, x, y,  n,  z");
     EXPECT_EQ((*ws.gJsonNotesFolder)["data"][1]["notess"][0]["notesid"], "7");
 
-    tree.setSelected(byText(tree, "x"));
+    tree.setSelected(nodeByText(tree, "x"));
     answer(R"({"code":"ok","newOrderNumber":4})");
-    EXPECT_TRUE(dragDrop(TreeKind::Notes, ws, http, tree, byText(tree, "z"), "down"));
+    EXPECT_TRUE(dragDrop(TreeKind::Notes, ws, http, tree, nodeByText(tree, "z"), "down"));
     EXPECT_TRUE(lastBody().endsWith("sourceId=1&newPareantId=2&targetId=3&orderSign=add"));
-    EXPECT_EQ(shape(tree), "通用教学（双击加载）,个人笔记（双击加载）,项目笔记, y,  n,  z,  x");
+    EXPECT_EQ(treeLabels(tree), "通用教学（双击加载）,个人笔记（双击加载）,项目笔记, y,  n,  z,  x");
     EXPECT_EQ((*ws.gJsonNotesFolder)["data"][0]["pareantid"], "2");
 }
 
@@ -275,11 +275,11 @@ TEST_F(TreeOpsTest, DictionaryDropKeepsPlaceAndTakesTheNewOrder)
      {"datadictionaryid":"5","code":"a","name":"a","type":"0","ordernumber":"1"},
      {"datadictionaryid":"6","code":"b","name":"b","type":"0","ordernumber":"2"}]})"));
     treebuild::buildDictionaryTree(tree, *ws.gJsonDataDictionary, "code");
-    tree.setSelected(byText(tree, "b"));
+    tree.setSelected(nodeByText(tree, "b"));
     answer(R"({"code":"ok","newOrderNumber":"3"})");
-    EXPECT_TRUE(dragDrop(TreeKind::Dictionary, ws, http, tree, byText(tree, "a"), "none"));
+    EXPECT_TRUE(dragDrop(TreeKind::Dictionary, ws, http, tree, nodeByText(tree, "a"), "none"));
     EXPECT_TRUE(lastBody().endsWith("sourceId=6&newPareantId=999999998&targetId=5&orderSign=max"));
-    EXPECT_EQ(shape(tree), "字典, a, b,动态字典");
+    EXPECT_EQ(treeLabels(tree), "字典, a, b,动态字典");
     EXPECT_EQ((*ws.gJsonDataDictionary)["data"][1]["ordernumber"], "3");
 }
 

@@ -21,7 +21,7 @@ using testservice::CloudServers;
 
 namespace {
 
-const QString kObject = QStringLiteral("p0001/20220809153512/12345678");
+const QString kTransferObject = QStringLiteral("p0001/20220809153512/12345678");
 
 QByteArray everyByte()
 {
@@ -86,11 +86,11 @@ TEST_F(CloudTransferTest, DocumentBytesGoUpAndComeBackIdentical)
 {
     const QByteArray bytes = everyByte();
     const QString local = writeFile(QStringLiteral("doc"), bytes);
-    ASSERT_TRUE(transfer.upLoadFile(local, kObject));
-    EXPECT_EQ(cloud.object(kObject), bytes);
+    ASSERT_TRUE(transfer.upLoadFile(local, kTransferObject));
+    EXPECT_EQ(cloud.object(kTransferObject), bytes);
 
     const QString back = dir.filePath(QStringLiteral("back"));
-    ASSERT_TRUE(transfer.downLoadFile(kObject, back));
+    ASSERT_TRUE(transfer.downLoadFile(kTransferObject, back));
     EXPECT_EQ(readFile(back), bytes);
     EXPECT_EQ(tokenRequests(), 1u); // the download reuses the upload's credentials
     EXPECT_EQ(ws.gPassStr, CloudTransfer::kDownloadPassStr);
@@ -130,14 +130,14 @@ TEST_F(CloudTransferTest, UnknownObjectGivesOneAndNoLocalFile)
 
 TEST_F(CloudTransferTest, WrongSignatureGivesTwo)
 {
-    cloud.putObject(kObject, "x");
+    cloud.putObject(kTransferObject, "x");
     ws.gPassStr = CloudTransfer::kDownloadPassStr;
     ASSERT_EQ(transfer.getTempUser(), "0");
     ws.gAccessKeySecret += QLatin1Char('x');
     const QString local = dir.filePath(QStringLiteral("down"));
-    EXPECT_EQ(http.downLoadCloudFile(kObject, local), "2");
+    EXPECT_EQ(http.downLoadCloudFile(kTransferObject, local), "2");
     EXPECT_FALSE(QFile::exists(local));
-    EXPECT_EQ(dialogs.texts(), QStringList({ "下载文件出错：" + kObject }));
+    EXPECT_EQ(dialogs.texts(), QStringList({ "下载文件出错：" + kTransferObject }));
 
     // The store refused what the storage would: its own signature differs.
     const auto get = cloud.requests(CloudListener::Store).back();
@@ -147,7 +147,7 @@ TEST_F(CloudTransferTest, WrongSignatureGivesTwo)
 
 TEST_F(CloudTransferTest, StaleCredentialsAndMisdatedRequestsGiveTwo)
 {
-    cloud.putObject(kObject, "doc");
+    cloud.putObject(kTransferObject, "doc");
     ws.gPassStr = CloudTransfer::kDownloadPassStr;
     ASSERT_EQ(transfer.getTempUser(), "0");
     const QDateTime received = clock.local;
@@ -166,7 +166,7 @@ TEST_F(CloudTransferTest, StaleCredentialsAndMisdatedRequestsGiveTwo)
         cloud.setClockOffset(60 * c.storeMinutes);
         const QString local = dir.filePath(QStringLiteral("down"));
         QFile::remove(local);
-        EXPECT_EQ(http.downLoadCloudFile(kObject, local), c.code) << c.clientMinutes << " " << c.storeMinutes;
+        EXPECT_EQ(http.downLoadCloudFile(kTransferObject, local), c.code) << c.clientMinutes << " " << c.storeMinutes;
         EXPECT_EQ(QFile::exists(local), c.code == std::string("0"));
     }
 }
@@ -177,11 +177,11 @@ TEST_F(CloudTransferTest, StorageRefusalsOfUploads)
     ws.gPassStr = CloudTransfer::kUploadPassStr;
     ASSERT_EQ(transfer.getTempUser(), "0");
     cloud.revokeCredentials();
-    EXPECT_EQ(http.upLoadCloudFile(local, kObject), "1");
-    EXPECT_FALSE(cloud.object(kObject));
+    EXPECT_EQ(http.upLoadCloudFile(local, kTransferObject), "1");
+    EXPECT_FALSE(cloud.object(kTransferObject));
     cloud.scriptOnce(CloudListener::Store, CloudReply { 500, "internal error", "text/html" });
-    EXPECT_EQ(http.downLoadCloudFile(kObject, dir.filePath(QStringLiteral("down"))), "2"); // body is not XML
-    EXPECT_EQ(dialogs.texts(), QStringList({ "上传文件出错：" + local, "下载文件出错：" + kObject }));
+    EXPECT_EQ(http.downLoadCloudFile(kTransferObject, dir.filePath(QStringLiteral("down"))), "2"); // body is not XML
+    EXPECT_EQ(dialogs.texts(), QStringList({ "上传文件出错：" + local, "下载文件出错：" + kTransferObject }));
 }
 
 TEST_F(CloudTransferTest, UploadOfAMissingFileSendsNothing)
@@ -189,7 +189,7 @@ TEST_F(CloudTransferTest, UploadOfAMissingFileSendsNothing)
     ws.gPassStr = CloudTransfer::kUploadPassStr;
     ASSERT_EQ(transfer.getTempUser(), "0");
     const QString missing = dir.filePath(QStringLiteral("nothing-here"));
-    EXPECT_EQ(http.upLoadCloudFile(missing, kObject), "-1");
+    EXPECT_EQ(http.upLoadCloudFile(missing, kTransferObject), "-1");
     EXPECT_EQ(storeRequests(), 0u);
     EXPECT_EQ(dialogs.texts(), QStringList({ "上传文件出错：" + missing }));
 }
@@ -201,11 +201,11 @@ TEST_F(CloudTransferTest, CredentialsAreReusedForThirtyMinutes)
         int secondsAfterFirst;
         std::size_t tokenRequests;
     } steps[] = { { 0, 1 }, { 29 * 60 + 59, 1 }, { 30 * 60, 2 }, { 30 * 60 + 1, 2 }, { 60 * 60, 3 } };
-    cloud.putObject(kObject, "doc");
+    cloud.putObject(kTransferObject, "doc");
     for (const Step& s : steps) {
         clock.local = start.addSecs(s.secondsAfterFirst);
         cloud.setClockOffset(s.secondsAfterFirst);
-        EXPECT_TRUE(transfer.downLoadFile(kObject, dir.filePath(QStringLiteral("d")))) << s.secondsAfterFirst;
+        EXPECT_TRUE(transfer.downLoadFile(kTransferObject, dir.filePath(QStringLiteral("d")))) << s.secondsAfterFirst;
         EXPECT_EQ(tokenRequests(), s.tokenRequests) << s.secondsAfterFirst;
     }
     EXPECT_EQ(ws.gTokenLocalTime, start.addSecs(60 * 60));
@@ -230,9 +230,9 @@ TEST_F(CloudTransferTest, TokenRefusalsLeaveTheCredentials)
         EXPECT_EQ(ws.gAccessKeyId, "old-id");
         EXPECT_EQ(ws.gAccessKeySecret, "old-secret");
         cloud.scriptOnce(CloudListener::Token, c.reply);
-        EXPECT_FALSE(transfer.upLoadFile(writeFile(QStringLiteral("u"), "u"), kObject));
+        EXPECT_FALSE(transfer.upLoadFile(writeFile(QStringLiteral("u"), "u"), kTransferObject));
         cloud.scriptOnce(CloudListener::Token, c.reply);
-        EXPECT_FALSE(transfer.downLoadFile(kObject, dir.filePath(QStringLiteral("d"))));
+        EXPECT_FALSE(transfer.downLoadFile(kTransferObject, dir.filePath(QStringLiteral("d"))));
     }
     EXPECT_EQ(tokenRequests(), 12u);
     EXPECT_EQ(storeRequests(), 0u);

@@ -20,7 +20,7 @@ void write(const QString& path, const QByteArray& bytes)
     f.write(bytes);
 }
 
-QByteArray read(const QString& path)
+QByteArray readFile(const QString& path)
 {
     QFile f(path);
     return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("<missing>");
@@ -82,7 +82,7 @@ TEST(CloudZip, FolderRoundTripKeepsNamesBytesAndComment)
     ASSERT_TRUE(TFormHttpFile::upzipFile(archive, dst, QString()));
     EXPECT_EQ(tree(dst), tree(src));
     for (const char* name : { "/a.txt", "/sub/需求.rvf", "/sub/deeper/empty.bin" })
-        EXPECT_EQ(read(dst + QString::fromUtf8(name)), read(src + QString::fromUtf8(name))) << name;
+        EXPECT_EQ(readFile(dst + QString::fromUtf8(name)), readFile(src + QString::fromUtf8(name))) << name;
 }
 
 TEST(CloudZip, SingleFileUnderItsBareName)
@@ -93,7 +93,7 @@ TEST(CloudZip, SingleFileUnderItsBareName)
     ASSERT_TRUE(TFormHttpFile::zipFile(archive, tmp.filePath("in/doc.bin"), QStringLiteral("ignored")));
     ASSERT_TRUE(TFormHttpFile::upzipFile(archive, tmp.filePath("out"), QString()));
     EXPECT_EQ(tree(tmp.filePath("out")), QStringList({ "doc.bin" }));
-    EXPECT_EQ(read(tmp.filePath("out/doc.bin")), QByteArray("\x00\x01\x02", 3));
+    EXPECT_EQ(readFile(tmp.filePath("out/doc.bin")), QByteArray("\x00\x01\x02", 3));
 }
 
 TEST(CloudZip, RefusesWhatItCannotDo)
@@ -123,5 +123,5 @@ TEST(CloudZip, RefusesEntriesOutsideTheTargetFolder)
     const QString archive = tmp.filePath(QStringLiteral("ok.zip"));
     rawArchive(archive, { { "sub/../inside.txt", "in" } });
     ASSERT_TRUE(TFormHttpFile::upzipFile(archive, tmp.filePath("target"), QString()));
-    EXPECT_EQ(read(tmp.filePath("target/inside.txt")), "in");
+    EXPECT_EQ(readFile(tmp.filePath("target/inside.txt")), "in");
 }

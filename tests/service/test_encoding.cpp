@@ -4,7 +4,7 @@
 #include <gtest/gtest.h>
 
 namespace {
-TFormFunction fn;
+TFormFunction encodingFn;
 
 struct Case {
     const char16_t* in;
@@ -20,9 +20,9 @@ TEST(Encoding, EncodesForTheService)
         { u"%E4", u"%25E4" }, { u"\U0001F600", u"%F0%9F%98%80" }, // a surrogate pair as its 4-byte form
     };
     for (const Case& c : cases)
-        EXPECT_EQ(fn.encodeChineseStr(QString::fromUtf16(c.in)), QString::fromUtf16(c.out));
+        EXPECT_EQ(encodingFn.encodeChineseStr(QString::fromUtf16(c.in)), QString::fromUtf16(c.out));
     const QChar loneHalf[] = { QChar(0xD83D), QChar('a') };
-    EXPECT_EQ(fn.encodeChineseStr(QString(loneHalf, 2)), "%EF%BF%BDa"); // replacement character
+    EXPECT_EQ(encodingFn.encodeChineseStr(QString(loneHalf, 2)), "%EF%BF%BDa"); // replacement character
 }
 
 TEST(Encoding, DecodesServiceTexts)
@@ -44,9 +44,9 @@ TEST(Encoding, DecodesServiceTexts)
         { u"%C0%80", u"" },
     };
     for (const Case& c : cases)
-        EXPECT_EQ(fn.decodeChineseStr(QString::fromUtf16(c.in)), QString::fromUtf16(c.out));
+        EXPECT_EQ(encodingFn.decodeChineseStr(QString::fromUtf16(c.in)), QString::fromUtf16(c.out));
     // An encoded byte-order mark is text and comes back.
-    EXPECT_EQ(fn.decodeChineseStr("%EF%BB%BFa"), QString(QChar(0xFEFF)) + "a");
+    EXPECT_EQ(encodingFn.decodeChineseStr("%EF%BB%BFa"), QString(QChar(0xFEFF)) + "a");
 }
 
 TEST(Encoding, RoundTripsEveryBmpCharacter)
@@ -55,5 +55,5 @@ TEST(Encoding, RoundTripsEveryBmpCharacter)
     for (char32_t u = 1; u < 0x10000; ++u)
         if (!QChar::isSurrogate(u))
             all += QChar(static_cast<char16_t>(u));
-    EXPECT_EQ(fn.decodeChineseStr(fn.encodeChineseStr(all)), all);
+    EXPECT_EQ(encodingFn.decodeChineseStr(encodingFn.encodeChineseStr(all)), all);
 }

@@ -5,7 +5,7 @@
 #include <nlohmann/json.hpp>
 
 namespace {
-TFormFunction fn;
+TFormFunction fieldFn;
 
 using Json = nlohmann::ordered_json;
 
@@ -72,7 +72,7 @@ TEST(FieldRecord, TextsAsSentOrDecoded)
     o["dictionarycode"] = "t.%E5%90%8D";
 
     FField ff;
-    fn.asignValue(o, ff);
+    fieldFn.asignValue(o, ff);
     EXPECT_EQ(ff.sCode, "user_name");
     EXPECT_EQ(ff.sName, QString::fromUtf8("名称"));
     EXPECT_EQ(ff.sDatatype, encodedName);
@@ -86,7 +86,7 @@ TEST(FieldRecord, TextsAsSentOrDecoded)
 
     o["name"] = "100%"; // malformed: empty, no error
     o["comment"] = "%zz";
-    fn.asignValue(o, ff);
+    fieldFn.asignValue(o, ff);
     EXPECT_EQ(ff.sName, "");
     EXPECT_EQ(ff.sComment, "");
 }
@@ -97,7 +97,7 @@ TEST(FieldRecord, EachFlagIsReadFromItsOwnMember)
         Json o = fieldObject();
         o[target.key] = "Y";
         FField ff;
-        fn.asignValue(o, ff);
+        fieldFn.asignValue(o, ff);
         for (const FlagMember& f : kFlags)
             EXPECT_EQ(ff.*(f.flag), f.flag == target.flag)
                 << "member " << target.key << ", flag of " << f.key;
@@ -122,7 +122,7 @@ TEST(FieldRecord, OnlyUpperCaseYIsTrue)
         o["primarykey"] = value;
         FField ff;
         ff.isPrimarykey = !expected;
-        fn.asignValue(o, ff);
+        fieldFn.asignValue(o, ff);
         EXPECT_EQ(ff.isPrimarykey, expected) << value.dump();
     }
 }
@@ -140,8 +140,8 @@ TEST(FieldRecord, ReusedRecordKeepsOnlyItsId)
 
     FField ff;
     ff.sId = "17";
-    fn.asignValue(first, ff);
-    fn.asignValue(second, ff);
+    fieldFn.asignValue(first, ff);
+    fieldFn.asignValue(second, ff);
     EXPECT_EQ(ff.sId, "17");
     EXPECT_EQ(ff.sCode, "b");
     EXPECT_EQ(ff.sComment, "");
@@ -163,7 +163,7 @@ TEST(FieldRecord, MissingNullAndNumberMembers)
     ff.sName = "old";
     ff.sDefaultvalue = "old";
     ff.isnew = true;
-    fn.asignValue(o, ff);
+    fieldFn.asignValue(o, ff);
     EXPECT_EQ(ff.sCode, "c");
     EXPECT_EQ(ff.sLength, "32");
     EXPECT_EQ(ff.sPrecisions, "2.5");
@@ -174,6 +174,6 @@ TEST(FieldRecord, MissingNullAndNumberMembers)
 
     // Not an object at all: every member reads as missing.
     ff.sCode = "old";
-    fn.asignValue(Json::array(), ff);
+    fieldFn.asignValue(Json::array(), ff);
     EXPECT_EQ(ff.sCode, "");
 }

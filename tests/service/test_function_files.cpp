@@ -10,7 +10,7 @@
 #include <stdexcept>
 
 namespace {
-TFormFunction fn;
+TFormFunction filesFn;
 
 void writeFile(const QString& path, const QByteArray& bytes)
 {
@@ -21,7 +21,7 @@ void writeFile(const QString& path, const QByteArray& bytes)
 }
 
 // Every entry under `root`, relative and sorted, links not followed.
-QStringList tree(const QString& root)
+QStringList fileTree(const QString& root)
 {
     QStringList out;
     const QDir dir(root);
@@ -29,7 +29,7 @@ QStringList tree(const QString& root)
              QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot, QDir::Name)) {
         out << e.fileName();
         if (e.isDir() && !e.isSymLink())
-            for (const QString& sub : tree(e.filePath()))
+            for (const QString& sub : fileTree(e.filePath()))
                 out << e.fileName() + "/" + sub;
     }
     return out;
@@ -61,9 +61,9 @@ TEST(FunctionFiles, ReadsUtf8LinesWithoutLineEnds)
     for (const Case& c : cases) {
         writeFile(path, c.bytes);
         QStringList lines { "stale" };
-        fn.readFileToList(lines, path);
+        filesFn.readFileToList(lines, path);
         EXPECT_EQ(lines, c.lines) << c.bytes.toStdString();
-        EXPECT_EQ(fn.getStrFromFile(path), c.text) << c.bytes.toStdString();
+        EXPECT_EQ(filesFn.getStrFromFile(path), c.text) << c.bytes.toStdString();
     }
 }
 
@@ -72,9 +72,9 @@ TEST(FunctionFiles, UnreadableFileRaisesOrGivesEmptyText)
     QTemporaryDir tmp;
     for (const QString& path : { tmp.filePath("missing.txt"), tmp.path() }) {
         QStringList lines { "stale" };
-        EXPECT_THROW(fn.readFileToList(lines, path), std::runtime_error) << path.toStdString();
+        EXPECT_THROW(filesFn.readFileToList(lines, path), std::runtime_error) << path.toStdString();
         EXPECT_TRUE(lines.isEmpty());
-        EXPECT_EQ(fn.getStrFromFile(path), "");
+        EXPECT_EQ(filesFn.getStrFromFile(path), "");
     }
 }
 
@@ -87,14 +87,14 @@ TEST(FunctionFiles, EmptiesFolderAndKeepsIt)
     writeFile(dir + "/sub/b.txt", "b");
     writeFile(dir + "/sub/deeper/c.txt", "c");
 
-    fn.DeleteDirFile(dir + "/"); // a trailing separator is fine too
+    filesFn.DeleteDirFile(dir + "/"); // a trailing separator is fine too
     EXPECT_TRUE(QFileInfo(dir).isDir());
-    EXPECT_EQ(tree(dir), QStringList());
+    EXPECT_EQ(fileTree(dir), QStringList());
 
-    fn.DeleteDirFile(tmp.filePath("missing")); // nothing to do, nothing created
+    filesFn.DeleteDirFile(tmp.filePath("missing")); // nothing to do, nothing created
     EXPECT_FALSE(QFileInfo::exists(tmp.filePath("missing")));
 
-    fn.DeleteDir(dir);
+    filesFn.DeleteDir(dir);
     EXPECT_FALSE(QFileInfo::exists(dir));
 }
 
@@ -116,8 +116,8 @@ TEST(FunctionFiles, TheWorkingHomeAndRootFoldersAreNeverEmptied)
 
     for (const QString& path :
         { QString(), home.path(), home.path() + "/", home.filePath("sub/.."), work.filePath("homelink") }) {
-        fn.DeleteDirFile(path);
-        fn.DeleteDir(path);
+        filesFn.DeleteDirFile(path);
+        filesFn.DeleteDir(path);
         EXPECT_TRUE(QFileInfo::exists(work.filePath("marker"))) << path.toStdString();
         EXPECT_TRUE(QFileInfo::exists(home.filePath("marker"))) << path.toStdString();
     }
@@ -129,8 +129,8 @@ TEST(FunctionFiles, TheWorkingHomeAndRootFoldersAreNeverEmptied)
     qputenv("HOME", oldHome);
     QDir::setCurrent(oldWorking);
     // An ordinary folder below them is still emptied.
-    fn.DeleteDirFile(home.filePath("sub"));
-    EXPECT_EQ(tree(home.path()), (QStringList { "marker", "sub" }));
+    filesFn.DeleteDirFile(home.filePath("sub"));
+    EXPECT_EQ(fileTree(home.path()), (QStringList { "marker", "sub" }));
 }
 
 TEST(FunctionFiles, ReadOnlyFilesSurvive)
@@ -146,8 +146,8 @@ TEST(FunctionFiles, ReadOnlyFilesSurvive)
     ASSERT_TRUE(QFile::setPermissions(dir + "/keep.txt", readOnly));
     ASSERT_TRUE(QFile::setPermissions(dir + "/sub/keep2.txt", readOnly));
 
-    fn.DeleteDir(dir);
-    EXPECT_EQ(tree(dir), (QStringList { "keep.txt", "sub", "sub/keep2.txt" }));
+    filesFn.DeleteDir(dir);
+    EXPECT_EQ(fileTree(dir), (QStringList { "keep.txt", "sub", "sub/keep2.txt" }));
 
     // Let the temporary folder clean up after itself.
     QFile::setPermissions(dir + "/keep.txt", readOnly | QFile::WriteOwner);
@@ -166,9 +166,9 @@ TEST(FunctionFiles, LinksAreRemovedNotFollowed)
     ASSERT_TRUE(QFile::link(outside + "/precious.txt", dir + "/filelink"));
     ASSERT_TRUE(QFile::link(tmp.filePath("nowhere"), dir + "/broken"));
 
-    fn.DeleteDir(dir);
+    filesFn.DeleteDir(dir);
     EXPECT_FALSE(QFileInfo::exists(dir));
-    EXPECT_EQ(tree(outside), QStringList { "precious.txt" });
+    EXPECT_EQ(fileTree(outside), QStringList { "precious.txt" });
 }
 
 TEST(FunctionFiles, StreamToStringReadsFromTheStart)
@@ -194,7 +194,7 @@ TEST(FunctionFiles, StreamToStringReadsFromTheStart)
         buffer.setData(c.bytes);
         ASSERT_TRUE(buffer.open(QIODevice::ReadOnly));
         buffer.seek(buffer.size());
-        EXPECT_EQ(fn.StreamToString(buffer, c.encoding), c.text) << c.bytes.toStdString();
+        EXPECT_EQ(filesFn.StreamToString(buffer, c.encoding), c.text) << c.bytes.toStdString();
     }
 }
 
@@ -221,13 +221,13 @@ TEST(FunctionFiles, LoadStreamShowsHtmlInItsCharset)
         buffer.setData(c.bytes);
         ASSERT_TRUE(buffer.open(QIODevice::ReadOnly));
         buffer.seek(buffer.size());
-        fn.LoadStream(&browser, buffer);
+        filesFn.LoadStream(&browser, buffer);
         EXPECT_EQ(browser.toPlainText(), QString::fromUtf8(c.expected)) << c.bytes.toStdString();
     }
 
     // A stream that cannot be read leaves a blank page, not the previous one.
     QBuffer closed;
-    fn.LoadStream(&browser, closed);
+    filesFn.LoadStream(&browser, closed);
     EXPECT_EQ(browser.toPlainText(), "");
-    fn.LoadStream(nullptr, closed);
+    filesFn.LoadStream(nullptr, closed);
 }

@@ -46,7 +46,7 @@ struct HitCase {
     int expected;
 };
 
-TFormFunction fn;
+TFormFunction gridFn;
 
 } // namespace
 
@@ -69,12 +69,12 @@ TEST(GridHitTest, ColumnUnderX)
         { -5, 3 },
     };
     for (const HitCase& c : cases)
-        EXPECT_EQ(fn.GetColByCX(grid, c.at), c.expected) << "x=" << c.at;
+        EXPECT_EQ(gridFn.GetColByCX(grid, c.at), c.expected) << "x=" << c.at;
 
     grid.leftCol = 2; // column 1 scrolled out: column 2 now starts at 1
     const HitCase scrolled[] = { { 10, 2 }, { 60, 2 }, { 61, 3 }, { 62, 3 } };
     for (const HitCase& c : scrolled)
-        EXPECT_EQ(fn.GetColByCX(grid, c.at), c.expected) << "scrolled x=" << c.at;
+        EXPECT_EQ(gridFn.GetColByCX(grid, c.at), c.expected) << "scrolled x=" << c.at;
 }
 
 TEST(GridHitTest, RowUnderY)
@@ -95,12 +95,12 @@ TEST(GridHitTest, RowUnderY)
         { -1, 3 },
     };
     for (const HitCase& c : cases)
-        EXPECT_EQ(fn.GetRowByCY(grid, c.at), c.expected) << "y=" << c.at;
+        EXPECT_EQ(gridFn.GetRowByCY(grid, c.at), c.expected) << "y=" << c.at;
 
     grid.topRow = 2; // row 1 scrolled out: row 2 now spans [21,39]
     const HitCase scrolled[] = { { 25, 2 }, { 39, 2 }, { 40, 3 } };
     for (const HitCase& c : scrolled)
-        EXPECT_EQ(fn.GetRowByCY(grid, c.at), c.expected) << "scrolled y=" << c.at;
+        EXPECT_EQ(gridFn.GetRowByCY(grid, c.at), c.expected) << "scrolled y=" << c.at;
 }
 
 TEST(GridHitTest, ReferenceLineIsTheFirstVisibleOne)
@@ -114,11 +114,11 @@ TEST(GridHitTest, ReferenceLineIsTheFirstVisibleOne)
     grid.fixedRows = 0;
     grid.leftCol = 0;
     grid.topRow = 2;
-    EXPECT_EQ(fn.GetColByCX(grid, 10), 0);
-    EXPECT_EQ(fn.GetColByCX(grid, 35), 1);
+    EXPECT_EQ(gridFn.GetColByCX(grid, 10), 0);
+    EXPECT_EQ(gridFn.GetColByCX(grid, 35), 1);
 
     grid.leftCol = 1;
     grid.topRow = 0;
-    EXPECT_EQ(fn.GetRowByCY(grid, 5), 0);
-    EXPECT_EQ(fn.GetRowByCY(grid, 20), 1);
+    EXPECT_EQ(gridFn.GetRowByCY(grid, 5), 0);
+    EXPECT_EQ(gridFn.GetRowByCY(grid, 20), 1);
 }

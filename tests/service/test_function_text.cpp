@@ -6,7 +6,7 @@
 #include <gtest/gtest.h>
 
 namespace {
-TFormFunction fn;
+TFormFunction textFn;
 
 QString q(const char16_t* s)
 {
@@ -28,10 +28,10 @@ TEST(FunctionText, FiltersReplaceSqlAndJsonCharacters)
         { u"", u"" },
     };
     for (const TextCase& c : cases) {
-        EXPECT_EQ(fn.filterStrSql(q(c.in)), q(c.out)) << q(c.in).toStdString();
-        EXPECT_EQ(fn.filterEnterTab(q(c.in)), q(c.out)) << q(c.in).toStdString();
+        EXPECT_EQ(textFn.filterStrSql(q(c.in)), q(c.out)) << q(c.in).toStdString();
+        EXPECT_EQ(textFn.filterEnterTab(q(c.in)), q(c.out)) << q(c.in).toStdString();
     }
-    EXPECT_EQ(fn.filterStr_Json(q(u"say \"hi\", <'x'>")), q(u"say “hi“, <'x'>"));
+    EXPECT_EQ(textFn.filterStr_Json(q(u"say \"hi\", <'x'>")), q(u"say “hi“, <'x'>"));
 }
 
 TEST(FunctionText, SeparatedFields)
@@ -49,7 +49,7 @@ TEST(FunctionText, SeparatedFields)
         { u"a,b", u"", 1 },
     };
     for (const Case& c : counts)
-        EXPECT_EQ(fn.getSubStrNum(q(c.s), q(c.sep)), c.count)
+        EXPECT_EQ(textFn.getSubStrNum(q(c.s), q(c.sep)), c.count)
             << q(c.s).toStdString() << " / " << q(c.sep).toStdString();
 
     struct FieldCase {
@@ -75,7 +75,7 @@ TEST(FunctionText, SeparatedFields)
         { u"abc", u"", 2, u"" },
     };
     for (const FieldCase& c : fields)
-        EXPECT_EQ(fn.getStr(q(c.s), q(c.sep), c.n), q(c.field)) << q(c.s).toStdString() << " field " << c.n;
+        EXPECT_EQ(textFn.getStr(q(c.s), q(c.sep), c.n), q(c.field)) << q(c.s).toStdString() << " field " << c.n;
 }
 
 TEST(FunctionText, RangesAndNumbers)
@@ -94,8 +94,8 @@ TEST(FunctionText, RangesAndNumbers)
         { u"", u"", u"" },
     };
     for (const Case& c : ranges) {
-        EXPECT_EQ(fn.getAreaBegin(q(c.s)), q(c.begin)) << q(c.s).toStdString();
-        EXPECT_EQ(fn.getAreaEnd(q(c.s)), q(c.end)) << q(c.s).toStdString();
+        EXPECT_EQ(textFn.getAreaBegin(q(c.s)), q(c.begin)) << q(c.s).toStdString();
+        EXPECT_EQ(textFn.getAreaEnd(q(c.s)), q(c.end)) << q(c.s).toStdString();
     }
 
     struct NumCase {
@@ -118,7 +118,7 @@ TEST(FunctionText, RangesAndNumbers)
         { u"１２", false },
     };
     for (const NumCase& c : numbers)
-        EXPECT_EQ(fn.IsNumeric(q(c.s)), c.numeric) << q(c.s).toStdString();
+        EXPECT_EQ(textFn.IsNumeric(q(c.s)), c.numeric) << q(c.s).toStdString();
 
     struct RoundCase {
         double f;
@@ -127,19 +127,19 @@ TEST(FunctionText, RangesAndNumbers)
     const RoundCase rounds[]
         = { { 2.0, 2 }, { 2.1, 3 }, { -1.5, 0 }, { 3, 3 }, { -2.0, -2 }, { 0.0, 0 }, { 1e12, INT_MAX } };
     for (const RoundCase& c : rounds)
-        EXPECT_EQ(fn.intoOne(c.f), c.r) << c.f;
+        EXPECT_EQ(textFn.intoOne(c.f), c.r) << c.f;
 
-    EXPECT_EQ(fn.max(-3, 2), 2);
-    EXPECT_EQ(fn.max(5, 2), 5);
-    EXPECT_EQ(fn.min(-3, 2), -3);
-    EXPECT_EQ(fn.min(5, 2), 2);
+    EXPECT_EQ(textFn.max(-3, 2), 2);
+    EXPECT_EQ(textFn.max(5, 2), 5);
+    EXPECT_EQ(textFn.min(-3, 2), -3);
+    EXPECT_EQ(textFn.min(5, 2), 2);
 }
 
 TEST(FunctionText, TabsAndIndenting)
 {
-    EXPECT_EQ(fn.getTabStr(3), "\t\t\t");
-    EXPECT_EQ(fn.getTabStr(0), "");
-    EXPECT_EQ(fn.getTabStr(-2), "");
+    EXPECT_EQ(textFn.getTabStr(3), "\t\t\t");
+    EXPECT_EQ(textFn.getTabStr(0), "");
+    EXPECT_EQ(textFn.getTabStr(-2), "");
 
     struct Case {
         const char16_t* s;
@@ -157,7 +157,7 @@ TEST(FunctionText, TabsAndIndenting)
         { u"x", 0, u"x" },
     };
     for (const Case& c : cases)
-        EXPECT_EQ(fn.addTabStr(q(c.s), c.n), q(c.out)) << q(c.s).toStdString();
+        EXPECT_EQ(textFn.addTabStr(q(c.s), c.n), q(c.out)) << q(c.s).toStdString();
 }
 
 TEST(FunctionText, EmptyZeroAndFlagConversions)
@@ -177,18 +177,18 @@ TEST(FunctionText, EmptyZeroAndFlagConversions)
         { u"\u3000", u"\u3000", u"\u3000", u"\u3000", u"\u3000" }, // an ideographic blank is text
     };
     for (const Case& c : cases) {
-        EXPECT_EQ(fn.emptyToZero(q(c.in)), q(c.emptyToZero)) << q(c.in).toStdString();
-        EXPECT_EQ(fn.zeroToEmpty(q(c.in)), q(c.zeroToEmpty)) << q(c.in).toStdString();
-        EXPECT_EQ(fn.NToEmpty(q(c.in)), q(c.nToEmpty)) << q(c.in).toStdString();
-        EXPECT_EQ(fn.emptyToN(q(c.in)), q(c.emptyToN)) << q(c.in).toStdString();
+        EXPECT_EQ(textFn.emptyToZero(q(c.in)), q(c.emptyToZero)) << q(c.in).toStdString();
+        EXPECT_EQ(textFn.zeroToEmpty(q(c.in)), q(c.zeroToEmpty)) << q(c.in).toStdString();
+        EXPECT_EQ(textFn.NToEmpty(q(c.in)), q(c.nToEmpty)) << q(c.in).toStdString();
+        EXPECT_EQ(textFn.emptyToN(q(c.in)), q(c.emptyToN)) << q(c.in).toStdString();
     }
 
-    EXPECT_EQ(fn.BooleanToString(true), "Y");
-    EXPECT_EQ(fn.BooleanToString(false), "N");
+    EXPECT_EQ(textFn.BooleanToString(true), "Y");
+    EXPECT_EQ(textFn.BooleanToString(false), "N");
     const std::pair<const char*, bool> flags[]
         = { { "Y", true }, { "y", false }, { " Y", false }, { "N", false }, { "1", false }, { "", false } };
     for (const auto& [text, value] : flags)
-        EXPECT_EQ(fn.getBoolean(QString::fromLatin1(text)), value) << text;
+        EXPECT_EQ(textFn.getBoolean(QString::fromLatin1(text)), value) << text;
 }
 
 TEST(FunctionText, TypeAndListMembership)
@@ -208,16 +208,16 @@ TEST(FunctionText, TypeAndListMembership)
         { u"x", u"", false },
     };
     for (const Case& c : cases)
-        EXPECT_EQ(fn.inType(q(c.type), q(c.all)), c.in)
+        EXPECT_EQ(textFn.inType(q(c.type), q(c.all)), c.in)
             << q(c.type).toStdString() << " in " << q(c.all).toStdString();
 
     const QStringList list { "a", " b", "" };
-    EXPECT_TRUE(fn.inStrList("a", list));
-    EXPECT_TRUE(fn.inStrList(" b", list));
-    EXPECT_FALSE(fn.inStrList("b", list));
-    EXPECT_FALSE(fn.inStrList("A", list));
-    EXPECT_FALSE(fn.inStrList("", list));
-    EXPECT_FALSE(fn.inStrList(" ", QStringList { " " }));
+    EXPECT_TRUE(textFn.inStrList("a", list));
+    EXPECT_TRUE(textFn.inStrList(" b", list));
+    EXPECT_FALSE(textFn.inStrList("b", list));
+    EXPECT_FALSE(textFn.inStrList("A", list));
+    EXPECT_FALSE(textFn.inStrList("", list));
+    EXPECT_FALSE(textFn.inStrList(" ", QStringList { " " }));
 
     struct LenCase {
         const char* db;
@@ -234,7 +234,7 @@ TEST(FunctionText, TypeAndListMembership)
         { "mysql", "longint", true },
     };
     for (const LenCase& c : lengths)
-        EXPECT_EQ(fn.isNoLength(c.db, c.type), c.noLength) << c.db << " " << c.type;
+        EXPECT_EQ(textFn.isNoLength(c.db, c.type), c.noLength) << c.db << " " << c.type;
 }
 
 TEST(FunctionText, PathWithoutExtension)
@@ -249,7 +249,7 @@ TEST(FunctionText, PathWithoutExtension)
         { u"noext", u"noext" },
     };
     for (const TextCase& c : cases)
-        EXPECT_EQ(fn.getPathFileNameStr(q(c.in)), q(c.out)) << q(c.in).toStdString();
+        EXPECT_EQ(textFn.getPathFileNameStr(q(c.in)), q(c.out)) << q(c.in).toStdString();
 }
 
 TEST(FunctionText, RandomDigitsReseedEveryCall)
@@ -260,17 +260,17 @@ TEST(FunctionText, RandomDigitsReseedEveryCall)
     random.draws = { 3, 9, 0, 17 };
     Clock::setInstance(&clock);
     Random::setInstance(&random);
-    EXPECT_EQ(fn.getRandomStr(5), "39073");
+    EXPECT_EQ(textFn.getRandomStr(5), "39073");
     EXPECT_EQ(random.lastSeed, 123456789u);
     clock.counter = 42;
-    EXPECT_EQ(fn.getRandomStr(0), "");
+    EXPECT_EQ(textFn.getRandomStr(0), "");
     EXPECT_EQ(random.lastSeed, 42u);
-    EXPECT_EQ(fn.getRandomStr(-1), "");
+    EXPECT_EQ(textFn.getRandomStr(-1), "");
     Random::setInstance(nullptr);
     Clock::setInstance(nullptr);
 
     // With the real generator: digits only, and the asked length.
-    const QString digits = fn.getRandomStr(40);
+    const QString digits = textFn.getRandomStr(40);
     ASSERT_EQ(digits.size(), 40);
     for (QChar ch : digits)
         EXPECT_TRUE(ch >= u'0' && ch <= u'9') << digits.toStdString();
@@ -292,7 +292,7 @@ TEST(FunctionText, FirstLettersOfChineseNames)
         { u"", u"" },
     };
     for (const TextCase& c : cases)
-        EXPECT_EQ(fn.Getpy(q(c.in)), q(c.out)) << q(c.in).toStdString();
+        EXPECT_EQ(textFn.Getpy(q(c.in)), q(c.out)) << q(c.in).toStdString();
 
     struct CodeCase {
         int code;
@@ -315,7 +315,7 @@ TEST(FunctionText, FirstLettersOfChineseNames)
     };
     for (const CodeCase& c : codes) {
         const QString hz = QString(QChar(c.code >> 8)) + QChar(c.code & 0xFF);
-        EXPECT_EQ(fn.GetPYIndexChar(hz), QLatin1Char(c.letter)) << std::hex << c.code;
+        EXPECT_EQ(textFn.GetPYIndexChar(hz), QLatin1Char(c.letter)) << std::hex << c.code;
     }
-    EXPECT_EQ(fn.GetPYIndexChar(QString(QChar(0xB0))), QLatin1Char(' '));
+    EXPECT_EQ(textFn.GetPYIndexChar(QString(QChar(0xB0))), QLatin1Char(' '));
 }

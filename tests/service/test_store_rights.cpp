@@ -18,16 +18,16 @@ using testservice::TestService;
 
 namespace {
 
-struct WireOp {
+struct RightsOp {
     QString name;
     QStringList args;
     QString server;
     QString method;
 };
 
-QList<WireOp> wireTable()
+QList<RightsOp> wireTable()
 {
-    QList<WireOp> ops;
+    QList<RightsOp> ops;
     QFile file(testsupport::dataDir() + "/wire/operations.txt");
     if (!file.open(QIODevice::ReadOnly))
         return ops;
@@ -107,10 +107,10 @@ protected:
 
     // Every operation of the table once, each argument "1" but a project id:
     // the code the store answered each.
-    std::map<QString, QString> callAll(const QList<WireOp>& ops)
+    std::map<QString, QString> callAll(const QList<RightsOp>& ops)
     {
         std::map<QString, QString> codes;
-        for (const WireOp& op : ops) {
+        for (const RightsOp& op : ops) {
             QStringList args;
             for (const QString& a : op.args)
                 args << (a.compare("projectid", Qt::CaseInsensitive) == 0 ? ws.gProjectId
@@ -139,7 +139,7 @@ protected:
 
 TEST_F(StoreRightsTest, EveryWriteIsRefusedWithoutTheSignUOnItsAreaAndReadsStayAllowed)
 {
-    const QList<WireOp> ops = wireTable();
+    const QList<RightsOp> ops = wireTable();
     ASSERT_GT(ops.size(), 150);
     const struct {
         QString user, password, project;
@@ -156,8 +156,8 @@ TEST_F(StoreRightsTest, EveryWriteIsRefusedWithoutTheSignUOnItsAreaAndReadsStayA
         SCOPED_TRACE((c.user + " in " + c.project).toStdString());
         loginAs(c.user, c.password, c.project);
         for (const auto& [name, code] : callAll(ops)) {
-            const WireOp& op
-                = *std::find_if(ops.begin(), ops.end(), [&](const WireOp& o) { return o.name == name; });
+            const RightsOp& op
+                = *std::find_if(ops.begin(), ops.end(), [&](const RightsOp& o) { return o.name == name; });
             const QString area
                 = op.method == "POST" && op.server != "user-centre" ? areaOfWrite(name) : QString();
             const bool mayChange = area.isEmpty() || c.changeable.contains(area);
@@ -171,8 +171,8 @@ TEST_F(StoreRightsTest, ARefusedWriteLeavesTheProjectAsItWas)
 {
     loginAs(testservice::demo::kTrialUser, testservice::demo::kTrialUser, testservice::demo::kProjectCode);
     const auto before = store.project(testservice::demo::kProjectCode)->lists;
-    QList<WireOp> writes;
-    for (const WireOp& op : wireTable())
+    QList<RightsOp> writes;
+    for (const RightsOp& op : wireTable())
         if (op.method == "POST" && op.server != "user-centre" && !areaOfWrite(op.name).isEmpty())
             writes << op;
     ASSERT_GT(writes.size(), 70);

@@ -3,6 +3,7 @@
 #include "common/TestSupport.h"
 #include "platform/HttpTransport.h"
 #include "platform/UserSettings.h"
+#include "service/ClientId.h"
 #include "service/OperationCalls.h"
 #include "service/UnitHttp.h"
 #include "service/Workspace.h"
@@ -13,8 +14,6 @@
 #include <gtest/gtest.h>
 
 namespace {
-
-const char* const kClientIdKey = "SOFTWARE\\qelvon\\pellmora";
 
 struct KeySpec {
     QString key;

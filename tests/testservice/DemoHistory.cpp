@@ -20,7 +20,7 @@ QByteArray page(const QStringList& paragraphs)
     return (html + QStringLiteral("</body></html>")).toUtf8();
 }
 
-QString objectName(const char* stamp, const char* digits)
+QString historyObjectName(const char* stamp, const char* digits)
 {
     return kProjectCode + QLatin1Char('/') + QLatin1String(stamp) + QLatin1Char('/') + QLatin1String(digits);
 }
@@ -30,12 +30,12 @@ QString objectName(const char* stamp, const char* digits)
 const std::vector<Version>& earlierVersions()
 {
     static const std::vector<Version> versions {
-        { Document::Requirement, QStringLiteral("601"), objectName("20240418090000", "60100002"),
+        { Document::Requirement, QStringLiteral("601"), historyObjectName("20240418090000", "60100002"),
             QStringLiteral("2024-04-18 09:00:00"),
             page({ QStringLiteral("项目概述"), QStringLiteral("本项目为演示用的网上下单系统。") }) },
-        { Document::Requirement, QStringLiteral("601"), objectName("20240415090000", "60100003"),
+        { Document::Requirement, QStringLiteral("601"), historyObjectName("20240415090000", "60100003"),
             QStringLiteral("2024-04-15 09:00:00"), page({ QStringLiteral("项目概述（草稿）") }) },
-        { Document::Note, QStringLiteral("701"), objectName("20240419170000", "70100002"),
+        { Document::Note, QStringLiteral("701"), historyObjectName("20240419170000", "70100002"),
             QStringLiteral("2024-04-19 17:00:00"), page({ QStringLiteral("启动会议程：介绍项目，分工。") }) },
     };
     return versions;

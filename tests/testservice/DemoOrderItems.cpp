@@ -9,11 +9,6 @@ namespace {
 
 using Json = nlohmann::ordered_json;
 
-std::string s(const QString& text)
-{
-    return text.toStdString();
-}
-
 struct DemoField {
     const char* code;
     const char* name;

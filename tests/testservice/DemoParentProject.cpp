@@ -9,11 +9,6 @@ namespace {
 
 using json = nlohmann::ordered_json;
 
-std::string enc(const char* text)
-{
-    return Store::encode(QString::fromUtf8(text)).toStdString();
-}
-
 json table(
     int id, const char* code, const char* name, const char* base, const char* updated, const char* baseTime)
 {
@@ -50,7 +45,7 @@ json field(int id, const char* code, const char* name, const char* type, const c
         { "isupdate2", "N" }, { "islist2", "N" }, { "updatetime", "2024-05-02 10:00:00" } };
 }
 
-json dictionaries()
+json parentDictionaries()
 {
     auto d = [](int id, const char* code, const char* name, const char* type, const char* base) {
         return json { { "datadictionaryid", std::to_string(id) }, { "code", code }, { "name", enc(name) },
@@ -66,7 +61,7 @@ json interfaceItem(int id, const char* code, const char* name, const char* base)
         { "interfacename", enc(name) }, { "base", base } };
 }
 
-json interfaceFolders()
+json parentInterfaceFolders()
 {
     return json::array({
         { { "folderid", "5301" }, { "pareantid", "0" }, { "foldername", enc("用户") },
@@ -105,7 +100,7 @@ json param(const char* kind, const char* code, const char* value, const char* na
 
 const char* const kObjectPrefix = "pm100000000000000003/20240501090000/";
 
-QString objectName(const char* digits)
+QString parentObjectName(const char* digits)
 {
     return QString::fromLatin1(kObjectPrefix) + QLatin1String(digits);
 }
@@ -119,7 +114,7 @@ json requirement(int id, const char* name, const QString& content)
 
 // A folder shared by name with the demo project, then a chain of folders nine
 // levels deep ("层级0" to "层级8"), with documents at levels 2, 8 and 9.
-json requirementFolders()
+json parentRequirementFolders()
 {
     json folders = json::array({ { { "requirementfolderid", "5500" }, { "pareantid", "0" },
         { "requirementfoldername", enc("总体需求") },
@@ -127,11 +122,11 @@ json requirementFolders()
     for (int level = 0; level < 9; ++level) {
         json docs = json::array();
         if (level == 1) {
-            docs.push_back(requirement(5601, "平台概述", objectName("10000001")));
+            docs.push_back(requirement(5601, "平台概述", parentObjectName("10000001")));
             docs.push_back(requirement(5604, "失效文档", lostParentObject()));
         }
         if (level == 7)
-            docs.push_back(requirement(5602, "深层说明", objectName("10000002")));
+            docs.push_back(requirement(5602, "深层说明", parentObjectName("10000002")));
         if (level == 8)
             docs.push_back(requirement(5603, "最深文档", QString()));
         const std::string name = "层级" + std::to_string(level);
@@ -147,17 +142,17 @@ json requirementFolders()
 const std::vector<ParentObject>& parentObjects()
 {
     static const std::vector<ParentObject> objects {
-        { objectName("10000001"),
+        { parentObjectName("10000001"),
             QByteArray("<!DOCTYPE HTML><html><body><p>\xe5\xb9\xb3\xe5\x8f\xb0\xe6\xa6\x82\xe8\xbf\xb0"
                        "</p></body></html>") },
-        { objectName("10000002"), QByteArray("<!DOCTYPE HTML><html><body><p>deep</p></body></html>") },
+        { parentObjectName("10000002"), QByteArray("<!DOCTYPE HTML><html><body><p>deep</p></body></html>") },
     };
     return objects;
 }
 
 QString lostParentObject()
 {
-    return objectName("99999999");
+    return parentObjectName("99999999");
 }
 
 void seedParentProject(Store& store)
@@ -171,7 +166,7 @@ void seedParentProject(Store& store)
     set(QStringLiteral("FieldsList/5104"),
         json::array({ field(5114, "code", "代码", "char", "6", "Y", "") }));
 
-    set(QStringLiteral("DataDictionaryList"), dictionaries());
+    set(QStringLiteral("DataDictionaryList"), parentDictionaries());
     set(QStringLiteral("DataDictionaryValueList/5201"),
         json::array({ { { "code", "1" }, { "name", enc("男") }, { "descs", "" } } }));
     set(QStringLiteral("DataDictionaryValueList/5202"),
@@ -181,7 +176,7 @@ void seedParentProject(Store& store)
         json::array({ { { "tablecode", "t_dept" }, { "tableid", "5101" }, { "tablename", "部门" },
             { "tablewhere", enc("state = 1") }, { "descs", enc("启用的部门") } } }));
 
-    set(QStringLiteral("InterfacesFolderList"), interfaceFolders());
+    set(QStringLiteral("InterfacesFolderList"), parentInterfaceFolders());
     set(QStringLiteral("InterfacesList/5401"),
         interfaceRecord("userInfo", "用户信息", "", "POST", "user/", ""));
     set(QStringLiteral("InterfacesList/5402"),
@@ -194,7 +189,7 @@ void seedParentProject(Store& store)
     set(QStringLiteral("InterfacesDetailListAll/5401"),
         json::array({ param("post", "userId", "", "用户", "bigint") }));
 
-    set(QStringLiteral("RequirementFolderList"), requirementFolders());
+    set(QStringLiteral("RequirementFolderList"), parentRequirementFolders());
 }
 
 void putParentDocuments(CloudServers& cloud)

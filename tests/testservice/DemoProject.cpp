@@ -7,11 +7,6 @@ namespace {
 
 using json = nlohmann::ordered_json;
 
-std::string enc(const char* text)
-{
-    return Store::encode(QString::fromUtf8(text)).toStdString();
-}
-
 json table(int id, const char* code, const char* name, const char* descs, const char* position)
 {
     return json { { "tableid", std::to_string(id) }, { "tablecode", code }, { "tablename", enc(name) },

@@ -37,11 +37,6 @@ QString get(const std::map<QString, QString>& p, const char* key)
     return Store::param(p, key);
 }
 
-std::string s(const QString& text)
-{
-    return text.toStdString();
-}
-
 } // namespace
 
 Store::Store() = default;

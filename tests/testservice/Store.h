@@ -132,4 +132,14 @@ private:
     int m_lastId = 900000;
 };
 
+// A text as the JSON library holds it; a text as the store keeps it.
+inline std::string s(const QString& text)
+{
+    return text.toStdString();
+}
+inline std::string enc(const char* text)
+{
+    return Store::encode(QString::fromUtf8(text)).toStdString();
+}
+
 } // namespace testservice

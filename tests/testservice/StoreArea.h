@@ -9,8 +9,9 @@
 // The store answers each area of the service (the relation diagram, the item
 // dialogs, the business library, ...) from a file of its own. An area is a
 // handler for the operations it knows and, optionally, the demo data it adds.
-// Adding an area: a file with its handler and seed, and one line in
-// StoreAreas.cpp.
+// Adding an area: a file with its handler and seed in a namespace named after
+// the area (the files compile in batches, where private names would clash),
+// and one line in StoreAreas.cpp.
 namespace testservice {
 
 struct AreaRequest {

@@ -5,15 +5,10 @@
 #include "testservice/StoreArea.h"
 
 namespace testservice {
-namespace {
+namespace business_area {
 
 using Json = nlohmann::ordered_json;
 using Params = Store::Params;
-
-std::string s(const QString& text)
-{
-    return text.toStdString();
-}
 
 // Nodes in one flat array in sibling order: id, level, parent, code, name,
 // descs, tag (encoded texts as sent) and, for functions, type, main, process.
@@ -467,11 +462,11 @@ void seed(Store& store)
     addDirection(store, QStringLiteral("0"), "flowstate", "流程状态", "通用", "草稿,审批中,已完成");
 }
 
-} // namespace
+} // namespace business_area
 
 StoreArea businessArea()
 {
-    return { "business library", handle, seed };
+    return { "business library", business_area::handle, business_area::seed };
 }
 
 } // namespace testservice

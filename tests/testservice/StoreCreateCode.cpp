@@ -5,7 +5,7 @@
 #include "testservice/StoreArea.h"
 
 namespace testservice {
-namespace {
+namespace create_code_area {
 
 using Json = nlohmann::ordered_json;
 
@@ -52,11 +52,11 @@ void seed(Store& store)
         }));
 }
 
-} // namespace
+} // namespace create_code_area
 
 StoreArea createCodeArea()
 {
-    return { "createcode", nullptr, seed };
+    return { "createcode", nullptr, create_code_area::seed };
 }
 
 } // namespace testservice

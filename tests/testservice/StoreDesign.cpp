@@ -4,15 +4,10 @@
 #include "testservice/StoreArea.h"
 
 namespace testservice {
-namespace {
+namespace design_area {
 
 using Json = nlohmann::ordered_json;
 using Params = Store::Params;
-
-std::string s(const QString& text)
-{
-    return text.toStdString();
-}
 
 Json& databases(StoreProject& project)
 {
@@ -182,11 +177,11 @@ std::optional<Reply> handle(Store& store, const AreaRequest& r)
     return std::nullopt;
 }
 
-} // namespace
+} // namespace design_area
 
 StoreArea designArea()
 {
-    return { "design", handle, nullptr };
+    return { "design", design_area::handle, nullptr };
 }
 
 } // namespace testservice

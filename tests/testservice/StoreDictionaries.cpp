@@ -4,15 +4,10 @@
 #include "testservice/StoreArea.h"
 
 namespace testservice {
-namespace {
+namespace dictionary_area {
 
 using Json = nlohmann::ordered_json;
 using Params = Store::Params;
-
-std::string s(const QString& text)
-{
-    return text.toStdString();
-}
 
 Json& listOf(StoreProject& project, const QString& path)
 {
@@ -199,11 +194,11 @@ std::optional<Reply> handle(Store& store, const AreaRequest& r)
     return dictionary(store, *project, r.op, r.params);
 }
 
-} // namespace
+} // namespace dictionary_area
 
 StoreArea dictionaryArea()
 {
-    return { "dictionaries", handle, nullptr };
+    return { "dictionaries", dictionary_area::handle, nullptr };
 }
 
 } // namespace testservice

@@ -8,7 +8,7 @@
 #include "testservice/StoreArea.h"
 
 namespace testservice {
-namespace {
+namespace documents_area {
 
 using Json = nlohmann::ordered_json;
 using Params = Store::Params;
@@ -29,11 +29,6 @@ const Shape kNotes { "NotesFolderList", "notesfolderid", "notesfoldername", "not
 
 const char kPublicSpace[] = "pm000000000000000001";
 const char kPrivateSpace[] = "pm000000000000000000";
-
-std::string s(const QString& text)
-{
-    return text.toStdString();
-}
 
 bool isSpace(const QString& projectid)
 {
@@ -219,11 +214,11 @@ void seed(Store& store)
     }
 }
 
-} // namespace
+} // namespace documents_area
 
 StoreArea documentsArea()
 {
-    return { "documents", handle, seed };
+    return { "documents", documents_area::handle, documents_area::seed };
 }
 
 } // namespace testservice

@@ -7,15 +7,10 @@
 #include "testservice/StoreArea.h"
 
 namespace testservice {
-namespace {
+namespace field_batch_area {
 
 using Json = nlohmann::ordered_json;
 using Params = Store::Params;
-
-std::string s(const QString& text)
-{
-    return text.toStdString();
-}
 
 // Every table of the project: (table element, its field list).
 template <typename F> void forEachTable(StoreProject& project, F f)
@@ -191,11 +186,11 @@ std::optional<Reply> handle(Store& store, const AreaRequest& r)
     return tableMultiSetup(*project, r.params);
 }
 
-} // namespace
+} // namespace field_batch_area
 
 StoreArea fieldBatchArea()
 {
-    return { "field batches", handle, demo::seedOrderItems };
+    return { "field batches", field_batch_area::handle, demo::seedOrderItems };
 }
 
 } // namespace testservice

@@ -25,11 +25,6 @@ namespace {
 
 using json = nlohmann::ordered_json;
 
-std::string enc(const char* text)
-{
-    return Store::encode(QString::fromUtf8(text)).toStdString();
-}
-
 json field(int id, const char* code, const char* name, const char* type, const char* length,
     const char* primaryKey, const char* notNull, const char* comment, const char* dictionary)
 {

@@ -4,7 +4,7 @@
 #include "testservice/StoreArea.h"
 
 namespace testservice {
-namespace {
+namespace grid_row_area {
 
 using Json = nlohmann::ordered_json;
 
@@ -51,11 +51,11 @@ std::optional<Reply> handle(Store& store, const AreaRequest& r)
     return std::nullopt;
 }
 
-} // namespace
+} // namespace grid_row_area
 
 StoreArea gridRowArea()
 {
-    return { "grid rows", handle, nullptr };
+    return { "grid rows", grid_row_area::handle, nullptr };
 }
 
 } // namespace testservice

@@ -6,7 +6,7 @@
 #include "testservice/StoreArea.h"
 
 namespace testservice {
-namespace {
+namespace import_area {
 
 using Json = nlohmann::ordered_json;
 
@@ -72,11 +72,11 @@ std::optional<Reply> handle(Store& store, const AreaRequest& r)
         Json::array({ pick(*d, { "requirementcode", "requirementname", "content", "version" }) }));
 }
 
-} // namespace
+} // namespace import_area
 
 StoreArea importArea()
 {
-    return { "import", handle, demo::seedParentProject };
+    return { "import", import_area::handle, demo::seedParentProject };
 }
 
 } // namespace testservice

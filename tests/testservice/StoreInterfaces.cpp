@@ -5,15 +5,10 @@
 #include "testservice/StoreArea.h"
 
 namespace testservice {
-namespace {
+namespace interface_area {
 
 using Json = nlohmann::ordered_json;
 using Params = Store::Params;
-
-std::string s(const QString& text)
-{
-    return text.toStdString();
-}
 
 // The members of a parameter after its kind, in the order the batch lists use.
 const char* const kParamMembers[]
@@ -400,11 +395,11 @@ void seed(Store& store)
         }
 }
 
-} // namespace
+} // namespace interface_area
 
 StoreArea interfaceArea()
 {
-    return { "interfaces", handle, seed };
+    return { "interfaces", interface_area::handle, interface_area::seed };
 }
 
 } // namespace testservice

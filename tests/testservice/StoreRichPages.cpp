@@ -6,7 +6,7 @@
 #include "testservice/StoreArea.h"
 
 namespace testservice {
-namespace {
+namespace rich_pages_area {
 
 using Json = nlohmann::ordered_json;
 
@@ -70,11 +70,11 @@ void seed(Store& store)
     }
 }
 
-} // namespace
+} // namespace rich_pages_area
 
 StoreArea richPagesArea()
 {
-    return { "richpages", handle, seed };
+    return { "richpages", rich_pages_area::handle, rich_pages_area::seed };
 }
 
 } // namespace testservice

@@ -5,7 +5,7 @@
 #include "testservice/StoreArea.h"
 
 namespace testservice {
-namespace {
+namespace view_area {
 
 using Json = nlohmann::ordered_json;
 
@@ -76,11 +76,6 @@ std::optional<Reply> handle(Store& store, const AreaRequest& r)
     if (r.op == QLatin1String("TablePosition") && r.listener == Listener::Project)
         return tablePosition(store, r.params);
     return std::nullopt;
-}
-
-std::string enc(const char* text)
-{
-    return Store::encode(QString::fromUtf8(text)).toStdString();
 }
 
 struct DemoField {
@@ -189,11 +184,11 @@ void seed(Store& store)
         { "descs", enc("关联图演示") }, { "tables", tables } });
 }
 
-} // namespace
+} // namespace view_area
 
 StoreArea viewArea()
 {
-    return { "view", handle, seed };
+    return { "view", view_area::handle, view_area::seed };
 }
 
 } // namespace testservice
