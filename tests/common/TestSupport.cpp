@@ -2,6 +2,7 @@
 
 #include "platform/UserSettings.h"
 
+#include <QDeadlineTimer>
 #include <ctime>
 
 namespace testsupport {
@@ -11,9 +12,17 @@ bool showActive(QWidget& window)
     window.show();
     if (!QTest::qWaitForWindowExposed(&window, kWaitMs))
         return false;
-    window.raise();
-    window.activateWindow();
-    return QTest::qWaitForWindowActive(&window, kWaitMs);
+    // A window manager still busy with another window (one just closed hands
+    // the focus back to the window below it) can pass over a request to
+    // activate this one, or undo it: ask again until this one is active.
+    QDeadlineTimer deadline(kWaitMs);
+    do {
+        window.raise();
+        window.activateWindow();
+        if (QTest::qWaitForWindowActive(&window, 500))
+            return true;
+    } while (!deadline.hasExpired());
+    return false;
 }
 
 QString dataDir()
