@@ -32,6 +32,10 @@ if(PELLMORA_SANITIZE)
     "LSAN_OPTIONS=suppressions=${CMAKE_SOURCE_DIR}/tests/lsan.supp:print_suppressions=0")
 endif()
 
+# A long test program runs as several ctest tests, each a share of its tests
+# (GoogleTest's sharding), so that ctest spreads it over the cores:
+# PM_TEST_SHARDS_<program> says how many; one by default. The programs cut
+# into most shares run longest, so their shares start first.
 function(pm_add_test_folder name)
   file(GLOB_RECURSE _srcs CONFIGURE_DEPENDS
        ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp ${CMAKE_CURRENT_SOURCE_DIR}/*.h)
@@ -40,18 +44,39 @@ function(pm_add_test_folder name)
   endif()
   add_executable(${name} ${_srcs})
   target_link_libraries(${name} PRIVATE testsupport ${ARGN})
-  add_test(NAME ${name} COMMAND ${name})
-  set(_env QT_QPA_PLATFORM=offscreen LC_ALL=C.UTF-8 ${PM_SANITIZER_ENV})
-  set_tests_properties(${name} PROPERTIES
-    ENVIRONMENT "${_env}"
-    LABELS offscreen
-    TIMEOUT 900)
-  if(PELLMORA_DESKTOP_TESTS AND name IN_LIST PM_WINDOW_TEST_PROGRAMS)
-    add_test(NAME ${name}-desktop COMMAND ${CMAKE_SOURCE_DIR}/tests/on-desktop $<TARGET_FILE:${name}>)
-    set(_env LC_ALL=C.UTF-8 ${PM_SANITIZER_ENV})
-    set_tests_properties(${name}-desktop PROPERTIES
-      ENVIRONMENT "${_env}"
-      LABELS desktop
-      TIMEOUT 900)
+  set(_shards 1)
+  if(DEFINED PM_TEST_SHARDS_${name})
+    set(_shards ${PM_TEST_SHARDS_${name}})
   endif()
+  set(_desktop OFF)
+  if(PELLMORA_DESKTOP_TESTS AND name IN_LIST PM_WINDOW_TEST_PROGRAMS)
+    set(_desktop ON)
+  endif()
+  math(EXPR _last "${_shards} - 1")
+  foreach(_shard RANGE ${_last})
+    if(_shards EQUAL 1)
+      set(_suffix "")
+      set(_shard_env "")
+    else()
+      math(EXPR _number "${_shard} + 1")
+      set(_suffix "-${_number}of${_shards}")
+      set(_shard_env GTEST_TOTAL_SHARDS=${_shards} GTEST_SHARD_INDEX=${_shard})
+    endif()
+    add_test(NAME ${name}${_suffix} COMMAND ${name})
+    set(_env QT_QPA_PLATFORM=offscreen LC_ALL=C.UTF-8 ${PM_SANITIZER_ENV} ${_shard_env})
+    set_tests_properties(${name}${_suffix} PROPERTIES
+      ENVIRONMENT "${_env}"
+      LABELS offscreen
+      COST ${_shards}
+      TIMEOUT 900)
+    if(_desktop)
+      add_test(NAME ${name}-desktop${_suffix} COMMAND ${CMAKE_SOURCE_DIR}/tests/on-desktop $<TARGET_FILE:${name}>)
+      set(_env LC_ALL=C.UTF-8 ${PM_SANITIZER_ENV} ${_shard_env})
+      set_tests_properties(${name}-desktop${_suffix} PROPERTIES
+        ENVIRONMENT "${_env}"
+        LABELS desktop
+        COST ${_shards}
+        TIMEOUT 900)
+    endif()
+  endforeach()
 endfunction()
