@@ -3,19 +3,25 @@
 #include "platform/UserSettings.h"
 
 #include <QDeadlineTimer>
+#include <QWindow>
 #include <ctime>
 
 namespace testsupport {
 
 bool showActive(QWidget& window)
 {
+    // A window hidden a moment before (a dialog that a test's driver held)
+    // can be mapped again before the window manager has seen it withdrawn, and
+    // it then stays unmapped: such a window is shown as a new one.
+    if (!window.isVisible() && window.windowHandle() && window.windowHandle()->handle())
+        window.windowHandle()->destroy();
+    QDeadlineTimer deadline(kWaitMs);
     window.show();
     if (!QTest::qWaitForWindowExposed(&window, kWaitMs))
         return false;
     // A window manager still busy with another window (one just closed hands
     // the focus back to the window below it) can pass over a request to
     // activate this one, or undo it: ask again until this one is active.
-    QDeadlineTimer deadline(kWaitMs);
     do {
         window.raise();
         window.activateWindow();
