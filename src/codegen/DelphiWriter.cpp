@@ -5,11 +5,6 @@
 #include "codegen/UnitCreateCode.h"
 #include "platform/Trim.h"
 
-namespace {
-
-
-} // namespace
-
 QString delphiPostValue(const FField& ff)
 {
     const QString head = QStringLiteral("    strlist_ParamPost.Add('") + ff.sCode + QStringLiteral("=' + ");

@@ -8,7 +8,6 @@
 
 namespace {
 
-
 // The statement line of a value by the field's type. A type other than int
 // and bigint is read from the request as text and bound as text, so that
 // every field the statement lists gets its parameter.

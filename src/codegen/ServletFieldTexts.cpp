@@ -375,7 +375,8 @@ QString getDictName(const FField& ff)
 QString yinhao(const FField& ff)
 {
     const FieldKind k = kindOf(ff.sDatatype);
-    return k == FieldKind::Int || k == FieldKind::Bigint || k == FieldKind::Decimal ? QString() : QStringLiteral("\"");
+    return k == FieldKind::Int || k == FieldKind::Bigint || k == FieldKind::Decimal ? QString()
+                                                                                    : QStringLiteral("\"");
 }
 
 QString getTableId(const nlohmann::ordered_json& jsonDb, const QString& tableCode)

@@ -24,7 +24,6 @@
 
 namespace {
 
-
 QString programFolder()
 {
     if (FormMain && !FormMain->gSystemPath.isEmpty())

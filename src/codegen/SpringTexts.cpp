@@ -455,7 +455,8 @@ std::vector<Replacement> buildSpringTexts(
         if (!ff.isPrimarykey) {
             appendItem(t[SpringPart::java_db_updatebyprimarykeyselective],
                 ifNotNull(QString(), w, w.code + QStringLiteral(" = ") + w.p), kCrLf);
-            appendItem(t[SpringPart::java_db_updatebyprimarykey], w.code + QStringLiteral(" = ") + w.p, setSep);
+            appendItem(
+                t[SpringPart::java_db_updatebyprimarykey], w.code + QStringLiteral(" = ") + w.p, setSep);
         }
         appendItem(t[SpringPart::java_db_map],
             ln(4,
@@ -471,7 +472,8 @@ std::vector<Replacement> buildSpringTexts(
             appendItem(t[SpringPart::java_requestentity_rw], requestAccessors(w), kBlankLine);
             const bool datetime = ff.sDatatype == QLatin1String("datetime");
             if (kind == SpringKind::Cloud)
-                appendItem(t[SpringPart::java_requestentity_query], datetime ? rangeQuery(w) : equalQuery(w), kBlankLine);
+                appendItem(t[SpringPart::java_requestentity_query], datetime ? rangeQuery(w) : equalQuery(w),
+                    kBlankLine);
             else if (!datetime && w.cap != QLatin1String("Departmentid"))
                 appendItem(t[SpringPart::java_requestentity_query], equalQuery(w), kBlankLine);
             appendItem(t[SpringPart::java_list_requestparam],
@@ -488,8 +490,10 @@ std::vector<Replacement> buildSpringTexts(
         appendItem(t[SpringPart::java_list_properties], QLatin1Char('"') + w.code + QLatin1Char('"'), comma);
     }
     if (workflow) {
-        appendItem(t[SpringPart::java_service_list_field], workflowButtons(QStringLiteral("dataMap")), kBlankLine);
-        appendItem(t[SpringPart::java_service_info_field], workflowButtons(QStringLiteral("infoMap")), kBlankLine);
+        appendItem(
+            t[SpringPart::java_service_list_field], workflowButtons(QStringLiteral("dataMap")), kBlankLine);
+        appendItem(
+            t[SpringPart::java_service_info_field], workflowButtons(QStringLiteral("infoMap")), kBlankLine);
     }
 
     std::vector<Replacement> out;

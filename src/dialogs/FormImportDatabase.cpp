@@ -70,7 +70,8 @@ void TFormImportDatabase::itemStep(QTreeWidgetItem* node)
         return;
     }
     const QString newTableId = QString::number(workspace().newTableId);
-    if (FormHttp->FieldsListImport(parentProjectId(), tableId) != kReplyOk || !workspace().gJsonFieldsImport) {
+    if (FormHttp->FieldsListImport(parentProjectId(), tableId) != kReplyOk
+        || !workspace().gJsonFieldsImport) {
         Dialogs::message(kFieldsFailed);
         return;
     }

@@ -47,7 +47,8 @@ std::optional<int> TFormImportInterface::containerStep(QTreeWidgetItem* node)
 void TFormImportInterface::itemStep(QTreeWidgetItem* node)
 {
     const QString interfaceId = nodeId(node);
-    const nlohmann::ordered_json* item = FormHttp->InterfacesListImport(parentProjectId(), interfaceId) == kReplyOk
+    const nlohmann::ordered_json* item
+        = FormHttp->InterfacesListImport(parentProjectId(), interfaceId) == kReplyOk
         ? lastRow(workspace().gJsonInterfacesImport)
         : nullptr;
     if (!item) {

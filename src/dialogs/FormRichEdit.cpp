@@ -330,8 +330,8 @@ bool TFormRichEdit::save()
     const QString code = requirement ? FormHttp->RequirementUpdateContent(m_itemId, object)
                                      : FormHttp->NotesUpdateContent(m_notesProjectId, m_itemId, object);
     if (code != QLatin1String("ok")) {
-        Dialogs::message(
-            code == QLatin1String("212") ? QStringLiteral("对象不存在！") : QString::fromUtf8(kRichSaveFailed));
+        Dialogs::message(code == QLatin1String("212") ? QStringLiteral("对象不存在！")
+                                                      : QString::fromUtf8(kRichSaveFailed));
         return false;
     }
     RichViewEdit->document()->setModified(false);

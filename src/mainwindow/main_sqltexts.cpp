@@ -24,7 +24,6 @@
 
 namespace {
 
-
 void toClipboard(const QString& text)
 {
     QGuiApplication::clipboard()->setText(text);

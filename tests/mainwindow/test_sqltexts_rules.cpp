@@ -385,9 +385,10 @@ TEST(ClipboardTexts, DictionaryDump)
                 { { "code", "state" }, { "name", urlEnc("状态") }, { "type", 0 } } }) } };
     const Json dynamicOnes = Json { { "code", "ok" },
         { "data",
-            Json::array({ { { "datadictionaryName", urlEnc("用户列表") }, { "datadictionaryCode", "userlist" },
-                { "tablecode", "t_user" }, { "tableid", "id" }, { "tablename", "user_name" },
-                { "tablewhere", urlEnc("state = 1") }, { "descs", urlEnc("在用") } } }) } };
+            Json::array(
+                { { { "datadictionaryName", urlEnc("用户列表") }, { "datadictionaryCode", "userlist" },
+                    { "tablecode", "t_user" }, { "tableid", "id" }, { "tablename", "user_name" },
+                    { "tablewhere", urlEnc("state = 1") }, { "descs", urlEnc("在用") } } }) } };
     const QString valuesPart = "性别\t1\tsex\t1\t男\t\t1\r\n"
                                "性别\t2\tsex\t2\t女\t备注 含 两行\t2\r\n"
                                "\r\n*************************\r\n\r\n"

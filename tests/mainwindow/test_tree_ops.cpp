@@ -142,7 +142,8 @@ TEST_F(TreeOpsTest, DeleteDatabaseAndNotes)
     answer(R"({"code":"ok"})");
     QStringList order;
     EXPECT_TRUE(runDelete(
-        DeleteOp::Db, ws, http, tree, [&] { order << "memos"; }, [&] { order << "grid:" + treeLabels(tree); }));
+        DeleteOp::Db, ws, http, tree, [&] { order << "memos"; },
+        [&] { order << "grid:" + treeLabels(tree); }));
     EXPECT_EQ(order, QStringList({ "memos", "grid:log, c" }));
     ASSERT_EQ((*ws.gJsonDb)["data"].size(), 1u);
     EXPECT_EQ((*ws.gJsonDb)["data"][0]["databaseid"], "2");

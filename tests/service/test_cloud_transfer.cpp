@@ -166,7 +166,8 @@ TEST_F(CloudTransferTest, StaleCredentialsAndMisdatedRequestsGiveTwo)
         cloud.setClockOffset(60 * c.storeMinutes);
         const QString local = dir.filePath(QStringLiteral("down"));
         QFile::remove(local);
-        EXPECT_EQ(http.downLoadCloudFile(kTransferObject, local), c.code) << c.clientMinutes << " " << c.storeMinutes;
+        EXPECT_EQ(http.downLoadCloudFile(kTransferObject, local), c.code)
+            << c.clientMinutes << " " << c.storeMinutes;
         EXPECT_EQ(QFile::exists(local), c.code == std::string("0"));
     }
 }
@@ -180,7 +181,8 @@ TEST_F(CloudTransferTest, StorageRefusalsOfUploads)
     EXPECT_EQ(http.upLoadCloudFile(local, kTransferObject), "1");
     EXPECT_FALSE(cloud.object(kTransferObject));
     cloud.scriptOnce(CloudListener::Store, CloudReply { 500, "internal error", "text/html" });
-    EXPECT_EQ(http.downLoadCloudFile(kTransferObject, dir.filePath(QStringLiteral("down"))), "2"); // body is not XML
+    EXPECT_EQ(http.downLoadCloudFile(kTransferObject, dir.filePath(QStringLiteral("down"))),
+        "2"); // body is not XML
     EXPECT_EQ(dialogs.texts(), QStringList({ "上传文件出错：" + local, "下载文件出错：" + kTransferObject }));
 }
 
@@ -205,7 +207,8 @@ TEST_F(CloudTransferTest, CredentialsAreReusedForThirtyMinutes)
     for (const Step& s : steps) {
         clock.local = start.addSecs(s.secondsAfterFirst);
         cloud.setClockOffset(s.secondsAfterFirst);
-        EXPECT_TRUE(transfer.downLoadFile(kTransferObject, dir.filePath(QStringLiteral("d")))) << s.secondsAfterFirst;
+        EXPECT_TRUE(transfer.downLoadFile(kTransferObject, dir.filePath(QStringLiteral("d"))))
+            << s.secondsAfterFirst;
         EXPECT_EQ(tokenRequests(), s.tokenRequests) << s.secondsAfterFirst;
     }
     EXPECT_EQ(ws.gTokenLocalTime, start.addSecs(60 * 60));

@@ -75,7 +75,8 @@ TEST(FunctionText, SeparatedFields)
         { u"abc", u"", 2, u"" },
     };
     for (const FieldCase& c : fields)
-        EXPECT_EQ(textFn.getStr(q(c.s), q(c.sep), c.n), q(c.field)) << q(c.s).toStdString() << " field " << c.n;
+        EXPECT_EQ(textFn.getStr(q(c.s), q(c.sep), c.n), q(c.field))
+            << q(c.s).toStdString() << " field " << c.n;
 }
 
 TEST(FunctionText, RangesAndNumbers)
