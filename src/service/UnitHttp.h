@@ -39,13 +39,13 @@ struct FieldValueTargets {
     JsonRef gJsonFields;
 };
 
+// What a call returns when the service did what was asked.
+inline const QString kReplyOk = QStringLiteral("ok");
+
 // The client of the service's HTTP interface: one public operation per
 // endpoint. Each returns the reply's code as text and never throws: a failed
 // POST gives "", a failed GET the code as far as it was read. Lists, details
 // and new ids are left in the workspace given at construction.
-// What a call returns when the service did what was asked.
-inline const QString kReplyOk = QStringLiteral("ok");
-
 class TFormHttp {
 public:
     explicit TFormHttp(Workspace& workspace);
