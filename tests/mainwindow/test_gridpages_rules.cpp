@@ -4,8 +4,8 @@
 #include "common/TestSupport.h"
 #include "controls/UnitDataGrid.h"
 #include "mainwindow/GridPages.h"
+#include "testservice/Store.h"
 
-#include <QUrl>
 #include <gtest/gtest.h>
 
 namespace {
@@ -13,10 +13,7 @@ namespace {
 using namespace gridpages;
 using Json = nlohmann::ordered_json;
 
-std::string enc(const char* s)
-{
-    return QString::fromUtf8(QUrl::toPercentEncoding(QString::fromUtf8(s))).toStdString();
-}
+using testservice::enc;
 
 QString captions(const GridColumns& columns)
 {

@@ -7,18 +7,15 @@
 #include "mainwindow/ClipboardTexts.h"
 #include "mainwindow/CreateItem.h"
 #include "mainwindow/SqlScript.h"
+#include "testservice/Store.h"
 
-#include <QUrl>
 #include <gtest/gtest.h>
 
 namespace {
 
 using Json = nlohmann::ordered_json;
 
-std::string urlEnc(const char* s)
-{
-    return QString::fromUtf8(QUrl::toPercentEncoding(QString::fromUtf8(s))).toStdString();
-}
+using testservice::enc;
 
 FField column(const char* code, const char* type, const char* length, const char* precisions,
     const char* defaultValue, bool notNull = false, bool addOne = false)
@@ -95,7 +92,7 @@ Json scriptDatabases(bool numbers)
 {
     auto id = [numbers](int v) { return numbers ? Json(v) : Json(std::to_string(v)); };
     auto table = [&](int tableId, const char* code, const char* name) {
-        return Json { { "tableid", id(tableId) }, { "tablecode", code }, { "tablename", urlEnc(name) } };
+        return Json { { "tableid", id(tableId) }, { "tablecode", code }, { "tablename", enc(name) } };
     };
     return Json { { "code", "ok" },
         { "data",
@@ -112,9 +109,9 @@ Json scriptFields(bool numbers)
     auto id = [numbers](int v) { return numbers ? Json(v) : Json(std::to_string(v)); };
     auto field = [&](int tableId, const char* code, const char* type, Json length, const char* precisions,
                      const char* key, const char* notNull, const char* defaultValue, const char* addOne) {
-        return Json { { "tableid", id(tableId) }, { "code", code }, { "name", urlEnc("名") },
+        return Json { { "tableid", id(tableId) }, { "code", code }, { "name", enc("名") },
             { "datatype", type }, { "length", length }, { "precisions", precisions }, { "primarykey", key },
-            { "notnull", notNull }, { "defaultvalue", defaultValue }, { "comment", urlEnc("注释") },
+            { "notnull", notNull }, { "defaultvalue", defaultValue }, { "comment", enc("注释") },
             { "isaddone", addOne } };
     };
     auto len = [numbers](int v) { return numbers ? Json(v) : Json(std::to_string(v)); };
@@ -319,7 +316,7 @@ Json interfaceFolders()
 {
     auto item = [](int id, const char* code, const char* name, const char* type) {
         return Json { { "interfaceid", std::to_string(id) }, { "interfacecode", code },
-            { "interfacename", urlEnc(name) }, { "interfactype", type } };
+            { "interfacename", enc(name) }, { "interfactype", type } };
     };
     return Json { { "code", "ok" },
         { "data",
@@ -372,23 +369,22 @@ TEST(ClipboardTexts, DictionaryDump)
 {
     const Json values = Json { { "code", "ok" },
         { "data",
-            Json::array({ { { "datadictionaryName", urlEnc("性别") }, { "datadictionaryCode", "sex" },
-                              { "datadictionaryvalueCode", "1" }, { "datadictionaryvalueName", urlEnc("男") },
+            Json::array({ { { "datadictionaryName", enc("性别") }, { "datadictionaryCode", "sex" },
+                              { "datadictionaryvalueCode", "1" }, { "datadictionaryvalueName", enc("男") },
                               { "datadictionaryvalueDescs", "" }, { "ordernumber", "1" } },
-                { { "datadictionaryName", urlEnc("性别") }, { "datadictionaryCode", "sex" },
-                    { "datadictionaryvalueCode", "2" }, { "datadictionaryvalueName", urlEnc("女") },
-                    { "datadictionaryvalueDescs", urlEnc("备注\t含\r\n两行") }, { "ordernumber", 2 } } }) } };
+                { { "datadictionaryName", enc("性别") }, { "datadictionaryCode", "sex" },
+                    { "datadictionaryvalueCode", "2" }, { "datadictionaryvalueName", enc("女") },
+                    { "datadictionaryvalueDescs", enc("备注\t含\r\n两行") }, { "ordernumber", 2 } } }) } };
     const Json dictionaries = Json { { "code", "ok" },
         { "data",
-            Json::array({ { { "code", "sex" }, { "name", urlEnc("性别") }, { "type", "0" } },
-                { { "code", "userlist" }, { "name", urlEnc("用户列表") }, { "type", "1" } },
-                { { "code", "state" }, { "name", urlEnc("状态") }, { "type", 0 } } }) } };
+            Json::array({ { { "code", "sex" }, { "name", enc("性别") }, { "type", "0" } },
+                { { "code", "userlist" }, { "name", enc("用户列表") }, { "type", "1" } },
+                { { "code", "state" }, { "name", enc("状态") }, { "type", 0 } } }) } };
     const Json dynamicOnes = Json { { "code", "ok" },
         { "data",
-            Json::array(
-                { { { "datadictionaryName", urlEnc("用户列表") }, { "datadictionaryCode", "userlist" },
-                    { "tablecode", "t_user" }, { "tableid", "id" }, { "tablename", "user_name" },
-                    { "tablewhere", urlEnc("state = 1") }, { "descs", urlEnc("在用") } } }) } };
+            Json::array({ { { "datadictionaryName", enc("用户列表") }, { "datadictionaryCode", "userlist" },
+                { "tablecode", "t_user" }, { "tableid", "id" }, { "tablename", "user_name" },
+                { "tablewhere", enc("state = 1") }, { "descs", enc("在用") } } }) } };
     const QString valuesPart = "性别\t1\tsex\t1\t男\t\t1\r\n"
                                "性别\t2\tsex\t2\t女\t备注 含 两行\t2\r\n"
                                "\r\n*************************\r\n\r\n"
