@@ -26,6 +26,7 @@
 #include <QDialog>
 #include <QPlainTextEdit>
 #include <QPointer>
+#include <QTabWidget>
 #include <QVariant>
 #include <utility>
 #include <vector>
@@ -131,6 +132,18 @@ protected:
     }
 
     template <class T> T* held() const { return qobject_cast<T*>(dialog.data()); }
+
+    // The database page with table `tableId` clicked in the tree and its test
+    // data shown on the test-data tab, where the page's 编辑 opens the editor.
+    static void showTableTestData(TFormMain& w, int tableId)
+    {
+        w.selectPage(1);
+        w.initDb();
+        selectNode(w.TreeViewDb, tableId, false);
+        w.TreeViewDbClick();
+        w.PageControlTable->setCurrentIndex(2);
+        w.LoadDbTestData();
+    }
 
     FixedClock clock;
     QPointer<QDialog> dialog;

@@ -3,7 +3,6 @@
 // edits a row and nothing saves.
 #include "DialogFixture.h"
 
-#include "controls/ProjectTree.h"
 #include "controls/UnitDataGrid.h"
 #include "dialogs/FormDbTestDataEdit.h"
 #include "dialogs/FormInterfaceValue.h"
@@ -71,14 +70,7 @@ protected:
 TEST_F(ReadOnlyUserTest, TheTestDataEditorOpensReadOnly)
 {
     TFormMain& w = openAsReadOnlyUser();
-    w.selectPage(1);
-    w.initDb();
-    for (QTreeWidgetItem* n : w.TreeViewDb->allNodes())
-        if (TProjectTree::nodeData(n) == 103 && TProjectTree::nodeImage(n) != 0)
-            w.TreeViewDb->setSelected(n);
-    w.TreeViewDbClick();
-    w.PageControlTable->setCurrentIndex(2);
-    w.LoadDbTestData();
+    showTableTestData(w, 103);
     ASSERT_GT(w.gridDbTestData->RowCount(), 2);
 
     modal.then(hold());

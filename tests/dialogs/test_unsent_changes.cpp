@@ -72,16 +72,7 @@ protected:
                 selectDictionary(w, id);
             };
         };
-        const auto onTable = [](TFormMain& w) {
-            w.selectPage(1);
-            w.initDb();
-            for (QTreeWidgetItem* n : w.TreeViewDb->allNodes())
-                if (TProjectTree::nodeData(n) == 103 && TProjectTree::nodeImage(n) != 0)
-                    w.TreeViewDb->setSelected(n);
-            w.TreeViewDbClick();
-            w.PageControlTable->setCurrentIndex(2);
-            w.LoadDbTestData();
-        };
+        const auto onTable = [](TFormMain& w) { showTableTestData(w, 103); };
         const auto onInterface = [](TFormMain& w) {
             w.selectPage(2);
             w.initInterfaces();
