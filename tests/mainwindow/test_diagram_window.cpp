@@ -37,12 +37,17 @@ protected:
     }
 
     // The demo project's database page, the diagram tab showing the shop
-    // database after a click on it in the tree.
-    TFormMain& openDiagram(bool readOnly = false)
+    // database after a click on it in the tree. A valid `fixedSize` is the
+    // window's size from before it is shown, so that no window manager has to
+    // grant it.
+    TFormMain& openDiagram(bool readOnly = false, QSize fixedSize = QSize())
     {
         writeConfig();
         TFormMain& w = start();
-        w.resize(1200, 800);
+        if (fixedSize.isValid())
+            w.setFixedSize(fixedSize);
+        else
+            w.resize(1200, 800);
         w.show();
         modal.then(readOnly ? loginWith(demo::kTrialUser, demo::kTrialUser)
                             : loginWith(demo::kUser, demo::kPassword));
@@ -210,9 +215,8 @@ TEST_F(DiagramTest, TheShopDatabaseShowsEveryTableOnTheGridOrOnItsStoredPlace)
 // sees every one of its tables whole, without scrolling.
 TEST_F(DiagramTest, TheDemoTablesAreInViewWhenTheDiagramOpens)
 {
-    TFormMain& w = openDiagram();
-    w.resize(1024, 640);
-    ASSERT_TRUE(testsupport::waitFor([&] { return w.size() == QSize(1024, 640); }));
+    TFormMain& w = openDiagram(false, QSize(1024, 640));
+    ASSERT_EQ(w.size(), QSize(1024, 640));
     clickDatabase(w, 11);
     ASSERT_EQ(boxes(w).size(), 3);
     ASSERT_EQ(w.jForm->pos(), QPoint(-3000, -3000));
