@@ -167,6 +167,51 @@ TEST_F(SenderTest, EachHeaderGoesAsNameColonValueWithNoBlank)
     EXPECT_FALSE(bytes.contains("X-Empty")) << bytes.toStdString();
 }
 
+// A long form can be tried against the echo server: one as long as the
+// longest reply the sender shows whole comes back whole in the echo; a longer
+// one is refused.
+TEST_F(SenderTest, AFormAsLongAsTheLongestReplyShownIsEchoedWhole)
+{
+    TFormMain& w = openDemoProject();
+    w.ComboBoxSelType->setCurrentText("text");
+    const QString url = echo.baseAddress() + QStringLiteral("user/save");
+    const struct {
+        qsizetype bytes;
+        int status;
+    } cases[]
+        = { { 8 * 1024 + 1, 200 }, { sender::kShownReplyBytes, 200 }, { sender::kShownReplyBytes + 1, 413 } };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.bytes);
+        // "a=" and the value: a body of exactly c.bytes.
+        const std::vector<sender::Row> rows { { "a", QString(c.bytes - 2, QLatin1Char('x')) } };
+        const QByteArray body = "a=" + QByteArray(c.bytes - 2, 'x');
+        setRows(w.gridParamPost, rows);
+        dialogs.clear();
+        echo.clearLog();
+        w.ComboBoxInterfactype->setCurrentText("POST");
+        w.EditUrl->setText(url);
+        w.ButtonSend->click();
+        const QStringList said
+            = c.status == 200 ? QStringList() : QStringList { QStringLiteral("连接网络失败！") };
+        EXPECT_EQ(dialogs.texts(), said);
+        ASSERT_EQ(echo.requests().size(), c.status == 200 ? 1u : 0u);
+        if (c.status == 200) {
+            EXPECT_EQ(echo.requests().back().body, body);
+            EXPECT_TRUE(w.current_sel.startsWith(QStringLiteral("{\"method\":\"POST\""))) << c.bytes;
+        }
+
+        // The whole echo, past what the reply box shows.
+        const HttpResponse echoed
+            = HttpTransport::instance().send(sender::buildRequest("POST", url, {}, rows, false));
+        ASSERT_EQ(echoed.status, c.status);
+        if (c.status == 200) {
+            const auto json = nlohmann::ordered_json::parse(echoed.body.toStdString(), nullptr, false);
+            ASSERT_TRUE(json.is_object());
+            EXPECT_EQ(json.value("body", std::string()), body.toStdString());
+        }
+    }
+}
+
 TEST_F(SenderTest, FailuresAndAwkwardRepliesShowAMessageOrText)
 {
     TFormMain& w = openDemoProject();

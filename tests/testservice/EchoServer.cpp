@@ -19,6 +19,10 @@ const char kPage[] = R"(<html><head><meta charset="utf-8"><title>接口回显</t
 <table border="1"><tr><th>方法</th><th>路径</th></tr><tr><td>%1</td><td>%2</td></tr></table>
 <p><a href="http://example.invalid/">链接不会被打开</a></p></body></html>)";
 
+// The longest body taken: as long as the longest reply the request sender
+// shows whole, so that a form of that size can be tried in it.
+constexpr size_t kLongestBody = 1024 * 1024;
+
 } // namespace
 
 struct EchoServer::Impl {
@@ -126,10 +130,23 @@ EchoServer::EchoServer(int port)
     : d(std::make_unique<Impl>())
 {
     const auto handler = [this](const httplib::Request& req, httplib::Response& res) { d->handle(req, res); };
+    // A handler that reads the body itself: before any other handler runs, the
+    // library answers 413 to a form of more than 8 KB.
+    const auto reading
+        = [this](const httplib::Request& req, httplib::Response& res, const httplib::ContentReader& read) {
+              httplib::Request whole = req;
+              // The library has set the status (413 past kLongestBody) when it fails.
+              if (read([&whole](const char* data, size_t length) {
+                      whole.body.append(data, length);
+                      return true;
+                  }))
+                  d->handle(whole, res);
+          };
+    d->server.set_payload_max_length(kLongestBody);
     d->server.Get(".*", handler);
-    d->server.Post(".*", handler);
-    d->server.Put(".*", handler);
-    d->server.Delete(".*", handler);
+    d->server.Post(".*", reading);
+    d->server.Put(".*", reading);
+    d->server.Delete(".*", reading);
     // Its port is kept across the demo's restarts (see TestService).
     d->server.set_socket_options([](socket_t sock) {
         const int yes = 1;

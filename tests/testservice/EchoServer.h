@@ -8,7 +8,8 @@
 
 // A server the request sender can call, on 127.0.0.1: it logs every request
 // raw and answers with what it received, as JSON (method, target, headers,
-// body), except on a few paths that give the replies a sender must cope with:
+// body; a body, a form too, of up to 1 MiB, a longer one answered 413),
+// except on a few paths that give the replies a sender must cope with:
 //   .../page.html       an HTML page
 //   .../status/<n>      status n with a short text
 //   .../gbk             Chinese text in GBK, named by the Content-Type
