@@ -133,6 +133,25 @@ std::vector<TableDef> realisticTables()
         f("action", "varchar", { "isnew", "isupdate", "islist", "isinfo" }),
         f("result", "varchar", { "isnew", "isupdate", "islist", "isinfo" }),
     });
+    // Checked for duplicates: a key the servlet numbers, a creation time
+    // and an entered code.
+    const Json checks = Json::array({
+        f("id", "int", { "primarykey", "notnull", "isrealkey", "isdelete", "isinfo", "checkduplication" }),
+        f("made", "datetime", { "iscreatetime", "isnew", "checkduplication" }),
+        f("code", "varchar", { "isnew", "isupdate", "islist", "checkduplication" }),
+    });
+    // Names as users type them: quotes, backslashes, line breaks, the end
+    // of a block comment and a Unicode escape; codes in Chinese.
+    auto named = [](const char* code, std::initializer_list<const char*> flags, const char* name) {
+        return fieldJson(QString::fromUtf8(code), "varchar", flags, QString::fromUtf8(name));
+    };
+    const Json names = Json::array({
+        fieldJson("id", "int", { "primarykey", "notnull", "isrealkey", "isaddone", "isdelete", "isinfo" }),
+        named("title", { "isnew", "isupdate", "islist", "isinfo", "isfilter" }, "标\"题\"\\"),
+        named("note", { "isnew", "isupdate", "islist", "isinfo", "isfilter" }, "备注\r\nint x = 1;\rint y;"),
+        named("memo", { "isnew", "isupdate", "islist", "isinfo" }, "*/ 说明 /* \\u000a int z; \\"),
+        named("名称", { "isnew", "isupdate", "islist", "isinfo", "isfilter" }, "'名'\\'"),
+    });
     return {
         { 901, "Contract", "合同", contract },
         { 902, "ContractDetail", "合同明细", detail },
@@ -143,6 +162,8 @@ std::vector<TableDef> realisticTables()
         { 907, "t_nonew", "不可新建", noNew },
         { 908, "t_coded", "编码", coded },
         { 909, "t_oplog", "操作日志", oplog },
+        { 910, "t_checks", "校验", checks },
+        { 911, "t_names", "名\"称*/\r\n\\u000a", names },
     };
 }
 
@@ -298,6 +319,14 @@ TEST_F(JavaCompileTest, ServletRunsWithAndWithoutMultiTerminalBuild)
                                              "\t\t\t\t\t\tif (insertColumns.length == 0) {")));
     EXPECT_TRUE(
         text.contains(QStringLiteral("CommFunc.writeResult(response, \"998\", \"没有可新建的字段!\");")));
+
+    // A table without an auto-numbered column asks for no maximum: the
+    // query would read "max()".
+    QFile visit(dir.path() + QStringLiteral("/kept/plain/t_visit/T_visitNew.java"));
+    ASSERT_TRUE(visit.open(QIODevice::ReadOnly));
+    const QString visitText = QString::fromUtf8(visit.readAll());
+    EXPECT_FALSE(visitText.contains(QStringLiteral("max()"))) << visitText.toStdString();
+    EXPECT_TRUE(visitText.contains(QStringLiteral("String maxIdColumn = \"\";")));
 }
 
 TEST_F(JavaCompileTest, SpringCloudAndSpringBootTreesBuild)
