@@ -121,11 +121,12 @@ const QSet<QString>& keywords()
 const QSet<QString>& javaLangClasses()
 {
     static const QSet<QString> names { QStringLiteral("Boolean"), QStringLiteral("Byte"),
-        QStringLiteral("Character"), QStringLiteral("Class"), QStringLiteral("Double"), QStringLiteral("Enum"),
-        QStringLiteral("Float"), QStringLiteral("Integer"), QStringLiteral("Long"), QStringLiteral("Math"),
-        QStringLiteral("Number"), QStringLiteral("Object"), QStringLiteral("Runtime"), QStringLiteral("Short"),
-        QStringLiteral("StrictMath"), QStringLiteral("String"), QStringLiteral("StringBuffer"),
-        QStringLiteral("StringBuilder"), QStringLiteral("System"), QStringLiteral("Thread") };
+        QStringLiteral("Character"), QStringLiteral("Class"), QStringLiteral("Double"),
+        QStringLiteral("Enum"), QStringLiteral("Float"), QStringLiteral("Integer"), QStringLiteral("Long"),
+        QStringLiteral("Math"), QStringLiteral("Number"), QStringLiteral("Object"), QStringLiteral("Runtime"),
+        QStringLiteral("Short"), QStringLiteral("StrictMath"), QStringLiteral("String"),
+        QStringLiteral("StringBuffer"), QStringLiteral("StringBuilder"), QStringLiteral("System"),
+        QStringLiteral("Thread") };
     return names;
 }
 
@@ -394,7 +395,8 @@ QStringList javaClashingNames(const QString& source)
         if (!types.contains(q.name) && !javaLangClasses().contains(q.name))
             continue;
         for (const Declaration& d : all)
-            if (d.name == q.name && d.type != q.name && (d.field || d.at < q.at) && s.encloses(d.block, q.block))
+            if (d.name == q.name && d.type != q.name && (d.field || d.at < q.at)
+                && s.encloses(d.block, q.block))
                 out << q.name;
     }
     // A local variable or parameter with the name of a field of its class

@@ -85,8 +85,8 @@ QString dropdownLine(const FField& ff, const QStringList& strListDictionary)
 {
     const QString dict = Trim(ff.sDictionarycode);
     const QString source = strListDictionary.contains(dict) ? QStringLiteral("dictionary.") + dict : dict;
-    return replaceLine(
-        ff, QStringLiteral("CommFunc.getDropdownList(") + q(javaStringText(source)) + QStringLiteral(", 0, 7)"));
+    return replaceLine(ff,
+        QStringLiteral("CommFunc.getDropdownList(") + q(javaStringText(source)) + QStringLiteral(", 0, 7)"));
 }
 
 QString replaceFromRow(const FField& ff)
@@ -251,9 +251,11 @@ QString javaSqlParam2(const FField& ff, int& order)
             + javaComment(ff.sName);
     // The logged-on user's id is text whatever the column's type.
     if (ff.iscreateuser || ff.isupdateuser)
-        return QStringLiteral("ps.setString(") + number + QStringLiteral(", logonUserid);// ") + javaComment(ff.sName);
+        return QStringLiteral("ps.setString(") + number + QStringLiteral(", logonUserid);// ")
+            + javaComment(ff.sName);
     return QStringLiteral("ps.set") + QLatin1String(javaTypeOf(kindOf(ff.sDatatype)).setter)
-        + QLatin1Char('(') + number + QStringLiteral(", ") + ff.sCode + QStringLiteral(");// ") + javaComment(ff.sName);
+        + QLatin1Char('(') + number + QStringLiteral(", ") + ff.sCode + QStringLiteral(");// ")
+        + javaComment(ff.sName);
 }
 
 QString javaSqlParamFilter(const FField& ff, int& order)
@@ -327,9 +329,9 @@ QString javaDataList2(const FField& ff, bool isChangeToName, const QString& sCod
             dict = dynamicDictName(dict);
         if (asciiLower(ff.sCode) == QLatin1String("flowstatus"))
             dict = QStringLiteral("WorkflowDefinition");
-        return head + q(ff.sCode + sCodeStr) + QStringLiteral(", CommFunc.getNameById(") + q(javaStringText(dict))
-            + QStringLiteral(", rs.getInt(") + q(ff.sCode) + QStringLiteral("))") + tail
-            + QStringLiteral("_名称");
+        return head + q(ff.sCode + sCodeStr) + QStringLiteral(", CommFunc.getNameById(")
+            + q(javaStringText(dict)) + QStringLiteral(", rs.getInt(") + q(ff.sCode) + QStringLiteral("))")
+            + tail + QStringLiteral("_名称");
     }
     const QString col = q(ff.sCode);
     QString value;
@@ -374,8 +376,8 @@ QString javaFilterWhereByRequest(const FField& ff)
         op = QStringLiteral(">=,<=");
     }
     return QStringLiteral("paList.add(new WhereDTO(") + q(ff.sCode) + QStringLiteral(", ") + ff.sCode
-        + QStringLiteral(", ") + q(type) + QStringLiteral(", ") + q(op) + QStringLiteral("));// ") + javaComment(ff.sName)
-        + rangeNote(k);
+        + QStringLiteral(", ") + q(type) + QStringLiteral(", ") + q(op) + QStringLiteral("));// ")
+        + javaComment(ff.sName) + rangeNote(k);
 }
 
 QString javaFilterPsParamByRequest(const FField& ff, const QString& sign)

@@ -361,7 +361,8 @@ TEST_F(CreateCodeTest, FieldsTheServletsCannotTakeRefuseTheirTableByName)
     // A key the servlet numbers, named like the class whose valueOf numbers
     // the auto-increment column in the batch insert beside it.
     store.setList(project, QStringLiteral("FieldsList/501"),
-        Json::array({ fieldJson("String", "int", { "isrealkey" }), fieldJson("AutoNo", "int", { "isaddone" }) }));
+        Json::array(
+            { fieldJson("String", "int", { "isrealkey" }), fieldJson("AutoNo", "int", { "isaddone" }) }));
     // A key, a creation time and an entered code may each be checked.
     store.setList(project, QStringLiteral("FieldsList/502"),
         Json::array({ fieldJson("id", "int", { "isrealkey", "checkduplication" }),
@@ -369,7 +370,8 @@ TEST_F(CreateCodeTest, FieldsTheServletsCannotTakeRefuseTheirTableByName)
             fieldJson("code", "varchar", { "isnew", "checkduplication" }) }));
     launch([&](TFormCreateCode& d) { tickAndRun(d, codes); });
     EXPECT_EQ(dialogs.texts(),
-        QStringList({ "校验重复的字段既不新建也不修改：t_serial.serial", "字段代码不能用作 Java 名称：t_strkey.String" }));
+        QStringList({ "校验重复的字段既不新建也不修改：t_serial.serial",
+            "字段代码不能用作 Java 名称：t_strkey.String" }));
     EXPECT_EQ(filesBelow(code()), filesBelow(code()).filter(QStringLiteral("api/ok_table/")));
     EXPECT_EQ(filesBelow(code()).size(), 5);
 }
@@ -379,7 +381,8 @@ TEST_F(CreateCodeTest, ARunThatWritesNothingSaysSoAndKeepsTheEarlierOutput)
     openDemoProject();
     // t_order (102) with a field named like the servlets' connection.
     store.setList(testservice::demo::kProjectCode, QStringLiteral("FieldsList/102"),
-        Json::array({ fieldJson("id", "int", { "isrealkey", "isaddone" }), fieldJson("con", "varchar", { "isnew" }) }));
+        Json::array({ fieldJson("id", "int", { "isrealkey", "isaddone" }),
+            fieldJson("con", "varchar", { "isnew" }) }));
     // What an earlier run wrote.
     const QString earlier = code(QStringLiteral("api/t_user/T_userNew.java"));
     QDir().mkpath(QFileInfo(earlier).path());

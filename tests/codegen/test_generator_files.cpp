@@ -188,7 +188,8 @@ TEST(JavaNames, ClashesAreDeclarationsStillInScopeAndImportsHiddenByAVariable)
         // import; a variable of the class's own type still has its members.
         { "class A { void f() { int String = 1; x(String.valueOf(2)); } }", { "String" } },
         { "class A { void f() { String String = \"\"; x(String.valueOf(2)); } }", {} },
-        { "class A { void f() { long Math = 1; x(Math.max(1, 2)); } void g() { Math.abs(1); } }", { "Math" } },
+        { "class A { void f() { long Math = 1; x(Math.max(1, 2)); } void g() { Math.abs(1); } }",
+            { "Math" } },
         { "class A { void f() { Foo a = null; int Foo = 1; Foo.bar(); } }", { "Foo" } },
         { "class A { void f() { int Foo = 1; Foo.bar(); } }", {} },
         // javac ends a line comment at a lone carriage return.
@@ -252,6 +253,7 @@ TEST(JavaNames, ATemplateDeclaresItsImportsFieldsParametersAndLocals)
         QStringList(
             { "Connection", "QzNew", "serialVersionUID", "request", "response", "cols", "row", "x", "e" }));
     // A line comment or a literal ends at a carriage return as at a line feed.
-    EXPECT_EQ(javaDeclaredNames(QStringLiteral("class A { void f() { // a\rint b = 1; char c = '\r; int d; } }")),
+    EXPECT_EQ(
+        javaDeclaredNames(QStringLiteral("class A { void f() { // a\rint b = 1; char c = '\r; int d; } }")),
         QStringList({ "b", "c", "d" }));
 }

@@ -455,7 +455,8 @@ std::vector<Variant> variants()
     const Json workflow = Json::array({ f("FlowStatus", "int", { "isupdate", "islist", "isinfo" }) });
     return {
         { "p", Json::array(), false },
-        { "c", Json::array({ f("CheckCode", "varchar", { "isnew", "isupdate", "checkduplication" }) }), false },
+        { "c", Json::array({ f("CheckCode", "varchar", { "isnew", "isupdate", "checkduplication" }) }),
+            false },
         { "w", workflow, false },
         { "d", Json::array(), true },
         { "dw", workflow, true },
@@ -499,7 +500,8 @@ QStringList compiledNames(const QString& classes)
         if (!m.hasMatch())
             m = field.match(line);
         // Names javac makes itself hold a "$"; "this" is no declaration.
-        if (m.hasMatch() && !m.captured(1).contains(QLatin1Char('$')) && m.captured(1) != QLatin1String("this"))
+        if (m.hasMatch() && !m.captured(1).contains(QLatin1Char('$'))
+            && m.captured(1) != QLatin1String("this"))
             out << m.captured(1);
     }
     out.removeDuplicates();
@@ -615,8 +617,9 @@ TEST_F(JavaCompileTest, EveryNameATemplateDeclaresIsRefusedInARoleExactlyWhereIt
         for (const char* name : { "rel", "ActionID", "sInsert", "maxId", "maxIdColumn" })
             EXPECT_TRUE(seen.contains(QLatin1String(name))) << name << ": " << seen.join(' ').toStdString();
         QStringList outside;
-        for (const QString& name : seen + QStringList { "rel", "ActionID", "FlowStatus", "String", "Integer", "Long", "Math",
-                                              "System", "Object", "StringBuilder" })
+        for (const QString& name : seen
+                + QStringList { "rel", "ActionID", "FlowStatus", "String", "Integer", "Long", "Math",
+                    "System", "Object", "StringBuilder" })
             if (!names.contains(name) && !outside.contains(name))
                 outside << name;
         RecordProperty("names_from_outside_the_scanner", outside.join(' ').toStdString());
@@ -628,12 +631,16 @@ TEST_F(JavaCompileTest, EveryNameATemplateDeclaresIsRefusedInARoleExactlyWhereIt
             for (const Json& f : v.context)
                 contextCodes << asciiLower(QString::fromStdString(f.value("code", "")));
             for (int role = 0; role < 6; ++role) {
-                const QString prefix = QStringLiteral("t_%1_%2_").arg(QLatin1String(v.tag), QLatin1String(kRoles[role]));
+                const QString prefix
+                    = QStringLiteral("t_%1_%2_").arg(QLatin1String(v.tag), QLatin1String(kRoles[role]));
                 // The names the role takes share as few tables as they can; a
                 // refused name has a table of its own.
                 RoleTable group;
                 int groups = 0, refused = 0;
-                auto startGroup = [&] { group = RoleTable { prefix + QStringLiteral("ok%1").arg(groups++), Json::array(), QString() }; };
+                auto startGroup = [&] {
+                    group = RoleTable { prefix + QStringLiteral("ok%1").arg(groups++), Json::array(),
+                        QString() };
+                };
                 startGroup();
                 QStringList refusedNames;
                 for (const QString& name : names) {
@@ -646,8 +653,8 @@ TEST_F(JavaCompileTest, EveryNameATemplateDeclaresIsRefusedInARoleExactlyWhereIt
                         ++refused;
                         refusedNames << name;
                         tables.push_back({ single, withContext(v, Json::array({ field })), name });
-                        const QStringList written
-                            = write(dir.path() + QStringLiteral("/refused/"), single, Json::array({ field }), v, name);
+                        const QStringList written = write(dir.path() + QStringLiteral("/refused/"), single,
+                            Json::array({ field }), v, name);
                         EXPECT_FALSE(written.isEmpty()) << single.toStdString();
                         refusedSources << written;
                         continue;
@@ -667,16 +674,19 @@ TEST_F(JavaCompileTest, EveryNameATemplateDeclaresIsRefusedInARoleExactlyWhereIt
                     tables.push_back(group);
                 }
                 // Kept in the test report (--gtest_output=xml).
-                RecordProperty(std::string("refused_") + v.tag + "_" + kRoles[role], refusedNames.join(' ').toStdString());
+                RecordProperty(std::string("refused_") + v.tag + "_" + kRoles[role],
+                    refusedNames.join(' ').toStdString());
                 if (role == 0 && v.tag == std::string("p")) {
                     // The batch import reads the insert statement's constant where
                     // the key's variable stands.
-                    EXPECT_TRUE(refusedNames.contains(QLatin1String("INSERT_ONE"))) << refusedNames.join(' ').toStdString();
+                    EXPECT_TRUE(refusedNames.contains(QLatin1String("INSERT_ONE")))
+                        << refusedNames.join(' ').toStdString();
                 }
                 if (role == 0 && v.tag == std::string("o")) {
                     // Beside a column the database numbers, the batch insert
                     // calls String.valueOf.
-                    EXPECT_TRUE(refusedNames.contains(QLatin1String("String"))) << refusedNames.join(' ').toStdString();
+                    EXPECT_TRUE(refusedNames.contains(QLatin1String("String")))
+                        << refusedNames.join(' ').toStdString();
                 }
             }
         }
@@ -686,7 +696,8 @@ TEST_F(JavaCompileTest, EveryNameATemplateDeclaresIsRefusedInARoleExactlyWhereIt
                 { "primarykey", "notnull", "isrealkey", "isdelete" }) }),
             QStringLiteral("INSERT_ONE"), true };
         EXPECT_EQ(clash(hidden.code, hidden.fields, kinds[0]), hidden.refused);
-        refusedSources << write(dir.path() + QStringLiteral("/refused/"), hidden.code, hidden.fields, kinds[0], hidden.refused);
+        refusedSources << write(
+            dir.path() + QStringLiteral("/refused/"), hidden.code, hidden.fields, kinds[0], hidden.refused);
         tables.push_back(hidden);
         d.jsonFields.reset();
         d.jsonDb.reset();
@@ -711,11 +722,13 @@ TEST_F(JavaCompileTest, EveryNameATemplateDeclaresIsRefusedInARoleExactlyWhereIt
         const auto detail = detailIds.find(t.code);
         if (detail != detailIds.end())
             list.push_back({ { "tableid", std::to_string(detail->second) },
-                { "tablecode", (t.code + QStringLiteral("Detail")).toStdString() }, { "tablename", "%E8%A1%A8" } });
+                { "tablecode", (t.code + QStringLiteral("Detail")).toStdString() },
+                { "tablename", "%E8%A1%A8" } });
     }
     // Every table of a detail variant has its detail table.
     for (const RoleTable& t : tables)
-        EXPECT_EQ(detailIds.count(t.code), t.code.startsWith(QLatin1String("t_d")) ? 1u : 0u) << t.code.toStdString();
+        EXPECT_EQ(detailIds.count(t.code), t.code.startsWith(QLatin1String("t_d")) ? 1u : 0u)
+            << t.code.toStdString();
     const Json reply { { "code", "ok" },
         { "data",
             Json::array({ { { "databaseid", "1" }, { "databasename", "db" }, { "tables", list } } }) } };
@@ -757,7 +770,8 @@ TEST_F(JavaCompileTest, EveryNameATemplateDeclaresIsRefusedInARoleExactlyWhereIt
             break;
         const qsizetype before = pending.size();
         pending.removeIf([&](const QString& file) { return seen.contains(QFileInfo(file).dir().dirName()); });
-        ASSERT_LT(pending.size(), before) << "javac failed before naming any table\n" << said.left(4000).toStdString();
+        ASSERT_LT(pending.size(), before) << "javac failed before naming any table\n"
+                                          << said.left(4000).toStdString();
     }
     int compiled = 0, refusedCount = 0;
     for (const RoleTable& t : tables) {

@@ -171,11 +171,12 @@ TEST(ServletTexts, KeyTheDatabaseDoesNotNumberJoinsTheDuplicateCheckAndTheNextId
     // column, N a plain one.
     // C is entered on 新建: the check has its value (a check of a field that
     // is neither entered nor changed is refused by the run).
-    const ServletTexts s = Table({ fieldJson("K", "int", { "isrealkey" }),
-                                     fieldJson("A", "int", { "isrealkey", "isaddone" }),
-                                     fieldJson("C", "int", { "checkduplication", "isnew" }), fieldJson("N", "int", {}) })
-                               .build();
-    EXPECT_EQ(s.text("@java_request_NewUpdate@"), "\t\tint C = CommFunc.getRequestInt(request, \"C\", -1);// C名")
+    const ServletTexts s
+        = Table({ fieldJson("K", "int", { "isrealkey" }), fieldJson("A", "int", { "isrealkey", "isaddone" }),
+                    fieldJson("C", "int", { "checkduplication", "isnew" }), fieldJson("N", "int", {}) })
+              .build();
+    EXPECT_EQ(
+        s.text("@java_request_NewUpdate@"), "\t\tint C = CommFunc.getRequestInt(request, \"C\", -1);// C名")
         << "the value the check binds is read where it binds it";
     EXPECT_EQ(s.text("@java_where_checkRepet@"), "K=? and C=?");
     EXPECT_EQ(s.text("@java_sqlParam_checkRepet@"),
