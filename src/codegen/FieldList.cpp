@@ -36,6 +36,17 @@ QString firstNonJavaFieldCode(const std::vector<FField>& fields, bool lowerCased
     return {};
 }
 
+QString firstUncheckableFieldCode(const std::vector<FField>& fields)
+{
+    for (const FField& ff : fields) {
+        const bool filledByServlet = ff.iscreatetime || ff.isupdatetime || ff.iscreateuser || ff.isupdateuser;
+        const bool read = ff.isnew || ff.isupdate || (ff.isrealkey && !ff.isaddone);
+        if (ff.checkduplication && !read && !filledByServlet)
+            return ff.sCode.isNull() ? QStringLiteral("") : ff.sCode;
+    }
+    return {};
+}
+
 QString scannedTemplate(const QString& model, const std::vector<Replacement>& replacements)
 {
     return fillText(javaMarkFieldReads(getPageFile(model)), replacements);

@@ -24,6 +24,11 @@ std::vector<Replacement> tableReplacements(const QString& tableCode_real, const 
 // when `lowerCased`, as the Spring texts use it), or a null text when every
 // field can.
 QString firstNonJavaFieldCode(const std::vector<FField>& fields, bool lowerCased);
+// The code of the first field checked for duplicates that the servlets have
+// no value of: neither entered (新建) nor changed (修改), not a key the
+// servlet numbers itself, and not a time or user column the servlet fills.
+// A null text when there is none.
+QString firstUncheckableFieldCode(const std::vector<FField>& fields);
 // A template filled as firstClashingFieldCode reads it: with its own reads of
 // its class fields marked (javaMarkFieldReads). Not for writing.
 QString scannedTemplate(const QString& model, const std::vector<Replacement>& replacements);

@@ -184,6 +184,11 @@ QString javaFieldCodeMessage(const QString& tableCode, const QString& fieldCode)
     return QStringLiteral("字段代码不能用作 Java 名称：") + tableCode + QLatin1Char('.') + fieldCode;
 }
 
+QString uncheckableFieldMessage(const QString& tableCode, const QString& fieldCode)
+{
+    return QStringLiteral("校验重复的字段既不新建也不修改：") + tableCode + QLatin1Char('.') + fieldCode;
+}
+
 QString unsafeTableCodeMessage(const QString& tableCode)
 {
     return QStringLiteral("表代码不能用作文件名：") + tableCode;

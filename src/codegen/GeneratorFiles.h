@@ -69,3 +69,6 @@ bool isJavaName(const QString& name);
 // would make a source that cannot compile.
 QString javaTableCodeMessage(const QString& tableCode);
 QString javaFieldCodeMessage(const QString& tableCode, const QString& fieldCode);
+// The message that a table is skipped because a field is checked for
+// duplicates with a value the servlets never read.
+QString uncheckableFieldMessage(const QString& tableCode, const QString& fieldCode);

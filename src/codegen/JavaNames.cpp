@@ -33,6 +33,11 @@ bool identPart(QChar c)
     return identStart(c) || c.isDigit();
 }
 
+bool lineEnd(QChar c)
+{
+    return c == QLatin1Char('\n') || c == QLatin1Char('\r');
+}
+
 // Comments and literals are skipped, so names in them are never read; a
 // placeholder becomes one token of its own.
 std::vector<Token> tokenize(const QString& s)
@@ -41,7 +46,7 @@ std::vector<Token> tokenize(const QString& s)
     const qsizetype n = s.size();
     qsizetype i = 0;
     auto skipQuoted = [&](QChar quote) {
-        for (++i; i < n && s[i] != quote && s[i] != QLatin1Char('\n'); ++i)
+        for (++i; i < n && s[i] != quote && !lineEnd(s[i]); ++i)
             if (s[i] == QLatin1Char('\\'))
                 ++i;
         ++i;
@@ -51,7 +56,8 @@ std::vector<Token> tokenize(const QString& s)
         if (c.isSpace()) {
             ++i;
         } else if (c == QLatin1Char('/') && i + 1 < n && s[i + 1] == QLatin1Char('/')) {
-            while (i < n && s[i] != QLatin1Char('\n'))
+            // javac ends the comment at a carriage return as at a line feed.
+            while (i < n && !lineEnd(s[i]))
                 ++i;
         } else if (c == QLatin1Char('/') && i + 1 < n && s[i + 1] == QLatin1Char('*')) {
             const qsizetype end = s.indexOf(QLatin1String("*/"), i + 2);
@@ -108,6 +114,20 @@ const QSet<QString>& keywords()
         QStringLiteral("volatile"), QStringLiteral("while"), QStringLiteral("true"), QStringLiteral("false"),
         QStringLiteral("null") };
     return words;
+}
+
+// The public classes of java.lang that generated code may name without an
+// import.
+const QSet<QString>& javaLangClasses()
+{
+    static const QSet<QString> names { QStringLiteral("Boolean"), QStringLiteral("Byte"),
+        QStringLiteral("Character"), QStringLiteral("Class"), QStringLiteral("Double"),
+        QStringLiteral("Enum"), QStringLiteral("Float"), QStringLiteral("Integer"), QStringLiteral("Long"),
+        QStringLiteral("Math"), QStringLiteral("Number"), QStringLiteral("Object"), QStringLiteral("Runtime"),
+        QStringLiteral("Short"), QStringLiteral("StrictMath"), QStringLiteral("String"),
+        QStringLiteral("StringBuffer"), QStringLiteral("StringBuilder"), QStringLiteral("System"),
+        QStringLiteral("Thread") };
+    return names;
 }
 
 struct Block {
@@ -362,13 +382,21 @@ QStringList javaClashingNames(const QString& source)
                 out << first.name;
         }
     }
-    // An imported class used as a qualifier where a variable of its name is
-    // in scope is read as that variable.
+    // A class used as a qualifier ("String.valueOf(...)") where a variable of
+    // its name is in scope is read as that variable, which then lacks the
+    // member unless it is of that very class. The classes: those imported,
+    // those that type a declaration, and those of java.lang, which need no
+    // import.
+    QSet<QString> types(s.imports.begin(), s.imports.end());
+    for (const Declaration& d : all)
+        if (!d.type.isEmpty())
+            types.insert(d.type);
     for (const Mention& q : s.qualifiers) {
-        if (!s.imports.contains(q.name))
+        if (!types.contains(q.name) && !javaLangClasses().contains(q.name))
             continue;
         for (const Declaration& d : all)
-            if (d.name == q.name && (d.field || d.at < q.at) && s.encloses(d.block, q.block))
+            if (d.name == q.name && d.type != q.name && (d.field || d.at < q.at)
+                && s.encloses(d.block, q.block))
                 out << q.name;
     }
     // A local variable or parameter with the name of a field of its class

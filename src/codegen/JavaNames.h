@@ -28,8 +28,10 @@ QString javaMarkFieldReads(const QString& text);
 // declared again where an earlier one of the same name is still in scope, two
 // fields of one class of one name, a local variable or parameter with the name
 // of a class field that the template reads (marked by javaMarkFieldReads)
-// within that variable's scope, a variable with the name of an imported class that is used as a qualifier
-// ("CommFunc.x(...)") within that variable's scope, or a variable bound to a
+// within that variable's scope, a variable with the name of a class (imported,
+// typing a declaration, or of java.lang) that is used as a qualifier
+// ("CommFunc.x(...)", "String.valueOf(...)") within that variable's scope
+// while the variable is of another type, or a variable bound to a
 // statement with the setter of another type ("ps.setString(1, n)" for an
 // "int n"). Each name once.
 QStringList javaClashingNames(const QString& source);

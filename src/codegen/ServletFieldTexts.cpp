@@ -78,15 +78,15 @@ QString q(const QString& s)
 QString replaceLine(const FField& ff, const QString& value)
 {
     return QStringLiteral("sHtml = sHtml.replaceAll(\"@") + ff.sCode + QStringLiteral("@\", ") + value
-        + QStringLiteral(");// ") + ff.sName;
+        + QStringLiteral(");// ") + javaComment(ff.sName);
 }
 
 QString dropdownLine(const FField& ff, const QStringList& strListDictionary)
 {
     const QString dict = Trim(ff.sDictionarycode);
     const QString source = strListDictionary.contains(dict) ? QStringLiteral("dictionary.") + dict : dict;
-    return replaceLine(
-        ff, QStringLiteral("CommFunc.getDropdownList(") + q(source) + QStringLiteral(", 0, 7)"));
+    return replaceLine(ff,
+        QStringLiteral("CommFunc.getDropdownList(") + q(javaStringText(source)) + QStringLiteral(", 0, 7)"));
 }
 
 QString replaceFromRow(const FField& ff)
@@ -182,12 +182,55 @@ QString paramObject(const FField& ff, const QString& sParamType, const QString& 
 
 } // namespace
 
+QString javaComment(const QString& s)
+{
+    QString out;
+    out.reserve(s.size());
+    qsizetype run = 0; // backslashes just before
+    for (const QChar c : s) {
+        if (c == QLatin1Char('\\')) {
+            ++run;
+            out += c;
+            continue;
+        }
+        // javac reads a backslash after an even run of them, before "u", as
+        // a Unicode escape even in a comment; one more makes it plain text.
+        if (c == QLatin1Char('u') && run % 2 == 1)
+            out += QLatin1Char('\\');
+        run = 0;
+        out += c == QLatin1Char('\r') || c == QLatin1Char('\n') ? QLatin1Char(' ') : c;
+    }
+    return out;
+}
+
+QString javaBlockComment(const QString& s)
+{
+    return javaComment(s).replace(QStringLiteral("*/"), QStringLiteral("* /"));
+}
+
+QString javaStringText(const QString& s)
+{
+    QString out;
+    out.reserve(s.size());
+    for (const QChar c : s) {
+        if (c == QLatin1Char('\\') || c == QLatin1Char('"'))
+            out += QLatin1Char('\\');
+        if (c == QLatin1Char('\r'))
+            out += QStringLiteral("\\r");
+        else if (c == QLatin1Char('\n'))
+            out += QStringLiteral("\\n");
+        else
+            out += c;
+    }
+    return out;
+}
+
 QString javaRequest2(const FField& ff)
 {
     const JavaType t = javaTypeOf(kindOf(ff.sDatatype));
     return QLatin1String(t.java) + QLatin1Char(' ') + ff.sCode + QStringLiteral(" = CommFunc.getRequest")
         + QLatin1String(t.reader) + QStringLiteral("(request, ") + q(ff.sCode) + QStringLiteral(", ")
-        + QLatin1String(t.fallback) + QStringLiteral(");// ") + ff.sName;
+        + QLatin1String(t.fallback) + QStringLiteral(");// ") + javaComment(ff.sName);
 }
 
 QString javaRequestFilter(const FField& ff)
@@ -197,7 +240,7 @@ QString javaRequestFilter(const FField& ff)
         return javaRequest2(ff);
     // Ranges and texts arrive as text and are split by the filter helpers.
     return QStringLiteral("String ") + ff.sCode + QStringLiteral(" = CommFunc.getRequestString(request, ")
-        + q(ff.sCode) + QStringLiteral(", \"\");// ") + ff.sName + rangeNote(k);
+        + q(ff.sCode) + QStringLiteral(", \"\");// ") + javaComment(ff.sName) + rangeNote(k);
 }
 
 QString javaSqlParam2(const FField& ff, int& order)
@@ -205,12 +248,14 @@ QString javaSqlParam2(const FField& ff, int& order)
     const QString number = QString::number(order++);
     if (ff.iscreatetime || ff.isupdatetime)
         return QStringLiteral("ps.setTimestamp(") + number + QStringLiteral(", systemDatetime);// ")
-            + ff.sName;
+            + javaComment(ff.sName);
     // The logged-on user's id is text whatever the column's type.
     if (ff.iscreateuser || ff.isupdateuser)
-        return QStringLiteral("ps.setString(") + number + QStringLiteral(", logonUserid);// ") + ff.sName;
+        return QStringLiteral("ps.setString(") + number + QStringLiteral(", logonUserid);// ")
+            + javaComment(ff.sName);
     return QStringLiteral("ps.set") + QLatin1String(javaTypeOf(kindOf(ff.sDatatype)).setter)
-        + QLatin1Char('(') + number + QStringLiteral(", ") + ff.sCode + QStringLiteral(");// ") + ff.sName;
+        + QLatin1Char('(') + number + QStringLiteral(", ") + ff.sCode + QStringLiteral(");// ")
+        + javaComment(ff.sName);
 }
 
 QString javaSqlParamFilter(const FField& ff, int& order)
@@ -223,7 +268,7 @@ QString javaSqlParamFilter(const FField& ff, int& order)
     // the text it is, which the database compares with the column.
     const QString number = QString::number(order++);
     return QStringLiteral("ps.setString(") + number + QStringLiteral(", ") + ff.sCode
-        + QStringLiteral(");// ") + ff.sName;
+        + QStringLiteral(");// ") + javaComment(ff.sName);
 }
 
 QString javaSqlParamNew2(const FField& ff, int& order)
@@ -268,7 +313,7 @@ QString javaReplaceInfo2(const FField& ff)
 {
     if (isChangeToName(ff))
         return replaceLine(ff,
-            QStringLiteral("CommFunc.getNameById(") + q(Trim(ff.sDictionarycode))
+            QStringLiteral("CommFunc.getNameById(") + q(javaStringText(Trim(ff.sDictionarycode)))
                 + QStringLiteral(", rs.getInt(") + q(ff.sCode) + QStringLiteral("))"));
     return replaceFromRow(ff);
 }
@@ -277,16 +322,16 @@ QString javaDataList2(const FField& ff, bool isChangeToName, const QString& sCod
     const QString& sSign)
 {
     const QString head = sData + QStringLiteral(".put(");
-    const QString tail = QStringLiteral(");// ") + ff.sName;
+    const QString tail = QStringLiteral(");// ") + javaComment(ff.sName);
     if (isChangeToName) {
         QString dict = Trim(ff.sDictionarycode);
         if (isDynamicDict(dict))
             dict = dynamicDictName(dict);
         if (asciiLower(ff.sCode) == QLatin1String("flowstatus"))
             dict = QStringLiteral("WorkflowDefinition");
-        return head + q(ff.sCode + sCodeStr) + QStringLiteral(", CommFunc.getNameById(") + q(dict)
-            + QStringLiteral(", rs.getInt(") + q(ff.sCode) + QStringLiteral("))") + tail
-            + QStringLiteral("_名称");
+        return head + q(ff.sCode + sCodeStr) + QStringLiteral(", CommFunc.getNameById(")
+            + q(javaStringText(dict)) + QStringLiteral(", rs.getInt(") + q(ff.sCode) + QStringLiteral("))")
+            + tail + QStringLiteral("_名称");
     }
     const QString col = q(ff.sCode);
     QString value;
@@ -331,8 +376,8 @@ QString javaFilterWhereByRequest(const FField& ff)
         op = QStringLiteral(">=,<=");
     }
     return QStringLiteral("paList.add(new WhereDTO(") + q(ff.sCode) + QStringLiteral(", ") + ff.sCode
-        + QStringLiteral(", ") + q(type) + QStringLiteral(", ") + q(op) + QStringLiteral("));// ") + ff.sName
-        + rangeNote(k);
+        + QStringLiteral(", ") + q(type) + QStringLiteral(", ") + q(op) + QStringLiteral("));// ")
+        + javaComment(ff.sName) + rangeNote(k);
 }
 
 QString javaFilterPsParamByRequest(const FField& ff, const QString& sign)
@@ -340,7 +385,7 @@ QString javaFilterPsParamByRequest(const FField& ff, const QString& sign)
     const FieldKind k = kindOf(ff.sDatatype);
     const QString head = QStringLiteral("QzSelect.addPsParamByRequest(ps, request, p, ") + q(ff.sCode)
         + QStringLiteral(", ");
-    const QString tail = QStringLiteral(");// ") + ff.sName;
+    const QString tail = QStringLiteral(");// ") + javaComment(ff.sName);
     if (isNumber(k))
         return head + q(ff.sDatatype) + QStringLiteral(", ") + ff.sCode + tail;
     if (k == FieldKind::Text)

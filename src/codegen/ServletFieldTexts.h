@@ -15,6 +15,16 @@
 // "datetime", "time", "date"; anything else ("Date", "INT", "varchar", ...)
 // is handled as text.
 
+// A user's text (a field's or table's name) made safe for the generated
+// source: on one line in a "//" comment, and without a backslash that javac
+// would read as the start of a Unicode escape.
+QString javaComment(const QString& s);
+// The same in a block comment, which "*/" would end.
+QString javaBlockComment(const QString& s);
+// The text between the quotes of a Java string literal: backslashes, double
+// quotes and line breaks escaped.
+QString javaStringText(const QString& s);
+
 QString javaRequest2(const FField& ff);
 QString javaRequestFilter(const FField& ff);
 // `order` is written into the line and then raised by one.

@@ -166,6 +166,24 @@ QString insertItem(const FField& ff)
     return quoted(ff.sCode);
 }
 
+// The text in single quotes for a script: its quotes, backslashes and line
+// breaks escaped.
+QString scriptQuoted(const QString& s)
+{
+    QString out = QStringLiteral("'");
+    for (const QChar c : s) {
+        if (c == QLatin1Char('\\') || c == QLatin1Char('\''))
+            out += QLatin1Char('\\');
+        if (c == QLatin1Char('\r'))
+            out += QStringLiteral("\\r");
+        else if (c == QLatin1Char('\n'))
+            out += QStringLiteral("\\n");
+        else
+            out += c;
+    }
+    return out + QLatin1Char('\'');
+}
+
 QString plainSample(const FField& ff)
 {
     const QString y = yinhao(ff);
@@ -522,7 +540,8 @@ void buildListTexts(const TableContext& table, Texts& t, ServletTexts& out)
             = javaDataList2(f.ff, false, QString(), QStringLiteral("row"), QStringLiteral("list"));
         addListRow(table, f, plainRow, t, out.sList);
         addAppListRow(f, plainRow, t, out.sListApp);
-        join(t[java_dataDridParam_colNames], QLatin1Char('\'') + f.ff.sName + QLatin1Char('\''), kComma);
+        // A quoted item of a script array inside a Java string literal.
+        join(t[java_dataDridParam_colNames], javaStringText(scriptQuoted(f.ff.sName)), kComma);
         join(t[java_dataDridParam_colModel], kTabs[4],
             QStringLiteral("temp = temp + System.getProperty(\"line.separator\") + \"") + tabs(4)
                 + QStringLiteral("{name:'") + code + QStringLiteral("',index:'") + code
@@ -530,7 +549,7 @@ void buildListTexts(const TableContext& table, Texts& t, ServletTexts& out)
             kCrLf);
         join(t[java_dataDridParam_dataJson], kTabs[7], plainRow, kCrLf);
         join(t[java_exportExcel_code], b + QLatin1Char('"') + code, sepQuote);
-        join(t[java_exportExcel_name], b + QLatin1Char('"') + f.ff.sName, sepQuote);
+        join(t[java_exportExcel_name], b + QLatin1Char('"') + javaStringText(f.ff.sName), sepQuote);
         ++listCount;
     }
     // The last item's closing quote; a table without list fields keeps its
@@ -737,7 +756,8 @@ void buildNameTexts(const TableContext& table, Texts& t)
     t[tableCode_real] = table.table;
     t[tableCode_big] = upperFirst(table.table);
     t[tableCode_low] = lowerFirst(table.table);
-    t[tableName] = in.tableName;
+    // The name stands only in the servlets' block comments.
+    t[tableName] = javaBlockComment(in.tableName);
 }
 
 // The parameter objects the registration of the five interfaces sends. A

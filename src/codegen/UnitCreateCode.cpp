@@ -47,6 +47,7 @@ namespace {
 using Json = nlohmann::ordered_json;
 
 const QString kLoadFailed = QStringLiteral("加载数据表失败！");
+const QString kNothingWritten = QStringLiteral("没有生成任何文件，原有文件未改动。");
 
 // Removes everything inside `folder`, which stays (and is made when missing).
 void emptyFolder(const QString& folder)
@@ -455,9 +456,9 @@ bool TFormCreateCode::runServlets()
 {
     ProgressBar->setVisible(true);
     step(1);
-    emptyFolder(gCodePath);
-    for (const char* sub : { "api/", "pcapi/", "pc/" })
-        QDir().mkpath(gCodePath + QLatin1String(sub));
+    // The earlier run's output is emptied only when this run has a table to
+    // write (prepareOutput): a run that writes nothing leaves it as it was.
+    m_tablesWritten = 0;
     const ServletFragments fragments = readServletFragments(gModelPath);
     New_detail = fragments.New_detail;
     New_detail_workflow = fragments.New_detail_workflow;
@@ -497,9 +498,13 @@ bool TFormCreateCode::runServlets()
             // The code names the servlets' classes and package.
             Dialogs::message(javaTableCodeMessage(tableCode_real));
         } else if (FormHttp->FieldsListForCreate(tableId, *this) == kReplyOk) {
-            const QString bad = firstNonJavaFieldCode(fieldList(jsonFields.get()), false);
+            const std::vector<FField> fields = fieldList(jsonFields.get());
+            const QString bad = firstNonJavaFieldCode(fields, false);
+            const QString unchecked = firstUncheckableFieldCode(fields);
             if (!bad.isNull())
                 Dialogs::message(javaFieldCodeMessage(tableCode_real, bad));
+            else if (!unchecked.isNull())
+                Dialogs::message(uncheckableFieldMessage(tableCode_real, unchecked));
             else
                 createJava_IdModel();
         } else {
@@ -510,6 +515,12 @@ bool TFormCreateCode::runServlets()
     emptyFolder(gTempPath);
     if (FormMain)
         FormMain->initInterfaces();
+    if (m_tablesWritten == 0) {
+        // Every chosen table was refused or could not be read: nothing to
+        // open, and the bar does not claim a finished run.
+        Dialogs::message(kNothingWritten);
+        return true;
+    }
     // The bar stands at its end before the folder opens or the message that
     // names it shows.
     step(100);
@@ -576,6 +587,7 @@ void TFormCreateCode::createJava_IdModel()
         return;
     }
 
+    prepareOutput();
     const QString folder = gCodePath + QStringLiteral("api/") + tableCode_low + QLatin1Char('/');
     QDir().mkpath(folder);
     const QString list
@@ -600,6 +612,15 @@ void TFormCreateCode::createJava_IdModel()
             registerServlet(
                 operations[i].op, operations[i].prefix, operations[i].method, operations[i].model, texts);
     }
+}
+
+void TFormCreateCode::prepareOutput()
+{
+    if (m_tablesWritten++ > 0)
+        return;
+    emptyFolder(gCodePath);
+    for (const char* sub : { "api/", "pcapi/", "pc/" })
+        QDir().mkpath(gCodePath + QLatin1String(sub));
 }
 
 bool TFormCreateCode::registerFolder(const QString& parent, const QString& folderName)

@@ -156,7 +156,11 @@ private:
     void runGenerator(const std::function<bool()>& run);
     void registerServlet(const QString& op, const QString& prefix, const QString& method,
         const QString& model, const ServletTexts& texts);
+    // Empties the output folder before the run's first table is written.
+    void prepareOutput();
     bool m_shown = false;
+    // Tables the servlet run has written so far.
+    int m_tablesWritten = 0;
     bool m_running = false;
     // False for the trial account, which may not register interfaces.
     bool m_interfaceAllowed = true;

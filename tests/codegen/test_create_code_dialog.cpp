@@ -346,6 +346,69 @@ TEST_F(CreateCodeTest, CodesThatAreNoJavaNamesAreRefusedPerTable)
     EXPECT_EQ(requestsTo("FieldsList").size(), 8u);
 }
 
+TEST_F(CreateCodeTest, FieldsTheServletsCannotTakeRefuseTheirTableByName)
+{
+    openDemoProject();
+    const QStringList codes { "t_serial", "t_strkey", "ok_table" };
+    scriptTables(codes);
+    const QString project = testservice::demo::kProjectCode;
+    // Checked for duplicates, but neither entered nor changed: the check
+    // would bind a value the servlets never read.
+    store.setList(project, QStringLiteral("FieldsList/500"),
+        Json::array({ fieldJson("id", "int", { "isrealkey", "isaddone" }),
+            fieldJson("title", "varchar", { "isnew", "isupdate" }),
+            fieldJson("serial", "varchar", { "checkduplication" }) }));
+    // A key the servlet numbers, named like the class whose valueOf numbers
+    // the auto-increment column in the batch insert beside it.
+    store.setList(project, QStringLiteral("FieldsList/501"),
+        Json::array(
+            { fieldJson("String", "int", { "isrealkey" }), fieldJson("AutoNo", "int", { "isaddone" }) }));
+    // A key, a creation time and an entered code may each be checked.
+    store.setList(project, QStringLiteral("FieldsList/502"),
+        Json::array({ fieldJson("id", "int", { "isrealkey", "checkduplication" }),
+            fieldJson("made", "datetime", { "iscreatetime", "checkduplication" }),
+            fieldJson("code", "varchar", { "isnew", "checkduplication" }) }));
+    launch([&](TFormCreateCode& d) { tickAndRun(d, codes); });
+    EXPECT_EQ(dialogs.texts(),
+        QStringList({ "校验重复的字段既不新建也不修改：t_serial.serial",
+            "字段代码不能用作 Java 名称：t_strkey.String" }));
+    EXPECT_EQ(filesBelow(code()), filesBelow(code()).filter(QStringLiteral("api/ok_table/")));
+    EXPECT_EQ(filesBelow(code()).size(), 5);
+}
+
+TEST_F(CreateCodeTest, ARunThatWritesNothingSaysSoAndKeepsTheEarlierOutput)
+{
+    openDemoProject();
+    // t_order (102) with a field named like the servlets' connection.
+    store.setList(testservice::demo::kProjectCode, QStringLiteral("FieldsList/102"),
+        Json::array({ fieldJson("id", "int", { "isrealkey", "isaddone" }),
+            fieldJson("con", "varchar", { "isnew" }) }));
+    // What an earlier run wrote.
+    const QString earlier = code(QStringLiteral("api/t_user/T_userNew.java"));
+    QDir().mkpath(QFileInfo(earlier).path());
+    {
+        QFile f(earlier);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write("earlier run");
+    }
+    std::vector<int> barAtMessage;
+    launch([&](TFormCreateCode& d) {
+        dialogs.onCall = [&](const DialogCall&) { barAtMessage.push_back(d.ProgressBar->value()); };
+        tickAndRun(d, { "t_order" });
+        dialogs.onCall = nullptr;
+    });
+    EXPECT_EQ(dialogs.texts(),
+        QStringList({ "字段代码不能用作 Java 名称：t_order.con", "没有生成任何文件，原有文件未改动。" }));
+    ASSERT_EQ(barAtMessage.size(), 2u);
+    EXPECT_LT(barAtMessage[1], 100) << "a run that wrote nothing does not stand finished";
+    EXPECT_TRUE(shell.calls().empty());
+    EXPECT_EQ(filesBelow(code()), QStringList({ "api/t_user/T_userNew.java" }));
+    QFile f(earlier);
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    EXPECT_EQ(f.readAll(), QByteArray("earlier run"));
+    EXPECT_TRUE(closed());
+}
+
 TEST_F(CreateCodeTest, AMissingTemplateStopsTheRunWithTheDialogOpen)
 {
     openDemoProject();

@@ -184,6 +184,16 @@ TEST(JavaNames, ClashesAreDeclarationsStillInScopeAndImportsHiddenByAVariable)
             {} },
         { "import java.sql.Connection; class A { void f() { int Connection = 1; Connection c = null; } }",
             {} },
+        // java.lang classes and classes that type a declaration need no
+        // import; a variable of the class's own type still has its members.
+        { "class A { void f() { int String = 1; x(String.valueOf(2)); } }", { "String" } },
+        { "class A { void f() { String String = \"\"; x(String.valueOf(2)); } }", {} },
+        { "class A { void f() { long Math = 1; x(Math.max(1, 2)); } void g() { Math.abs(1); } }",
+            { "Math" } },
+        { "class A { void f() { Foo a = null; int Foo = 1; Foo.bar(); } }", { "Foo" } },
+        { "class A { void f() { int Foo = 1; Foo.bar(); } }", {} },
+        // javac ends a line comment at a lone carriage return.
+        { "class A { void f() { int b = 1; // note\rint b = 2; } }", { "b" } },
         // A bind whose setter does not take the type of the variable in scope.
         { "class A { void f() { int n = 1; String s = x; ps.setString(1, n); ps.setString(2, s); "
           "ps.setInt(3, "
@@ -242,4 +252,8 @@ TEST(JavaNames, ATemplateDeclaresItsImportsFieldsParametersAndLocals)
     EXPECT_EQ(javaDeclaredNames(text),
         QStringList(
             { "Connection", "QzNew", "serialVersionUID", "request", "response", "cols", "row", "x", "e" }));
+    // A line comment or a literal ends at a carriage return as at a line feed.
+    EXPECT_EQ(
+        javaDeclaredNames(QStringLiteral("class A { void f() { // a\rint b = 1; char c = '\r; int d; } }")),
+        QStringList({ "b", "c", "d" }));
 }

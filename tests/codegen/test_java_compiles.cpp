@@ -21,6 +21,8 @@
 #include <QSet>
 #include <QStandardPaths>
 
+#include <map>
+
 namespace {
 
 using namespace codegentest;
@@ -133,6 +135,25 @@ std::vector<TableDef> realisticTables()
         f("action", "varchar", { "isnew", "isupdate", "islist", "isinfo" }),
         f("result", "varchar", { "isnew", "isupdate", "islist", "isinfo" }),
     });
+    // Checked for duplicates: a key the servlet numbers, a creation time
+    // and an entered code.
+    const Json checks = Json::array({
+        f("id", "int", { "primarykey", "notnull", "isrealkey", "isdelete", "isinfo", "checkduplication" }),
+        f("made", "datetime", { "iscreatetime", "isnew", "checkduplication" }),
+        f("code", "varchar", { "isnew", "isupdate", "islist", "checkduplication" }),
+    });
+    // Names as users type them: quotes, backslashes, line breaks, the end
+    // of a block comment and a Unicode escape; codes in Chinese.
+    auto named = [](const char* code, std::initializer_list<const char*> flags, const char* name) {
+        return fieldJson(QString::fromUtf8(code), "varchar", flags, QString::fromUtf8(name));
+    };
+    const Json names = Json::array({
+        fieldJson("id", "int", { "primarykey", "notnull", "isrealkey", "isaddone", "isdelete", "isinfo" }),
+        named("title", { "isnew", "isupdate", "islist", "isinfo", "isfilter" }, "标\"题\"\\"),
+        named("note", { "isnew", "isupdate", "islist", "isinfo", "isfilter" }, "备注\r\nint x = 1;\rint y;"),
+        named("memo", { "isnew", "isupdate", "islist", "isinfo" }, "*/ 说明 /* \\u000a int z; \\"),
+        named("名称", { "isnew", "isupdate", "islist", "isinfo", "isfilter" }, "'名'\\'"),
+    });
     return {
         { 901, "Contract", "合同", contract },
         { 902, "ContractDetail", "合同明细", detail },
@@ -143,6 +164,8 @@ std::vector<TableDef> realisticTables()
         { 907, "t_nonew", "不可新建", noNew },
         { 908, "t_coded", "编码", coded },
         { 909, "t_oplog", "操作日志", oplog },
+        { 910, "t_checks", "校验", checks },
+        { 911, "t_names", "名\"称*/\r\n\\u000a", names },
     };
 }
 
@@ -164,7 +187,9 @@ protected:
 
     // The demo project with the realistic tables in a third database; the
     // demo tables keep their own field lists.
-    QStringList addRealisticTables()
+    // `hostileNames`: with the table whose names hold what a comment or a
+    // literal cannot (only the servlet texts make them safe).
+    QStringList addRealisticTables(bool hostileNames = true)
     {
         openDemoProject();
         Json demo = Json::array();
@@ -176,6 +201,8 @@ protected:
         Json realistic = Json::array();
         QStringList codes = kDemoCodes;
         for (const TableDef& t : realisticTables()) {
+            if (!hostileNames && t.code == std::string("t_names"))
+                continue;
             realistic.push_back({ { "tableid", std::to_string(t.id) }, { "tablecode", t.code },
                 { "tablename", testservice::Store::encode(QString::fromUtf8(t.name)).toStdString() } });
             store.setList(
@@ -229,7 +256,8 @@ protected:
 
     // Compiles the sources with the stand-ins in one javac call; empty when
     // it built, else what the compiler said.
-    QString compile(const QStringList& sources, int maxErrors = 200)
+    // With `withLocals` the classes keep their local variables' names.
+    QString compile(const QStringList& sources, int maxErrors = 200, bool withLocals = false)
     {
         const QString javac = QStandardPaths::findExecutable(QStringLiteral("javac"));
         const QString servlet = QStringLiteral("/usr/share/java/servlet-api.jar");
@@ -251,13 +279,18 @@ protected:
         QDir().mkpath(classes);
         QProcess p;
         p.setProcessChannelMode(QProcess::MergedChannels);
-        p.start(javac,
-            { QStringLiteral("-J-XX:+UseSerialGC"), QStringLiteral("-J-XX:TieredStopAtLevel=1"),
-                QStringLiteral("-encoding"), QStringLiteral("UTF-8"), QStringLiteral("-nowarn"),
-                QStringLiteral("-proc:none"), QStringLiteral("-Xmaxerrs"), QString::number(maxErrors),
-                QStringLiteral("-cp"), servlet + QLatin1Char(':') + gson, QStringLiteral("-d"), classes,
-                QLatin1Char('@') + argFile });
-        if (!p.waitForFinished(120000)) {
+        // Where a failing javac leaves its parameter file.
+        p.setWorkingDirectory(dir.path());
+        QStringList args { QStringLiteral("-J-XX:+UseSerialGC"), QStringLiteral("-J-XX:TieredStopAtLevel=1"),
+            QStringLiteral("-encoding"), QStringLiteral("UTF-8"), QStringLiteral("-nowarn"),
+            QStringLiteral("-proc:none"), QStringLiteral("-Xmaxerrs"), QString::number(maxErrors),
+            QStringLiteral("-cp"), servlet + QLatin1Char(':') + gson, QStringLiteral("-d"), classes,
+            QLatin1Char('@') + argFile };
+        if (withLocals)
+            args.prepend(QStringLiteral("-g"));
+        p.start(javac, args);
+        // A loaded machine running eight copies takes minutes for the largest set.
+        if (!p.waitForFinished(600000)) {
             p.kill();
             p.waitForFinished();
             return QStringLiteral("javac did not finish");
@@ -298,11 +331,19 @@ TEST_F(JavaCompileTest, ServletRunsWithAndWithoutMultiTerminalBuild)
                                              "\t\t\t\t\t\tif (insertColumns.length == 0) {")));
     EXPECT_TRUE(
         text.contains(QStringLiteral("CommFunc.writeResult(response, \"998\", \"没有可新建的字段!\");")));
+
+    // A table without an auto-numbered column asks for no maximum: the
+    // query would read "max()".
+    QFile visit(dir.path() + QStringLiteral("/kept/plain/t_visit/T_visitNew.java"));
+    ASSERT_TRUE(visit.open(QIODevice::ReadOnly));
+    const QString visitText = QString::fromUtf8(visit.readAll());
+    EXPECT_FALSE(visitText.contains(QStringLiteral("max()"))) << visitText.toStdString();
+    EXPECT_TRUE(visitText.contains(QStringLiteral("String maxIdColumn = \"\";")));
 }
 
 TEST_F(JavaCompileTest, SpringCloudAndSpringBootTreesBuild)
 {
-    const QStringList codes = addRealisticTables();
+    const QStringList codes = addRealisticTables(false);
     for (const bool cloud : { true, false }) {
         launch([&](TFormCreateCode& d) {
             QRadioButton* button = cloud ? d.RadioButtonSprinCloud : d.RadioButtonSprinBoot;
@@ -398,18 +439,92 @@ struct RoleTable {
     bool hides = false;
 };
 
+// The traits a table can add to the servlets: fields the template reads
+// beside the role field, and a detail table in the grid.
+struct Variant {
+    const char* tag;
+    Json context;
+    bool detail;
+};
+
+std::vector<Variant> variants()
+{
+    auto f = [](const char* code, const char* type, std::initializer_list<const char*> flags) {
+        return fieldJson(QString::fromUtf8(code), QString::fromUtf8(type), flags);
+    };
+    const Json workflow = Json::array({ f("FlowStatus", "int", { "isupdate", "islist", "isinfo" }) });
+    return {
+        { "p", Json::array(), false },
+        { "c", Json::array({ f("CheckCode", "varchar", { "isnew", "isupdate", "checkduplication" }) }),
+            false },
+        { "w", workflow, false },
+        { "d", Json::array(), true },
+        { "dw", workflow, true },
+        // Organisation, department, learning stage, order, and a column the
+        // database numbers, which the batch insert numbers with String.valueOf.
+        { "o",
+            Json::array({ f("OrgID", "int", { "isnew" }), f("DepartmentID", "int", { "isnew" }),
+                f("LearningStageID", "int", { "isnew" }), f("OrderNumber", "int", { "isnew", "isorder" }),
+                f("AutoNo", "int", { "isaddone" }) }),
+            false },
+    };
+}
+
+// The detail table of every table of a detail variant.
+Json detailFields()
+{
+    return Json::array({ fieldJson(QStringLiteral("ID"), "int", { "primarykey", "isrealkey", "isaddone" }),
+        fieldJson(QStringLiteral("Qty"), "int", { "isnew" }) });
+}
+
+// The names of the fields, parameters and local variables of compiled
+// classes, as javap reads them from the classes' tables (javac -g).
+QStringList compiledNames(const QString& classes)
+{
+    QStringList files;
+    QDirIterator it(classes, { QStringLiteral("*.class") }, QDir::Files, QDirIterator::Subdirectories);
+    while (it.hasNext())
+        files << it.next();
+    const QString javap = QStandardPaths::findExecutable(QStringLiteral("javap"));
+    EXPECT_FALSE(javap.isEmpty());
+    QProcess p;
+    p.setProcessChannelMode(QProcess::MergedChannels);
+    p.start(javap, QStringList { QStringLiteral("-p"), QStringLiteral("-l") } + files);
+    EXPECT_TRUE(p.waitForFinished(600000));
+    const QString said = QString::fromUtf8(p.readAll());
+    static const QRegularExpression local(QStringLiteral("^\\s+\\d+\\s+\\d+\\s+\\d+\\s+(\\S+)\\s+\\S+$"));
+    static const QRegularExpression field(QStringLiteral("^  [^(]*\\s([\\w$]+);$"));
+    QStringList out;
+    for (const QString& line : said.split(QLatin1Char('\n'))) {
+        auto m = local.match(line);
+        if (!m.hasMatch())
+            m = field.match(line);
+        // Names javac makes itself hold a "$"; "this" is no declaration.
+        if (m.hasMatch() && !m.captured(1).contains(QLatin1Char('$'))
+            && m.captured(1) != QLatin1String("this"))
+            out << m.captured(1);
+    }
+    out.removeDuplicates();
+    return out;
+}
+
 TEST_F(JavaCompileTest, EveryNameATemplateDeclaresIsRefusedInARoleExactlyWhereItWouldNotCompileOrHidesOne)
 {
-    const QStringList names = servletTemplateNames();
+    const QStringList scanned = servletTemplateNames();
     // The templates' own variables, among them those that decide a run.
     for (const char* name :
         { "request", "sHtml", "sord", "jsonObject", "OrderNumberNew", "action", "result" })
-        EXPECT_TRUE(names.contains(QLatin1String(name))) << name;
-    RecordProperty("template_names", names.join(' ').toStdString());
+        EXPECT_TRUE(scanned.contains(QLatin1String(name))) << name;
+    RecordProperty("template_names", scanned.join(' ').toStdString());
     openDemoProject();
 
+    const std::vector<Variant> kinds = variants();
     std::vector<RoleTable> tables;
     QStringList refusedSources;
+    QStringList names = scanned;
+    // Detail tables by the code of their main table, with their ids.
+    std::map<QString, int> detailIds;
+    int nextDetailId = 6000;
     launch([&](TFormCreateCode& d) {
         // The run's own state, as a run sets it before its first table.
         const ServletFragments fragments = readServletFragments(d.gModelPath);
@@ -423,80 +538,156 @@ TEST_F(JavaCompileTest, EveryNameATemplateDeclaresIsRefusedInARoleExactlyWhereIt
         d.Update_workflow = fragments.Update_workflow;
         d.Delete_detail = fragments.Delete_detail;
         d.strListDictionary = servletDictionaryCodes();
-        auto sources = [&](const QString& code, const Json& fields) {
+        auto sources = [&](const QString& code, const Json& fields, const Variant& v) {
             d.jsonFields = std::make_shared<Json>(Json { { "code", "ok" }, { "data", fields } });
             d.tableCode_real = code;
             d.tableCode_big = upperFirst(code);
             d.tableCode_low = lowerFirst(code);
+            d.detailTableCode = code + QStringLiteral("Detail");
             d.tableName = code;
+            d.tableCodeList = { code };
+            d.jsonDb.reset();
+            if (v.detail) {
+                // The grid lists the detail table, which the run then asks for.
+                auto [at, added] = detailIds.emplace(code, nextDetailId);
+                if (added) {
+                    store.setList(testservice::demo::kProjectCode,
+                        QStringLiteral("FieldsList/%1").arg(nextDetailId++), detailFields());
+                }
+                d.tableCodeList << d.detailTableCode;
+                d.jsonDb = std::make_shared<Json>(Json { { "code", "ok" },
+                    { "data",
+                        Json::array({ { { "databaseid", "1" },
+                            { "tables",
+                                Json::array({ { { "tableid", std::to_string(at->second) },
+                                    { "tablecode", d.detailTableCode.toStdString() } } }) } } }) } });
+            }
             return d.servletSources(d.servletTexts());
         };
-        auto clash = [&](const QString& code, const Json& fields) {
+        auto withContext = [](const Variant& v, const Json& fields) {
+            Json all = v.context;
+            for (const Json& f : fields)
+                all.push_back(f);
+            return all;
+        };
+        auto clash = [&](const QString& code, const Json& fields, const Variant& v) {
             QStringList filled;
-            for (const auto& s : sources(code, fields))
+            for (const auto& s : sources(code, withContext(v, fields), v))
                 filled << s.scanned;
             return firstClashingFieldCode(fieldList(d.jsonFields.get()), filled);
         };
-        // Written as a run without the refusal would write it: the servlets
-        // the name breaks.
-        auto writeRefused = [&](const RoleTable& t) {
-            bool wrote = false;
-            for (const auto& s : sources(t.code, t.fields)) {
-                if (!javaClashingNames(s.scanned).contains(t.refused))
+        auto write = [&](const QString& folder, const QString& code, const Json& fields, const Variant& v,
+                         const QString& breaking) {
+            QStringList out;
+            for (const auto& s : sources(code, withContext(v, fields), v)) {
+                if (!breaking.isEmpty() && !javaClashingNames(s.scanned).contains(breaking))
                     continue;
-                wrote = true;
-                const QString file = dir.path() + QStringLiteral("/refused/") + d.tableCode_low
-                    + QLatin1Char('/') + s.fileName;
+                const QString file = folder + d.tableCode_low + QLatin1Char('/') + s.fileName;
                 QDir().mkpath(QFileInfo(file).path());
                 rewriteFile(file, s.text);
-                refusedSources << file;
+                out << file;
             }
-            EXPECT_TRUE(wrote) << t.code.toStdString();
+            return out;
         };
-        for (int role = 0; role < 6; ++role) {
-            // The names the role takes share as few tables as they can; a
-            // refused name has a table of its own.
-            RoleTable group;
-            int groups = 0, refused = 0;
-            auto startGroup = [&] {
-                group
-                    = RoleTable { QStringLiteral("t_%1_ok%2").arg(QLatin1String(kRoles[role])).arg(groups++),
-                          Json::array(), QString() };
-            };
-            startGroup();
-            for (const QString& name : names) {
-                const QString single
-                    = QStringLiteral("t_%1_no%2").arg(QLatin1String(kRoles[role])).arg(refused);
-                const Json field = roleField(role, name);
-                if (!clash(single, Json::array({ field })).isNull()) {
-                    ++refused;
-                    tables.push_back({ single, Json::array({ field }), name });
-                    writeRefused(tables.back());
-                    continue;
+
+        // The names javac sees: every variant's servlets with a field in each
+        // role, compiled with their local variables' names; the fields' own
+        // codes are no names of the templates.
+        QStringList baseline;
+        QStringList fieldCodes { "ID", "Qty" };
+        for (const Variant& v : kinds) {
+            Json fields = Json::array();
+            fields.push_back(fieldJson(QStringLiteral("kid"), "int",
+                { "primarykey", "isrealkey", "isaddone", "isdelete", "isinfo", "isupdate" }));
+            for (int role = 0; role < 6; ++role)
+                fields.push_back(roleField(role, QStringLiteral("r%1").arg(role)));
+            for (const Json& f : withContext(v, fields))
+                fieldCodes << QString::fromStdString(f.value("code", ""));
+            baseline << write(dir.path() + QStringLiteral("/baseline/"),
+                QStringLiteral("t_%1_base").arg(QLatin1String(v.tag)), fields, v, QString());
+        }
+        const QString built = compile(baseline, 200, true);
+        ASSERT_TRUE(built.isEmpty()) << built.toStdString();
+        // The servlets' classes only, not the stand-ins compiled beside them.
+        QStringList seen = compiledNames(dir.path() + QStringLiteral("/classes/com/api"));
+        for (const QString& code : fieldCodes)
+            seen.removeAll(code);
+        // The workflow's own locals, and classes of java.lang that the
+        // servlets and their field texts name without an import.
+        for (const char* name : { "rel", "ActionID", "sInsert", "maxId", "maxIdColumn" })
+            EXPECT_TRUE(seen.contains(QLatin1String(name))) << name << ": " << seen.join(' ').toStdString();
+        QStringList outside;
+        for (const QString& name : seen
+                + QStringList { "rel", "ActionID", "FlowStatus", "String", "Integer", "Long", "Math",
+                    "System", "Object", "StringBuilder" })
+            if (!names.contains(name) && !outside.contains(name))
+                outside << name;
+        RecordProperty("names_from_outside_the_scanner", outside.join(' ').toStdString());
+        names << outside;
+        QDir(dir.path() + QStringLiteral("/classes")).removeRecursively();
+
+        for (const Variant& v : kinds) {
+            QStringList contextCodes;
+            for (const Json& f : v.context)
+                contextCodes << asciiLower(QString::fromStdString(f.value("code", "")));
+            for (int role = 0; role < 6; ++role) {
+                const QString prefix
+                    = QStringLiteral("t_%1_%2_").arg(QLatin1String(v.tag), QLatin1String(kRoles[role]));
+                // The names the role takes share as few tables as they can; a
+                // refused name has a table of its own.
+                RoleTable group;
+                int groups = 0, refused = 0;
+                auto startGroup = [&] {
+                    group = RoleTable { prefix + QStringLiteral("ok%1").arg(groups++), Json::array(),
+                        QString() };
+                };
+                startGroup();
+                QStringList refusedNames;
+                for (const QString& name : names) {
+                    // A second column of a code the variant has is no table a user has.
+                    if (contextCodes.contains(asciiLower(name)))
+                        continue;
+                    const QString single = prefix + QStringLiteral("no%1").arg(refused);
+                    const Json field = roleField(role, name);
+                    if (!clash(single, Json::array({ field }), v).isNull()) {
+                        ++refused;
+                        refusedNames << name;
+                        tables.push_back({ single, withContext(v, Json::array({ field })), name });
+                        const QStringList written = write(dir.path() + QStringLiteral("/refused/"), single,
+                            Json::array({ field }), v, name);
+                        EXPECT_FALSE(written.isEmpty()) << single.toStdString();
+                        refusedSources << written;
+                        continue;
+                    }
+                    Json widened = group.fields;
+                    widened.push_back(field);
+                    if (!clash(group.code, widened, v).isNull()) {
+                        group.fields = withContext(v, group.fields);
+                        tables.push_back(group);
+                        startGroup();
+                        widened = Json::array({ field });
+                    }
+                    group.fields = widened;
                 }
-                Json widened = group.fields;
-                widened.push_back(field);
-                if (!clash(group.code, widened).isNull()) {
+                if (!group.fields.empty()) {
+                    group.fields = withContext(v, group.fields);
                     tables.push_back(group);
-                    startGroup();
-                    widened = Json::array({ field });
                 }
-                group.fields = widened;
-            }
-            if (!group.fields.empty())
-                tables.push_back(group);
-            QStringList refusedNames;
-            for (const RoleTable& t : tables)
-                if (!t.refused.isEmpty()
-                    && t.code.startsWith(QStringLiteral("t_%1_").arg(QLatin1String(kRoles[role]))))
-                    refusedNames << t.refused;
-            // Kept in the test report (--gtest_output=xml).
-            RecordProperty(std::string("refused_") + kRoles[role], refusedNames.join(' ').toStdString());
-            // The batch import reads the insert statement's constant where
-            // the key's variable stands.
-            if (role == 0) {
-                EXPECT_TRUE(refusedNames.contains(QLatin1String("INSERT_ONE")))
-                    << refusedNames.join(' ').toStdString();
+                // Kept in the test report (--gtest_output=xml).
+                RecordProperty(std::string("refused_") + v.tag + "_" + kRoles[role],
+                    refusedNames.join(' ').toStdString());
+                if (role == 0 && v.tag == std::string("p")) {
+                    // The batch import reads the insert statement's constant where
+                    // the key's variable stands.
+                    EXPECT_TRUE(refusedNames.contains(QLatin1String("INSERT_ONE")))
+                        << refusedNames.join(' ').toStdString();
+                }
+                if (role == 0 && v.tag == std::string("o")) {
+                    // Beside a column the database numbers, the batch insert
+                    // calls String.valueOf.
+                    EXPECT_TRUE(refusedNames.contains(QLatin1String("String")))
+                        << refusedNames.join(' ').toStdString();
+                }
             }
         }
         // A key of the constant's own type compiles, and still is refused.
@@ -504,14 +695,18 @@ TEST_F(JavaCompileTest, EveryNameATemplateDeclaresIsRefusedInARoleExactlyWhereIt
             Json::array({ fieldJson(QStringLiteral("INSERT_ONE"), "varchar",
                 { "primarykey", "notnull", "isrealkey", "isdelete" }) }),
             QStringLiteral("INSERT_ONE"), true };
-        EXPECT_EQ(clash(hidden.code, hidden.fields), hidden.refused);
-        writeRefused(hidden);
+        EXPECT_EQ(clash(hidden.code, hidden.fields, kinds[0]), hidden.refused);
+        refusedSources << write(
+            dir.path() + QStringLiteral("/refused/"), hidden.code, hidden.fields, kinds[0], hidden.refused);
         tables.push_back(hidden);
         d.jsonFields.reset();
+        d.jsonDb.reset();
     });
+    ASSERT_FALSE(HasFatalFailure());
 
     // The run over every table: one refusal per refused table, naming its
-    // field, the five servlets of every other.
+    // field, the five servlets of every other. The detail tables stand in
+    // the grid, unticked.
     Json list = Json::array();
     QStringList codes, messages;
     int id = 3000;
@@ -523,6 +718,17 @@ TEST_F(JavaCompileTest, EveryNameATemplateDeclaresIsRefusedInARoleExactlyWhereIt
         if (!t.refused.isEmpty())
             messages << javaFieldCodeMessage(t.code, t.refused);
     }
+    for (const RoleTable& t : tables) {
+        const auto detail = detailIds.find(t.code);
+        if (detail != detailIds.end())
+            list.push_back({ { "tableid", std::to_string(detail->second) },
+                { "tablecode", (t.code + QStringLiteral("Detail")).toStdString() },
+                { "tablename", "%E8%A1%A8" } });
+    }
+    // Every table of a detail variant has its detail table.
+    for (const RoleTable& t : tables)
+        EXPECT_EQ(detailIds.count(t.code), t.code.startsWith(QLatin1String("t_d")) ? 1u : 0u)
+            << t.code.toStdString();
     const Json reply { { "code", "ok" },
         { "data",
             Json::array({ { { "databaseid", "1" }, { "databasename", "db" }, { "tables", list } } }) } };
@@ -539,21 +745,45 @@ TEST_F(JavaCompileTest, EveryNameATemplateDeclaresIsRefusedInARoleExactlyWhereIt
     folders.sort();
     EXPECT_EQ(folders, written);
 
-    // One compiler call: what the run wrote builds, what it refused does not.
+    // What the run wrote builds in one compiler call.
     const QStringList accepted = javaSources({ code(QStringLiteral("api")) });
     ASSERT_EQ(accepted.size(), 5 * written.size());
-    const QString said = compile(accepted + refusedSources, 1000000);
+    const QString built = compile(accepted);
+    EXPECT_TRUE(built.isEmpty()) << built.left(4000).toStdString();
+    // What it refused does not. javac itself can fail on broken sources
+    // (javac 17 asserts in its error recovery); it then stops at that class,
+    // so the tables it said nothing of yet go to another call.
     QSet<QString> failing;
     static const QRegularExpression error(
         QStringLiteral("^(.+\\.java):\\d+: error:"), QRegularExpression::MultilineOption);
-    for (auto it = error.globalMatch(said); it.hasNext();)
-        failing.insert(QFileInfo(it.next().captured(1)).dir().dirName());
+    QStringList pending = refusedSources;
+    QString said;
+    while (!pending.isEmpty()) {
+        said = compile(pending, 1000000);
+        QSet<QString> seen;
+        for (auto it = error.globalMatch(said); it.hasNext();)
+            seen.insert(QFileInfo(it.next().captured(1)).dir().dirName());
+        failing += seen;
+        // javac's words when it ends that way.
+        if (!said.contains(QLatin1String("An exception has occurred in the compiler"))
+            && !said.contains(QLatin1String("printing javac parameters to:")))
+            break;
+        const qsizetype before = pending.size();
+        pending.removeIf([&](const QString& file) { return seen.contains(QFileInfo(file).dir().dirName()); });
+        ASSERT_LT(pending.size(), before) << "javac failed before naming any table\n"
+                                          << said.left(4000).toStdString();
+    }
+    int compiled = 0, refusedCount = 0;
     for (const RoleTable& t : tables) {
         const bool fails = failing.contains(lowerFirst(t.code));
         EXPECT_EQ(fails, !t.refused.isEmpty() && !t.hides)
             << t.code.toStdString() << " " << t.refused.toStdString() << "\n"
             << said.left(4000).toStdString();
+        (t.refused.isEmpty() ? compiled : refusedCount)++;
     }
+    RecordProperty("tables", int(tables.size()));
+    RecordProperty("tables_compiled", compiled);
+    RecordProperty("tables_refused", refusedCount);
 }
 
 } // namespace

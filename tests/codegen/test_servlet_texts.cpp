@@ -169,10 +169,15 @@ TEST(ServletTexts, KeyTheDatabaseDoesNotNumberJoinsTheDuplicateCheckAndTheNextId
 {
     // K is a key the servlet numbers, A one the database numbers, C a checked
     // column, N a plain one.
+    // C is entered on 新建: the check has its value (a check of a field that
+    // is neither entered nor changed is refused by the run).
     const ServletTexts s
         = Table({ fieldJson("K", "int", { "isrealkey" }), fieldJson("A", "int", { "isrealkey", "isaddone" }),
-                    fieldJson("C", "int", { "checkduplication" }), fieldJson("N", "int", {}) })
+                    fieldJson("C", "int", { "checkduplication", "isnew" }), fieldJson("N", "int", {}) })
               .build();
+    EXPECT_EQ(
+        s.text("@java_request_NewUpdate@"), "\t\tint C = CommFunc.getRequestInt(request, \"C\", -1);// C名")
+        << "the value the check binds is read where it binds it";
     EXPECT_EQ(s.text("@java_where_checkRepet@"), "K=? and C=?");
     EXPECT_EQ(s.text("@java_sqlParam_checkRepet@"),
         "\t\t\t\tps.setInt(1, K);// K名\r\n\t\t\t\tps.setInt(2, C);// C名");
@@ -183,6 +188,30 @@ TEST(ServletTexts, KeyTheDatabaseDoesNotNumberJoinsTheDuplicateCheckAndTheNextId
     const QString keyRequests = s.text("@java_request_info@");
     EXPECT_EQ(s.text("@java_request_newMuti@"), keyRequests.left(keyRequests.indexOf("\r\n")))
         << "only K is read for the next id";
+}
+
+TEST(ServletTexts, UsersNamesStayInTheirCommentsAndStringLiterals)
+{
+    // Names as users type them; codes are Java names by then.
+    const QString name = QStringLiteral("单\"价\\u000a*/\r\n'x\\");
+    Table t({ fieldJson("p", "varchar", { "isnew", "islist", "isinfo", "isfilter" }, name) });
+    t.input.tableName = QStringLiteral("订单*/\r\n\\u002a/");
+    const ServletTexts s = t.build();
+    // One line each, no Unicode escape for javac to read, no end of a block
+    // comment.
+    const QString comment = QStringLiteral("单\"价\\\\u000a*/  'x\\");
+    EXPECT_EQ(s.text("@java_request_new@"),
+        QStringLiteral("\t\tString p = CommFunc.getRequestString(request, \"p\", \"\");// ") + comment);
+    EXPECT_EQ(s.text("@java_filter_WhereByRequest@"),
+        QStringLiteral("\t\t\t\tpaList.add(new WhereDTO(\"p\", p, \"varchar\", \"like\"));// ") + comment);
+    EXPECT_EQ(s.text("@tableName@"), QStringLiteral("订单* /  \\\\u002a/"));
+    // In string literals: escaped for Java, and for the script array the
+    // column titles are.
+    EXPECT_EQ(s.text("@java_dataDridParam_colNames@"),
+        QStringLiteral("'单\\\"价\\\\\\\\u000a*/\\\\r\\\\n\\\\'x\\\\\\\\'"));
+    EXPECT_EQ(s.text("@java_exportExcel_name@"), QStringLiteral("\"单\\\"价\\\\u000a*/\\r\\n'x\\\\\""));
+    // What no service sees changed: the registration keeps the name as sent.
+    EXPECT_TRUE(s.paramsNew.join(QString()).contains(QStringLiteral("单“价")));
 }
 
 TEST(ServletTexts, DictionaryAndWorkflowRowsOfTheLists)

@@ -130,16 +130,19 @@ public class @tableCode_big@New extends HttpServlet {
 		ResultSet rs = null;
 		try {
 			con = DbPool.getConnection();
-			ps = con.prepareStatement("select max(@java_maxid_new@) from @tableCode_real@" + QzSelect.whereOf("@java_where_maxid@"));
-			if (rows.size() > 0) {
-				if (ps != null) {
+			// 只有数据库编号的列才从当前最大 id 往后排；没有这样的列就不查
+			String maxIdColumn = "@java_maxid_new@";
+			long maxId = 0;
+			if (maxIdColumn.length() > 0) {
+				ps = con.prepareStatement("select max(" + maxIdColumn + ") from @tableCode_real@" + QzSelect.whereOf("@java_where_maxid@"));
+				if (rows.size() > 0) {
 					synchronized (this) {
 @java_sqlParam_maxid@
 					}
 				}
+				rs = ps.executeQuery();
+				maxId = rs.next() ? rs.getLong(1) : 0;
 			}
-			rs = ps.executeQuery();
-			long maxId = rs.next() ? rs.getLong(1) : 0;
 			if (rows.size() == 1) {
 				QzNew.insertJson(con, INSERT_ONE, rows.get(0).getAsJsonObject());
 			} else {

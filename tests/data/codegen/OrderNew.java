@@ -142,16 +142,19 @@ public class OrderNew extends HttpServlet {
 		ResultSet rs = null;
 		try {
 			con = DbPool.getConnection();
-			ps = con.prepareStatement("select max(ID) from order" + QzSelect.whereOf(""));
-			if (rows.size() > 0) {
-				if (ps != null) {
+			// 只有数据库编号的列才从当前最大 id 往后排；没有这样的列就不查
+			String maxIdColumn = "ID";
+			long maxId = 0;
+			if (maxIdColumn.length() > 0) {
+				ps = con.prepareStatement("select max(" + maxIdColumn + ") from order" + QzSelect.whereOf(""));
+				if (rows.size() > 0) {
 					synchronized (this) {
 
 					}
 				}
+				rs = ps.executeQuery();
+				maxId = rs.next() ? rs.getLong(1) : 0;
 			}
-			rs = ps.executeQuery();
-			long maxId = rs.next() ? rs.getLong(1) : 0;
 			if (rows.size() == 1) {
 				QzNew.insertJson(con, INSERT_ONE, rows.get(0).getAsJsonObject());
 			} else {
