@@ -1497,10 +1497,13 @@ TEST_F(CreatePage, APlacementThatFailsAfterOthersAreInPutsTheProjectBackAndNever
     expected[QDir(project()).relativeFilePath(backup)] = after.at(f1);
     EXPECT_TRUE(filesOf(project()) == expected) << namesOf(filesOf(project())).join(' ').toStdString();
 
-    // The next run goes through and leaves that original where it was said to be.
-    runF1();
-    run();
-    EXPECT_EQ(dialogs.texts(), QStringList({ done() }));
-    EXPECT_EQ(readAll(backup), after.at(f1));
-    EXPECT_TRUE(QFileInfo::exists(f1Path));
+    // The next runs go through, the second replacing F1's page again, and
+    // leave that original where it was said to be.
+    for (int i = 0; i < 2; ++i) {
+        runF1();
+        run();
+        EXPECT_EQ(dialogs.texts(), QStringList({ done() })) << i;
+        EXPECT_EQ(readAll(backup), after.at(f1)) << i;
+        EXPECT_TRUE(QFileInfo::exists(f1Path)) << i;
+    }
 }
