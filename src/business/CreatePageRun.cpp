@@ -166,7 +166,10 @@ bool TFormCreatePage::checkTarget()
     if (QFileInfo::exists(record)) {
         pugi::xml_document probe;
         QString why;
-        if (!pagexml::load(probe, record, &why)) {
+        const bool read = pagexml::load(probe, record, &why);
+        if (read && std::string(probe.document_element().name()) != "generated")
+            why = QStringLiteral("不是页面生成记录");
+        if (!read || std::string(probe.document_element().name()) != "generated") {
             Dialogs::message(QStringLiteral("页面生成记录无法读取：") + record + QStringLiteral("：") + why);
             return false;
         }
@@ -976,11 +979,10 @@ void TFormCreatePage::createXmlMenu()
 
     // An item this run writes that the menu has already (a run made again)
     // is replaced where it stands: a function's by the page it links to, a
-    // module's by the item an earlier run recorded for it or, failing that,
-    // as the item above the module's function items; never by its text,
-    // which the user may have changed, or which an item of the user's may
-    // share. An item this run has written or replaced is not taken a second
-    // time.
+    // module's by the item an earlier run recorded for it; never by its
+    // text, which the user may have changed, or which an item of the user's
+    // may share. An item this run has written or replaced is not taken a
+    // second time.
     std::vector<pugi::xml_node> written;
     auto linkOf = [&tree](pugi::xml_node n) {
         const std::vector<pugi::xml_node> ids = listIds(tree, "treeId");
@@ -1015,11 +1017,6 @@ void TFormCreatePage::createXmlMenu()
         if (const pugi::xml_node n = recorded > 0 ? byId(QString::number(recorded)) : pugi::xml_node();
             moduleItem(n))
             return n;
-        for (size_t k = index + 1; k < strListMenu.size() && strListMenu[k].kind != 1; ++k)
-            for (pugi::xml_node f = nodes.child("treenode"); f; f = f.next_sibling("treenode"))
-                if (linkOf(f) == QString::number(strListMenu[k].pageId))
-                    if (const pugi::xml_node n = byId(pagexml::text(f.child("pareantId"))); moduleItem(n))
-                        return n;
         return pugi::xml_node();
     };
 

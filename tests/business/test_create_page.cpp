@@ -1507,3 +1507,31 @@ TEST_F(CreatePage, APlacementThatFailsAfterOthersAreInPutsTheProjectBackAndNever
         EXPECT_TRUE(QFileInfo::exists(f1Path)) << i;
     }
 }
+
+TEST_F(CreatePage, AnUnreadableRecordOfEarlierRunsStopsTheRunBeforeAnythingIsWritten)
+{
+    // Without it the run could not tell its own pages from the user's.
+    const QString record = project() + QLatin1Char('/') + TFormCreatePage::recordFileName();
+    const char* const contents[]
+        = { "<generated><page id=\"1515100001\"", "", "<html><body>x</body></html>" };
+    const std::map<QString, QByteArray> before = filesOf(project());
+    for (const char* content : contents) {
+        SCOPED_TRACE(content);
+        QFile f(record);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        f.write(content);
+        f.close();
+        open(twoModules());
+        choose(QStringLiteral("F1"));
+        dialogs.clear();
+        run();
+        ASSERT_EQ(dialogs.texts().size(), 1);
+        EXPECT_TRUE(dialogs.texts()[0].startsWith(QStringLiteral("页面生成记录无法读取：") + record))
+            << dialogs.texts()[0].toStdString();
+        std::map<QString, QByteArray> now = filesOf(project());
+        EXPECT_EQ(now[TFormCreatePage::recordFileName()], QByteArray(content));
+        now.erase(TFormCreatePage::recordFileName());
+        EXPECT_TRUE(now == before) << namesOf(now).join(' ').toStdString();
+        EXPECT_TRUE(form->isVisible());
+    }
+}
