@@ -1363,8 +1363,7 @@ TEST_F(CreatePage, ARefusedFieldListLeavesThePagesTheUserMadeUnderTheSameNames)
         choose(QStringLiteral("订单管理"));
         service.scriptOnce(Listener::Project, "/tarnwick/FieldList", reply);
         run();
-        EXPECT_TRUE(dialogs.texts().contains(QStringLiteral("获取详情失败")))
-            << dialogs.texts().join('|').toStdString();
+        EXPECT_EQ(dialogs.texts(), QStringList({ QStringLiteral("获取详情失败"), done() }));
         for (const char* file : { "pages/page1515100001.xml", "pages/page1515100004.xml" })
             EXPECT_EQ(
                 readAll(project() + QLatin1Char('/') + QLatin1String(file)), before.at(QLatin1String(file)))
