@@ -166,10 +166,12 @@ bool TFormCreatePage::checkTarget()
     if (QFileInfo::exists(record)) {
         pugi::xml_document probe;
         QString why;
-        const bool read = pagexml::load(probe, record, &why);
-        if (read && std::string(probe.document_element().name()) != "generated")
+        bool read = pagexml::load(probe, record, &why);
+        if (read && std::string(probe.document_element().name()) != "generated") {
             why = QStringLiteral("不是页面生成记录");
-        if (!read || std::string(probe.document_element().name()) != "generated") {
+            read = false;
+        }
+        if (!read) {
             Dialogs::message(QStringLiteral("页面生成记录无法读取：") + record + QStringLiteral("：") + why);
             return false;
         }
@@ -483,8 +485,12 @@ QString combinedKey(QList<int> ids)
 
 pugi::xml_node TFormCreatePage::record()
 {
-    pugi::xml_node root = m_record.document_element();
-    return root ? root : m_record.append_child("generated");
+    if (const pugi::xml_node root = m_record.document_element())
+        return root;
+    pugi::xml_node declaration = m_record.append_child(pugi::node_declaration);
+    declaration.append_attribute("version").set_value("1.0");
+    declaration.append_attribute("encoding").set_value("UTF-8");
+    return m_record.append_child("generated");
 }
 
 // Only a page an earlier run wrote for the same thing is this run's to
@@ -518,7 +524,7 @@ void TFormCreatePage::keepRecordOf(const QString& key, int id)
     page.append_attribute("for").set_value(wanted.c_str());
 }
 
-int TFormCreatePage::recordedMenuItem(int moduleId)
+int TFormCreatePage::recordedMenuItem(int moduleId) const
 {
     const std::string wanted = moduleKey(moduleId).toStdString();
     for (pugi::xml_node m = m_record.document_element().child("menu"); m; m = m.next_sibling("menu"))
@@ -792,8 +798,9 @@ struct SavedSettings {
 void TFormCreatePage::addSeparatePage(
     bool edit, const QString& sFunctionname, const QString& sParentFunctionname, int parentId, int& takenIds)
 {
-    // The first function's separate page takes n + 1 (n + 2); on a combined
-    // page the second function's takes a fresh id.
+    // The page an earlier run made for it, else: the first function's
+    // separate page takes n + 1 (n + 2); on a combined page the second
+    // function's takes a fresh id.
     const QString name = sFunctionname + (edit ? kEditSuffix : kInfoSuffix);
     const QString key = separateKey(edit, parentId);
     int id = ownPage(key);

@@ -179,7 +179,7 @@ private:
     QString separateKey(bool edit, int ownerId) const;
     pugi::xml_node record();
     void keepRecordOf(const QString& key, int id);
-    int recordedMenuItem(int moduleId);
+    int recordedMenuItem(int moduleId) const;
     void recordMenuItem(int moduleId, int itemId);
     // Writes the record into the work folder, without the pages the project
     // no longer has.
