@@ -160,6 +160,22 @@ bool TFormCreatePage::checkTarget()
     }
     if (!checkMenuPage(main))
         return false;
+    // Without its record the run could not tell its own pages from the
+    // user's: it would take every page for the user's and write all anew.
+    const QString record = gTargetPath + recordFileName();
+    if (QFileInfo::exists(record)) {
+        pugi::xml_document probe;
+        QString why;
+        bool read = pagexml::load(probe, record, &why);
+        if (read && std::string(probe.document_element().name()) != "generated") {
+            why = QStringLiteral("不是页面生成记录");
+            read = false;
+        }
+        if (!read) {
+            Dialogs::message(QStringLiteral("页面生成记录无法读取：") + record + QStringLiteral("：") + why);
+            return false;
+        }
+    }
     const QString templates[] = { gModelPath + gXmlFile, gModelPublic + QStringLiteral("pageblank.xml"),
         gModelPublic + QStringLiteral("pageform.xml"), gModelPublic + QStringLiteral("pageinfo.xml"),
         gModelPublic + QStringLiteral("page6666.xml") };
@@ -198,6 +214,10 @@ void TFormCreatePage::createPageAll()
         check(pagexml::load(XMLDocument, gMainXml, &why)
                 && pagexml::load(XMLDocumentProcess, gProcessXml, &why),
             why);
+        m_record.reset();
+        const QString record = gTargetPath + recordFileName();
+        if (QFileInfo::exists(record))
+            check(pagexml::load(m_record, record, &why), why);
 
         gPageNum = 0;
         gPageNumCreate = 0;
@@ -216,6 +236,7 @@ void TFormCreatePage::createPageAll()
         }
         setProgress(95);
         createXmlMenu();
+        saveRecord();
     } catch (const RunStop& stop) {
         XMLDocumentPage = &pageDocument;
         Dialogs::message(stop.text);
@@ -248,10 +269,21 @@ struct Placement {
     bool placed = false;
 };
 
-QString aside(const QString& to, const char* what)
+QString aside(const QString& to, const QString& what)
 {
     const QFileInfo info(to);
-    return info.path() + QStringLiteral("/.") + info.fileName() + QLatin1String(what);
+    return info.path() + QStringLiteral("/.") + info.fileName() + what;
+}
+
+// A name for the backup of `to` that no file has: a backup left by a run
+// whose restore failed is the only copy of the user's file and is never
+// replaced.
+QString freeBackup(const QString& to)
+{
+    QString backup = aside(to, QStringLiteral(".pellmora-old"));
+    for (int n = 2; QFileInfo(backup).exists() || QFileInfo(backup).isSymLink(); ++n)
+        backup = aside(to, QStringLiteral(".pellmora-old%1").arg(n));
+    return backup;
 }
 
 bool stage(const Placement& p)
@@ -269,6 +301,11 @@ bool stage(const Placement& p)
 
 } // namespace
 
+QString TFormCreatePage::recordFileName()
+{
+    return QStringLiteral("pellmora-pages.xml");
+}
+
 bool TFormCreatePage::copyBack()
 {
     const QString pages = gTargetPath + QStringLiteral("pages/");
@@ -277,12 +314,21 @@ bool TFormCreatePage::copyBack()
     for (const QString& name : strListCreateXml)
         files.push_back({ name, gCodePath + name, pages + name, {}, {} });
     // The registry comes last, so that it never names a page not yet there.
-    for (const QString& name : { QStringLiteral("main.xml"), QStringLiteral("process.xml") })
+    for (const QString& name :
+        { recordFileName(), QStringLiteral("main.xml"), QStringLiteral("process.xml") })
         files.push_back({ name, gCodePath + name, gTargetPath + name, {}, {} });
-    for (Placement& p : files) {
-        p.staged = aside(p.to, ".pellmora-new");
-        p.backup = aside(p.to, ".pellmora-old");
-    }
+    for (Placement& p : files)
+        p.staged = aside(p.to, QStringLiteral(".pellmora-new"));
+    auto move = [this](const QString& from, const QString& to) {
+        return renameFile ? renameFile(from, to) : QFile::rename(from, to);
+    };
+    // Files whose original could not be put back: where each lies instead.
+    QStringList lost;
+    auto restore = [&](const Placement& p) {
+        if (!move(p.backup, p.to))
+            lost << QStringLiteral("无法恢复文件：") + QDir::toNativeSeparators(p.to)
+                    + QStringLiteral("\n原文件保存在：") + QDir::toNativeSeparators(p.backup);
+    };
 
     QStringList failed;
     if (!QDir().mkpath(pages)) {
@@ -300,17 +346,17 @@ bool TFormCreatePage::copyBack()
         for (Placement& p : files) {
             p.replaced = QFileInfo::exists(p.to);
             if (p.replaced) {
-                QFile::remove(p.backup);
-                if (!QFile::rename(p.to, p.backup)) {
+                p.backup = freeBackup(p.to);
+                if (!move(p.to, p.backup)) {
                     p.replaced = false;
                     failed << p.name;
                     break;
                 }
             }
-            if (!QFile::rename(p.staged, p.to)) {
+            if (!move(p.staged, p.to)) {
                 failed << p.name;
                 if (p.replaced)
-                    QFile::rename(p.backup, p.to);
+                    restore(p);
                 p.replaced = false;
                 break;
             }
@@ -323,13 +369,16 @@ bool TFormCreatePage::copyBack()
             if (it->placed) {
                 QFile::remove(it->to);
                 if (it->replaced)
-                    QFile::rename(it->backup, it->to);
+                    restore(*it);
             }
             QFile::remove(it->staged);
         }
         if (madePages)
             QDir().rmdir(pages);
-        Dialogs::message(QStringLiteral("以下文件复制失败：") + failed.join(QStringLiteral("、")));
+        QString text = QStringLiteral("以下文件复制失败：") + failed.join(QStringLiteral("、"));
+        for (const QString& line : lost)
+            text += QLatin1Char('\n') + line;
+        Dialogs::message(text);
         return false;
     }
     for (const Placement& p : files)
@@ -344,7 +393,7 @@ void TFormCreatePage::createPage_one(QTreeWidgetItem* node, int pareantId)
     int id = 0;
     if (level == 1) {
         id = createPageXml_one(node, 0, -1, QStringLiteral("blank"));
-        strListMenu.push_back({ 1, node->text(0), id });
+        strListMenu.push_back({ 1, node->text(0), id, nodeId(node) });
     } else if (level == 2) {
         gCurrentApplicationId = nodeId(node->parent()->parent());
         id = createPageXml_one(node, pareantId, nodeId(node), QString());
@@ -373,14 +422,15 @@ void TFormCreatePage::createPage_more(int index)
     setProgress(runProgress(gPageNumCreate, gPageNum));
 }
 
-// Draws the page's id, names its file and registers it.
-void TFormCreatePage::makePage(int id, const QString& name, int parentId)
+// Names the page's file, registers it and records what it was made for.
+void TFormCreatePage::makePage(int id, const QString& name, int parentId, const QString& key)
 {
     const QString file = QStringLiteral("page%1.xml").arg(id);
     if (!strListCreateXml.contains(file))
         strListCreateXml << file;
     QString why;
     check(writeToMain(name, id, parentId, &why), why);
+    keepRecordOf(key, id);
 }
 
 namespace {
@@ -398,25 +448,6 @@ QString pageFile(const QString& folder, int id)
     return folder + QStringLiteral("page%1.xml").arg(id);
 }
 
-// The id of the page named `name` under `parentId` in the page tree that is
-// none of the pages this run has made (`made`, their file names); 0 when
-// there is none. A run made again finds its earlier pages by it, while two
-// pages of one name in one run stay two.
-int registeredPage(const pugi::xml_document& main, const QString& name, int parentId, const QStringList& made)
-{
-    const std::string wantedName = name.toStdString();
-    const std::string wantedParent = std::to_string(parentId);
-    for (pugi::xml_node t = main.document_element().child("treeView").child("tree"); t;
-         t = t.next_sibling("tree")) {
-        if (wantedName != t.child("name").child_value() || wantedParent != t.child("pareantId").child_value())
-            continue;
-        const int id = QString::fromUtf8(t.child("id").child_value()).toInt();
-        if (!made.contains(QStringLiteral("page%1.xml").arg(id)))
-            return id;
-    }
-    return 0;
-}
-
 bool idTaken(const pugi::xml_document& main, int id)
 {
     const std::string wanted = std::to_string(id);
@@ -427,23 +458,136 @@ bool idTaken(const pugi::xml_document& main, int id)
     return false;
 }
 
+// What a page is made for, as the record keeps it: a module's or a
+// function's library id, the set of functions of a combined page, and for a
+// separate page its kind, the page it belongs to and its function.
+QString moduleKey(int id)
+{
+    return QStringLiteral("module:%1").arg(id);
+}
+
+QString functionKey(int id)
+{
+    return QStringLiteral("function:%1").arg(id);
+}
+
+QString combinedKey(QList<int> ids)
+{
+    std::sort(ids.begin(), ids.end());
+    ids.erase(std::unique(ids.begin(), ids.end()), ids.end());
+    QStringList parts;
+    for (int id : ids)
+        parts << QString::number(id);
+    return QStringLiteral("combined:") + parts.join(QLatin1Char('+'));
+}
+
 } // namespace
 
-// The page's own id when the project has it already, else a new one.
-int TFormCreatePage::pageIdFor(const QString& name, int parentId)
+pugi::xml_node TFormCreatePage::record()
 {
-    const int id = registeredPage(XMLDocument, name, parentId, strListCreateXml);
+    if (const pugi::xml_node root = m_record.document_element())
+        return root;
+    pugi::xml_node declaration = m_record.append_child(pugi::node_declaration);
+    declaration.append_attribute("version").set_value("1.0");
+    declaration.append_attribute("encoding").set_value("UTF-8");
+    return m_record.append_child("generated");
+}
+
+// Only a page an earlier run wrote for the same thing is this run's to
+// replace; a page of the same name the user made stays the user's. One this
+// run has made already is not taken a second time.
+int TFormCreatePage::ownPage(const QString& key) const
+{
+    const std::string wanted = key.toStdString();
+    for (pugi::xml_node p = m_record.document_element().child("page"); p; p = p.next_sibling("page")) {
+        if (wanted != p.attribute("for").value())
+            continue;
+        const int id = p.attribute("id").as_int();
+        if (id > 0 && idTaken(XMLDocument, id)
+            && !strListCreateXml.contains(QStringLiteral("page%1.xml").arg(id)))
+            return id;
+    }
+    return 0;
+}
+
+void TFormCreatePage::keepRecordOf(const QString& key, int id)
+{
+    const std::string wanted = key.toStdString();
+    pugi::xml_node root = record();
+    for (pugi::xml_node p = root.child("page"); p; p = p.next_sibling("page"))
+        if (p.attribute("id").as_int() == id) {
+            p.attribute("for").set_value(wanted.c_str());
+            return;
+        }
+    pugi::xml_node page = root.append_child("page");
+    page.append_attribute("id").set_value(id);
+    page.append_attribute("for").set_value(wanted.c_str());
+}
+
+int TFormCreatePage::recordedMenuItem(int moduleId) const
+{
+    const std::string wanted = moduleKey(moduleId).toStdString();
+    for (pugi::xml_node m = m_record.document_element().child("menu"); m; m = m.next_sibling("menu"))
+        if (wanted == m.attribute("for").value())
+            return m.attribute("id").as_int();
+    return 0;
+}
+
+void TFormCreatePage::recordMenuItem(int moduleId, int itemId)
+{
+    const std::string wanted = moduleKey(moduleId).toStdString();
+    pugi::xml_node root = record();
+    pugi::xml_node item;
+    for (pugi::xml_node m = root.child("menu"); m && !item; m = m.next_sibling("menu"))
+        if (wanted == m.attribute("for").value())
+            item = m;
+    if (!item) {
+        item = root.append_child("menu");
+        item.append_attribute("id");
+        item.append_attribute("for").set_value(wanted.c_str());
+    }
+    item.attribute("id").set_value(itemId);
+}
+
+void TFormCreatePage::saveRecord()
+{
+    pugi::xml_node root = record();
+    std::vector<pugi::xml_node> gone;
+    for (pugi::xml_node p = root.child("page"); p; p = p.next_sibling("page"))
+        if (!idTaken(XMLDocument, p.attribute("id").as_int()))
+            gone.push_back(p);
+    for (pugi::xml_node p : gone)
+        root.remove_child(p);
+    QString why;
+    check(pagexml::save(m_record, gCodePath + recordFileName(), &why), why);
+}
+
+int TFormCreatePage::pageIdFor(const QString& key)
+{
+    const int id = ownPage(key);
     return id != 0 ? id : newId(*this);
 }
 
-// A separate page's id: its earlier id, else `proposed` (the page's id + 1
-// or + 2) while no other page has it, else a new one.
-int TFormCreatePage::separatePageId(const QString& name, int parentId, int proposed)
+// A separate page: its own page when an earlier run made it, else the
+// proposed id (page id + 1 or + 2) while no other page has it, else a new
+// one.
+int TFormCreatePage::separatePageId(const QString& key, int proposed)
 {
-    const int id = registeredPage(XMLDocument, name, parentId, strListCreateXml);
+    const int id = ownPage(key);
     if (id != 0)
         return id;
-    return idTaken(XMLDocument, proposed) ? newId(*this) : proposed;
+    return idTaken(XMLDocument, proposed)
+            || strListCreateXml.contains(QStringLiteral("page%1.xml").arg(proposed))
+        ? newId(*this)
+        : proposed;
+}
+
+QString TFormCreatePage::separateKey(bool edit, int ownerId) const
+{
+    return QStringLiteral("%1:%2:%3")
+        .arg(edit ? QStringLiteral("edit") : QStringLiteral("info"))
+        .arg(ownerId)
+        .arg(m_functionId);
 }
 
 bool TFormCreatePage::fetchFields(int functionId)
@@ -477,9 +621,11 @@ int TFormCreatePage::createPageXml_one(
     // No page, entry or menu item for a function whose fields cannot be read.
     if (!blank && !fetchFields(functionid))
         return 0;
-    const int id = pageIdFor(node->text(0), parentId);
+    const QString key = blank ? moduleKey(nodeId(node)) : functionKey(nodeId(node));
+    const int id = pageIdFor(key);
     m_editPages = m_infoPages = 0;
-    makePage(id, node->text(0), parentId);
+    m_functionId = functionid;
+    makePage(id, node->text(0), parentId, key);
     const QString file = pageFile(gCodePath, id);
     if (blank) {
         check(copyReplacing(gModelPublic + QStringLiteral("pageblank.xml"), file),
@@ -487,8 +633,8 @@ int TFormCreatePage::createPageXml_one(
         return id;
     }
     const QString functionName = jsonDecoded(*workspace().gJsonField, "functionname");
-    gNewId_add = separatePageId(functionName + kEditSuffix, id, id + 1);
-    gNewId_info = separatePageId(functionName + kInfoSuffix, id, id + 2);
+    gNewId_add = separatePageId(separateKey(true, id), id + 1);
+    gNewId_info = separatePageId(separateKey(false, id), id + 2);
     const QString parentName = node->parent() ? node->parent()->text(0) : QString();
     loadTemplatePage(id);
     addPageConnent(id, functionName, parentName);
@@ -521,11 +667,17 @@ int applicationOf(const QTreeWidget* tree, int id)
 
 int TFormCreatePage::createPageXml_more(int Id, int Id2, const QString& name, const QString& name2)
 {
-    const int id = pageIdFor(name, 0);
+    // A combined page is the same page only for the same set of functions.
+    QList<int> functionIds { Id };
+    if (!name2.isEmpty())
+        functionIds << Id2;
+    const QString key = combinedKey(functionIds);
+    const int id = pageIdFor(key);
     m_editPages = m_infoPages = 0;
-    makePage(id, name, 0);
-    gNewId_add = separatePageId(name + kEditSuffix, id, id + 1);
-    gNewId_info = separatePageId(name + kInfoSuffix, id, id + 2);
+    makePage(id, name, 0, key);
+    m_functionId = Id;
+    gNewId_add = separatePageId(separateKey(true, id), id + 1);
+    gNewId_info = separatePageId(separateKey(false, id), id + 2);
     loadTemplatePage(id);
     const QString parentName = QStringLiteral("管理");
     const std::pair<int, QString> functions[] = { { Id, name }, { Id2, name2 } };
@@ -536,6 +688,7 @@ int TFormCreatePage::createPageXml_more(int Id, int Id2, const QString& name, co
         if (functionName.isEmpty() || !fetchFields(functionId))
             continue;
         gCurrentApplicationId = applicationOf(TreeViewLeft, functionId);
+        m_functionId = functionId;
         addPageConnent(id, functionName, parentName);
         if (gOpenEdit == kNewPage && !gEditDialog.isEmpty())
             addEditPage(functionName, parentName, id);
@@ -645,13 +798,17 @@ struct SavedSettings {
 void TFormCreatePage::addSeparatePage(
     bool edit, const QString& sFunctionname, const QString& sParentFunctionname, int parentId, int& takenIds)
 {
-    // The first function's separate page takes n + 1 (n + 2); on a combined
-    // page the second function's takes a fresh id.
+    // The page an earlier run made for it, else: the first function's
+    // separate page takes n + 1 (n + 2); on a combined page the second
+    // function's takes a fresh id.
     const QString name = sFunctionname + (edit ? kEditSuffix : kInfoSuffix);
-    const int id = takenIds == 0 ? (edit ? gNewId_add : gNewId_info) : pageIdFor(name, parentId);
+    const QString key = separateKey(edit, parentId);
+    int id = ownPage(key);
+    if (id == 0)
+        id = takenIds == 0 ? separatePageId(key, edit ? gNewId_add : gNewId_info) : newId(*this);
     ++takenIds;
     const QString prefix = edit ? QStringLiteral("pageform") : QStringLiteral("pageinfo");
-    makePage(id, name, parentId);
+    makePage(id, name, parentId, key);
     const QString file = pageFile(gCodePath, id);
     QString why;
     check(CopyPageFile(gModelPublic + prefix + QStringLiteral(".xml"), file, prefix,
@@ -829,8 +986,10 @@ void TFormCreatePage::createXmlMenu()
 
     // An item this run writes that the menu has already (a run made again)
     // is replaced where it stands: a function's by the page it links to, a
-    // module's by its name among the top items without a link. An item
-    // this run has written or replaced is not taken a second time.
+    // module's by the item an earlier run recorded for it; never by its
+    // text, which the user may have changed, or which an item of the user's
+    // may share. An item this run has written or replaced is not taken a
+    // second time.
     std::vector<pugi::xml_node> written;
     auto linkOf = [&tree](pugi::xml_node n) {
         const std::vector<pugi::xml_node> ids = listIds(tree, "treeId");
@@ -841,26 +1000,42 @@ void TFormCreatePage::createXmlMenu()
                 return pagexml::text(links[j]).trimmed();
         return QString();
     };
-    auto existing = [&](const MenuEntry& entry) {
-        for (pugi::xml_node n = nodes.child("treenode"); n; n = n.next_sibling("treenode")) {
-            if (std::find(written.begin(), written.end(), n) != written.end())
-                continue;
-            const QString link = linkOf(n);
-            if (entry.kind == 1 ? pagexml::text(n.child("name")) == entry.name
-                        && pagexml::text(n.child("pareantId")) == QLatin1String("0") && link.isEmpty()
-                                : link == QString::number(entry.pageId))
+    auto isWritten = [&written](pugi::xml_node n) {
+        return std::find(written.begin(), written.end(), n) != written.end();
+    };
+    auto byId = [&](const QString& id) {
+        for (pugi::xml_node n = nodes.child("treenode"); n; n = n.next_sibling("treenode"))
+            if (!isWritten(n) && pagexml::text(n.child("id")) == id)
                 return n;
+        return pugi::xml_node();
+    };
+    auto moduleItem = [&](pugi::xml_node n) {
+        return n && pagexml::text(n.child("pareantId")) == QLatin1String("0") && linkOf(n).isEmpty();
+    };
+    auto existing = [&](size_t index) {
+        const MenuEntry& entry = strListMenu[index];
+        if (entry.kind != 1) {
+            for (pugi::xml_node n = nodes.child("treenode"); n; n = n.next_sibling("treenode"))
+                if (!isWritten(n) && linkOf(n) == QString::number(entry.pageId))
+                    return n;
+            return pugi::xml_node();
         }
+        const int recorded = recordedMenuItem(entry.itemId);
+        if (const pugi::xml_node n = recorded > 0 ? byId(QString::number(recorded)) : pugi::xml_node();
+            moduleItem(n))
+            return n;
         return pugi::xml_node();
     };
 
     int parent = 0;
-    for (const MenuEntry& entry : strListMenu) {
+    for (size_t index = 0; index < strListMenu.size(); ++index) {
+        const MenuEntry& entry = strListMenu[index];
         const bool module = entry.kind == 1;
-        if (const pugi::xml_node found = existing(entry)) {
+        if (const pugi::xml_node found = existing(index)) {
             written.push_back(found);
             if (module) {
                 parent = QString::fromUtf8(found.child("id").child_value()).toInt();
+                recordMenuItem(entry.itemId, parent);
             } else {
                 pagexml::setText(pagexml::child(found, "name"), entry.name);
                 pagexml::setText(pagexml::child(found, "pareantId"), QString::number(parent));
@@ -881,8 +1056,10 @@ void TFormCreatePage::createXmlMenu()
         for (size_t i = 0; i < std::size(kMenuLists); ++i)
             pagexml::setText(pagexml::append(pagexml::child(tree, kMenuLists[i]), "id"), values[i]);
         written.push_back(node);
-        if (module)
+        if (module) {
             parent = menuId;
+            recordMenuItem(entry.itemId, menuId);
+        }
         ++menuId;
     }
     check(XMLDocumentMenu.save(gMenuXml, &why), why);

@@ -7,6 +7,8 @@
 #include <QList>
 #include <QPixmap>
 
+#include <functional>
+
 class QCheckBox;
 class QComboBox;
 class QLabel;
@@ -140,6 +142,13 @@ public:
     static int runProgress(int done, int total);
     // Esc does nothing while a run goes on.
     void reject() override;
+    // Moves a file into the project or back out of it at the end of a run;
+    // false when it could not. Empty: the file system's own rename; tests
+    // stand in one that fails.
+    std::function<bool(const QString& from, const QString& to)> renameFile;
+    // The file in the project folder that records which pages and menu items
+    // the generator wrote, and for what.
+    static QString recordFileName();
 
     // A tree node's item id and level (0 application, 1 module, 2 function).
     static int nodeId(const QTreeWidgetItem* node);
@@ -161,9 +170,20 @@ private:
     // main.xml names must be there.
     bool checkMenuPage(const pugi::xml_document& main);
     QString projectMenuFile() const;
-    void makePage(int id, const QString& name, int parentId);
-    int pageIdFor(const QString& name, int parentId);
-    int separatePageId(const QString& name, int parentId, int proposed);
+    void makePage(int id, const QString& name, int parentId, const QString& key);
+    // The page an earlier run wrote for `key` (what it was made for) and
+    // that is still registered, else a new id.
+    int pageIdFor(const QString& key);
+    int ownPage(const QString& key) const;
+    int separatePageId(const QString& key, int proposed);
+    QString separateKey(bool edit, int ownerId) const;
+    pugi::xml_node record();
+    void keepRecordOf(const QString& key, int id);
+    int recordedMenuItem(int moduleId) const;
+    void recordMenuItem(int moduleId, int itemId);
+    // Writes the record into the work folder, without the pages the project
+    // no longer has.
+    void saveRecord();
     void loadTemplatePage(int id);
     void addSeparatePage(bool edit, const QString& sFunctionname, const QString& sParentFunctionname,
         int parentId, int& takenIds);
@@ -181,6 +201,11 @@ private:
     // function's take fresh ids).
     int m_editPages = 0;
     int m_infoPages = 0;
+    // The function whose separate pages are being made.
+    int m_functionId = 0;
+    // What earlier runs wrote into the project (see recordFileName), as
+    // this run goes on to change it.
+    pugi::xml_document m_record;
 };
 
 extern TFormCreatePage* FormCreatePage;

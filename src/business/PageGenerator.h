@@ -18,6 +18,9 @@ struct MenuEntry {
     int kind = 1;
     QString name;
     int pageId = 0;
+    // The library id of a module item's module: the run finds the item it
+    // wrote for it again whatever the user renamed it to.
+    int itemId = 0;
 };
 
 // The state and the widget-free work of a page generation run: the settings

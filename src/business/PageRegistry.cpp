@@ -12,6 +12,7 @@
 
 #include <QFile>
 #include <QSaveFile>
+#include <iterator>
 #include <set>
 
 PageGenerator::PageGenerator(Workspace& workspace, TFormHttp& http)
@@ -101,10 +102,6 @@ bool PageGenerator::writeToMain(const QString& pageName, int id, int pareantId, 
     for (pugi::xml_node t = treeView.child("tree"); t && !tree; t = t.next_sibling("tree"))
         if (wanted == t.child("id").child_value())
             tree = t;
-    if (tree)
-        tree.remove_children();
-    else
-        tree = pagexml::append(treeView, "tree");
     const QString entries[][2] = { { QStringLiteral("id"), number }, { QStringLiteral("name"), pageName },
         { QStringLiteral("pareantId"), QString::number(pareantId) },
         { QStringLiteral("fliename"), QStringLiteral("page") + number + QStringLiteral(".xml") },
@@ -112,8 +109,17 @@ bool PageGenerator::writeToMain(const QString& pageName, int id, int pareantId, 
         { QStringLiteral("update"), m_http.getLocalUtcTime() }, { QStringLiteral("updateNote"), QString() },
         { QStringLiteral("user"), m_ws.gUserId }, { QStringLiteral("object"), QStringLiteral("no") },
         { QStringLiteral("objectNote"), QStringLiteral("no") } };
-    for (const auto& e : entries)
-        pagexml::setText(tree.append_child(e[0].toLatin1().constData()), e[1]);
+    // The first six are the run's: an entry registered before gets those
+    // anew; the page's own settings (its note, user and object) stay as the
+    // user left them, and so does anything else the entry holds.
+    const size_t owned = tree ? 6 : std::size(entries);
+    if (!tree)
+        tree = pagexml::append(treeView, "tree");
+    for (size_t i = 0; i < owned; ++i) {
+        const QByteArray tag = entries[i][0].toLatin1();
+        pugi::xml_node element = tree.child(tag.constData());
+        pagexml::setText(element ? element : tree.append_child(tag.constData()), entries[i][1]);
+    }
 
     QString why;
     if (!pagexml::save(XMLDocument, gMainXml, &why) || !pagexml::load(XMLDocument, gMainXml, &why))

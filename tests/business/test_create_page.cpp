@@ -786,10 +786,10 @@ TEST_F(CreatePage, OddFieldRepliesMakeAPageWithoutFields)
         EXPECT_EQ(dialogs.texts(), QStringList({ done() })) << reply.toStdString();
         EXPECT_FALSE(form->isVisible()) << reply.toStdString();
     }
-    // Each run made F1's page again, in place; the first and the last reply
-    // name no function, so their edit pages are one page.
+    // Each run made F1's page again, in place, and its edit page: the page of
+    // the same function, whatever name the reply gave it.
     EXPECT_EQ(pageTree(mainXml()).filter(QStringLiteral(" F1 ")).size(), 1);
-    EXPECT_EQ(pageTree(mainXml()).filter(QStringLiteral("（编辑）")).size(), 2);
+    EXPECT_EQ(pageTree(mainXml()).filter(QStringLiteral("（编辑）")).size(), 1);
 }
 
 namespace {
@@ -1119,6 +1119,8 @@ TEST_F(CreatePage, ACopyThatFailsLeavesTheProjectAsItWasAndTheNextRunWritesItOnc
     QStringList expectedFiles = namesOf(before);
     for (const QString& id : { m1, f1, f2 })
         expectedFiles << QStringLiteral("pages/page%1.xml").arg(id);
+    // The record of what the run wrote, for the next run to know its own.
+    expectedFiles << TFormCreatePage::recordFileName();
     expectedFiles.sort();
     EXPECT_EQ(namesOf(filesOf(project())), expectedFiles);
     EXPECT_EQ(pageTree(mainXml()),
@@ -1233,4 +1235,302 @@ TEST_F(CreatePage, TwoModulesOfOneNameInOneRunKeepTheirOwnPagesAndMenuItems)
         QStringList({ m1 + " M 0", f1 + " F1 " + m1, m2 + " M 0", f2 + " F2 " + m2 }));
     const PageDocument menu = page(6666);
     EXPECT_EQ(menuItems(menu).mid(0, 4), QStringList({ "3 M 0", "4 F1 3", "5 M 0", "6 F2 5" }));
+}
+
+namespace {
+
+// The main.xml entry of page `id`, one "tag=text" line per element.
+QStringList entryOf(const QString& mainXml, const QString& id)
+{
+    pugi::xml_document doc;
+    if (!pagexml::load(doc, mainXml))
+        return { QStringLiteral("<unreadable>") };
+    for (pugi::xml_node t = doc.document_element().child("treeView").child("tree"); t;
+         t = t.next_sibling("tree")) {
+        if (pagexml::text(t.child("id")) != id)
+            continue;
+        QStringList out;
+        for (pugi::xml_node e = t.first_child(); e; e = e.next_sibling())
+            out << QString::fromUtf8(e.name()) + QLatin1Char('=') + pagexml::text(e);
+        return out;
+    }
+    return { QStringLiteral("<no entry>") };
+}
+
+// Sets the texts of page `id`'s main.xml entry, as the page designer's
+// settings would.
+void editEntry(const QString& mainXml, const QString& id, const std::map<const char*, QString>& values)
+{
+    pugi::xml_document doc;
+    ASSERT_TRUE(pagexml::load(doc, mainXml));
+    for (pugi::xml_node t = doc.document_element().child("treeView").child("tree"); t;
+         t = t.next_sibling("tree"))
+        if (pagexml::text(t.child("id")) == id)
+            for (const auto& [tag, text] : values)
+                pagexml::setText(t.child(tag), text);
+    ASSERT_TRUE(pagexml::save(doc, mainXml));
+}
+
+const QString kHandMadeModule = QStringLiteral("1515100001");
+const QString kHandMadeFunction = QStringLiteral("1515100004");
+
+} // namespace
+
+TEST_F(CreatePage, ARunOverPagesTheUserMadeUnderTheSameNamesLeavesThemAndFindsOnlyItsOwnAgain)
+{
+    // The library's module and function bear the names of the fixture's
+    // hand-made pages 订单管理 and 客户 under it.
+    const QByteArray library = "9001,App,1\r\n9002," + QStringLiteral("订单管理,2\r\n").toUtf8()
+        + demoId(QStringLiteral("销售单")) + QStringLiteral(",客户,3\r\n").toUtf8();
+    const std::map<QString, QByteArray> before = filesOf(project());
+    const QStringList handMade[]
+        = { entryOf(mainXml(), kHandMadeModule), entryOf(mainXml(), kHandMadeFunction) };
+    open(library);
+    choose(QStringLiteral("订单管理"));
+    run();
+    ASSERT_EQ(dialogs.texts(), QStringList({ done() }));
+    const QString module = QString::number(pageId(0)), function = QString::number(pageId(1));
+    const QStringList tree = { QStringLiteral("1515100001 订单管理 0"),
+        QStringLiteral("1515100004 客户 1515100001"), QStringLiteral("6666 首页菜单 0"),
+        module + QStringLiteral(" 订单管理 0"), function + QStringLiteral(" 客户 ") + module };
+    EXPECT_EQ(pageTree(mainXml()), tree);
+    auto handMadeStays = [&] {
+        for (const char* file : { "pages/page1515100001.xml", "pages/page1515100004.xml" })
+            EXPECT_EQ(
+                readAll(project() + QLatin1Char('/') + QLatin1String(file)), before.at(QLatin1String(file)))
+                << file;
+        EXPECT_EQ(entryOf(mainXml(), kHandMadeModule), handMade[0]);
+        EXPECT_EQ(entryOf(mainXml(), kHandMadeFunction), handMade[1]);
+    };
+    handMadeStays();
+
+    // In the page designer the user changes the generated page and sets its
+    // note, user and object.
+    const QString functionFile = project() + QStringLiteral("/pages/page%1.xml").arg(function);
+    const QByteArray designed = before.at(QStringLiteral("pages/page1515100004.xml"));
+    {
+        QFile f(functionFile);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        f.write(designed);
+    }
+    const std::map<const char*, QString> settings
+        = { { "updateNote", QStringLiteral("加了审核") }, { "user", QStringLiteral("u7") },
+              { "object", QStringLiteral("t_order") }, { "objectNote", QStringLiteral("订单表") } };
+    editEntry(mainXml(), function, settings);
+
+    // The same choice again replaces the run's own pages where they stand.
+    dialogs.clear();
+    open(library);
+    choose(QStringLiteral("订单管理"));
+    run();
+    ASSERT_EQ(dialogs.texts(), QStringList({ done() }));
+    EXPECT_EQ(pageTree(mainXml()), tree);
+    handMadeStays();
+    EXPECT_NE(readAll(functionFile), designed);
+    EXPECT_EQ(PageDocument::property(
+                  page(function.toInt()).findByName(QStringLiteral("page%1_jLabel1").arg(function)), "text"),
+        QStringLiteral("销售单"));
+    const QStringList entry = entryOf(mainXml(), function);
+    for (const auto& [tag, text] : settings)
+        EXPECT_TRUE(entry.contains(QLatin1String(tag) + QLatin1Char('=') + text))
+            << entry.join(' ').toStdString();
+    EXPECT_TRUE(entry.contains(QStringLiteral("name=客户"))) << entry.join(' ').toStdString();
+}
+
+TEST_F(CreatePage, ARefusedFieldListLeavesThePagesTheUserMadeUnderTheSameNames)
+{
+    const QByteArray library = "9001,App,1\r\n9002," + QStringLiteral("订单管理,2\r\n").toUtf8()
+        + demoId(QStringLiteral("销售单")) + QStringLiteral(",客户,3\r\n").toUtf8();
+    const std::map<QString, QByteArray> before = filesOf(project());
+    const QStringList handMade[]
+        = { entryOf(mainXml(), kHandMadeModule), entryOf(mainXml(), kHandMadeFunction) };
+    Reply html;
+    html.body = "<html><body><h1>502 Bad Gateway</h1></body></html>";
+    html.contentType = "text/html";
+    Reply closed;
+    closed.closeWithoutReply = true;
+    // Longer than the field list's read time-out.
+    Reply silent;
+    silent.delayMs = 6500;
+    const std::pair<const char*, Reply> replies[] = { { "html", html }, { "empty", Reply::json("") },
+        { "truncated", Reply::json(R"({"code":"ok","data":[{"fieldid":"1","na)") },
+        { "500", Reply::json(R"({"code":"ok","data":[]})", 500) },
+        { "refused", Reply::json(R"({"code":"999"})") }, { "closed", closed }, { "silence", silent } };
+    for (const auto& [what, reply] : replies) {
+        SCOPED_TRACE(what);
+        dialogs.clear();
+        open(library);
+        choose(QStringLiteral("订单管理"));
+        service.scriptOnce(Listener::Project, "/tarnwick/FieldList", reply);
+        run();
+        EXPECT_EQ(dialogs.texts(), QStringList({ QStringLiteral("获取详情失败"), done() }));
+        for (const char* file : { "pages/page1515100001.xml", "pages/page1515100004.xml" })
+            EXPECT_EQ(
+                readAll(project() + QLatin1Char('/') + QLatin1String(file)), before.at(QLatin1String(file)))
+                << file;
+        EXPECT_EQ(entryOf(mainXml(), kHandMadeModule), handMade[0]);
+        EXPECT_EQ(entryOf(mainXml(), kHandMadeFunction), handMade[1]);
+        // No page for 客户; the module's blank page is the run's own, once.
+        EXPECT_EQ(pageTree(mainXml()).mid(3),
+            QStringList({ QString::number(pageId(0)) + QStringLiteral(" 订单管理 0") }));
+    }
+}
+
+TEST_F(CreatePage, ACombinedPageIsReplacedOnlyByARunOfTheSameFunctions)
+{
+    auto runPair = [this](const char* first, const char* second) {
+        dialogs.clear();
+        open(twoModules());
+        form->RadioButtonMore->click();
+        choose(QLatin1String(first));
+        choose(QLatin1String(second));
+        form->ComboBoxPageModel->setCurrentText(QStringLiteral("主从表"));
+        form->ComboBoxPageModelClick();
+        run();
+        EXPECT_EQ(dialogs.texts(), QStringList({ done() })) << first << '+' << second;
+    };
+    // 销售单 with 盘点; the user then edits the page in the page designer.
+    runPair("F1", "F2");
+    const QString first = QString::number(pageId(0));
+    const QString file = project() + QStringLiteral("/pages/page%1.xml").arg(first);
+    {
+        PageDocument doc = page(first.toInt());
+        doc.setProperty(QStringLiteral("page%1_jLabel1").arg(first), "text", QStringLiteral("我的销售单"));
+        ASSERT_TRUE(doc.save(file));
+    }
+    const QByteArray edited = readAll(file);
+
+    // 销售单 with 请假申请 is another page: the first stays as the user left it.
+    runPair("F1", "F3");
+    const QStringList two = pageTree(mainXml()).mid(3);
+    ASSERT_EQ(two.size(), 2);
+    EXPECT_EQ(two[0], first + " F1 0");
+    EXPECT_TRUE(two[1].endsWith(QStringLiteral(" F1 0")) && !two[1].startsWith(first))
+        << two[1].toStdString();
+    EXPECT_EQ(readAll(file), edited);
+    const QString second = two[1].section(' ', 0, 0);
+    EXPECT_EQ(PageDocument::property(
+                  page(second.toInt()).findByName(QStringLiteral("page%1_jLabel2").arg(second)), "text"),
+        QStringLiteral("F3"));
+
+    // 销售单 with 盘点 again is the first page again.
+    runPair("F1", "F2");
+    EXPECT_EQ(pageTree(mainXml()).mid(3), two);
+    EXPECT_NE(readAll(file), edited);
+}
+
+TEST_F(CreatePage, AModuleMenuItemTheUserRenamedIsFoundAgainByWhatItHolds)
+{
+    const QString menuFile = project() + QStringLiteral("/pages/page6666.xml");
+    auto runChoice = [this](const char* name) {
+        dialogs.clear();
+        open(twoModules());
+        choose(QLatin1String(name));
+        run();
+        EXPECT_EQ(dialogs.texts(), QStringList({ done() })) << name;
+    };
+    runChoice("M1");
+    // In the page designer the user renames the module's item.
+    {
+        PageDocument edited;
+        ASSERT_TRUE(edited.load(menuFile));
+        pugi::xml_node nodes
+            = edited.findByName(QStringLiteral("page6666_jMenuV1")).child("tree").child("treeview");
+        for (pugi::xml_node n = nodes.child("treenode"); n; n = n.next_sibling("treenode"))
+            if (pagexml::text(n.child("name")) == QLatin1String("M1"))
+                pagexml::setText(n.child("name"), QStringLiteral("销售模块"));
+        ASSERT_TRUE(edited.save(menuFile));
+    }
+    const QStringList renamed = { QStringLiteral("3 销售模块 0"), "4 F1 3", "5 F2 3",
+        QStringLiteral("1 首页 0"), QStringLiteral("2 关于 0") };
+    ASSERT_EQ(menuItems(page(6666)), renamed);
+    // A run of the module alone, then of one of its functions.
+    runChoice("M1");
+    EXPECT_EQ(menuItems(page(6666)), renamed);
+    runChoice("F2");
+    EXPECT_EQ(menuItems(page(6666)), renamed);
+}
+
+TEST_F(CreatePage, APlacementThatFailsAfterOthersAreInPutsTheProjectBackAndNeverDropsAnOriginal)
+{
+    auto runF1 = [this] {
+        dialogs.clear();
+        open(twoModules());
+        choose(QStringLiteral("F1"));
+    };
+    runF1();
+    run();
+    ASSERT_EQ(dialogs.texts(), QStringList({ done() }));
+    const std::map<QString, QByteArray> after = filesOf(project());
+    const QString f1 = QStringLiteral("pages/page%1.xml").arg(pageId(1));
+    ASSERT_EQ(after.count(f1), 1u);
+
+    // main.xml, placed after the pages, cannot be put in.
+    runF1();
+    // Only main.xml's own placement fails; its restore goes through.
+    auto mainXmlIn = [this](const QString& from, const QString& to) {
+        return to == mainXml() && from.endsWith(QLatin1String(".pellmora-new"));
+    };
+    form->renameFile = [&](const QString& from, const QString& to) {
+        return !mainXmlIn(from, to) && QFile::rename(from, to);
+    };
+    run();
+    EXPECT_EQ(dialogs.texts(), QStringList({ QStringLiteral("以下文件复制失败：main.xml") }));
+    EXPECT_TRUE(form->isVisible());
+    EXPECT_TRUE(filesOf(project()) == after) << namesOf(filesOf(project())).join(' ').toStdString();
+
+    // Nor can F1's page be put back: the user learns where its original lies.
+    const QString f1Path = project() + QLatin1Char('/') + f1;
+    const QString backup = project() + QStringLiteral("/pages/.page%1.xml.pellmora-old").arg(pageId(1));
+    runF1();
+    form->renameFile = [&](const QString& from, const QString& to) {
+        return !mainXmlIn(from, to) && !(to == f1Path && from == backup) && QFile::rename(from, to);
+    };
+    run();
+    EXPECT_EQ(dialogs.texts(),
+        QStringList(
+            { QStringLiteral("以下文件复制失败：main.xml\n无法恢复文件：") + QDir::toNativeSeparators(f1Path)
+                + QStringLiteral("\n原文件保存在：") + QDir::toNativeSeparators(backup) }));
+    std::map<QString, QByteArray> expected = after;
+    expected.erase(f1);
+    expected[QDir(project()).relativeFilePath(backup)] = after.at(f1);
+    EXPECT_TRUE(filesOf(project()) == expected) << namesOf(filesOf(project())).join(' ').toStdString();
+
+    // The next runs go through, the second replacing F1's page again, and
+    // leave that original where it was said to be.
+    for (int i = 0; i < 2; ++i) {
+        runF1();
+        run();
+        EXPECT_EQ(dialogs.texts(), QStringList({ done() })) << i;
+        EXPECT_EQ(readAll(backup), after.at(f1)) << i;
+        EXPECT_TRUE(QFileInfo::exists(f1Path)) << i;
+    }
+}
+
+TEST_F(CreatePage, AnUnreadableRecordOfEarlierRunsStopsTheRunBeforeAnythingIsWritten)
+{
+    // Without it the run could not tell its own pages from the user's.
+    const QString record = project() + QLatin1Char('/') + TFormCreatePage::recordFileName();
+    const char* const contents[]
+        = { "<generated><page id=\"1515100001\"", "", "<html><body>x</body></html>" };
+    const std::map<QString, QByteArray> before = filesOf(project());
+    for (const char* content : contents) {
+        SCOPED_TRACE(content);
+        QFile f(record);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        f.write(content);
+        f.close();
+        open(twoModules());
+        choose(QStringLiteral("F1"));
+        dialogs.clear();
+        run();
+        ASSERT_EQ(dialogs.texts().size(), 1);
+        EXPECT_TRUE(dialogs.texts()[0].startsWith(QStringLiteral("页面生成记录无法读取：") + record))
+            << dialogs.texts()[0].toStdString();
+        std::map<QString, QByteArray> now = filesOf(project());
+        EXPECT_EQ(now[TFormCreatePage::recordFileName()], QByteArray(content));
+        now.erase(TFormCreatePage::recordFileName());
+        EXPECT_TRUE(now == before) << namesOf(now).join(' ').toStdString();
+        EXPECT_TRUE(form->isVisible());
+    }
 }
