@@ -28,7 +28,7 @@ int gridStart(int formSize)
     return half(formSize) + 30;
 }
 
-std::optional<Bounds> storedPlace(const QString& position)
+std::optional<Bounds> storedPlace(const QString& position, int formSize)
 {
     const QString text = position.trimmed();
     if (text.isEmpty() || text == QLatin1String("null"))
@@ -46,8 +46,9 @@ std::optional<Bounds> storedPlace(const QString& position)
     // The margin `formSideFor` leaves beyond the last box must fit too.
     const int reach = kMaxFormSide - kFormMargin;
     Bounds b;
-    b.width = std::clamp(v[2], 0, reach);
-    b.height = std::clamp(v[3], 0, reach);
+    const int side = std::clamp(formSize, 0, reach);
+    b.width = std::clamp(v[2], 0, side);
+    b.height = std::clamp(v[3], 0, side);
     b.left = std::clamp(v[0], 0, reach - b.width);
     b.top = std::clamp(v[1], 0, reach - b.height);
     return b;

@@ -389,7 +389,7 @@ void TFormMain::loadView()
                 connect(box, &TDiagramPanel::DblClick, this,
                     [this, box] { quietly([&] { tableViewDblClick(box); }); });
 
-            placed.push_back(grid.next(diagram::storedPlace(jsonText(table, "position"))));
+            placed.push_back(grid.next(diagram::storedPlace(jsonText(table, "position"), pageFormSize)));
             setBounds(box, placed.back());
 
             for (const Json* field : fieldsByTable.value(tableId))
