@@ -13,6 +13,7 @@
 #include <QTextBlock>
 #include <QTextBrowser>
 #include <QTextEdit>
+#include <QToolButton>
 #include <algorithm>
 #include <arpa/inet.h>
 #include <iostream>
@@ -152,6 +153,71 @@ private:
 };
 
 } // namespace
+
+// Once the page no longer shows an interface (刷新, or another interface
+// that could not be read), a new address or method rebuilds the address
+// without it, and 发送 never reaches the interface shown before.
+TEST_F(SenderTest, AfterTheShownInterfaceIsGoneANewAddressOrMethodSendsNothingToIt)
+{
+    struct Case {
+        const char* name;
+        bool refresh; // else a failed load of another interface
+        bool retypeAddress; // else a new method
+        const char* method;
+    } cases[] = {
+        { "refresh, address typed", true, true, "POST" },
+        { "refresh, method chosen", true, false, "GET" },
+        { "failed load, address typed", false, true, "POST" },
+        { "failed load, method chosen", false, false, "GET" },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        TFormMain& w = openDemoProject();
+        w.selectPage(2);
+        w.initInterfaces();
+        w.ComboBoxSelType->setCurrentText("text");
+        QLineEdit* address = w.ComboBoxIp->lineEdit();
+        address->clear();
+        QTest::keyClicks(address, echo.baseAddress());
+        // getUser, a GET at user/: the page and the sender take it up.
+        selectNode(w.TreeViewInterface, 202, false);
+        emit w.TreeViewInterface->Click();
+        ASSERT_EQ(w.EditUrl->text(), echo.baseAddress() + "user/getUser?userid=1");
+        ASSERT_EQ(w.ComboBoxInterfactype->currentText(), "GET");
+
+        if (c.refresh) {
+            w.findChild<QToolButton*>("SpeedButtonRefreshPage")->click();
+        } else {
+            service.scriptOnce(testservice::Listener::Project, "/tarnwick/InterfacesList",
+                testservice::Reply::json(R"({"code":"999"})"));
+            selectNode(w.TreeViewInterface, 201, false);
+            emit w.TreeViewInterface->Click();
+        }
+        EXPECT_TRUE(w.EditUrl->text().isEmpty());
+        EXPECT_TRUE(w.current_Interfacecode.isEmpty());
+        EXPECT_TRUE(w.current_InterfacePath.isEmpty());
+        EXPECT_EQ(w.ComboBoxInterfactype->currentText(), "POST");
+
+        if (c.retypeAddress) {
+            address->clear();
+            QTest::keyClicks(address, echo.baseAddress());
+        } else {
+            const int get = w.ComboBoxInterfactype->findText("GET");
+            w.ComboBoxInterfactype->setCurrentIndex(get);
+            emit w.ComboBoxInterfactype->activated(get);
+        }
+        EXPECT_EQ(w.EditUrl->text(), echo.baseAddress());
+        w.ButtonSend->click();
+        const auto got = echo.requests();
+        ASSERT_FALSE(got.empty());
+        EXPECT_EQ(got.back().method, c.method);
+        EXPECT_EQ(got.back().target, "/");
+        for (const auto& r : got)
+            EXPECT_FALSE(r.target.contains("getUser")) << r.target.toStdString();
+        window.reset();
+        dialogs.clear();
+    }
+}
 
 TEST_F(SenderTest, EachHeaderGoesAsNameColonValueWithNoBlank)
 {
