@@ -521,6 +521,8 @@ private:
     // Connects the script command and the copy commands to their menu items.
     void wireSqlTexts();
     void treeKeyDelete(TProjectTree* tree);
+    // Whether the user may change, move and delete the items of the tree.
+    bool mayChangeTree(treerules::TreeKind kind) const;
     void showTreeSelection(treerules::TreeKind kind);
     // The ten grids, created in one place.
     void createGrids();
