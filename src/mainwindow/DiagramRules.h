@@ -99,8 +99,10 @@ QPoint handlePos(Handle h, const Bounds& box);
 // The cursor over the handle.
 Qt::CursorShape handleCursor(Handle h);
 // The box after its handle was dragged to `handleTopLeft`. The moved edges
-// stay within the form; a left or top edge never passes the opposite one.
-Bounds resizeBy(Handle h, const Bounds& box, const QPoint& handleTopLeft, int formSize);
+// stay within the form of side `formSize`; a left or top edge never passes
+// the opposite one; the width and height never pass `maxSide`, the bound a
+// stored size is read with (`storedPlace`).
+Bounds resizeBy(Handle h, const Bounds& box, const QPoint& handleTopLeft, int formSize, int maxSide);
 
 // The top-left corner of corner mark `k` (1 to 4) of a box in a multiple
 // selection.

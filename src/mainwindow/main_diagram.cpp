@@ -674,7 +674,7 @@ void TFormMain::selectImageMouseMove(
     if (!box)
         return;
     handle->move(handle->x() + x - xStartResize, handle->y() + y - yStartResize);
-    setBounds(box, diagram::resizeBy(which, boundsOf(box), handle->pos(), formSide()));
+    setBounds(box, diagram::resizeBy(which, boundsOf(box), handle->pos(), formSide(), pageFormSize));
     autoScrollPage();
 }
 

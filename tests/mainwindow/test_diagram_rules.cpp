@@ -200,7 +200,8 @@ TEST(DiagramHandles, EachHandleMovesItsOwnEdges)
         { Handle::RightDown, { 100, 200, 200, 230 } },
     };
     for (const Case& c : cases)
-        EXPECT_EQ(diagram::resizeBy(c.h, box, diagram::handlePos(c.h, box) + QPoint(20, 10), 6000), c.after)
+        EXPECT_EQ(
+            diagram::resizeBy(c.h, box, diagram::handlePos(c.h, box) + QPoint(20, 10), 6000, 6000), c.after)
             << diagram::handleName(c.h).toStdString();
 }
 
@@ -209,7 +210,7 @@ TEST(DiagramHandles, AHandleThatDidNotMoveKeepsTheBox)
     // Odd and even sizes: the middle handles stand on rounded halves.
     for (const Bounds box : { Bounds { 100, 200, 180, 220 }, Bounds { 3030, 3280, 181, 223 } })
         for (const Handle h : diagram::kHandles)
-            EXPECT_EQ(diagram::resizeBy(h, box, diagram::handlePos(h, box), 6000), box)
+            EXPECT_EQ(diagram::resizeBy(h, box, diagram::handlePos(h, box), 6000, 6000), box)
                 << diagram::handleName(h).toStdString() << " on " << box.width << "x" << box.height;
 }
 
@@ -217,12 +218,37 @@ TEST(DiagramHandles, EdgesStopAtTheOppositeEdgeAndAtTheForm)
 {
     const Bounds box { 100, 200, 180, 220 };
     // The left handle past the right edge: width 0 on the old right edge.
-    EXPECT_EQ(diagram::resizeBy(Handle::LeftMiddle, box, { 500, 305 }, 6000), (Bounds { 280, 200, 0, 220 }));
-    EXPECT_EQ(diagram::resizeBy(Handle::MiddleUp, box, { 187, 900 }, 6000), (Bounds { 100, 420, 180, 0 }));
-    EXPECT_EQ(diagram::resizeBy(Handle::LeftUp, box, { -50, -50 }, 6000), (Bounds { 0, 0, 280, 420 }));
-    EXPECT_EQ(diagram::resizeBy(Handle::RightDown, box, { 0, 0 }, 6000), (Bounds { 100, 200, 0, 0 }));
     EXPECT_EQ(
-        diagram::resizeBy(Handle::RightDown, box, { 9000, 9000 }, 6000), (Bounds { 100, 200, 5900, 5800 }));
+        diagram::resizeBy(Handle::LeftMiddle, box, { 500, 305 }, 6000, 6000), (Bounds { 280, 200, 0, 220 }));
+    EXPECT_EQ(
+        diagram::resizeBy(Handle::MiddleUp, box, { 187, 900 }, 6000, 6000), (Bounds { 100, 420, 180, 0 }));
+    EXPECT_EQ(diagram::resizeBy(Handle::LeftUp, box, { -50, -50 }, 6000, 6000), (Bounds { 0, 0, 280, 420 }));
+    EXPECT_EQ(diagram::resizeBy(Handle::RightDown, box, { 0, 0 }, 6000, 6000), (Bounds { 100, 200, 0, 0 }));
+    EXPECT_EQ(diagram::resizeBy(Handle::RightDown, box, { 9000, 9000 }, 6000, 6000),
+        (Bounds { 100, 200, 5900, 5800 }));
+}
+
+// On a form grown to hold a far box, a handle still makes no box larger than
+// the starting form, the bound its size is read back with.
+TEST(DiagramHandles, OnAGrownFormNoBoxGrowsPastTheStartingFormsSide)
+{
+    struct Case {
+        Bounds box;
+        Handle h;
+        QPoint to;
+        Bounds after;
+    };
+    const Case cases[] = {
+        { { 100, 200, 180, 220 }, Handle::RightDown, { 9000, 9000 }, { 100, 200, 6000, 6000 } },
+        { { 100, 200, 180, 220 }, Handle::RightMiddle, { 6050, 305 }, { 100, 200, 5954, 220 } },
+        { { 7000, 7000, 180, 220 }, Handle::LeftUp, { -50, -50 }, { 1180, 1220, 6000, 6000 } },
+        { { 7000, 12000, 180, 220 }, Handle::MiddleDown, { 7087, 12900 }, { 7000, 12000, 180, 904 } },
+        // The grown form's edge still stops it.
+        { { 7000, 12000, 180, 220 }, Handle::MiddleDown, { 7087, 13500 }, { 7000, 12000, 180, 1060 } },
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(diagram::resizeBy(c.h, c.box, c.to, 13060, 6000), c.after)
+            << diagram::handleName(c.h).toStdString() << " to " << c.to.x() << "," << c.to.y();
 }
 
 TEST(DiagramMoves, DropsAndGroupOffsetsStayOnTheForm)
