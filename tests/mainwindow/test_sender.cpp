@@ -154,21 +154,23 @@ private:
 
 } // namespace
 
-// Once the page no longer shows an interface (刷新, or another interface
-// that could not be read), a new address or method rebuilds the address
+// Once the page no longer shows an interface (刷新, another interface that
+// could not be read, another project), a new address or method rebuilds the address
 // without it, and 发送 never reaches the interface shown before.
 TEST_F(SenderTest, AfterTheShownInterfaceIsGoneANewAddressOrMethodSendsNothingToIt)
 {
+    enum class Gone { Refresh, FailedLoad, OtherProject };
     struct Case {
         const char* name;
-        bool refresh; // else a failed load of another interface
+        Gone gone;
         bool retypeAddress; // else a new method
         const char* method;
     } cases[] = {
-        { "refresh, address typed", true, true, "POST" },
-        { "refresh, method chosen", true, false, "GET" },
-        { "failed load, address typed", false, true, "POST" },
-        { "failed load, method chosen", false, false, "GET" },
+        { "refresh, address typed", Gone::Refresh, true, "POST" },
+        { "refresh, method chosen", Gone::Refresh, false, "GET" },
+        { "failed load, address typed", Gone::FailedLoad, true, "POST" },
+        { "failed load, method chosen", Gone::FailedLoad, false, "GET" },
+        { "another project, address typed", Gone::OtherProject, true, "POST" },
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -185,13 +187,19 @@ TEST_F(SenderTest, AfterTheShownInterfaceIsGoneANewAddressOrMethodSendsNothingTo
         ASSERT_EQ(w.EditUrl->text(), echo.baseAddress() + "user/getUser?userid=1");
         ASSERT_EQ(w.ComboBoxInterfactype->currentText(), "GET");
 
-        if (c.refresh) {
-            w.findChild<QToolButton*>("SpeedButtonRefreshPage")->click();
-        } else {
+        switch (c.gone) {
+        case Gone::Refresh: w.findChild<QToolButton*>("SpeedButtonRefreshPage")->click(); break;
+        case Gone::FailedLoad:
             service.scriptOnce(testservice::Listener::Project, "/tarnwick/InterfacesList",
                 testservice::Reply::json(R"({"code":"999"})"));
             selectNode(w.TreeViewInterface, 201, false);
             emit w.TreeViewInterface->Click();
+            break;
+        case Gone::OtherProject:
+            modal.then(openProject(testservice::demo::kShopName));
+            w.findChild<QAction*>("N2")->trigger();
+            ASSERT_EQ(w.gProjectId, testservice::demo::kShopCode);
+            break;
         }
         EXPECT_TRUE(w.EditUrl->text().isEmpty());
         EXPECT_TRUE(w.current_Interfacecode.isEmpty());
