@@ -4,7 +4,9 @@
 #include <QLabel>
 #include <QMenu>
 #include <QMouseEvent>
+#include <QPaintEvent>
 #include <QPainter>
+#include <algorithm>
 #include <vector>
 
 namespace {
@@ -108,31 +110,35 @@ void TJTableView::refreshList()
     update();
 }
 
-void TJTableView::drawBuffer()
+void TJTableView::drawBuffer(const QRect& area)
 {
     const int w = width();
     const int h = height();
     bChangeBackground = false;
-    if (w <= 0 || h <= 0) {
+    BufferRect = area & rect();
+    if (BufferRect.isEmpty()) {
         Buffer = QImage();
+        BufferRect = QRect();
         return;
     }
-    Buffer = QImage(w, h, QImage::Format_RGB32);
+    Buffer = QImage(BufferRect.size(), QImage::Format_RGB32);
     QPainter p(&Buffer);
-    p.fillRect(0, 0, w, h, boxColor());
+    p.translate(-BufferRect.topLeft());
+    p.fillRect(BufferRect, boxColor());
     for (const QRect& bar : { QRect(0, 0, w, 1), QRect(0, 20, w, 1), QRect(0, h - 1, w, 1), QRect(0, 0, 1, h),
              QRect(w - 1, 0, 1, h) })
-        p.fillRect(bar, Qt::blue);
+        p.fillRect(bar & BufferRect, Qt::blue);
     p.setFont(boxFont());
     p.setPen(Qt::black);
     const int ascent = p.fontMetrics().ascent();
     p.drawText(5, 3 + ascent, FTableName + QLatin1Char(' ') + FTableCode);
     leftList2 = w - 98;
     leftList3 = w - 26;
-    for (size_t i = 0; i < list.size(); ++i) {
+    // Only the lines that cross the area: the rest are cut off anyway.
+    const int first = lineHeight > 0 ? std::max(0, (BufferRect.top() - 24) / lineHeight - 1) : 0;
+    for (size_t i = size_t(first); i < list.size(); ++i) {
         const int y = 24 + int(i) * lineHeight;
-        // Lines below the box are cut off anyway.
-        if (y >= h)
+        if (y >= std::min(h, BufferRect.bottom() + 1))
             break;
         p.drawText(leftList1, y + ascent, list[i].name);
         p.drawText(leftList2, y + ascent, list[i].type);
@@ -140,13 +146,17 @@ void TJTableView::drawBuffer()
     }
 }
 
-void TJTableView::paintEvent(QPaintEvent*)
+void TJTableView::paintEvent(QPaintEvent* event)
 {
-    if (bChangeBackground || Buffer.size() != size())
-        drawBuffer();
+    // What is asked for lies in the part that shows, unless the box is
+    // grabbed whole; taking the whole of what shows saves drawing again at
+    // each step of a scroll within it.
+    const QRect asked = event->rect() & rect();
+    if (bChangeBackground || !BufferRect.contains(asked))
+        drawBuffer(asked | visibleRegion().boundingRect());
     QPainter p(this);
     if (!Buffer.isNull())
-        p.drawImage(0, 0, Buffer);
+        p.drawImage(BufferRect.topLeft(), Buffer);
 }
 
 void TJTableView::resizeEvent(QResizeEvent* event)

@@ -48,7 +48,9 @@ private:
 
 // One table box: the table's name and code on the title line and one line per
 // field (name, type text, key mark). The picture is drawn into an off-screen
-// buffer only when it changed; every other repaint copies the buffer.
+// buffer only when it changed or a part of the box not in the buffer comes
+// into view; every other repaint copies the buffer. The buffer holds the part
+// of the box that shows (`BufferRect`), never the whole of a large box.
 class TJTableView : public TDiagramPanel {
     Q_OBJECT
 public:
@@ -79,6 +81,8 @@ public:
     int lineHeight = 14;
     bool bChangeBackground = true;
     QImage Buffer;
+    // The part of the box that `Buffer` holds, in the box's coordinates.
+    QRect BufferRect;
 
     // The box's background, red 221, green 244, blue 255.
     static QColor boxColor() { return QColor(221, 244, 255); }
@@ -89,7 +93,8 @@ protected:
     void contextMenuEvent(QContextMenuEvent* event) override;
 
 private:
-    void drawBuffer();
+    // Draws the part `area` of the picture into the buffer.
+    void drawBuffer(const QRect& area);
 
     int FTableId = 0;
     QString FTableCode;

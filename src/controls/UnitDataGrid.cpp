@@ -430,6 +430,19 @@ void TJStringDataGrid::deleteCellContent()
     cellsChanged();
 }
 
+void TJStringDataGrid::refuseChanges()
+{
+    setEditing(false);
+    setOptions(Options() & ~TGridOptions(goEditing));
+    OnKeyDown = [keys = OnKeyDown](int& key, Qt::KeyboardModifiers modifiers) {
+        const bool ctrl = modifiers & Qt::ControlModifier;
+        if (key == Qt::Key_Delete || (ctrl && (key == Qt::Key_X || key == Qt::Key_V)))
+            key = 0;
+        else if (keys)
+            keys(key, modifiers);
+    };
+}
+
 void TJStringDataGrid::pasteCell()
 {
     // Only plain text pastes: a clipboard holding files or pictures alone

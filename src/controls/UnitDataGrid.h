@@ -68,6 +68,10 @@ public:
     void deleteCellContent();
 
     bool isCheckedCol(int col) const;
+    // Makes a grid nothing edits: no in-place editor, and the keys that would
+    // still change cells (Delete, Ctrl+X, Ctrl+V) do nothing. For a grid that
+    // shows what is stored and cannot change it.
+    void refuseChanges();
 
     // The grid's own event handlers.
     void gridSelectCell(int ACol, int ARow, bool& CanSelect);

@@ -9,6 +9,7 @@
 #include "service/UnitFunction.h"
 #include "service/UnitHttp.h"
 
+#include <QAction>
 #include <QHBoxLayout>
 #include <QMenu>
 #include <QPlainTextEdit>
@@ -93,8 +94,23 @@ void TFormEditDescs::showEvent(QShowEvent* event)
         ButtonApplcation->setEnabled(false);
     } else {
         RichEditDescs->setPlainText(interfacedialogs::memoShownLines(FormMain->RichEditDescs->toPlainText()));
+        if (FormMain->isReadonly(QStringLiteral("interface"), QStringLiteral("u")))
+            setReadonly();
     }
     RichEditDescs->setFocus();
+}
+
+void TFormEditDescs::setReadonly()
+{
+    // The user may read and copy the description, not change it.
+    m_readOnly = true;
+    RichEditDescs->setReadOnly(true);
+    ButtonOk->setEnabled(false);
+    ButtonApplcation->setEnabled(false);
+    const QStringList reading { QStringLiteral("复制"), QStringLiteral("全选") };
+    for (QAction* a : ToolBar->actions() + PopupMenu->actions())
+        if (!a->isSeparator() && !reading.contains(a->text()))
+            a->setEnabled(false);
 }
 
 bool TFormEditDescs::descsLoaded() const
@@ -127,7 +143,7 @@ void TFormEditDescs::checkAndFormat()
 bool TFormEditDescs::save(const QString& closeSign)
 {
     const QString id = interfacetree::selectedInterfaceId();
-    if (id.isEmpty() || !descsLoaded())
+    if (id.isEmpty() || !descsLoaded() || m_readOnly)
         return false;
     const QString text = interfacedialogs::memoLines(RichEditDescs->toPlainText());
     const QString reply = FormHttp->InterfacesUpdateSingle(id, QStringLiteral("descs"), text);

@@ -25,7 +25,8 @@ public:
     // "校验并格式化json" on the selection.
     void checkAndFormat();
     // Saves the text; closes on "close". False when nothing was saved, as
-    // when the main window holds no description of the selected interface.
+    // when the main window holds no description of the selected interface
+    // or the user may not change interfaces.
     bool save(const QString& closeSign);
     // Whether the main window shows the loaded description of the selected
     // interface; otherwise the editor opens read-only.
@@ -35,5 +36,10 @@ protected:
     void showEvent(QShowEvent* event) override;
 
 private:
+    // Read-only for a user without the right to change interfaces: only
+    // copying and selecting stay.
+    void setReadonly();
+
     bool m_shownOnce = false;
+    bool m_readOnly = false;
 };

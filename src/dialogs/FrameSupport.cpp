@@ -28,15 +28,7 @@ QStringList gridTexts(const TJStringDataGrid& grid)
 
 void readOnlyGrid(TJStringDataGrid& grid)
 {
-    grid.setEditing(false);
-    grid.setOptions(grid.Options() & ~TGridOptions(goEditing));
-    grid.OnKeyDown = [keys = grid.OnKeyDown](int& key, Qt::KeyboardModifiers modifiers) {
-        const bool ctrl = modifiers & Qt::ControlModifier;
-        if (key == Qt::Key_Delete || (ctrl && (key == Qt::Key_X || key == Qt::Key_V)))
-            key = 0;
-        else if (keys)
-            keys(key, modifiers);
-    };
+    grid.refuseChanges();
 }
 
 void centreOnScreen(QWidget& w)

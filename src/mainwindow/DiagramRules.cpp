@@ -28,7 +28,7 @@ int gridStart(int formSize)
     return half(formSize) + 30;
 }
 
-std::optional<Bounds> storedPlace(const QString& position)
+std::optional<Bounds> storedPlace(const QString& position, int formSize)
 {
     const QString text = position.trimmed();
     if (text.isEmpty() || text == QLatin1String("null"))
@@ -46,8 +46,9 @@ std::optional<Bounds> storedPlace(const QString& position)
     // The margin `formSideFor` leaves beyond the last box must fit too.
     const int reach = kMaxFormSide - kFormMargin;
     Bounds b;
-    b.width = std::clamp(v[2], 0, reach);
-    b.height = std::clamp(v[3], 0, reach);
+    const int side = std::clamp(formSize, 0, reach);
+    b.width = std::clamp(v[2], 0, side);
+    b.height = std::clamp(v[3], 0, side);
     b.left = std::clamp(v[0], 0, reach - b.width);
     b.top = std::clamp(v[1], 0, reach - b.height);
     return b;
@@ -153,29 +154,30 @@ Qt::CursorShape handleCursor(Handle h)
     return Qt::ArrowCursor;
 }
 
-Bounds resizeBy(Handle h, const Bounds& box, const QPoint& handleTopLeft, int formSize)
+Bounds resizeBy(Handle h, const Bounds& box, const QPoint& handleTopLeft, int formSize, int maxSide)
 {
     const bool left = h == Handle::LeftUp || h == Handle::LeftMiddle || h == Handle::LeftDown;
     const bool right = h == Handle::RightUp || h == Handle::RightMiddle || h == Handle::RightDown;
     const bool top = h == Handle::LeftUp || h == Handle::MiddleUp || h == Handle::RightUp;
     const bool bottom = h == Handle::LeftDown || h == Handle::MiddleDown || h == Handle::RightDown;
+    const int most = std::max(0, maxSide);
     Bounds b = box;
     if (left) {
         const int rightEdge = box.left + box.width;
-        b.left = std::clamp(handleTopLeft.x() + 3, 0, std::max(0, rightEdge));
+        b.left = std::clamp(handleTopLeft.x() + 3, std::max(0, rightEdge - most), std::max(0, rightEdge));
         b.width = rightEdge - b.left;
     }
     if (top) {
         const int bottomEdge = box.top + box.height;
-        b.top = std::clamp(handleTopLeft.y() + 3, 0, std::max(0, bottomEdge));
+        b.top = std::clamp(handleTopLeft.y() + 3, std::max(0, bottomEdge - most), std::max(0, bottomEdge));
         b.height = bottomEdge - b.top;
     }
     // A right or bottom handle stands 4 pixels inside its edge: a handle
     // that has not moved keeps the box as it was.
     if (right)
-        b.width = std::clamp(handleTopLeft.x() - box.left + 4, 0, std::max(0, formSize - box.left));
+        b.width = std::clamp(handleTopLeft.x() - box.left + 4, 0, std::clamp(formSize - box.left, 0, most));
     if (bottom)
-        b.height = std::clamp(handleTopLeft.y() - box.top + 4, 0, std::max(0, formSize - box.top));
+        b.height = std::clamp(handleTopLeft.y() - box.top + 4, 0, std::clamp(formSize - box.top, 0, most));
     return b;
 }
 

@@ -44,11 +44,14 @@ constexpr int kMaxFormSide = 16777215;
 
 // A stored place: four comma-separated integers, left, top, width and height.
 // Empty, "null", or anything that does not give four integers is no place.
-// A place beyond the form's starting size is kept as it is, since the form
-// grows to hold it (`formSideFor`), as it does for the drags that store such
-// places. Only what no form can hold is brought in: nothing left of or above
-// 0, no negative size, and nothing past the largest form with its margin.
-std::optional<Bounds> storedPlace(const QString& position);
+// A place beyond the form's starting size `formSize` is kept as it is, since
+// the form grows to hold it (`formSideFor`), as it does for the drags that
+// store such places. A box's width and height stay within `formSize`: a box
+// is as large as the form that starts empty at most, and a corrupt size would
+// otherwise grow the form and every picture of the box with it. What no form
+// can hold is brought in: nothing left of or above 0, no negative size, and
+// nothing past the largest form with its margin.
+std::optional<Bounds> storedPlace(const QString& position, int formSize);
 
 // The default grid: five boxes to a row, each box taking a slot whether it
 // stands on its stored place or on the grid.
@@ -96,8 +99,10 @@ QPoint handlePos(Handle h, const Bounds& box);
 // The cursor over the handle.
 Qt::CursorShape handleCursor(Handle h);
 // The box after its handle was dragged to `handleTopLeft`. The moved edges
-// stay within the form; a left or top edge never passes the opposite one.
-Bounds resizeBy(Handle h, const Bounds& box, const QPoint& handleTopLeft, int formSize);
+// stay within the form of side `formSize`; a left or top edge never passes
+// the opposite one; the width and height never pass `maxSide`, the bound a
+// stored size is read with (`storedPlace`).
+Bounds resizeBy(Handle h, const Bounds& box, const QPoint& handleTopLeft, int formSize, int maxSide);
 
 // The top-left corner of corner mark `k` (1 to 4) of a box in a multiple
 // selection.

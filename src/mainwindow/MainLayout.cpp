@@ -419,6 +419,9 @@ void TFormMain::createGrids()
         auto* host = findChild<QWidget*>(QString::fromLatin1(s.panel));
         auto* grid = new MainGrid(host);
         grid->setObjectName(QString::fromLatin1(s.name));
+        // The page shows what is stored; items change only through their
+        // dialogs, so a key that would change a cell here changes nothing.
+        grid->refuseChanges();
         host->layout()->addWidget(grid);
         *s.field = grid;
     }

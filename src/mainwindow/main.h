@@ -521,6 +521,8 @@ private:
     // Connects the script command and the copy commands to their menu items.
     void wireSqlTexts();
     void treeKeyDelete(TProjectTree* tree);
+    // Whether the user may change, move and delete the items of the tree.
+    bool mayChangeTree(treerules::TreeKind kind) const;
     void showTreeSelection(treerules::TreeKind kind);
     // The ten grids, created in one place.
     void createGrids();
@@ -572,6 +574,9 @@ private:
     // Shows the interface (or folder) `node` on the interface page from its
     // list rows `data`; without rows, nothing of any interface.
     void showInterface(QTreeWidgetItem* node, const nlohmann::ordered_json* data);
+    // Empties what the interface page and the request sender hold of the
+    // interface shown: its code, path, method, address and mock replies.
+    void forgetShownInterface();
     // Removes the diagram and what its gestures held: no database is shown.
     void dropDiagram();
     // Empties the dictionary grid for the dictionary `id` whose values are

@@ -389,7 +389,7 @@ void TFormMain::loadView()
                 connect(box, &TDiagramPanel::DblClick, this,
                     [this, box] { quietly([&] { tableViewDblClick(box); }); });
 
-            placed.push_back(grid.next(diagram::storedPlace(jsonText(table, "position"))));
+            placed.push_back(grid.next(diagram::storedPlace(jsonText(table, "position"), pageFormSize)));
             setBounds(box, placed.back());
 
             for (const Json* field : fieldsByTable.value(tableId))
@@ -674,7 +674,7 @@ void TFormMain::selectImageMouseMove(
     if (!box)
         return;
     handle->move(handle->x() + x - xStartResize, handle->y() + y - yStartResize);
-    setBounds(box, diagram::resizeBy(which, boundsOf(box), handle->pos(), formSide()));
+    setBounds(box, diagram::resizeBy(which, boundsOf(box), handle->pos(), formSide(), pageFormSize));
     autoScrollPage();
 }
 

@@ -398,14 +398,12 @@ void TFormMain::followTreeSelection(treerules::TreeKind kind)
     case TreeKind::Interface:
         if (selectedNode(TreeViewInterface))
             return;
-        for (MainGrid* g : { gridParamPost, gridParamGet, gridHeaders, gridInterfacesMoni })
+        for (MainGrid* g : { gridParamPost, gridParamGet, gridHeaders })
             g->ClearData();
-        m_interfaceShownFor.clear();
-        m_mockShownFor.clear();
         RichEditDescs->clear();
         RichEditDescs->setPlaceholderText(QString());
         descsLoadedFor.clear();
-        EditUrl->clear();
+        forgetShownInterface();
         loadInterfacesTestData();
         break;
     case TreeKind::Dictionary:
@@ -452,13 +450,12 @@ void TFormMain::showInterface(QTreeWidgetItem* node, const Json* data)
     descsLoadedFor.clear();
     m_interfaceShownFor.clear();
     if (TProjectTree::nodeImage(node) == 0) {
-        gridInterfacesMoni->ClearData();
-        EditUrl->clear();
+        forgetShownInterface();
         return;
     }
     if (!data || data->empty()) {
         // Nothing of the interface shown before stays.
-        EditUrl->clear();
+        forgetShownInterface();
         RichEditDescs->setPlaceholderText(kDescsUnread);
         return;
     }

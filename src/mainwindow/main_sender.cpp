@@ -199,6 +199,19 @@ void TFormMain::checkJson()
     RichEditSel->setFocus();
 }
 
+void TFormMain::forgetShownInterface()
+{
+    // A later change of the address or the method rebuilds the address from
+    // these: none of them may still name the interface shown before.
+    m_interfaceShownFor.clear();
+    current_Interfacecode.clear();
+    current_InterfacePath.clear();
+    ComboBoxInterfactype->setCurrentIndex(0);
+    EditUrl->clear();
+    gridInterfacesMoni->ClearData();
+    m_mockShownFor.clear();
+}
+
 void TFormMain::ComboBoxInterfactypeChange()
 {
     EditUrl->setText(changeUrl());

@@ -397,6 +397,13 @@ void TFormMain::TreeViewDictionaryDragDrop(QTreeWidgetItem* target, const QPoint
 { treeops::dragDrop(TreeKind::Dictionary, *this, *FormHttp, *TreeViewDictionary, target, dropType); }
 // clang-format on
 
+bool TFormMain::mayChangeTree(TreeKind kind) const
+{
+    if (isReadonly(treerules::rightsArea(kind), QStringLiteral("u")))
+        return false;
+    return kind != TreeKind::Notes || hasNotesPublicAuthor();
+}
+
 // The Delete key deletes only where the tree's menu would offer the delete.
 void TFormMain::treeKeyDelete(TProjectTree* tree)
 {
@@ -405,9 +412,7 @@ void TFormMain::treeKeyDelete(TProjectTree* tree)
         : tree == TreeViewDictionary         ? TreeKind::Dictionary
         : tree == TreeViewRequirement        ? TreeKind::Requirement
                                              : TreeKind::Notes;
-    if (isReadonly(treerules::rightsArea(kind), QStringLiteral("u")))
-        return;
-    if (kind == TreeKind::Notes && !hasNotesPublicAuthor())
+    if (!mayChangeTree(kind))
         return;
     QTreeWidgetItem* node = tree->Selected();
     switch (
@@ -475,10 +480,16 @@ void TFormMain::wireTrees()
             tree->setSelected(node);
             showTreeSelection(kind);
         });
-        tree->onDragOver = [this, over = s.dragOver](QTreeWidgetItem* target, const QPoint& pos,
-                               Qt::CursorShape& cursor) { return (this->*over)(target, pos, cursor); };
-        tree->onDragDrop = [this, drop = s.dragDrop](
-                               QTreeWidgetItem* target, const QPoint& pos) { (this->*drop)(target, pos); };
+        // A user who may not change the tree's items moves none: the drag
+        // shows that no drop is taken, and nothing is sent.
+        tree->onDragOver = [this, kind, over = s.dragOver](
+                               QTreeWidgetItem* target, const QPoint& pos, Qt::CursorShape& cursor) {
+            return mayChangeTree(kind) && (this->*over)(target, pos, cursor);
+        };
+        tree->onDragDrop = [this, kind, drop = s.dragDrop](QTreeWidgetItem* target, const QPoint& pos) {
+            if (mayChangeTree(kind))
+                (this->*drop)(target, pos);
+        };
     }
     connect(TreeViewInterface, &TProjectTree::Click, this, [this] {
         hasLoadInterfacesDebugGrid = false;

@@ -87,4 +87,33 @@ TEST(DiagramTableBox, ThePictureIsDrawnAgainOnlyWhenItChanged)
     EXPECT_EQ(narrow.pixelColor(56, 22), TJTableView::boxColor());
 }
 
+// A box far larger than the window that shows it: the buffer holds the part
+// that shows, and the part that scrolls into view is painted when it comes.
+TEST(DiagramTableBox, ABoxLargerThanItsWindowBuffersOnlyWhatShows)
+{
+    QWidget window;
+    window.resize(300, 200);
+    auto* box = new TJTableView(&window);
+    box->setTableName(QStringLiteral("用户"));
+    box->setTableCode(QStringLiteral("t_user"));
+    box->setGeometry(20, 10, 5000, 5000);
+    window.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+    ASSERT_TRUE(testsupport::waitFor([&] { return !box->Buffer.isNull(); }));
+    EXPECT_LE(box->Buffer.width(), 300);
+    EXPECT_LE(box->Buffer.height(), 200);
+    QImage shown = window.grab().toImage();
+    EXPECT_EQ(shown.pixelColor(20, 100), QColor(Qt::blue)); // the left edge
+    EXPECT_EQ(shown.pixelColor(150, 100), TJTableView::boxColor());
+
+    // Scrolled to its far corner: the right and bottom edges show there.
+    box->move(300 - 5000, 200 - 5000);
+    shown = window.grab().toImage();
+    EXPECT_EQ(shown.pixelColor(299, 100), QColor(Qt::blue));
+    EXPECT_EQ(shown.pixelColor(150, 199), QColor(Qt::blue));
+    EXPECT_EQ(shown.pixelColor(150, 100), TJTableView::boxColor());
+    EXPECT_LE(box->Buffer.width(), 300);
+    EXPECT_LE(box->Buffer.height(), 200);
+}
+
 } // namespace

@@ -5,12 +5,16 @@
 
 #include "controls/UnitDataGrid.h"
 #include "dialogs/FormDbTestDataEdit.h"
+#include "dialogs/FormEditDescs.h"
+#include "dialogs/FormFieldEdit.h"
 #include "dialogs/FormInterfaceValue.h"
 
 #include <QApplication>
 #include <QClipboard>
 #include <QMenu>
+#include <QPlainTextEdit>
 #include <QTest>
+#include <QTextCursor>
 #include <QToolBar>
 #include <QToolButton>
 #include <functional>
@@ -21,11 +25,36 @@ class ReadOnlyUserTest : public DialogTest {
 protected:
     TFormMain& openAsReadOnlyUser()
     {
-        TFormMain& w = startLoggedIn(testservice::demo::kTrialUser, testservice::demo::kTrialUser);
+        return openAs(testservice::demo::kTrialUser, testservice::demo::kTrialUser);
+    }
+
+    TFormMain& openAs(const QString& user, const QString& password)
+    {
+        TFormMain& w = startLoggedIn(user, password);
         modal.then(openProject(testservice::demo::kProjectName));
         w.findChild<QAction*>("N2")->trigger();
         EXPECT_EQ(w.gProjectId, testservice::demo::kProjectCode);
         return w;
+    }
+
+    // The read-only user and the demo user, who may change everything.
+    struct User {
+        QString name, password;
+        bool readOnly;
+    };
+    static std::vector<User> users()
+    {
+        return { { testservice::demo::kTrialUser, testservice::demo::kTrialUser, true },
+            { testservice::demo::kUser, testservice::demo::kPassword, false } };
+    }
+
+    static QStringList enabledActions(const QList<QAction*>& actions)
+    {
+        QStringList enabled;
+        for (QAction* a : actions)
+            if (a->isEnabled() && !a->isSeparator())
+                enabled << a->text();
+        return enabled;
     }
 
     // What a user can do to cell (col, row) with the keys: type into it,
@@ -117,6 +146,109 @@ TEST_F(ReadOnlyUserTest, TheParameterValueEditorOpensReadOnlyFromItsVisibleMenuI
     EXPECT_FALSE(v->save());
     delete v;
     EXPECT_EQ(sent("InterfacesDetailUpdateValue"), 0);
+}
+
+TEST_F(ReadOnlyUserTest, TheDescriptionEditorOpensReadOnlyForAUserWhoMayNotChangeInterfaces)
+{
+    for (const User& u : users()) {
+        SCOPED_TRACE(u.name.toStdString());
+        TFormMain& w = openAs(u.name, u.password);
+        w.selectPage(2);
+        w.initInterfaces();
+        selectNode(w.TreeViewInterface, 201, false);
+        w.loadGridInterfaces();
+        ASSERT_FALSE(w.RichEditDescs->toPlainText().isEmpty());
+        const int before = sent("InterfacesUpdateSingle");
+
+        modal.then(hold());
+        w.findChild<QAction*>(QStringLiteral("MenuItem3"))->trigger(); // the description's 编辑
+        QPointer<TFormEditDescs> d = held<TFormEditDescs>();
+        ASSERT_NE(d, nullptr);
+        const QString shown = d->RichEditDescs->toPlainText();
+        EXPECT_FALSE(shown.isEmpty());
+        EXPECT_EQ(d->RichEditDescs->isReadOnly(), u.readOnly);
+        EXPECT_EQ(d->ButtonOk->isEnabled(), !u.readOnly);
+        EXPECT_EQ(d->ButtonApplcation->isEnabled(), !u.readOnly);
+        const QStringList all = enabledActions(d->ToolBar->actions() + d->PopupMenu->actions());
+        if (u.readOnly)
+            EXPECT_EQ(all, QStringList({ "复制", "全选", "复制", "全选" }));
+        else
+            EXPECT_EQ(all.size(), 10);
+        // Typing and pasting change the text only for a user who may.
+        QApplication::clipboard()->setText(QStringLiteral("pasted"));
+        d->RichEditDescs->setFocus();
+        d->RichEditDescs->moveCursor(QTextCursor::End);
+        QTest::keyClicks(d->RichEditDescs, QStringLiteral("Z"));
+        QTest::keyClick(d->RichEditDescs, Qt::Key_V, Qt::ControlModifier);
+        EXPECT_EQ(d->RichEditDescs->toPlainText() == shown, u.readOnly);
+
+        d->ButtonOk->click();
+        if (u.readOnly) {
+            ASSERT_TRUE(d);
+            EXPECT_FALSE(d->save(QStringLiteral("close")));
+            EXPECT_EQ(sent("InterfacesUpdateSingle"), before);
+        } else {
+            EXPECT_EQ(sent("InterfacesUpdateSingle"), before + 1);
+            EXPECT_TRUE(w.RichEditDescs->toPlainText().endsWith(QStringLiteral("Zpasted")));
+        }
+        delete d;
+        EXPECT_TRUE(dialogs.texts().isEmpty()) << dialogs.texts().join(' ').toStdString();
+        window.reset();
+        dialogs.clear();
+    }
+}
+
+// The field grid under 表结构 shows what is stored: no key and no paste
+// command changes a cell, whoever the user is; the fields change in their
+// editor, where a paste still lands.
+TEST_F(ReadOnlyUserTest, TheFieldGridOnThePageTakesNoPasteWhileTheFieldEditorDoes)
+{
+    for (const User& u : users()) {
+        SCOPED_TRACE(u.name.toStdString());
+        TFormMain& w = openAs(u.name, u.password);
+        w.selectPage(1);
+        w.initDb();
+        selectNode(w.TreeViewDb, 102, false);
+        w.TreeViewDbClick();
+        TJStringDataGrid& g = *w.gridDb;
+        ASSERT_GT(g.RowCount(), 2);
+        const QString before = g.Cells(1, 1);
+        ASSERT_FALSE(before.isEmpty());
+        QApplication::clipboard()->setText(QStringLiteral("pasted\tsecond"));
+        g.setFocus();
+        ASSERT_EQ(w.focusWidget(), &g);
+        const std::pair<const char*, std::function<void()>> tries[] = {
+            { "Ctrl+V", [&g] { QTest::keyClick(&g, Qt::Key_V, Qt::ControlModifier); } },
+            { "粘贴 on the tool bar", [&w] { w.findChild<QToolButton*>("SpeedButtonPaste")->click(); } },
+            { "粘贴 in the menu", [&w] { w.findChild<QAction*>("N9")->trigger(); } },
+            { "Delete", [&g] { QTest::keyClick(&g, Qt::Key_Delete); } },
+            { "Ctrl+X", [&g] { QTest::keyClick(&g, Qt::Key_X, Qt::ControlModifier); } },
+        };
+        for (const auto& [name, act] : tries) {
+            g.setCol(1);
+            g.setRow(1);
+            act();
+            EXPECT_EQ(g.Cells(1, 1), before) << name;
+            EXPECT_NE(g.Cells(2, 1), QStringLiteral("second")) << name;
+        }
+
+        if (!u.readOnly) {
+            modal.then(hold());
+            launch(QStringLiteral("TFormFieldEdit"), { { "sign", QString() } });
+            auto* e = held<TFormFieldEdit>();
+            ASSERT_NE(e, nullptr);
+            ASSERT_GT(e->grid->RowCount(), 1);
+            e->grid->setFocus();
+            e->grid->setCol(1);
+            e->grid->setRow(1);
+            QTest::keyClick(e->grid, Qt::Key_V, Qt::ControlModifier);
+            EXPECT_EQ(e->grid->Cells(1, 1), QStringLiteral("pasted"));
+            EXPECT_EQ(e->grid->Cells(2, 1), QStringLiteral("second"));
+            delete e;
+        }
+        window.reset();
+        dialogs.clear();
+    }
 }
 
 } // namespace

@@ -58,42 +58,55 @@ TEST(DiagramPlacement, TheFormGrowsToHoldTheLastBoxOfALargeDatabase)
     }
     // A place stored beyond the form, where a drag on a grown form put it,
     // grows the form the same way, so it comes back where it was left.
-    const auto dragged = diagram::storedPlace("3690,12810,180,220");
+    const auto dragged = diagram::storedPlace("3690,12810,180,220", 6000);
     ASSERT_TRUE(dragged);
     EXPECT_EQ(*dragged, (Bounds { 3690, 12810, 180, 220 }));
     EXPECT_EQ(diagram::formSideFor({ *dragged }, 6000), 13060);
     EXPECT_EQ(diagram::formSideFor({ { 9000, 100, 180, 220 }, { 100, 7000, 50, 50 } }, 6000), 9210);
     // No form grows past Qt's widget limit.
-    EXPECT_EQ(
-        diagram::formSideFor({ *diagram::storedPlace("2147483000,0,180,220") }, 6000), diagram::kMaxFormSide);
+    EXPECT_EQ(diagram::formSideFor({ *diagram::storedPlace("2147483000,0,180,220", 6000) }, 6000),
+        diagram::kMaxFormSide);
 }
 
-TEST(DiagramPlacement, StoredPlacesAreFourIntegersKeptOnTheLargestForm)
+TEST(DiagramPlacement, StoredPlacesLieAnywhereOnTheLargestFormAndSizesWithinTheStartingOne)
 {
     struct Case {
         const char* text;
         std::optional<Bounds> place;
     };
     const Case cases[] = {
+        // No place: the box takes its grid slot.
         { "", std::nullopt },
         { "null", std::nullopt },
         { "a,b", std::nullopt },
         { "1,2,3", std::nullopt },
+        { "3030,3030,40000", std::nullopt },
         { "1,2,3,x", std::nullopt },
         { "1,2,,4", std::nullopt },
+        { "3030,3030,4e4,40000", std::nullopt },
+        { "3030,3030,0x100,200", std::nullopt },
         { "99999999999,1,180,220", std::nullopt },
+        { "1,2,180,99999999999", std::nullopt },
         { "10,20,180,220", Bounds { 10, 20, 180, 220 } },
         { " 10, 20 ,180,220", Bounds { 10, 20, 180, 220 } },
         { "10,20,180,220,7", Bounds { 10, 20, 180, 220 } },
+        // Negative numbers.
         { "-5,-5,10,10", Bounds { 0, 0, 10, 10 } },
+        { "10,10,-4,-2147483648", Bounds { 10, 10, 0, 0 } },
+        // A place beyond the starting form stays where a drag left it.
         { "7000,5950,100,100", Bounds { 7000, 5950, 100, 100 } },
-        { "10,10,-4,9000", Bounds { 10, 10, 0, 9000 } },
+        { "3690,12810,6000,6000", Bounds { 3690, 12810, 6000, 6000 } },
+        // A size never passes the starting form's.
+        { "10,10,-4,9000", Bounds { 10, 10, 0, 6000 } },
+        { "3030,3030,40000,40000", Bounds { 3030, 3030, 6000, 6000 } },
+        { "0,0,2147483000,5", Bounds { 0, 0, 6000, 5 } },
+        { "0,0,16777215,16777215", Bounds { 0, 0, 6000, 6000 } },
         // Past the largest form (less its margin), a box is brought back onto it.
         { "2147483000,16777000,180,220", Bounds { 16777005, 16776965, 180, 220 } },
-        { "0,0,2147483000,5", Bounds { 0, 0, 16777185, 5 } },
+        { "2147483647,2147483647,2147483647,2147483647", Bounds { 16771185, 16771185, 6000, 6000 } },
     };
     for (const Case& c : cases)
-        EXPECT_EQ(diagram::storedPlace(QString::fromLatin1(c.text)), c.place) << c.text;
+        EXPECT_EQ(diagram::storedPlace(QString::fromLatin1(c.text), 6000), c.place) << c.text;
 }
 
 TEST(DiagramTexts, TypeTextKeyMarkAndPositionText)
@@ -187,7 +200,8 @@ TEST(DiagramHandles, EachHandleMovesItsOwnEdges)
         { Handle::RightDown, { 100, 200, 200, 230 } },
     };
     for (const Case& c : cases)
-        EXPECT_EQ(diagram::resizeBy(c.h, box, diagram::handlePos(c.h, box) + QPoint(20, 10), 6000), c.after)
+        EXPECT_EQ(
+            diagram::resizeBy(c.h, box, diagram::handlePos(c.h, box) + QPoint(20, 10), 6000, 6000), c.after)
             << diagram::handleName(c.h).toStdString();
 }
 
@@ -196,7 +210,7 @@ TEST(DiagramHandles, AHandleThatDidNotMoveKeepsTheBox)
     // Odd and even sizes: the middle handles stand on rounded halves.
     for (const Bounds box : { Bounds { 100, 200, 180, 220 }, Bounds { 3030, 3280, 181, 223 } })
         for (const Handle h : diagram::kHandles)
-            EXPECT_EQ(diagram::resizeBy(h, box, diagram::handlePos(h, box), 6000), box)
+            EXPECT_EQ(diagram::resizeBy(h, box, diagram::handlePos(h, box), 6000, 6000), box)
                 << diagram::handleName(h).toStdString() << " on " << box.width << "x" << box.height;
 }
 
@@ -204,12 +218,37 @@ TEST(DiagramHandles, EdgesStopAtTheOppositeEdgeAndAtTheForm)
 {
     const Bounds box { 100, 200, 180, 220 };
     // The left handle past the right edge: width 0 on the old right edge.
-    EXPECT_EQ(diagram::resizeBy(Handle::LeftMiddle, box, { 500, 305 }, 6000), (Bounds { 280, 200, 0, 220 }));
-    EXPECT_EQ(diagram::resizeBy(Handle::MiddleUp, box, { 187, 900 }, 6000), (Bounds { 100, 420, 180, 0 }));
-    EXPECT_EQ(diagram::resizeBy(Handle::LeftUp, box, { -50, -50 }, 6000), (Bounds { 0, 0, 280, 420 }));
-    EXPECT_EQ(diagram::resizeBy(Handle::RightDown, box, { 0, 0 }, 6000), (Bounds { 100, 200, 0, 0 }));
     EXPECT_EQ(
-        diagram::resizeBy(Handle::RightDown, box, { 9000, 9000 }, 6000), (Bounds { 100, 200, 5900, 5800 }));
+        diagram::resizeBy(Handle::LeftMiddle, box, { 500, 305 }, 6000, 6000), (Bounds { 280, 200, 0, 220 }));
+    EXPECT_EQ(
+        diagram::resizeBy(Handle::MiddleUp, box, { 187, 900 }, 6000, 6000), (Bounds { 100, 420, 180, 0 }));
+    EXPECT_EQ(diagram::resizeBy(Handle::LeftUp, box, { -50, -50 }, 6000, 6000), (Bounds { 0, 0, 280, 420 }));
+    EXPECT_EQ(diagram::resizeBy(Handle::RightDown, box, { 0, 0 }, 6000, 6000), (Bounds { 100, 200, 0, 0 }));
+    EXPECT_EQ(diagram::resizeBy(Handle::RightDown, box, { 9000, 9000 }, 6000, 6000),
+        (Bounds { 100, 200, 5900, 5800 }));
+}
+
+// On a form grown to hold a far box, a handle still makes no box larger than
+// the starting form, the bound its size is read back with.
+TEST(DiagramHandles, OnAGrownFormNoBoxGrowsPastTheStartingFormsSide)
+{
+    struct Case {
+        Bounds box;
+        Handle h;
+        QPoint to;
+        Bounds after;
+    };
+    const Case cases[] = {
+        { { 100, 200, 180, 220 }, Handle::RightDown, { 9000, 9000 }, { 100, 200, 6000, 6000 } },
+        { { 100, 200, 180, 220 }, Handle::RightMiddle, { 6050, 305 }, { 100, 200, 5954, 220 } },
+        { { 7000, 7000, 180, 220 }, Handle::LeftUp, { -50, -50 }, { 1180, 1220, 6000, 6000 } },
+        { { 7000, 12000, 180, 220 }, Handle::MiddleDown, { 7087, 12900 }, { 7000, 12000, 180, 904 } },
+        // The grown form's edge still stops it.
+        { { 7000, 12000, 180, 220 }, Handle::MiddleDown, { 7087, 13500 }, { 7000, 12000, 180, 1060 } },
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(diagram::resizeBy(c.h, c.box, c.to, 13060, 6000), c.after)
+            << diagram::handleName(c.h).toStdString() << " to " << c.to.x() << "," << c.to.y();
 }
 
 TEST(DiagramMoves, DropsAndGroupOffsetsStayOnTheForm)

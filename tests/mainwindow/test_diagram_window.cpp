@@ -540,6 +540,49 @@ TEST_F(DiagramTest, ABoxDraggedBeyondTheFormsStartingSizeComesBackWhereItWasLeft
     EXPECT_TRUE(dialogs.texts().isEmpty());
 }
 
+// Stored places a user cannot have made: a box keeps a place beyond the
+// starting form but never a size beyond it, and a box larger than the page
+// is painted only where it shows.
+TEST_F(DiagramTest, StoredSizesStayWithinTheStartingFormAndOnlyWhatShowsIsPainted)
+{
+    auto& databases = store.project(demo::kProjectCode)->lists[QStringLiteral("DatabaseList")];
+    auto shop = std::find_if(databases.begin(), databases.end(),
+        [](const auto& db) { return db["databaseid"] == std::to_string(kShopDb); });
+    ASSERT_NE(shop, databases.end());
+    const std::pair<const char*, QRect> cases[] = {
+        { "abc,3030,180,220", bounds(3030, 3030, 180, 220) }, // not a number: its grid slot
+        { "3100,3100,200", bounds(3220, 3030, 180, 220) }, // three numbers: its grid slot
+        { "99999999999,1,180,220", bounds(3410, 3030, 180, 220) }, // no integer: its grid slot
+        { "3030,3260,8000,6500", bounds(3030, 3260, 6000, 6000) },
+        { "-50,-40,7000,-3", bounds(0, 0, 6000, 0) },
+        { "7000,12000,180,220", bounds(7000, 12000, 180, 220) },
+    };
+    auto& tables = (*shop)["tables"];
+    tables = nlohmann::ordered_json::array();
+    for (int i = 0; i < int(std::size(cases)); ++i)
+        tables.push_back({ { "tableid", std::to_string(5000 + i) }, { "tablecode", "t_" + std::to_string(i) },
+            { "tablename", "t" }, { "position", cases[i].first } });
+    TFormMain& w = openDiagram();
+    ASSERT_EQ(boxes(w).size(), int(std::size(cases)));
+    for (int i = 0; i < int(std::size(cases)); ++i)
+        EXPECT_EQ(box(w, i)->geometry(), cases[i].second) << cases[i].first;
+    // The form grows to hold the place beyond it, not the sizes.
+    EXPECT_EQ(w.jForm->size(), QSize(12250, 12250));
+
+    // The large box fills the page: what shows of it is painted, and no more.
+    TJTableView* large = box(w, 3);
+    ASSERT_TRUE(testsupport::waitFor([&] { return !large->Buffer.isNull(); }));
+    const QImage page = w.PanelPage->grab().toImage();
+    EXPECT_EQ(page.pixelColor(400, 400), TJTableView::boxColor());
+    // Its left edge, 30 pixels into the page.
+    EXPECT_EQ(page.pixelColor(30, 400), QColor(Qt::blue));
+    for (const TJTableView* b : boxes(w)) {
+        EXPECT_LE(b->Buffer.width(), w.PanelPage->width()) << b->TableCode().toStdString();
+        EXPECT_LE(b->Buffer.height(), w.PanelPage->height()) << b->TableCode().toStdString();
+    }
+    EXPECT_TRUE(dialogs.texts().isEmpty());
+}
+
 TEST_F(DiagramTest, TheRubberBandSelectsTheBoxesItTouches)
 {
     TFormMain& w = openDiagram();

@@ -11,6 +11,8 @@
 #include <QTest>
 #include <QTextBrowser>
 #include <QTextEdit>
+#include <QToolButton>
+#include <algorithm>
 #include <arpa/inet.h>
 #include <netinet/in.h>
 #include <stdexcept>
@@ -147,6 +149,79 @@ private:
 };
 
 } // namespace
+
+// Once the page no longer shows an interface (刷新, another interface that
+// could not be read, another project), a new address or method rebuilds the address
+// without it, and 发送 never reaches the interface shown before.
+TEST_F(SenderTest, AfterTheShownInterfaceIsGoneANewAddressOrMethodSendsNothingToIt)
+{
+    enum class Gone { Refresh, FailedLoad, OtherProject };
+    struct Case {
+        const char* name;
+        Gone gone;
+        bool retypeAddress; // else a new method
+        const char* method;
+    } cases[] = {
+        { "refresh, address typed", Gone::Refresh, true, "POST" },
+        { "refresh, method chosen", Gone::Refresh, false, "GET" },
+        { "failed load, address typed", Gone::FailedLoad, true, "POST" },
+        { "failed load, method chosen", Gone::FailedLoad, false, "GET" },
+        { "another project, address typed", Gone::OtherProject, true, "POST" },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        TFormMain& w = openDemoProject();
+        w.selectPage(2);
+        w.initInterfaces();
+        w.ComboBoxSelType->setCurrentText("text");
+        QLineEdit* address = w.ComboBoxIp->lineEdit();
+        address->clear();
+        QTest::keyClicks(address, echo.baseAddress());
+        // getUser, a GET at user/: the page and the sender take it up.
+        selectNode(w.TreeViewInterface, 202, false);
+        emit w.TreeViewInterface->Click();
+        ASSERT_EQ(w.EditUrl->text(), echo.baseAddress() + "user/getUser?userid=1");
+        ASSERT_EQ(w.ComboBoxInterfactype->currentText(), "GET");
+
+        switch (c.gone) {
+        case Gone::Refresh: w.findChild<QToolButton*>("SpeedButtonRefreshPage")->click(); break;
+        case Gone::FailedLoad:
+            service.scriptOnce(testservice::Listener::Project, "/tarnwick/InterfacesList",
+                testservice::Reply::json(R"({"code":"999"})"));
+            selectNode(w.TreeViewInterface, 201, false);
+            emit w.TreeViewInterface->Click();
+            break;
+        case Gone::OtherProject:
+            modal.then(openProject(testservice::demo::kShopName));
+            w.findChild<QAction*>("N2")->trigger();
+            ASSERT_EQ(w.gProjectId, testservice::demo::kShopCode);
+            break;
+        }
+        EXPECT_TRUE(w.EditUrl->text().isEmpty());
+        EXPECT_TRUE(w.current_Interfacecode.isEmpty());
+        EXPECT_TRUE(w.current_InterfacePath.isEmpty());
+        EXPECT_EQ(w.ComboBoxInterfactype->currentText(), "POST");
+
+        if (c.retypeAddress) {
+            address->clear();
+            QTest::keyClicks(address, echo.baseAddress());
+        } else {
+            const int get = w.ComboBoxInterfactype->findText("GET");
+            w.ComboBoxInterfactype->setCurrentIndex(get);
+            emit w.ComboBoxInterfactype->activated(get);
+        }
+        EXPECT_EQ(w.EditUrl->text(), echo.baseAddress());
+        w.ButtonSend->click();
+        const auto got = echo.requests();
+        ASSERT_FALSE(got.empty());
+        EXPECT_EQ(got.back().method, c.method);
+        EXPECT_EQ(got.back().target, "/");
+        for (const auto& r : got)
+            EXPECT_FALSE(r.target.contains("getUser")) << r.target.toStdString();
+        window.reset();
+        dialogs.clear();
+    }
+}
 
 TEST_F(SenderTest, EachHeaderGoesAsNameColonValueWithNoBlank)
 {

@@ -102,6 +102,67 @@ TEST_F(TreeWindowTest, DraggingATableMovesItOnTheServiceAndInTheTree)
     EXPECT_EQ(treeOutline(*tree), before);
 }
 
+// A user who may not change a tree's items drags a node: the drop is refused
+// while the node is dragged, nothing is sent, no message comes and the node
+// stays; a user with the right moves it.
+TEST_F(TreeWindowTest, ADragMovesANodeOnlyForAUserWhoMayChangeTheTree)
+{
+    struct Case {
+        QString user, password;
+        int page;
+        const char* dragged;
+        const char* onto;
+        QByteArray request;
+        bool moved;
+    };
+    namespace demo = testservice::demo;
+    const Case cases[] = {
+        { demo::kTrialUser, demo::kTrialUser, 1, "t_log 操作日志", "业务库", "/tarnwick/TableChangeParent",
+            false },
+        { demo::kUser, demo::kPassword, 1, "t_log 操作日志", "业务库", "/tarnwick/TableChangeParent", true },
+        { demo::kTrialUser, demo::kTrialUser, 2, "login 登录", "订单", "/tarnwick/InterfacesChangeParent",
+            false },
+        { demo::kUser, demo::kPassword, 2, "login 登录", "订单", "/tarnwick/InterfacesChangeParent", true },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.user.toStdString() + " " + c.dragged);
+        TFormMain& w = openDemo(c.user, c.password);
+        w.selectPage(c.page);
+        TProjectTree* tree = c.page == 1 ? w.TreeViewDb : w.TreeViewInterface;
+        if (c.page == 1)
+            w.initDb();
+        else
+            w.initInterfaces();
+        w.show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&w));
+        tree->expandAll();
+        QTreeWidgetItem* dragged = byText(tree, QString::fromUtf8(c.dragged));
+        QTreeWidgetItem* onto = byText(tree, QString::fromUtf8(c.onto));
+        ASSERT_TRUE(dragged && onto);
+        QTreeWidgetItem* parentBefore = dragged->parent();
+        const QPoint from = tree->labelRect(dragged).center();
+        const QPoint to = tree->labelRect(onto).center();
+        const std::size_t sentBefore = service.requests().size();
+        QTest::mousePress(tree->viewport(), Qt::LeftButton, {}, from);
+        QTest::mouseMove(tree->viewport(), to);
+        EXPECT_EQ(tree->viewport()->cursor().shape() == Qt::ForbiddenCursor, !c.moved);
+        QTest::mouseRelease(tree->viewport(), Qt::LeftButton, {}, to);
+
+        EXPECT_EQ(requestsTo(c.request).size(), c.moved ? 1u : 0u);
+        if (!c.moved) {
+            EXPECT_EQ(service.requests().size(), sentBefore);
+        }
+        EXPECT_EQ(dragged->parent() == onto, c.moved);
+        if (!c.moved) {
+            EXPECT_EQ(dragged->parent(), parentBefore);
+        }
+        EXPECT_TRUE(dialogs.texts().isEmpty()) << dialogs.texts().join(' ').toStdString();
+        window.reset();
+        service.clearLog();
+        dialogs.clear();
+    }
+}
+
 TEST_F(TreeWindowTest, DeleteKeyFollowsTheRights)
 {
     struct Case {
