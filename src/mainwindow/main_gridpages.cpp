@@ -210,9 +210,9 @@ void TFormMain::gridClick_db()
 
 void TFormMain::TreeViewDbClick()
 {
+    // The field load also loads the test data when its sheet is shown.
     loadGridDb();
     openView();
-    LoadDbTestData();
 }
 
 void TFormMain::loadGridDb()
@@ -296,7 +296,6 @@ void TFormMain::NCheckClick()
     gShowCheck = !gShowCheck;
     CheckDb();
     loadGridDb();
-    LoadDbTestData();
 }
 
 void TFormMain::CheckDb()
