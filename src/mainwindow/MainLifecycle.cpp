@@ -283,6 +283,23 @@ void TFormMain::notice(const QString& text, bool unanswered)
     });
 }
 
+bool TFormMain::reloadFollowsSave() const
+{
+    if (m_savesBeforeReload > 0)
+        return true;
+    // The editors and item dialogs over the window reload its pages only
+    // once they have stored something; the project choice loads a project.
+    QWidget* modal = QApplication::activeModalWidget();
+    return modal && modal != this && !qobject_cast<TFormOpenProject*>(modal);
+}
+
+void TFormMain::reloadAfterWrite(void (TFormMain::*load)())
+{
+    ++m_savesBeforeReload;
+    (this->*load)();
+    --m_savesBeforeReload;
+}
+
 QMenu* TFormMain::createPopupMenu()
 {
     // The menu bar and the tool bar have no menu of their own.
