@@ -30,6 +30,7 @@ struct EditorCase {
     bool withSilence;
     std::function<MainGrid*(TFormMain&)> grid;
     std::function<void(TFormMain&)> readAgain; // a later read by the user
+    QString unloaded = kListUnloaded; // what an unusable reply gives
 };
 
 class SaveThenReloadTest : public ListDialogTest {
@@ -94,7 +95,14 @@ protected:
             selectNode(w.TreeViewDb, 103, false);
             w.TreeViewDbClick();
         };
+        const auto fieldGrid = [](TFormMain& w) {
+            w.PageControlTable->setCurrentIndex(0);
+            selectNode(w.TreeViewDb, 103, false);
+            w.TreeViewDbClick();
+        };
         return {
+            { "fields", kDbPage, fieldGrid, "NEditGridDb", "/tarnwick/FieldsList", 2, 1, false,
+                [](TFormMain& w) { return w.gridDb; }, fieldGrid, QStringLiteral("加载字段失败！") },
             { "test data", kDbPage, testDataSheet, "NEditGridDbTest", "/tarnwick/DbTestDataList", 12, 2, true,
                 [](TFormMain& w) { return w.gridDbTestData; },
                 [](TFormMain& w) { w.findChild<QToolButton*>("ToolButton8")->click(); } },
@@ -145,7 +153,7 @@ TEST_F(SaveThenReloadTest, AFailedReloadAfterASaveIsToldOnceAndThePageOffersNoRo
             trigger(w, c.edit);
             EXPECT_TRUE(closed());
             EXPECT_EQ(
-                messagesAfterTheAction(), QStringList { h.answered ? kListUnloaded : kServiceUnreachable });
+                messagesAfterTheAction(), QStringList { h.answered ? c.unloaded : kServiceUnreachable });
             // Nothing of the rows before the save: no id, no value.
             EXPECT_TRUE(dataText(grid, c.row).isEmpty()) << dataText(grid, c.row).toStdString();
 
