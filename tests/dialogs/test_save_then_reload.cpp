@@ -100,7 +100,14 @@ protected:
             selectNode(w.TreeViewDb, 103, false);
             w.TreeViewDbClick();
         };
+        const auto loginInterface = [](TFormMain& w) {
+            selectNode(w.TreeViewInterface, 201, false);
+            w.PageControlParam->setCurrentIndex(1);
+            w.loadGridInterfaces();
+        };
         return {
+            { "parameters", 2, loginInterface, "NEditIteface", "/tarnwick/InterfacesList", 3, 1, false,
+                [](TFormMain& w) { return w.gridParamPost; }, loginInterface },
             { "fields", kDbPage, fieldGrid, "NEditGridDb", "/tarnwick/FieldsList", 2, 1, false,
                 [](TFormMain& w) { return w.gridDb; }, fieldGrid, QStringLiteral("加载字段失败！") },
             { "test data", kDbPage, testDataSheet, "NEditGridDbTest", "/tarnwick/DbTestDataList", 12, 2, true,
