@@ -7,6 +7,7 @@
 #include "controls/DiagramWidgets.h"
 #include "controls/ProjectTree.h"
 
+#include <QAction>
 #include <QComboBox>
 #include <QCoreApplication>
 #include <QPlainTextEdit>
@@ -316,6 +317,24 @@ TEST_F(FailedLoadTest, AFailedReloadOfTheItemShownKeepsWhatItsGridShows)
             EXPECT_EQ(w.EditUrl->text(), url) << c.path << " " << h.name;
         }
     }
+}
+
+TEST_F(FailedLoadTest, TheCheckLayoutSwitchReadsTheTestDataOnce)
+{
+    TFormMain& w = openShown();
+    w.PageControl->setCurrentIndex(1);
+    w.PageControlTable->setCurrentIndex(2);
+    click(w.TreeViewDb, 103);
+    ASSERT_EQ(w.gridDbTestData->Cells(12, 2), "苹果");
+    auto* check = w.findChild<QAction*>("NCheck");
+    ASSERT_TRUE(check);
+    for (int i = 0; i < 2; ++i) {
+        const int before = loads("/tarnwick/DbTestDataList");
+        check->trigger();
+        EXPECT_EQ(loads("/tarnwick/DbTestDataList") - before, 1);
+        EXPECT_EQ(w.gridDbTestData->Cells(12, 2), "苹果");
+    }
+    EXPECT_TRUE(messagesAfterTheAction().isEmpty());
 }
 
 TEST_F(FailedLoadTest, TheDiagramKeepsItsDatabaseWhenAReloadFailsAndShowsNoneWhenNothingIsSelected)
