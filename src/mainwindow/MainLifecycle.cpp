@@ -262,11 +262,8 @@ void TFormMain::notice(const QString& text, bool unanswered)
     // Every request of one user action runs before control returns to the
     // event loop: its failed reads are told once, when the action is over,
     // unless the action said something itself (a dialog's own failure text).
-    // The dialogs over the window tell their own failures; the window speaks
-    // for its pages, trees and the project choice.
-    QWidget* modal = QApplication::activeModalWidget();
-    if (modal && modal != this && !qobject_cast<TFormOpenProject*>(modal))
-        return;
+    // An action taken in a dialog over the window (a save that reloads a
+    // page, a picker's list) is told the same way, over that dialog.
     if (m_noticePending) {
         // A service nobody answers is the cause of whatever else failed.
         if (unanswered && !m_noticeUnanswered) {
@@ -284,6 +281,23 @@ void TFormMain::notice(const QString& text, bool unanswered)
         if (Dialogs::shownCount() == m_noticeShownBefore)
             Dialogs::warning(m_noticeText);
     });
+}
+
+bool TFormMain::reloadFollowsSave() const
+{
+    if (m_savesBeforeReload > 0)
+        return true;
+    // The editors and item dialogs over the window reload its pages only
+    // once they have stored something; the project choice loads a project.
+    QWidget* modal = QApplication::activeModalWidget();
+    return modal && modal != this && !qobject_cast<TFormOpenProject*>(modal);
+}
+
+void TFormMain::reloadAfterWrite(void (TFormMain::*load)())
+{
+    ++m_savesBeforeReload;
+    (this->*load)();
+    --m_savesBeforeReload;
 }
 
 QMenu* TFormMain::createPopupMenu()

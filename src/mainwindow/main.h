@@ -558,6 +558,13 @@ private:
     bool m_noticeUnanswered = false;
     QString m_noticeText;
     unsigned long m_noticeShownBefore = 0;
+    // True while a page reloads after something was stored: a failed reload
+    // then shows nothing rather than rows that may no longer be stored, and
+    // a later read shows what is.
+    bool reloadFollowsSave() const;
+    // Set while the window's own commands reload after their write.
+    int m_savesBeforeReload = 0;
+    void reloadAfterWrite(void (TFormMain::*load)());
     // Empties what a page shows for its tree's selection when the tree has
     // none (a rebuilt tree selects nothing).
     void followTreeSelection(treerules::TreeKind kind);

@@ -210,9 +210,9 @@ void TFormMain::gridClick_db()
 
 void TFormMain::TreeViewDbClick()
 {
+    // The field load also loads the test data when its sheet is shown.
     loadGridDb();
     openView();
-    LoadDbTestData();
 }
 
 void TFormMain::loadGridDb()
@@ -256,7 +256,7 @@ void TFormMain::loadGridDb()
             if (!fields)
                 noticeLoadFailed(kFieldsUnloaded);
         }
-        if (level == 1 && !fields && m_fieldsShownFor == id) {
+        if (level == 1 && !fields && m_fieldsShownFor == id && !reloadFollowsSave()) {
             // The same table again: what the grid shows is still its fields.
             gJsonFields = fieldsBefore;
             MemoTableInfo->appendPlainText(m_fieldsLine);
@@ -296,7 +296,6 @@ void TFormMain::NCheckClick()
     gShowCheck = !gShowCheck;
     CheckDb();
     loadGridDb();
-    LoadDbTestData();
 }
 
 void TFormMain::CheckDb()
@@ -323,8 +322,9 @@ void TFormMain::LoadDbTestData()
         data = code == kReplyOk ? listRows(gDbTestData.get()) : nullptr;
         if (!data) {
             noticeLoadFailed(kListUnloaded);
-            // The same table again: the sheet still shows its rows.
-            if (tableId == m_testDataShownFor) {
+            // The same table again: the sheet still shows its rows, unless
+            // they were just written over.
+            if (tableId == m_testDataShownFor && !reloadFollowsSave()) {
                 gDbTestData = before;
                 return;
             }
@@ -430,7 +430,7 @@ void TFormMain::loadGridInterfaces()
             if (!data)
                 noticeLoadFailed(kListUnloaded);
         }
-        if (!folder && !data && id == m_interfaceShownFor) {
+        if (!folder && !data && id == m_interfaceShownFor && !reloadFollowsSave()) {
             // The same interface again: the page still shows it.
             gJsonInterfaces = before;
         } else {
@@ -545,7 +545,7 @@ void TFormMain::initInterfacesDebug()
     if (!data) {
         noticeLoadFailed(kListUnloaded);
         // The same interface again: the grid still shows its replies.
-        if (id == m_mockShownFor) {
+        if (id == m_mockShownFor && !reloadFollowsSave()) {
             gJsonInterfacesDebug = before;
             return;
         }
@@ -590,7 +590,7 @@ bool TFormMain::prepareDictionaryGrid(const Json* data, const QString& id)
     if (!data) {
         noticeLoadFailed(kListUnloaded);
         // The same dictionary again: the grid still shows its values.
-        if (key == m_dictionaryShownFor)
+        if (key == m_dictionaryShownFor && !reloadFollowsSave())
             return false;
     }
     gridDataDictionary->ClearData();
@@ -634,13 +634,20 @@ void TFormMain::loadGridDataDictionaryOther()
 
 void TFormMain::loadGridErrorCode()
 {
-    // A list that cannot be shown leaves the rows shown before.
+    // A list that cannot be shown leaves the rows shown before, unless a
+    // save has just changed them.
     const JsonRef before = gJsonErrorCode;
     const QString code = FormHttp->ErrorCodeList();
     const Json* data = code == kReplyOk ? listRows(gJsonErrorCode.get()) : nullptr;
     if (!data) {
-        gJsonErrorCode = before;
         noticeLoadFailed(kListUnloaded);
+        if (!reloadFollowsSave()) {
+            gJsonErrorCode = before;
+            return;
+        }
+        // What was just stored may have replaced every row shown.
+        gridErrorCode->ClearData();
+        hasLoadErrorCode = false;
         return;
     }
     gridErrorCode->ClearData();
@@ -650,13 +657,20 @@ void TFormMain::loadGridErrorCode()
 
 void TFormMain::loadGridPrompt()
 {
-    // A list that cannot be shown leaves the rows shown before.
+    // A list that cannot be shown leaves the rows shown before, unless a
+    // save has just changed them.
     const JsonRef before = gJsonPrompt;
     const QString code = FormHttp->PromptList();
     const Json* data = code == kReplyOk ? listRows(gJsonPrompt.get()) : nullptr;
     if (!data) {
-        gJsonPrompt = before;
         noticeLoadFailed(kListUnloaded);
+        if (!reloadFollowsSave()) {
+            gJsonPrompt = before;
+            return;
+        }
+        // What was just stored may have replaced every row shown.
+        gridPrompt->ClearData();
+        hasLoadPrompt = false;
         return;
     }
     gridPrompt->ClearData();

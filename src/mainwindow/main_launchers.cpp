@@ -261,7 +261,7 @@ void TFormMain::deleteGridDb()
         [this](const QString& id) {
             return FormHttp->FieldsDelete(QString::number(getSelectId(TreeViewDb)), id);
         },
-        [this] { loadGridDb(); });
+        [this] { reloadAfterWrite(&TFormMain::loadGridDb); });
 }
 
 void TFormMain::deleteGridDictionary()
@@ -271,21 +271,22 @@ void TFormMain::deleteGridDictionary()
         [this](const QString& id) {
             return FormHttp->DataDictionaryValueDelete(QString::number(getSelectId(TreeViewDictionary)), id);
         },
-        [this] { loadGridDataDictionary(); }, [this] { return getDictionaryType() == 2; });
+        [this] { reloadAfterWrite(&TFormMain::loadGridDataDictionary); },
+        [this] { return getDictionaryType() == 2; });
 }
 
 void TFormMain::deleteGridErrorCode()
 {
     deleteGridRow(
         gridErrorCode, [](const QString& id) { return FormHttp->ErrorCodeDelete(id); },
-        [this] { loadGridErrorCode(); });
+        [this] { reloadAfterWrite(&TFormMain::loadGridErrorCode); });
 }
 
 void TFormMain::deleteGridPrompt()
 {
     deleteGridRow(
         gridPrompt, [](const QString& id) { return FormHttp->PromptDelete(id); },
-        [this] { loadGridPrompt(); });
+        [this] { reloadAfterWrite(&TFormMain::loadGridPrompt); });
 }
 
 void TFormMain::setSaveFalse() { }

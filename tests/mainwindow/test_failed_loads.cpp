@@ -2,10 +2,12 @@
 // status, no JSON, a refusal, the wrong shape) is told once for the action,
 // and each page keeps what it showed or, for a new selection, shows nothing.
 // Rebuilt trees select nothing, and the pages under them follow.
+#include "HostileReplies.h"
 #include "MainWindowFixture.h"
 #include "controls/DiagramWidgets.h"
 #include "controls/ProjectTree.h"
 
+#include <QAction>
 #include <QComboBox>
 #include <QCoreApplication>
 #include <QPlainTextEdit>
@@ -23,42 +25,6 @@ namespace demo = testservice::demo;
 const QString kTablesUnloaded = QStringLiteral("加载数据表失败！");
 const QString kFieldsUnloaded = QStringLiteral("加载字段失败！");
 const QString kListUnloaded = QStringLiteral("加载列表失败！");
-
-// A reply a list can meet, and whether the client finds any reply in it.
-struct Hostile {
-    const char* name;
-    Reply reply;
-    bool answered;
-};
-
-std::vector<Hostile> hostileReplies(bool withSilence)
-{
-    Reply html;
-    html.body = "<html><body><h1>502 Bad Gateway</h1></body></html>";
-    html.contentType = "text/html";
-    Reply empty;
-    empty.body = "";
-    Reply status500 = Reply::json(R"({"code":"ok","data":[]})", 500);
-    Reply closed;
-    closed.closeWithoutReply = true;
-    std::vector<Hostile> replies {
-        { "html", html, true },
-        { "empty", empty, true },
-        { "truncated", Reply::json(R"({"code":"ok","data":[{"id":"1","co)"), true },
-        { "500", status500, true },
-        { "refused", Reply::json(R"({"code":"999"})"), true },
-        { "data not an array", Reply::json(R"({"code":"ok","data":{"id":"1"}})"), true },
-        { "a row not an object", Reply::json(R"({"code":"ok","data":[7]})"), true },
-        { "closed", closed, false },
-    };
-    if (withSilence) {
-        // Longer than the read time-out of 5 s.
-        Reply silent;
-        silent.delayMs = 6500;
-        replies.push_back({ "silence", silent, false });
-    }
-    return replies;
-}
 
 class FailedLoadTest : public MainWindowTest {
 protected:
@@ -123,6 +89,15 @@ protected:
     }
 
     static void refresh(TFormMain& w) { w.findChild<QToolButton*>("SpeedButtonRefreshPage")->click(); }
+
+    // The requests that reached `path`, scripted ones included.
+    int loads(const char* path) const
+    {
+        int n = 0;
+        for (const auto& r : service.requests(Listener::Project))
+            n += r.path() == path;
+        return n;
+    }
 };
 
 TEST_F(FailedLoadTest, ARefreshThatFailsForAnyCauseSaysSoOnceAndKeepsTheTreeAndItsList)
@@ -328,7 +303,10 @@ TEST_F(FailedLoadTest, AFailedReloadOfTheItemShownKeepsWhatItsGridShows)
         const QString url = w.EditUrl->text();
         for (const Hostile& h : hostileReplies(false)) {
             service.scriptOnce(Listener::Project, c.path, h.reply);
+            const int loadsBefore = loads(c.path);
             click(c.tree, c.id);
+            // One load per click: a second would read past the failed one.
+            EXPECT_EQ(loads(c.path) - loadsBefore, 1) << c.path << " " << h.name;
             EXPECT_EQ(
                 messagesAfterTheAction(), QStringList { h.answered ? kListUnloaded : kServiceUnreachable })
                 << c.path << " " << h.name;
@@ -339,6 +317,24 @@ TEST_F(FailedLoadTest, AFailedReloadOfTheItemShownKeepsWhatItsGridShows)
             EXPECT_EQ(w.EditUrl->text(), url) << c.path << " " << h.name;
         }
     }
+}
+
+TEST_F(FailedLoadTest, TheCheckLayoutSwitchReadsTheTestDataOnce)
+{
+    TFormMain& w = openShown();
+    w.PageControl->setCurrentIndex(1);
+    w.PageControlTable->setCurrentIndex(2);
+    click(w.TreeViewDb, 103);
+    ASSERT_EQ(w.gridDbTestData->Cells(12, 2), "苹果");
+    auto* check = w.findChild<QAction*>("NCheck");
+    ASSERT_TRUE(check);
+    for (int i = 0; i < 2; ++i) {
+        const int before = loads("/tarnwick/DbTestDataList");
+        check->trigger();
+        EXPECT_EQ(loads("/tarnwick/DbTestDataList") - before, 1);
+        EXPECT_EQ(w.gridDbTestData->Cells(12, 2), "苹果");
+    }
+    EXPECT_TRUE(messagesAfterTheAction().isEmpty());
 }
 
 TEST_F(FailedLoadTest, TheDiagramKeepsItsDatabaseWhenAReloadFailsAndShowsNoneWhenNothingIsSelected)
