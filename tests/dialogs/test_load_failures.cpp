@@ -1,0 +1,197 @@
+// Loads a dialog makes for the user that meet a reply they cannot use, or
+// none: each says so once, and an editor never saves a list it did not read.
+#include "ListDialogFixture.h"
+
+#include "controls/UnitDataGrid.h"
+#include "dialogs/FormDbTestDataEdit.h"
+#include "dialogs/GridBatchEditor.h"
+
+#include <QCoreApplication>
+#include <QPushButton>
+
+using testservice::Listener;
+using testservice::Reply;
+
+namespace {
+
+const QString kListUnloaded = QStringLiteral("加载列表失败！");
+const QString kFieldsUnloaded = QStringLiteral("加载字段失败！");
+const QString kUnreachable = QStringLiteral("无法连接服务器，请检查网络或服务是否已启动，稍后再试！");
+
+// A reply a load can meet, and what the user is told of it.
+struct Hostile {
+    const char* name;
+    Reply reply;
+    QString told;
+};
+
+std::vector<Hostile> hostileReplies()
+{
+    Reply html;
+    html.body = "<html><body><h1>502 Bad Gateway</h1></body></html>";
+    html.contentType = "text/html";
+    Reply empty;
+    empty.body = "";
+    Reply closed;
+    closed.closeWithoutReply = true;
+    return {
+        { "html", html, kListUnloaded },
+        { "empty", empty, kListUnloaded },
+        { "truncated", Reply::json(R"({"code":"ok","data":[{"id":"1","co)"), kListUnloaded },
+        { "500", Reply::json(R"({"code":"ok","data":[]})", 500), kListUnloaded },
+        { "closed", closed, kUnreachable },
+    };
+}
+
+class LoadFailureTest : public ListDialogTest {
+protected:
+    // What the user was told once every pending notice had its turn.
+    QStringList told()
+    {
+        QCoreApplication::processEvents();
+        QCoreApplication::processEvents();
+        return dialogs.texts();
+    }
+
+    void script(const char* op, const Reply& reply)
+    {
+        service.script(Listener::Project, QByteArray("/tarnwick/") + op, reply);
+    }
+
+    // The demo project on the database tab's test-data sheet.
+    TFormMain& openTestData()
+    {
+        TFormMain& w = openDemoProject();
+        w.initDb();
+        w.selectPage(1);
+        w.PageControlTable->setCurrentIndex(2);
+        return w;
+    }
+    // Clicks the table with id `id` in the database tree.
+    static void showTable(TFormMain& w, int id)
+    {
+        for (QTreeWidgetItem* n : w.TreeViewDb->allNodes())
+            if (TProjectTree::nodeData(n) == id)
+                w.TreeViewDb->setSelected(n);
+        w.TreeViewDbClick();
+    }
+
+    nlohmann::ordered_json storedTestData()
+    {
+        return store.project(testservice::demo::kProjectCode)->lists[QStringLiteral("DbTestDataList/103")];
+    }
+};
+
+// The sheet's rows or fields that failed to load, whatever the reply: the
+// editor says so once, its 提交 is off and refuses, and nothing is sent. Once
+// the service answers again, the editor opened anew loads the stored rows
+// and saves them as they are.
+TEST_F(LoadFailureTest, TheTestDataEditorSavesNoSheetWhoseRowsOrFieldsItNeverRead)
+{
+    const auto stored = storedTestData();
+    ASSERT_EQ(stored.size(), 2u * 19u);
+    TFormMain& w = openTestData();
+    for (const char* failing : { "DbTestDataList", "FieldsList" })
+        for (const Hostile& h : hostileReplies()) {
+            SCOPED_TRACE(std::string(failing) + " " + h.name);
+            // From another table, t_order_item (two stored records) whose
+            // rows or fields do not load.
+            showTable(w, 101);
+            script(failing, h.reply);
+            showTable(w, 103);
+            told();
+            dialogs.clear();
+            const int saves = sent("DbTestDataNewMuti");
+
+            modal.then(hold());
+            launch(QStringLiteral("TFormDbTestDataEdit"));
+            auto* e = held<TFormDbTestDataEdit>();
+            ASSERT_NE(e, nullptr);
+            // The editor reads no fields: it tells the ones the page lacks.
+            const QString expected = std::string(failing) == "FieldsList" ? kFieldsUnloaded : h.told;
+            EXPECT_EQ(told(), QStringList { expected });
+            EXPECT_FALSE(e->ButtonOk->isEnabled());
+            EXPECT_FALSE(e->ButtonApplcation->isEnabled());
+            e->ButtonOk->click();
+            EXPECT_FALSE(e->save(QStringLiteral("close")));
+            EXPECT_FALSE(closed());
+            delete dialog.data();
+            EXPECT_EQ(sent("DbTestDataNewMuti"), saves);
+            EXPECT_EQ(storedTestData(), stored);
+
+            service.clearScripts();
+            showTable(w, 103);
+            told();
+            dialogs.clear();
+            modal.then(hold());
+            launch(QStringLiteral("TFormDbTestDataEdit"));
+            e = held<TFormDbTestDataEdit>();
+            ASSERT_NE(e, nullptr);
+            EXPECT_EQ(told(), QStringList());
+            ASSERT_TRUE(e->ButtonOk->isEnabled());
+            ASSERT_EQ(e->grid->RowCount(), 4);
+            EXPECT_EQ(e->grid->Cells(12, 2), "苹果");
+            EXPECT_EQ(e->grid->Cells(12, 3), "香蕉");
+            e->ButtonOk->click();
+            EXPECT_TRUE(closed());
+            EXPECT_EQ(sent("DbTestDataNewMuti"), saves + 1);
+            EXPECT_EQ(storedTestData(), stored);
+        }
+}
+
+// The editors' own lists under every hostile reply: the grid stays empty,
+// saving is off, and the failure is told once; opened again once the service
+// answers, each loads its rows and saves.
+TEST_F(LoadFailureTest, AGridEditorsListThatFailsSaysSoOnceAndLoadsWhenOpenedAgain)
+{
+    TFormMain& w = openOn(kDictionaryPage);
+    const struct {
+        const char* cls;
+        int page;
+        int select;
+        const char* list;
+        const char* save;
+        int rows;
+    } editors[] = {
+        { "TFormDataDictionaryEdit", kDictionaryPage, 31, "DataDictionaryValueList",
+            "DataDictionaryValueNewMuti", 2 },
+        { "TFormDataDictionaryEditOther", kDictionaryPage, 33, "DataDictionaryValueListOther",
+            "DataDictionaryValueNewOther", 1 },
+        { "TFormErrorCodeEdit", kErrorCodePage, 0, "ErrorCodeList", "ErrorCodeNewMuti", 3 },
+        { "TFormPromptEdit", kPromptPage, 0, "PromptList", "PromptNewMuti", 2 },
+    };
+    for (const auto& ed : editors)
+        for (const Hostile& h : hostileReplies()) {
+            SCOPED_TRACE(std::string(ed.cls) + " " + h.name);
+            w.PageControl->setCurrentIndex(ed.page);
+            if (ed.select)
+                selectDictionary(w, ed.select);
+            told();
+            dialogs.clear();
+            script(ed.list, h.reply);
+            modal.then(hold());
+            launch(ed.cls);
+            auto* e = held<GridBatchEditor>();
+            ASSERT_NE(e, nullptr);
+            EXPECT_EQ(told(), QStringList { h.told });
+            EXPECT_TRUE(e->loadFailed());
+            EXPECT_FALSE(e->ButtonOk->isEnabled());
+            delete dialog.data();
+
+            service.clearScripts();
+            dialogs.clear();
+            const int saves = sent(ed.save);
+            modal.then(hold());
+            launch(ed.cls);
+            e = held<GridBatchEditor>();
+            ASSERT_NE(e, nullptr);
+            EXPECT_EQ(told(), QStringList());
+            EXPECT_EQ(e->grid->RowCount(), ed.rows + 1);
+            ASSERT_TRUE(e->ButtonOk->isEnabled());
+            e->ButtonOk->click();
+            EXPECT_TRUE(closed());
+            EXPECT_EQ(sent(ed.save), saves + 1);
+        }
+}
+
+} // namespace
