@@ -43,9 +43,9 @@ void TFormDataDictionaryEditOther::loadData()
         QString::number(FormMain->getSelectId(FormMain->TreeViewDictionary)));
     fillRows(code, FormMain->gJsonDataDictionaryValueOther, loadfailure::kListUnloaded,
         [](const nlohmann::ordered_json& e) {
-        return QStringList { QStringLiteral("1"), jsonText(e, "tablecode"), jsonText(e, "tableid"),
-            jsonText(e, "tablename"), jsonDecoded(e, "tablewhere"), jsonDecoded(e, "descs") };
-    });
+            return QStringList { QStringLiteral("1"), jsonText(e, "tablecode"), jsonText(e, "tableid"),
+                jsonText(e, "tablename"), jsonDecoded(e, "tablewhere"), jsonDecoded(e, "descs") };
+        });
 }
 
 BatchRow TFormDataDictionaryEditOther::rowAt(int) const
