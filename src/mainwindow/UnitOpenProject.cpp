@@ -3,7 +3,9 @@
 #include "mainwindow/AddressRules.h"
 #include "mainwindow/ProjectListRules.h"
 #include "mainwindow/main.h"
+#include "platform/Dialogs.h"
 #include "service/JsonText.h"
+#include "service/LoadFailure.h"
 #include "service/UnitFunction.h"
 #include "service/UnitHttp.h"
 
@@ -11,6 +13,7 @@
 #include <QHeaderView>
 #include <QMenu>
 #include <QPushButton>
+#include <QTimer>
 #include <QTreeWidget>
 
 TFormOpenProject* FormOpenProject = nullptr;
@@ -82,27 +85,36 @@ void TFormOpenProject::showEvent(QShowEvent* e)
 
 void TFormOpenProject::loadData()
 {
+    const loadfailure::Watch watch;
     const QString code = FormHttp->openProjectList();
-    // No reply at all: the service cannot be reached, which the main window
-    // tells; the rows shown before stay.
-    if (code.isEmpty() && ListView->topLevelItemCount() > 0)
-        return;
-    ListView->clear();
     const JsonRef list = FormMain->gJsonProjectList;
+    const nlohmann::ordered_json* rows = nullptr;
     if (code == QLatin1String("001") && list && list->is_object()) {
-        const auto rows = list->find("rows");
-        if (rows != list->end() && rows->is_array()) {
-            int index = 0;
-            for (const auto& row : *rows) {
-                auto* item = new QTreeWidgetItem(ListView);
-                item->setText(0, FormFunction->decodeChineseStr(jsonText(row, "ProjectName")));
-                item->setText(1, jsonText(row, "ProjectCreatetime"));
-                item->setText(2, jsonText(row, "ProjectCode"));
-                item->setText(3, jsonText(row, "IP"));
-                item->setText(4, jsonText(row, "Port"));
-                item->setText(5, jsonText(row, "OpenTime"));
-                item->setData(0, kServiceIndexRole, index++);
-            }
+        const auto found = list->find("rows");
+        if (found != list->end() && found->is_array())
+            rows = &*found;
+    }
+    if (!rows) {
+        // No reply at all: the service cannot be reached, which the main
+        // window tells; a reply that cannot be read is told here. The rows
+        // shown before stay.
+        if (!watch.unanswered())
+            Dialogs::message(loadfailure::kListUnloaded);
+        if (ListView->topLevelItemCount() > 0)
+            return;
+    }
+    ListView->clear();
+    if (rows) {
+        int index = 0;
+        for (const auto& row : *rows) {
+            auto* item = new QTreeWidgetItem(ListView);
+            item->setText(0, FormFunction->decodeChineseStr(jsonText(row, "ProjectName")));
+            item->setText(1, jsonText(row, "ProjectCreatetime"));
+            item->setText(2, jsonText(row, "ProjectCode"));
+            item->setText(3, jsonText(row, "IP"));
+            item->setText(4, jsonText(row, "Port"));
+            item->setText(5, jsonText(row, "OpenTime"));
+            item->setData(0, kServiceIndexRole, index++);
         }
     }
     if (ListView->topLevelItemCount() > 0) {
@@ -161,7 +173,16 @@ void TFormOpenProject::open()
         FormHttp->UpdateOpenProjectTime(m->gProjectId);
 
     m->setWindowTitle(m->gSystemName + QLatin1Char(' ') + m->gProjectName);
-    FormHttp->ProjectDevelopInfo();
+    const loadfailure::Watch watch;
+    if (FormHttp->ProjectDevelopInfo() != kReplyOk && !watch.unanswered()) {
+        // The project opens without rights, read-only. Said once the opening
+        // is over, before the window's word on its pages, which then keeps
+        // quiet: one failure told for one opening.
+        QTimer::singleShot(0, m, [shown = Dialogs::shownCount()] {
+            if (Dialogs::shownCount() == shown)
+                Dialogs::message(loadfailure::kListUnloaded);
+        });
+    }
 
     const bool createCode = m->getFuncStr(QStringLiteral("createcode")).contains(QLatin1Char('c'));
     m->NCreate->menuAction()->setVisible(createCode);

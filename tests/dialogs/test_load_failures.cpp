@@ -5,6 +5,7 @@
 #include "controls/UnitDataGrid.h"
 #include "dialogs/FormDbTestDataEdit.h"
 #include "dialogs/GridBatchEditor.h"
+#include "mainwindow/UnitOpenProject.h"
 
 #include <QCoreApplication>
 #include <QPushButton>
@@ -192,6 +193,51 @@ TEST_F(LoadFailureTest, AGridEditorsListThatFailsSaysSoOnceAndLoadsWhenOpenedAga
             EXPECT_TRUE(closed());
             EXPECT_EQ(sent(ed.save), saves + 1);
         }
+}
+
+} // namespace
+
+namespace {
+
+// The project choice: a project list or a project's rights that cannot be
+// read are told once, by the choice or, when nobody answered, by the window;
+// 刷新 lists the projects once the service answers again.
+TEST_F(LoadFailureTest, TheProjectChoiceTellsAnUnreadableListOrRightsOnce)
+{
+    TFormMain& w = openDemoProject();
+    for (const Hostile& h : hostileReplies()) {
+        SCOPED_TRACE(h.name);
+        told();
+        dialogs.clear();
+        service.script(Listener::UserCentre, "/qzucenter/GetProjectList", h.reply);
+        modal.then([&](QDialog& d) {
+            auto& open = static_cast<TFormOpenProject&>(d);
+            EXPECT_EQ(told(), QStringList { h.told });
+            service.clearScripts();
+            dialogs.clear();
+            open.ButtonRefresh->click();
+            EXPECT_EQ(told(), QStringList());
+            EXPECT_GT(open.ListView->topLevelItemCount(), 1);
+            return openProject(testservice::demo::kShopName)(d);
+        });
+        w.findChild<QAction*>("N2")->trigger();
+        EXPECT_EQ(w.gProjectId, testservice::demo::kShopCode);
+        EXPECT_EQ(told(), QStringList());
+
+        service.script(Listener::Manage, "/qzmanage/ProjectDevelopInfo", h.reply);
+        modal.then(openProject(testservice::demo::kProjectName));
+        w.findChild<QAction*>("N2")->trigger();
+        EXPECT_EQ(w.gProjectId, testservice::demo::kProjectCode);
+        EXPECT_EQ(told(), QStringList { h.told });
+        EXPECT_TRUE(w.gFuncs.isEmpty());
+        service.clearScripts();
+    }
+    // The rights read again with the next opening.
+    dialogs.clear();
+    modal.then(openProject(testservice::demo::kProjectName));
+    w.findChild<QAction*>("N2")->trigger();
+    EXPECT_EQ(told(), QStringList());
+    EXPECT_FALSE(w.gFuncs.isEmpty());
 }
 
 } // namespace
