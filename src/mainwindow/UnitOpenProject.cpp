@@ -85,7 +85,7 @@ void TFormOpenProject::showEvent(QShowEvent* e)
 
 void TFormOpenProject::loadData()
 {
-    const loadfailure::Watch watch;
+    loadfailure::Watch watch;
     const QString code = FormHttp->openProjectList();
     const JsonRef list = FormMain->gJsonProjectList;
     const nlohmann::ordered_json* rows = nullptr;
@@ -173,7 +173,7 @@ void TFormOpenProject::open()
         FormHttp->UpdateOpenProjectTime(m->gProjectId);
 
     m->setWindowTitle(m->gSystemName + QLatin1Char(' ') + m->gProjectName);
-    const loadfailure::Watch watch;
+    loadfailure::Watch watch;
     if (FormHttp->ProjectDevelopInfo() != kReplyOk && !watch.unanswered()) {
         // The project opens without rights, read-only. Said once the opening
         // is over, before the window's word on its pages, which then keeps

@@ -1,9 +1,12 @@
 // Loads a dialog makes for the user that meet a reply they cannot use, or
 // none: each says so once, and an editor never saves a list it did not read.
+#include "FieldEditFixture.h"
 #include "ListDialogFixture.h"
 
 #include "controls/UnitDataGrid.h"
 #include "dialogs/FormDbTestDataEdit.h"
+#include "dialogs/FormFieldValue.h"
+#include "dialogs/FormSelectField.h"
 #include "dialogs/GridBatchEditor.h"
 #include "mainwindow/UnitOpenProject.h"
 
@@ -238,6 +241,89 @@ TEST_F(LoadFailureTest, TheProjectChoiceTellsAnUnreadableListOrRightsOnce)
     w.findChild<QAction*>("N2")->trigger();
     EXPECT_EQ(told(), QStringList());
     EXPECT_FALSE(w.gFuncs.isEmpty());
+}
+
+} // namespace
+
+namespace {
+
+class PickerLoadTest : public FieldEditTest {
+protected:
+    QStringList told()
+    {
+        QCoreApplication::processEvents();
+        QCoreApplication::processEvents();
+        return dialogs.texts();
+    }
+    static QTreeWidgetItem* tableNode(QTreeWidget& tree, const QString& text)
+    {
+        for (QTreeWidgetItem* n : static_cast<TProjectTree&>(tree).allNodes())
+            if (n->text(0) == text)
+                return n;
+        return nullptr;
+    }
+};
+
+// The pickers an editor opens, over lists that cannot be read: the field
+// picker's fields of a table and the value picker's dictionaries are told
+// once and left empty; the same click or 刷新 loads them once the service
+// answers again.
+TEST_F(PickerLoadTest, ThePickersOfAnEditorTellAListTheyCannotReadOnce)
+{
+    openOn(101);
+    TFormFieldEdit* e = openEditor();
+    ASSERT_NE(e, nullptr);
+    for (const Hostile& h : hostileReplies()) {
+        SCOPED_TRACE(h.name);
+        const QString fieldsTold = h.told == kUnreachable ? kUnreachable : kFieldsUnloaded;
+        modal.then([&](QDialog& d) {
+            auto& p = static_cast<TFormSelectField&>(d);
+            told();
+            dialogs.clear();
+            service.script(Listener::Project, "/tarnwick/FieldsList", h.reply);
+            QTreeWidgetItem* order = tableNode(*p.TreeViewDb, QStringLiteral("订单"));
+            EXPECT_NE(order, nullptr);
+            p.TreeViewDbClick(order);
+            EXPECT_EQ(told(), QStringList { fieldsTold });
+            EXPECT_EQ(p.grid->Cells(1, 1), "");
+            service.clearScripts();
+            dialogs.clear();
+            p.TreeViewDbClick(order);
+            EXPECT_EQ(told(), QStringList());
+            EXPECT_EQ(p.grid->Cells(1, 1), "id");
+            return int(QDialog::Rejected);
+        });
+        e->batchAdd();
+
+        modal.then([&](QDialog& d) {
+            auto& v = static_cast<TFormFieldValue&>(d);
+            told();
+            dialogs.clear();
+            window->gJsonDataDictionary.reset();
+            service.script(Listener::Project, "/tarnwick/DataDictionaryList", h.reply);
+            v.ButtonRefresh->click();
+            EXPECT_EQ(told(), QStringList { h.told });
+            EXPECT_EQ(v.ListView->topLevelItemCount(), 0);
+
+            QTreeWidgetItem* table = v.TreeViewDb->topLevelItem(0)->child(0);
+            dialogs.clear();
+            service.script(Listener::Project, "/tarnwick/FieldsList", h.reply);
+            v.loadTableFields(table);
+            EXPECT_EQ(told(), QStringList { fieldsTold });
+            EXPECT_EQ(table->childCount(), 0);
+
+            service.clearScripts();
+            dialogs.clear();
+            v.ButtonRefresh->click();
+            v.loadTableFields(v.TreeViewDb->topLevelItem(0)->child(0));
+            EXPECT_EQ(told(), QStringList());
+            EXPECT_EQ(v.ListView->topLevelItemCount(), 3);
+            EXPECT_GT(v.TreeViewDb->topLevelItem(0)->child(0)->childCount(), 0);
+            v.ButtonCancel->click();
+            return d.result();
+        });
+        e->pickValueSource();
+    }
 }
 
 } // namespace
