@@ -3,6 +3,7 @@
 #include "FieldEditFixture.h"
 #include "ListDialogFixture.h"
 
+#include "HostileReplies.h"
 #include "controls/UnitDataGrid.h"
 #include "dialogs/FormDbTestDataEdit.h"
 #include "dialogs/FormFieldValue.h"
@@ -18,34 +19,10 @@ using testservice::Reply;
 
 namespace {
 
-const QString kListUnloaded = QStringLiteral("加载列表失败！");
-const QString kFieldsUnloaded = QStringLiteral("加载字段失败！");
-const QString kUnreachable = QStringLiteral("无法连接服务器，请检查网络或服务是否已启动，稍后再试！");
-
-// A reply a load can meet, and what the user is told of it.
-struct Hostile {
-    const char* name;
-    Reply reply;
-    QString told;
-};
-
-std::vector<Hostile> hostileReplies()
-{
-    Reply html;
-    html.body = "<html><body><h1>502 Bad Gateway</h1></body></html>";
-    html.contentType = "text/html";
-    Reply empty;
-    empty.body = "";
-    Reply closed;
-    closed.closeWithoutReply = true;
-    return {
-        { "html", html, kListUnloaded },
-        { "empty", empty, kListUnloaded },
-        { "truncated", Reply::json(R"({"code":"ok","data":[{"id":"1","co)"), kListUnloaded },
-        { "500", Reply::json(R"({"code":"ok","data":[]})", 500), kListUnloaded },
-        { "closed", closed, kUnreachable },
-    };
-}
+using hostile::kFieldsUnloaded;
+using hostile::kListUnloaded;
+using hostile::kUnreachable;
+using Hostile = hostile::Case;
 
 class LoadFailureTest : public ListDialogTest {
 protected:
@@ -96,7 +73,7 @@ TEST_F(LoadFailureTest, TheTestDataEditorSavesNoSheetWhoseRowsOrFieldsItNeverRea
     ASSERT_EQ(stored.size(), 2u * 19u);
     TFormMain& w = openTestData();
     for (const char* failing : { "DbTestDataList", "FieldsList" })
-        for (const Hostile& h : hostileReplies()) {
+        for (const Hostile& h : hostile::replies()) {
             SCOPED_TRACE(std::string(failing) + " " + h.name);
             // From another table, t_order_item (two stored records) whose
             // rows or fields do not load.
@@ -165,7 +142,7 @@ TEST_F(LoadFailureTest, AGridEditorsListThatFailsSaysSoOnceAndLoadsWhenOpenedAga
         { "TFormPromptEdit", kPromptPage, 0, "PromptList", "PromptNewMuti", 2 },
     };
     for (const auto& ed : editors)
-        for (const Hostile& h : hostileReplies()) {
+        for (const Hostile& h : hostile::replies()) {
             SCOPED_TRACE(std::string(ed.cls) + " " + h.name);
             w.PageControl->setCurrentIndex(ed.page);
             if (ed.select)
@@ -208,7 +185,7 @@ namespace {
 TEST_F(LoadFailureTest, TheProjectChoiceTellsAnUnreadableListOrRightsOnce)
 {
     TFormMain& w = openDemoProject();
-    for (const Hostile& h : hostileReplies()) {
+    for (const Hostile& h : hostile::replies()) {
         SCOPED_TRACE(h.name);
         told();
         dialogs.clear();
@@ -273,7 +250,7 @@ TEST_F(PickerLoadTest, ThePickersOfAnEditorTellAListTheyCannotReadOnce)
     openOn(101);
     TFormFieldEdit* e = openEditor();
     ASSERT_NE(e, nullptr);
-    for (const Hostile& h : hostileReplies()) {
+    for (const Hostile& h : hostile::replies()) {
         SCOPED_TRACE(h.name);
         const QString fieldsTold = h.told == kUnreachable ? kUnreachable : kFieldsUnloaded;
         modal.then([&](QDialog& d) {
