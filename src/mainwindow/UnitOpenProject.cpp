@@ -13,7 +13,6 @@
 #include <QHeaderView>
 #include <QMenu>
 #include <QPushButton>
-#include <QTimer>
 #include <QTreeWidget>
 
 TFormOpenProject* FormOpenProject = nullptr;
@@ -174,15 +173,10 @@ void TFormOpenProject::open()
 
     m->setWindowTitle(m->gSystemName + QLatin1Char(' ') + m->gProjectName);
     loadfailure::Watch watch;
-    if (FormHttp->ProjectDevelopInfo() != kReplyOk && !watch.unanswered()) {
-        // The project opens without rights, read-only. Said once the opening
-        // is over, before the window's word on its pages, which then keeps
-        // quiet: one failure told for one opening.
-        QTimer::singleShot(0, m, [shown = Dialogs::shownCount()] {
-            if (Dialogs::shownCount() == shown)
-                Dialogs::message(loadfailure::kListUnloaded);
-        });
-    }
+    // The project opens without rights, read-only. Said once the opening is
+    // over, before the window's word on its pages, which then keeps quiet.
+    if (FormHttp->ProjectDevelopInfo() != kReplyOk && !watch.unanswered())
+        watch.tellLater(m);
 
     const bool createCode = m->getFuncStr(QStringLiteral("createcode")).contains(QLatin1Char('c'));
     m->NCreate->menuAction()->setVisible(createCode);

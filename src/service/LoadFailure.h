@@ -4,6 +4,8 @@
 
 #include <QString>
 
+class QObject;
+
 // What a window says when a load the user's action started has failed: the
 // list could not be used, or nobody answered. The main window's pages say
 // the same words.
@@ -34,6 +36,10 @@ public:
     }
     // Shows text(unusable) in a message box, the first time only.
     void tell(const QString& unusable = kListUnloaded);
+    // The same once the user's action is over (when control is back in the
+    // event loop), unless something was said in the meantime: one failure
+    // told for one action. Dropped when `context` is gone.
+    void tellLater(QObject* context, const QString& unusable = kListUnloaded);
 
 private:
     unsigned long m_before;

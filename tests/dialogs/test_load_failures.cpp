@@ -3,7 +3,7 @@
 #include "FieldEditFixture.h"
 #include "ListDialogFixture.h"
 
-#include "HostileReplies.h"
+#include "testservice/HostileReplies.h"
 #include "controls/UnitDataGrid.h"
 #include "dialogs/FormDbTestDataEdit.h"
 #include "dialogs/FormFieldValue.h"

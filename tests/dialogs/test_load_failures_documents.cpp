@@ -3,7 +3,7 @@
 // once and shows nothing; opened again once the service answers, they load.
 #include "DocumentDialogFixture.h"
 
-#include "HostileReplies.h"
+#include "testservice/HostileReplies.h"
 #include "controls/UnitDataGrid.h"
 #include "dialogs/FormRichViewHistory.h"
 #include "dialogs/ImportFrame.h"
