@@ -3,13 +3,13 @@
 #include "FieldEditFixture.h"
 #include "ListDialogFixture.h"
 
-#include "testservice/HostileReplies.h"
 #include "controls/UnitDataGrid.h"
 #include "dialogs/FormDbTestDataEdit.h"
 #include "dialogs/FormFieldValue.h"
 #include "dialogs/FormSelectField.h"
 #include "dialogs/GridBatchEditor.h"
 #include "mainwindow/UnitOpenProject.h"
+#include "testservice/HostileReplies.h"
 
 #include <QCoreApplication>
 #include <QPushButton>

@@ -3,11 +3,11 @@
 // once and shows nothing; opened again once the service answers, they load.
 #include "DocumentDialogFixture.h"
 
-#include "testservice/HostileReplies.h"
 #include "controls/UnitDataGrid.h"
 #include "dialogs/FormRichViewHistory.h"
 #include "dialogs/ImportFrame.h"
 #include "platform/RichDoc.h"
+#include "testservice/HostileReplies.h"
 
 #include <QComboBox>
 #include <QCoreApplication>
