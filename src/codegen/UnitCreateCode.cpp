@@ -16,6 +16,7 @@
 #include "platform/Dialogs.h"
 #include "platform/Shell.h"
 #include "service/JsonText.h"
+#include "service/LoadFailure.h"
 #include "service/UnitFunction.h"
 
 #include <QButtonGroup>
@@ -350,19 +351,31 @@ void TFormCreateCode::initFolder()
     strListFolderId.append(QStringLiteral("0"));
     ComboBoxFolder->addItem(QStringLiteral("根"));
     ComboBoxFolder->setCurrentIndex(-1);
-    if (!FormHttp || FormHttp->InterfacesFolderListForCreateCode() != kReplyOk)
+    if (!FormHttp)
         return;
-    const JsonRef reply = FormHttp->workspace().gJsonInterfacesFolderCreateCode;
+    // The root stays offered, unchosen, when the folders cannot be read.
+    loadfailure::Watch watch;
+    const JsonRef reply = FormHttp->InterfacesFolderListForCreateCode() == kReplyOk
+        ? FormHttp->workspace().gJsonInterfacesFolderCreateCode
+        : nullptr;
+    const Json* data = nullptr;
     if (reply && reply->is_object()) {
-        const auto data = reply->find("data");
-        if (data != reply->end() && data->is_array()) {
-            for (const Json& folder : *data) {
-                if (!folder.is_object())
-                    continue;
-                strListFolderId.append(jsonText(folder, "folderid"));
-                ComboBoxFolder->addItem(jsonDecoded(folder, "foldername"));
-            }
+        const auto found = reply->find("data");
+        if (found != reply->end() && found->is_array())
+            data = &*found;
+    }
+    if (data) {
+        for (const Json& folder : *data) {
+            if (!folder.is_object())
+                continue;
+            strListFolderId.append(jsonText(folder, "folderid"));
+            ComboBoxFolder->addItem(jsonDecoded(folder, "foldername"));
         }
+    } else {
+        // Told once the opening is over, unless the table list's failure
+        // was told.
+        watch.tellLater(this);
+        return;
     }
     if (ComboBoxFolder->count() > 0)
         ComboBoxFolder->setCurrentIndex(0);

@@ -41,10 +41,11 @@ void TFormDataDictionaryEditOther::loadData()
         return;
     const QString code = FormHttp->DataDictionaryValueListOther(
         QString::number(FormMain->getSelectId(FormMain->TreeViewDictionary)));
-    fillRows(code, FormMain->gJsonDataDictionaryValueOther, QString(), [](const nlohmann::ordered_json& e) {
-        return QStringList { QStringLiteral("1"), jsonText(e, "tablecode"), jsonText(e, "tableid"),
-            jsonText(e, "tablename"), jsonDecoded(e, "tablewhere"), jsonDecoded(e, "descs") };
-    });
+    fillRows(code, FormMain->gJsonDataDictionaryValueOther, loadfailure::kListUnloaded,
+        [](const nlohmann::ordered_json& e) {
+            return QStringList { QStringLiteral("1"), jsonText(e, "tablecode"), jsonText(e, "tableid"),
+                jsonText(e, "tablename"), jsonDecoded(e, "tablewhere"), jsonDecoded(e, "descs") };
+        });
 }
 
 BatchRow TFormDataDictionaryEditOther::rowAt(int) const

@@ -3,6 +3,7 @@
 #include "controls/ProjectTree.h"
 #include "controls/UnitDataGrid.h"
 #include "dialogs/SimpleListEditor.h"
+#include "mainwindow/GridPages.h"
 #include "mainwindow/main.h"
 #include "platform/Clock.h"
 #include "platform/Dialogs.h"
@@ -244,6 +245,45 @@ void TFormDbTestDataEdit::fillRows(
 void TFormDbTestDataEdit::loadData()
 {
     setWindowState(windowState() | Qt::WindowMaximized);
+    // The sheet goes out as the table's whole list: one whose fields or rows
+    // were never read would overwrite what is stored.
+    if (!ButtonOk->isEnabled() || !FormMain || !FormHttp)
+        return;
+    const auto* fields = gridpages::listRows(FormMain->gJsonFields.get());
+    QStringList codes;
+    for (int c = 1; c < grid->ColCount(); ++c)
+        codes << grid->Cells(c, 1);
+    QStringList listed;
+    if (fields)
+        for (const auto& f : *fields)
+            listed << jsonText(f, "code");
+    if (!fields || listed != codes || codes.contains(QString())) {
+        // A table without fields has nothing to save, and nothing failed.
+        setLoadFailed(fields && fields->empty() ? QString() : loadfailure::kFieldsUnloaded);
+        return;
+    }
+    // The rows as stored now, not as the page last showed them. The page's
+    // own copy of the reply stays what the page shows.
+    QTreeWidgetItem* table = tableForTestData();
+    const JsonRef shown = FormMain->gDbTestData;
+    const QString code = FormHttp->DbTestDataList(QString::number(TProjectTree::nodeData(table)));
+    const JsonRef read = std::exchange(FormMain->gDbTestData, shown);
+    const auto* rows = code == kReplyOk ? gridpages::listRows(read.get()) : nullptr;
+    if (!rows) {
+        setLoadFailed(loadfailure::kListUnloaded);
+        return;
+    }
+    std::vector<gridpages::TestDataItem> items;
+    items.reserve(rows->size());
+    for (const auto& item : *rows)
+        items.push_back({ jsonText(item, "fieldname"), jsonDecoded(item, "fieldvalue") });
+    const gridpages::TestDataSheet sheet = gridpages::placeTestData(codes, items);
+    grid->setRowCount(std::max(sheet.rowCount, 3));
+    for (int r = grid->FixedRows(); r < grid->RowCount(); ++r)
+        for (int c = 0; c < grid->ColCount(); ++c)
+            grid->setCells(c, r, QString());
+    for (const gridpages::TestDataCell& cell : sheet.cells)
+        grid->setCells(cell.col, cell.row, cell.value);
 }
 
 bool TFormDbTestDataEdit::check()

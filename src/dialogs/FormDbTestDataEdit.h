@@ -27,8 +27,9 @@ public:
     void generate(int count);
 
 protected:
-    // The sheet copied at creation is all there is to load; the window opens
-    // maximized.
+    // The window opens maximized. The columns copied at creation must be the
+    // table's fields as read, and the rows are read again; either failing
+    // leaves the editor unable to save.
     void loadData() override;
     bool check() override;
     bool keepRow(int row) const override;

@@ -214,12 +214,13 @@ void TFormFieldValue::showSequence()
     // another project, builds them again.
     const bool otherProject = !m_projectId.isEmpty() && m_projectId != FormMain->gProjectId;
     if (!FormMain->bLoadFormFieldValue || otherProject) {
+        loadfailure::Watch watch;
         buildTree();
         // The main window's cached dictionaries may still be the project's
         // before; they are fetched for the one open now.
         if (otherProject)
             FormHttp->DataDictionaryList();
-        fillDictionaries();
+        fillDictionaries(watch);
         FormMain->bLoadFormFieldValue = true;
         m_projectId = FormMain->gProjectId;
         PageControl->setCurrentIndex(0);
@@ -269,14 +270,16 @@ void TFormFieldValue::buildTree()
     }
 }
 
-void TFormFieldValue::fillDictionaries()
+void TFormFieldValue::fillDictionaries(loadfailure::Watch& watch)
 {
     ListView->clear();
     if (!FormMain->gJsonDataDictionary)
         FormHttp->DataDictionaryList();
     const nlohmann::ordered_json* data = itemrules::dataOf(FormMain->gJsonDataDictionary);
-    if (!data)
+    if (!data) {
+        watch.tell();
         return;
+    }
     QList<QTreeWidgetItem*> items;
     for (const auto& d : *data)
         if (d.is_object())
@@ -345,10 +348,14 @@ void TFormFieldValue::apply(const QString& value)
 void TFormFieldValue::loadTableFields(QTreeWidgetItem* tableNode)
 {
     const QString id = tableNode->data(0, IdRole).toString();
-    if (FormHttp->FieldsList2(id, *this) == QLatin1String("ok"))
-        if (const nlohmann::ordered_json* data = itemrules::dataOf(gJsonFields))
-            for (const auto& f : *data)
-                codedNode(tableNode, f, "name", "code", "id");
+    loadfailure::Watch watch;
+    const nlohmann::ordered_json* data
+        = FormHttp->FieldsList2(id, *this) == QLatin1String("ok") ? itemrules::dataOf(gJsonFields) : nullptr;
+    if (data)
+        for (const auto& f : *data)
+            codedNode(tableNode, f, "name", "code", "id");
+    else
+        watch.tell(loadfailure::kFieldsUnloaded);
     tableNode->setExpanded(true);
 }
 

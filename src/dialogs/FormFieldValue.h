@@ -1,6 +1,7 @@
 #pragma once
 
 #include "controls/UnitDataGrid.h"
+#include "service/LoadFailure.h"
 #include "service/UnitHttp.h"
 
 #include <QDialog>
@@ -78,7 +79,8 @@ protected:
 private:
     void showSequence();
     void buildTree();
-    void fillDictionaries();
+    // The dictionary list; a list that cannot be read is told through `watch`.
+    void fillDictionaries(loadfailure::Watch& watch);
     void apply(const QString& value);
 
     QPointer<TJStringDataGrid> m_target;

@@ -21,12 +21,13 @@ TFormImportDatabase::TFormImportDatabase(QWidget* parent)
     setObjectName(QStringLiteral("TFormImportDatabase"));
 }
 
-void TFormImportDatabase::loadNodes()
+bool TFormImportDatabase::loadNodes()
 {
     if (FormHttp->DatabaseListImport(parentProjectId()) != kReplyOk || !workspace().gJsonDbImport)
-        return;
+        return false;
     treebuild::buildDbTree(
         *treeview, *workspace().gJsonDbImport, QStringLiteral("codename"), treebuild::NodeIds::Whole);
+    return true;
 }
 
 std::optional<int> TFormImportDatabase::containerStep(QTreeWidgetItem* node)

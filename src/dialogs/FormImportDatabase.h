@@ -9,7 +9,7 @@ public:
     explicit TFormImportDatabase(QWidget* parent = nullptr);
 
 protected:
-    void loadNodes() override;
+    bool loadNodes() override;
     std::optional<int> containerStep(QTreeWidgetItem* node) override;
     void itemStep(QTreeWidgetItem* node) override;
 };

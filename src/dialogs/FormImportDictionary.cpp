@@ -20,29 +20,33 @@ TFormImportDictionary::TFormImportDictionary(QWidget* parent)
     setObjectName(QStringLiteral("TFormImportDictionary"));
 }
 
-void TFormImportDictionary::loadNodes()
+bool TFormImportDictionary::loadNodes()
 {
     m_entries.clear();
     QTreeWidgetItem* fixed
         = TProjectTree::newNode(nullptr, QStringLiteral("字典"), 0, treerules::DictionaryStaticRoot);
     QTreeWidgetItem* dynamic
         = TProjectTree::newNode(nullptr, QStringLiteral("动态字典"), 0, treerules::DictionaryDynamicRoot);
-    if (FormHttp->DataDictionaryListOther(parentProjectId()) == kReplyOk)
-        if (const nlohmann::ordered_json* rows = rowsOf(workspace().gJsonDataDictionaryOther))
-            for (const auto& d : *rows) {
-                if (!d.is_object())
-                    continue;
-                const auto id = treebuild::nodeIdOf(d, "datadictionaryid", treebuild::NodeIds::Whole);
-                if (!id)
-                    continue;
-                const QString code = jsonText(d, "code");
-                const QString name = jsonDecoded(d, "name");
-                QTreeWidgetItem* node = TProjectTree::newNode(
-                    jsonText(d, "type") == QLatin1String("1") ? dynamic : fixed,
+    const nlohmann::ordered_json* rows = FormHttp->DataDictionaryListOther(parentProjectId()) == kReplyOk
+        ? rowsOf(workspace().gJsonDataDictionaryOther)
+        : nullptr;
+    if (rows) {
+        for (const auto& d : *rows) {
+            if (!d.is_object())
+                continue;
+            const auto id = treebuild::nodeIdOf(d, "datadictionaryid", treebuild::NodeIds::Whole);
+            if (!id)
+                continue;
+            const QString code = jsonText(d, "code");
+            const QString name = jsonDecoded(d, "name");
+            QTreeWidgetItem* node
+                = TProjectTree::newNode(jsonText(d, "type") == QLatin1String("1") ? dynamic : fixed,
                     code + QLatin1Char(' ') + name, jsonText(d, "base") == QLatin1String("1") ? 8 : 3, *id);
-                m_entries.insert(node, { code, name });
-            }
+            m_entries.insert(node, { code, name });
+        }
+    }
     treeview->addTopLevelItems({ fixed, dynamic });
+    return rows != nullptr;
 }
 
 std::optional<int> TFormImportDictionary::containerStep(QTreeWidgetItem*)

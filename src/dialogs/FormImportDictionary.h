@@ -13,7 +13,7 @@ public:
     explicit TFormImportDictionary(QWidget* parent = nullptr);
 
 protected:
-    void loadNodes() override;
+    bool loadNodes() override;
     std::optional<int> containerStep(QTreeWidgetItem* node) override;
     void itemStep(QTreeWidgetItem* node) override;
     // The roots create nothing; a dictionary goes in by itself.

@@ -19,13 +19,14 @@ TFormImportInterface::TFormImportInterface(QWidget* parent)
     setObjectName(QStringLiteral("TFormImportInterface"));
 }
 
-void TFormImportInterface::loadNodes()
+bool TFormImportInterface::loadNodes()
 {
     if (FormHttp->InterfacesFolderListImport(parentProjectId()) != kReplyOk
         || !workspace().gJsonInterfacesFolderImport)
-        return;
+        return false;
     treebuild::buildInterfaceTree(*treeview, *workspace().gJsonInterfacesFolderImport,
         QStringLiteral("codename"), true, treebuild::NodeIds::Whole);
+    return true;
 }
 
 int TFormImportInterface::parentFolderId(QTreeWidgetItem* node) const

@@ -10,7 +10,7 @@ public:
     explicit TFormImportInterface(QWidget* parent = nullptr);
 
 protected:
-    void loadNodes() override;
+    bool loadNodes() override;
     std::optional<int> containerStep(QTreeWidgetItem* node) override;
     void itemStep(QTreeWidgetItem* node) override;
 

@@ -21,13 +21,14 @@ TFormImportRequirement::TFormImportRequirement(QWidget* parent)
     setObjectName(QStringLiteral("TFormImportRequirement"));
 }
 
-void TFormImportRequirement::loadNodes()
+bool TFormImportRequirement::loadNodes()
 {
     if (FormHttp->RequirementFolderListImport(parentProjectId()) != kReplyOk
         || !workspace().gJsonRequirementFolderImport)
-        return;
+        return false;
     treebuild::buildRequirementTree(
         *treeview, *workspace().gJsonRequirementFolderImport, QString(), treebuild::NodeIds::Whole);
+    return true;
 }
 
 int TFormImportRequirement::parentFolderId(QTreeWidgetItem* node) const

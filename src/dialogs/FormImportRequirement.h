@@ -14,7 +14,7 @@ public:
     static constexpr int kDeepestLevel = 6;
 
 protected:
-    void loadNodes() override;
+    bool loadNodes() override;
     std::optional<int> containerStep(QTreeWidgetItem* node) override;
     void itemStep(QTreeWidgetItem* node) override;
 

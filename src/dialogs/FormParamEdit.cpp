@@ -115,9 +115,9 @@ void TFormParamEdit::loadData()
 
 bool TFormParamEdit::fillFromList(const QString& code, const JsonRef& list)
 {
-    // No message for a failed list; saving stays off, as the empty grid
-    // would wipe the kind's parameters on the service.
-    return fillRows(code, list, QString(), &TFormParamEdit::cellsOf);
+    // Saving stays off after a failed list, as the empty grid would wipe the
+    // kind's parameters on the service.
+    return fillRows(code, list, loadfailure::kListUnloaded, &TFormParamEdit::cellsOf);
 }
 
 bool TFormParamEdit::check()

@@ -7,6 +7,7 @@
 #include "platform/Dialogs.h"
 #include "platform/RichDoc.h"
 #include "service/JsonText.h"
+#include "service/LoadFailure.h"
 #include "service/UnitHttp.h"
 
 #include <QHBoxLayout>
@@ -122,12 +123,18 @@ void TFormRichViewHistory::loadData()
     if (!FormMain)
         return;
     const bool requirement = signType == QLatin1String("Requirement");
+    loadfailure::Watch watch;
     const QString code = requirement ? FormHttp->RequirementHistoryList(
                              QString::number(FormMain->getSelectId(FormMain->TreeViewRequirement)))
                                      : FormHttp->NotesHistoryList(FormMain->getCurrentNotesProjectId(),
                                          QString::number(FormMain->getSelectId(FormMain->TreeViewNotes)));
-    if (code != QLatin1String("ok"))
+    if (code != QLatin1String("ok")) {
+        // A refusal (no history kept for the item) leaves the view empty; a
+        // reply without a code, or none, is a list that failed to load.
+        if (code.isEmpty())
+            watch.tell();
         return;
+    }
     const auto* list = versions(requirement);
     if (!list) {
         Dialogs::message(QString::fromUtf8(kNoHistory));

@@ -10,6 +10,7 @@
 #include "mainwindow/main.h"
 #include "platform/Dialogs.h"
 #include "service/JsonText.h"
+#include "service/LoadFailure.h"
 
 #include <QHBoxLayout>
 #include <QPushButton>
@@ -166,11 +167,15 @@ void TFormSelectField::TreeViewDbClick(QTreeWidgetItem* node)
     grid->setRowCount(grid->FixedRows() + 1);
     if (level != 1)
         return;
-    if (FormHttp->FieldsList2(QString::number(current_tableid), m_fields) != QLatin1String("ok"))
+    loadfailure::Watch watch;
+    const nlohmann::ordered_json* data
+        = FormHttp->FieldsList2(QString::number(current_tableid), m_fields) == QLatin1String("ok")
+        ? itemrules::dataOf(m_fields.gJsonFields)
+        : nullptr;
+    if (!data) {
+        watch.tell(loadfailure::kFieldsUnloaded);
         return;
-    const nlohmann::ordered_json* data = itemrules::dataOf(m_fields.gJsonFields);
-    if (!data)
-        return;
+    }
     grid->setRowCount(grid->FixedRows() + std::max<int>(int(data->size()), 1));
     int row = grid->FixedRows();
     for (const auto& element : *data) {

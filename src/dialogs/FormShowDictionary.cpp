@@ -5,6 +5,7 @@
 #include "dialogs/ItemRules.h"
 #include "mainwindow/main.h"
 #include "service/JsonText.h"
+#include "service/LoadFailure.h"
 #include "service/UnitHttp.h"
 
 #include <QAction>
@@ -88,11 +89,15 @@ void TFormShowDictionary::loadData()
 {
     if (!FormHttp || !FormMain)
         return;
-    if (FormHttp->DataDictionaryValueListByCode(sSelDictCode) != QLatin1String("ok"))
+    loadfailure::Watch watch;
+    const nlohmann::ordered_json* data
+        = FormHttp->DataDictionaryValueListByCode(sSelDictCode) == QLatin1String("ok")
+        ? itemrules::dataOf(FormMain->gJsonDataDictionaryValueByCode)
+        : nullptr;
+    if (!data) {
+        watch.tell();
         return;
-    const nlohmann::ordered_json* data = itemrules::dataOf(FormMain->gJsonDataDictionaryValueByCode);
-    if (!data)
-        return;
+    }
     grid->ClearData();
     grid->setRowCount(std::max(int(data->size()), 1) + 1);
     int row = 1;

@@ -236,7 +236,7 @@ void GridBatchEditor::setLoadFailed(const QString& text)
     ButtonOk->setEnabled(false);
     ButtonApplcation->setEnabled(false);
     if (!text.isEmpty())
-        Dialogs::message(text);
+        m_loadWatch.tell(text);
 }
 
 QString GridBatchEditor::cell(int col, int row) const
@@ -309,6 +309,7 @@ void GridBatchEditor::showEvent(QShowEvent* event)
         return;
     m_shownOnce = true;
     framesupport::centreOnScreen(*this);
+    m_loadWatch = loadfailure::Watch();
     framesupport::guarded([this] {
         loadData();
         return true;

@@ -2,6 +2,7 @@
 
 #include "dialogs/ItemRules.h"
 #include "service/BatchInsertList.h"
+#include "service/LoadFailure.h"
 
 #include <QDialog>
 #include <QList>
@@ -129,7 +130,8 @@ protected:
     // saving the empty grid would wipe the list on the service.
     bool fillRows(
         const QString& code, const JsonRef& list, const QString& failureText, const CellsOf& cellsOf);
-    // Saving disabled after a failed load; `text` shown when not empty.
+    // Saving disabled after a failed load; `text` shown when not empty, or,
+    // when a read of the load found no reply, that nobody answers.
     void setLoadFailed(const QString& text);
 
     // Row checks before a save; false stops it (showing its own message).
@@ -169,6 +171,7 @@ private:
     QString m_failureText;
     QVBoxLayout* m_layout = nullptr;
     bool m_loadFailed = false;
+    loadfailure::Watch m_loadWatch; // restarted as the load begins
     bool m_readOnly = false;
     bool m_shownOnce = false;
     int m_foldFirst = 0;

@@ -1,11 +1,15 @@
 #include "dialogs/ImportFrame.h"
 
+#include "dialogs/ItemRules.h"
+
 #include "controls/ProjectTree.h"
 #include "controls/UnitCheckTreeview.h"
 #include "dialogs/ImportRows.h"
+#include "dialogs/ItemRules.h"
 #include "mainwindow/main.h"
 #include "platform/Dialogs.h"
 #include "service/JsonText.h"
+#include "service/LoadFailure.h"
 #include "service/UnitHttp.h"
 
 #include <QCheckBox>
@@ -99,14 +103,16 @@ void ImportFrame::initParentProjectList()
 {
     strListParentProjectId.clear();
     ComboBoxParentProject->clear();
-    if (!FormHttp || FormHttp->ProjectParentList2() != QLatin1String("ok"))
+    if (!FormHttp)
         return;
-    const JsonRef reply = FormHttp->workspace().gJsonProjectParent;
-    if (!reply || !reply->is_object())
+    loadfailure::Watch watch;
+    const Json* data = FormHttp->ProjectParentList2() == QLatin1String("ok")
+        ? itemrules::dataOf(FormHttp->workspace().gJsonProjectParent)
+        : nullptr;
+    if (!data) {
+        watch.tell();
         return;
-    const auto data = reply->find("data");
-    if (data == reply->end() || !data->is_array())
-        return;
+    }
     for (const Json& row : *data) {
         if (!row.is_object())
             continue;
@@ -128,7 +134,9 @@ void ImportFrame::loadTree()
     m_parentProjectId = strListParentProjectId.value(ComboBoxParentProject->currentIndex());
     if (FormMain)
         FormMain->gTarnwickImportServer = FormMain->getImportServer(m_parentProjectId);
-    loadNodes();
+    loadfailure::Watch watch;
+    if (!loadNodes())
+        watch.tell();
 }
 
 QList<QTreeWidgetItem*> ImportFrame::allNodes() const

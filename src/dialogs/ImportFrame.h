@@ -57,8 +57,9 @@ protected:
     // The parent project whose tree is shown; its id for the list calls.
     const QString& parentProjectId() const { return m_parentProjectId; }
 
-    // Fills the emptied tree from the import's list call.
-    virtual void loadNodes() = 0;
+    // Fills the emptied tree from the import's list call; false when the
+    // list could not be read.
+    virtual bool loadNodes() = 0;
     // Resets the run state before the first node.
     virtual void beginRun() { }
     // Creates a container node's item; its new id, or nullopt when nothing

@@ -63,7 +63,8 @@ void SimpleListEditor::loadData()
     if (!FormMain || FormMain->currentTab() != m_tab)
         return;
     const auto [code, list] = fetchList();
-    fillRows(code, list, QString(), [this](const nlohmann::ordered_json& e) { return cellsOf(e); });
+    fillRows(code, list, loadfailure::kListUnloaded,
+        [this](const nlohmann::ordered_json& e) { return cellsOf(e); });
 }
 
 bool SimpleListEditor::check()

@@ -3,7 +3,9 @@
 #include "mainwindow/AddressRules.h"
 #include "mainwindow/ProjectListRules.h"
 #include "mainwindow/main.h"
+#include "platform/Dialogs.h"
 #include "service/JsonText.h"
+#include "service/LoadFailure.h"
 #include "service/UnitFunction.h"
 #include "service/UnitHttp.h"
 
@@ -82,27 +84,36 @@ void TFormOpenProject::showEvent(QShowEvent* e)
 
 void TFormOpenProject::loadData()
 {
+    loadfailure::Watch watch;
     const QString code = FormHttp->openProjectList();
-    // No reply at all: the service cannot be reached, which the main window
-    // tells; the rows shown before stay.
-    if (code.isEmpty() && ListView->topLevelItemCount() > 0)
-        return;
-    ListView->clear();
     const JsonRef list = FormMain->gJsonProjectList;
+    const nlohmann::ordered_json* rows = nullptr;
     if (code == QLatin1String("001") && list && list->is_object()) {
-        const auto rows = list->find("rows");
-        if (rows != list->end() && rows->is_array()) {
-            int index = 0;
-            for (const auto& row : *rows) {
-                auto* item = new QTreeWidgetItem(ListView);
-                item->setText(0, FormFunction->decodeChineseStr(jsonText(row, "ProjectName")));
-                item->setText(1, jsonText(row, "ProjectCreatetime"));
-                item->setText(2, jsonText(row, "ProjectCode"));
-                item->setText(3, jsonText(row, "IP"));
-                item->setText(4, jsonText(row, "Port"));
-                item->setText(5, jsonText(row, "OpenTime"));
-                item->setData(0, kServiceIndexRole, index++);
-            }
+        const auto found = list->find("rows");
+        if (found != list->end() && found->is_array())
+            rows = &*found;
+    }
+    if (!rows) {
+        // No reply at all: the service cannot be reached, which the main
+        // window tells; a reply that cannot be read is told here. The rows
+        // shown before stay.
+        if (!watch.unanswered())
+            Dialogs::message(loadfailure::kListUnloaded);
+        if (ListView->topLevelItemCount() > 0)
+            return;
+    }
+    ListView->clear();
+    if (rows) {
+        int index = 0;
+        for (const auto& row : *rows) {
+            auto* item = new QTreeWidgetItem(ListView);
+            item->setText(0, FormFunction->decodeChineseStr(jsonText(row, "ProjectName")));
+            item->setText(1, jsonText(row, "ProjectCreatetime"));
+            item->setText(2, jsonText(row, "ProjectCode"));
+            item->setText(3, jsonText(row, "IP"));
+            item->setText(4, jsonText(row, "Port"));
+            item->setText(5, jsonText(row, "OpenTime"));
+            item->setData(0, kServiceIndexRole, index++);
         }
     }
     if (ListView->topLevelItemCount() > 0) {
@@ -161,7 +172,11 @@ void TFormOpenProject::open()
         FormHttp->UpdateOpenProjectTime(m->gProjectId);
 
     m->setWindowTitle(m->gSystemName + QLatin1Char(' ') + m->gProjectName);
-    FormHttp->ProjectDevelopInfo();
+    loadfailure::Watch watch;
+    // The project opens without rights, read-only. Said once the opening is
+    // over, before the window's word on its pages, which then keeps quiet.
+    if (FormHttp->ProjectDevelopInfo() != kReplyOk && !watch.unanswered())
+        watch.tellLater(m);
 
     const bool createCode = m->getFuncStr(QStringLiteral("createcode")).contains(QLatin1Char('c'));
     m->NCreate->menuAction()->setVisible(createCode);

@@ -87,6 +87,7 @@ const TFormFunction& routines()
 
 namespace {
 std::function<void()> g_unanswered;
+unsigned long g_unansweredReads = 0;
 
 // The operations that fetch what the window shows, as opposed to saves,
 // which report their own failures.
@@ -99,6 +100,11 @@ bool isRead(endpoints::Rule rule)
 void TFormHttp::setUnansweredHandler(std::function<void()> handler)
 {
     g_unanswered = std::move(handler);
+}
+
+unsigned long TFormHttp::unansweredReads()
+{
+    return g_unansweredReads;
 }
 
 TFormHttp::TFormHttp(Workspace& workspace)
@@ -192,8 +198,11 @@ HttpRequest formRequest(
 HttpResponse sendRequest(const Endpoint& e, const HttpRequest& request)
 {
     HttpResponse response = HttpTransport::instance().send(request);
-    if (!response.transportOk && isRead(e.rule) && g_unanswered)
-        g_unanswered();
+    if (!response.transportOk && isRead(e.rule)) {
+        ++g_unansweredReads;
+        if (g_unanswered)
+            g_unanswered();
+    }
     return response;
 }
 

@@ -58,6 +58,9 @@ public:
     // cached reply as it was. One handler for the process; an empty
     // function removes it.
     static void setUnansweredHandler(std::function<void()> handler);
+    // How many reads so far found no reply at all: a window that tells its
+    // own failed load compares it before and after the load.
+    static unsigned long unansweredReads();
 
     // The UTC time text (2022-08-08T06:05:09Z) of the current moment: the
     // local time shifted by the time-zone bias in force, daylight saving

@@ -243,6 +243,10 @@ QString TFormHttpFile::downLoadCloudFile(const QString& sObject, const QString& 
     if (!response.success())
         return fail(
             getErrorCloudCode(QString::fromUtf8(response.body)) == QLatin1String("NoSuchKey") ? "1" : "2");
+    // Objects are stored as octet streams: a page (a proxy's or a portal's)
+    // is no document, and kept it would show as one of another format.
+    if (response.header("Content-Type").trimmed().toLower().startsWith("text/html"))
+        return fail("2");
 
     // Written aside and renamed, so a failed write leaves no half file.
     QSaveFile out(sFileName);

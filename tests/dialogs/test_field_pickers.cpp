@@ -191,7 +191,7 @@ TEST_F(FieldPickerTest, ADatabaseClickEmptiesTheGridAndFailedListsLeaveItEmpty)
         EXPECT_EQ(p.TreeViewDb->topLevelItemCount(), 0);
         p.ButtonAdd->click();
     });
-    EXPECT_EQ(dialogs.texts(), QStringList({ "加载数据表失败！" }));
+    EXPECT_EQ(dialogs.texts(), QStringList({ "加载字段失败！", "加载数据表失败！" }));
     EXPECT_EQ(e->grid->RowCount(), rows + 1); // an empty picked row is copied as an empty row
 }
 
@@ -511,7 +511,8 @@ TEST_F(FieldPickerTest, FailedListsLeaveTheValuePickerEmpty)
         EXPECT_TRUE(v.isVisible());
         v.ButtonCancel->click();
     });
-    EXPECT_EQ(dialogs.texts(), QStringList());
+    // Each failed list said so.
+    EXPECT_EQ(dialogs.texts(), QStringList({ "加载列表失败！", "加载字段失败！" }));
     EXPECT_EQ(e->grid->Cells(30, 1), "");
 }
 

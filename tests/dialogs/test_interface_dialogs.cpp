@@ -228,13 +228,13 @@ TEST_F(InterfaceDialogTest, ParamEditorFailuresKeepTheRows)
         delete e;
     }
     service.clearScripts();
-    // A failed list shows nothing and saves nothing: the empty grid would
-    // wipe the kind.
+    // A failed list says so and saves nothing: the empty grid would wipe the
+    // kind.
     service.script(Listener::Project, "/tarnwick/InterfacesDetailList", Reply::json(R"({"code":"999"})"));
     dialogs.clear();
     TFormParamEdit* e = openParamEdit();
     ASSERT_NE(e, nullptr);
-    EXPECT_EQ(dialogs.texts(), QStringList());
+    EXPECT_EQ(dialogs.texts(), QStringList { "加载列表失败！" });
     EXPECT_FALSE(e->ButtonOk->isEnabled());
     service.clearScripts();
 }

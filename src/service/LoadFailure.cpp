@@ -1,0 +1,28 @@
+#include "service/LoadFailure.h"
+
+#include "platform/Dialogs.h"
+
+#include <QTimer>
+
+namespace loadfailure {
+
+void Watch::tell(const QString& unusable)
+{
+    if (m_told)
+        return;
+    m_told = true;
+    Dialogs::message(text(unusable));
+}
+
+void Watch::tellLater(QObject* context, const QString& unusable)
+{
+    if (m_told)
+        return;
+    m_told = true;
+    QTimer::singleShot(0, context, [said = Dialogs::shownCount(), text = text(unusable)] {
+        if (Dialogs::shownCount() == said)
+            Dialogs::message(text);
+    });
+}
+
+} // namespace loadfailure
