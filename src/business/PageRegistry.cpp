@@ -122,7 +122,7 @@ bool PageGenerator::writeToMain(const QString& pageName, int id, int pareantId, 
     }
 
     QString why;
-    if (!pagexml::save(XMLDocument, gMainXml, &why) || !pagexml::load(XMLDocument, gMainXml, &why))
+    if (!pagexml::saveRegistry(XMLDocument, gMainXml, &why) || !pagexml::load(XMLDocument, gMainXml, &why))
         return fail(QStringLiteral("无法保存页面目录") + gMainXml + QStringLiteral("：") + why);
     if (!pagexml::load(XMLDocumentProcess, gProcessXml, &why))
         return fail(QStringLiteral("无法读取") + gProcessXml + QStringLiteral("：") + why);
@@ -132,7 +132,7 @@ bool PageGenerator::writeToMain(const QString& pageName, int id, int pareantId, 
         listed = wanted == p.child_value();
     if (!listed)
         pagexml::setText(pagexml::append(fresh, "page"), number);
-    if (!pagexml::save(XMLDocumentProcess, gProcessXml, &why))
+    if (!pagexml::saveRegistry(XMLDocumentProcess, gProcessXml, &why))
         return fail(QStringLiteral("无法保存") + gProcessXml + QStringLiteral("：") + why);
     return true;
 }

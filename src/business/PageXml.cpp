@@ -49,22 +49,41 @@ bool load(pugi::xml_document& doc, const QString& path, QString* error)
     return loadText(doc, f.readAll(), error);
 }
 
-QByteArray saveText(const pugi::xml_document& doc)
+namespace {
+
+QByteArray textOf(const pugi::xml_document& doc, unsigned flags)
 {
     ByteWriter w;
-    doc.save(w, "\t", pugi::format_default | pugi::format_skip_control_chars, pugi::encoding_utf8);
+    doc.save(w, "\t", pugi::format_default | pugi::format_skip_control_chars | flags, pugi::encoding_utf8);
     return w.out;
 }
 
-bool save(const pugi::xml_document& doc, const QString& path, QString* error)
+bool saveAs(const QByteArray& text, const QString& path, QString* error)
 {
     QSaveFile f(path);
-    if (!f.open(QIODevice::WriteOnly) || f.write(saveText(doc)) < 0 || !f.commit()) {
+    if (!f.open(QIODevice::WriteOnly) || f.write(text) < 0 || !f.commit()) {
         if (error)
             *error = f.errorString();
         return false;
     }
     return true;
+}
+
+} // namespace
+
+QByteArray saveText(const pugi::xml_document& doc)
+{
+    return textOf(doc, 0);
+}
+
+bool save(const pugi::xml_document& doc, const QString& path, QString* error)
+{
+    return saveAs(saveText(doc), path, error);
+}
+
+bool saveRegistry(const pugi::xml_document& doc, const QString& path, QString* error)
+{
+    return saveAs(textOf(doc, pugi::format_no_empty_element_tags), path, error);
 }
 
 std::string xmlSafe(const QString& s)

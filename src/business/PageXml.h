@@ -24,6 +24,10 @@ bool loadText(pugi::xml_document& doc, const QByteArray& text, QString* error = 
 // Saves `doc` whole to `path`; false with the reason when it cannot be written.
 bool save(const pugi::xml_document& doc, const QString& path, QString* error = nullptr);
 QByteArray saveText(const pugi::xml_document& doc);
+// The same for the registry files main.xml and process.xml: an empty element
+// keeps its end tag ("<updateNote></updateNote>"), the form their entries
+// have, so that a run's save leaves the entries it does not own as they were.
+bool saveRegistry(const pugi::xml_document& doc, const QString& path, QString* error = nullptr);
 
 // The UTF-8 form of `s` without the characters XML 1.0 forbids (control
 // characters but tab, line feed and carriage return; U+FFFE, U+FFFF): one of

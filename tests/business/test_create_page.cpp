@@ -1268,7 +1268,7 @@ void editEntry(const QString& mainXml, const QString& id, const std::map<const c
         if (pagexml::text(t.child("id")) == id)
             for (const auto& [tag, text] : values)
                 pagexml::setText(t.child(tag), text);
-    ASSERT_TRUE(pagexml::save(doc, mainXml));
+    ASSERT_TRUE(pagexml::saveRegistry(doc, mainXml));
 }
 
 const QString kHandMadeModule = QStringLiteral("1515100001");
@@ -1301,6 +1301,15 @@ TEST_F(CreatePage, ARunOverPagesTheUserMadeUnderTheSameNamesLeavesThemAndFindsOn
                 << file;
         EXPECT_EQ(entryOf(mainXml(), kHandMadeModule), handMade[0]);
         EXPECT_EQ(entryOf(mainXml(), kHandMadeFunction), handMade[1]);
+        // The registry files keep the entries the run does not own byte for
+        // byte: the run's own come after them.
+        for (const char* file : { "main.xml", "process.xml" }) {
+            const QByteArray was = before.at(QLatin1String(file));
+            const QByteArray kept = was.left(was.lastIndexOf("\t</"));
+            EXPECT_TRUE(readAll(project() + QLatin1Char('/') + QLatin1String(file)).startsWith(kept))
+                << file << '\n'
+                << readAll(project() + QLatin1Char('/') + QLatin1String(file)).toStdString();
+        }
     };
     handMadeStays();
 
