@@ -198,6 +198,9 @@ public:
     void CheckDb();
     void LoadDbTestData();
     void LoadDbTestData_data(const nlohmann::ordered_json& data);
+    // The table whose rows, as read, the test-data sheet shows; 0 when its
+    // last load failed or nothing was read.
+    int testDataShownFor() const { return m_testDataShownFor; }
     void loadGridInterfaces();
     void loadInterfacesTestData();
     void initInterfacesDebug();
