@@ -246,8 +246,8 @@ void TFormDbTestDataEdit::loadData()
 {
     setWindowState(windowState() | Qt::WindowMaximized);
     // The sheet goes out as the table's whole list: one whose fields or rows
-    // were never read would overwrite what is stored.
-    if (!ButtonOk->isEnabled() || !FormMain || !FormHttp)
+    // the page never read would overwrite what is stored.
+    if (!ButtonOk->isEnabled() || !FormMain)
         return;
     const auto* fields = gridpages::listRows(FormMain->gJsonFields.get());
     QStringList codes;
@@ -262,28 +262,10 @@ void TFormDbTestDataEdit::loadData()
         setLoadFailed(fields && fields->empty() ? QString() : loadfailure::kFieldsUnloaded);
         return;
     }
-    // The rows as stored now, not as the page last showed them. The page's
-    // own copy of the reply stays what the page shows.
-    QTreeWidgetItem* table = tableForTestData();
-    const JsonRef shown = FormMain->gDbTestData;
-    const QString code = FormHttp->DbTestDataList(QString::number(TProjectTree::nodeData(table)));
-    const JsonRef read = std::exchange(FormMain->gDbTestData, shown);
-    const auto* rows = code == kReplyOk ? gridpages::listRows(read.get()) : nullptr;
-    if (!rows) {
+    // The rows copied must be what the page read of this table: after a
+    // failed load its sheet is an empty layout.
+    if (FormMain->testDataShownFor() != TProjectTree::nodeData(tableForTestData()))
         setLoadFailed(loadfailure::kListUnloaded);
-        return;
-    }
-    std::vector<gridpages::TestDataItem> items;
-    items.reserve(rows->size());
-    for (const auto& item : *rows)
-        items.push_back({ jsonText(item, "fieldname"), jsonDecoded(item, "fieldvalue") });
-    const gridpages::TestDataSheet sheet = gridpages::placeTestData(codes, items);
-    grid->setRowCount(std::max(sheet.rowCount, 3));
-    for (int r = grid->FixedRows(); r < grid->RowCount(); ++r)
-        for (int c = 0; c < grid->ColCount(); ++c)
-            grid->setCells(c, r, QString());
-    for (const gridpages::TestDataCell& cell : sheet.cells)
-        grid->setCells(cell.col, cell.row, cell.value);
 }
 
 bool TFormDbTestDataEdit::check()

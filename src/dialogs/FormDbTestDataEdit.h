@@ -28,8 +28,8 @@ public:
 
 protected:
     // The window opens maximized. The columns copied at creation must be the
-    // table's fields as read, and the rows are read again; either failing
-    // leaves the editor unable to save.
+    // table's fields as read, and the rows the page's read of this table;
+    // otherwise the editor cannot save.
     void loadData() override;
     bool check() override;
     bool keepRow(int row) const override;

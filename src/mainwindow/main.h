@@ -1,6 +1,7 @@
 #pragma once
 
 #include "service/FField.h"
+#include "service/LoadFailure.h"
 #include "service/Workspace.h"
 
 #include "controls/DiagramWidgets.h"
@@ -36,8 +37,7 @@ class QPushButton;
 
 // What the window says once per user action whose reads found nobody
 // answering.
-inline const QString kServiceUnreachable
-    = QStringLiteral("无法连接服务器，请检查网络或服务是否已启动，稍后再试！");
+inline const QString& kServiceUnreachable = loadfailure::kServiceUnreachable;
 
 // The class of the main window's ten grids.
 using MainGrid = TJStringDataGrid;
@@ -198,6 +198,9 @@ public:
     void CheckDb();
     void LoadDbTestData();
     void LoadDbTestData_data(const nlohmann::ordered_json& data);
+    // The table whose rows, as read, the test-data sheet shows; 0 when its
+    // last load failed or nothing was read.
+    int testDataShownFor() const { return m_testDataShownFor; }
     void loadGridInterfaces();
     void loadInterfacesTestData();
     void initInterfacesDebug();
@@ -549,8 +552,8 @@ private:
     void noticeLoadFailed(const QString& text);
     // What a load that got an unusable reply says.
     static inline const QString kTablesUnloaded = QStringLiteral("加载数据表失败！");
-    static inline const QString kFieldsUnloaded = QStringLiteral("加载字段失败！");
-    static inline const QString kListUnloaded = QStringLiteral("加载列表失败！");
+    static inline const QString& kFieldsUnloaded = loadfailure::kFieldsUnloaded;
+    static inline const QString& kListUnloaded = loadfailure::kListUnloaded;
     // The settings file's section of the program's own settings.
     static inline const QString kSystem = QStringLiteral("System");
     void notice(const QString& text, bool unanswered);

@@ -65,8 +65,9 @@ protected:
 
 // The sheet's rows or fields that failed to load, whatever the reply: the
 // editor says so once, its 提交 is off and refuses, and nothing is sent. Once
-// the service answers again, the editor opened anew loads the stored rows
-// and saves them as they are.
+// the service answers again and the page reloads, the editor opened anew
+// shows the stored rows and saves them as they are. The editor reads no rows
+// of its own: it starts from the page's sheet.
 TEST_F(LoadFailureTest, TheTestDataEditorSavesNoSheetWhoseRowsOrFieldsItNeverRead)
 {
     const auto stored = storedTestData();
@@ -83,13 +84,15 @@ TEST_F(LoadFailureTest, TheTestDataEditorSavesNoSheetWhoseRowsOrFieldsItNeverRea
             told();
             dialogs.clear();
             const int saves = sent("DbTestDataNewMuti");
+            const int reads = sent("DbTestDataList");
 
             modal.then(hold());
             launch(QStringLiteral("TFormDbTestDataEdit"));
             auto* e = held<TFormDbTestDataEdit>();
             ASSERT_NE(e, nullptr);
-            // The editor reads no fields: it tells the ones the page lacks.
-            const QString expected = std::string(failing) == "FieldsList" ? kFieldsUnloaded : h.told;
+            EXPECT_EQ(sent("DbTestDataList"), reads);
+            // The editor reads neither: it tells what the page lacks.
+            const QString expected = std::string(failing) == "FieldsList" ? kFieldsUnloaded : kListUnloaded;
             EXPECT_EQ(told(), QStringList { expected });
             EXPECT_FALSE(e->ButtonOk->isEnabled());
             EXPECT_FALSE(e->ButtonApplcation->isEnabled());
@@ -104,10 +107,12 @@ TEST_F(LoadFailureTest, TheTestDataEditorSavesNoSheetWhoseRowsOrFieldsItNeverRea
             showTable(w, 103);
             told();
             dialogs.clear();
+            const int readsAfter = sent("DbTestDataList");
             modal.then(hold());
             launch(QStringLiteral("TFormDbTestDataEdit"));
             e = held<TFormDbTestDataEdit>();
             ASSERT_NE(e, nullptr);
+            EXPECT_EQ(sent("DbTestDataList"), readsAfter);
             EXPECT_EQ(told(), QStringList());
             ASSERT_TRUE(e->ButtonOk->isEnabled());
             ASSERT_EQ(e->grid->RowCount(), 4);

@@ -5,7 +5,7 @@
 // page as it was.
 #include "ListDialogFixture.h"
 #include "dialogs/GridBatchEditor.h"
-#include "mainwindow/HostileReplies.h"
+#include "testservice/HostileReplies.h"
 
 #include <QAction>
 #include <QToolButton>
@@ -15,7 +15,7 @@ using testservice::Reply;
 
 namespace {
 
-const QString kListUnloaded = QStringLiteral("加载列表失败！");
+using hostile::kListUnloaded;
 constexpr int kDbPage = 1;
 constexpr int kTestDataSubPage = 2;
 
@@ -109,7 +109,7 @@ protected:
             { "parameters", 2, loginInterface, "NEditIteface", "/tarnwick/InterfacesList", 3, 1, false,
                 [](TFormMain& w) { return w.gridParamPost; }, loginInterface },
             { "fields", kDbPage, fieldGrid, "NEditGridDb", "/tarnwick/FieldsList", 2, 1, false,
-                [](TFormMain& w) { return w.gridDb; }, fieldGrid, QStringLiteral("加载字段失败！") },
+                [](TFormMain& w) { return w.gridDb; }, fieldGrid, hostile::kFieldsUnloaded },
             { "test data", kDbPage, testDataSheet, "NEditGridDbTest", "/tarnwick/DbTestDataList", 12, 2, true,
                 [](TFormMain& w) { return w.gridDbTestData; },
                 [](TFormMain& w) { w.findChild<QToolButton*>("ToolButton8")->click(); } },
@@ -153,14 +153,14 @@ TEST_F(SaveThenReloadTest, AFailedReloadAfterASaveIsToldOnceAndThePageOffersNoRo
         EXPECT_EQ(grid->Cells(c.col, c.row), "saved");
 
         int n = 0;
-        for (const Hostile& h : hostileReplies(c.withSilence)) {
+        for (const hostile::Case& h : hostile::replies({ .shapes = true, .silence = c.withSilence })) {
             SCOPED_TRACE(h.name);
             const QString value = QStringLiteral("v%1").arg(++n);
             modal.then(typeAndSubmit(c.col, c.row, value, c.reload, h.reply));
             trigger(w, c.edit);
             EXPECT_TRUE(closed());
             EXPECT_EQ(
-                messagesAfterTheAction(), QStringList { h.answered ? c.unloaded : kServiceUnreachable });
+                messagesAfterTheAction(), QStringList { h.answered() ? c.unloaded : kServiceUnreachable });
             // Nothing of the rows before the save: no id, no value.
             EXPECT_TRUE(dataText(grid, c.row).isEmpty()) << dataText(grid, c.row).toStdString();
 

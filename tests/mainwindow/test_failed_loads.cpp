@@ -2,10 +2,10 @@
 // status, no JSON, a refusal, the wrong shape) is told once for the action,
 // and each page keeps what it showed or, for a new selection, shows nothing.
 // Rebuilt trees select nothing, and the pages under them follow.
-#include "HostileReplies.h"
 #include "MainWindowFixture.h"
 #include "controls/DiagramWidgets.h"
 #include "controls/ProjectTree.h"
+#include "testservice/HostileReplies.h"
 
 #include <QAction>
 #include <QComboBox>
@@ -121,11 +121,12 @@ TEST_F(FailedLoadTest, ARefreshThatFailsForAnyCauseSaysSoOnceAndKeepsTheTreeAndI
         const QStringList shown = texts(page.tree);
         ASSERT_GT(shown.size(), 2) << page.path;
         // Only the database refresh meets silence: each costs the time-out.
-        for (const Hostile& h : hostileReplies(page.index == 1)) {
+        for (const hostile::Case& h : hostile::replies({ .shapes = true, .silence = page.index == 1 })) {
             const JsonRef before = *page.cache;
             service.scriptOnce(Listener::Project, page.path, h.reply);
             refresh(w);
-            EXPECT_EQ(messagesAfterTheAction(), QStringList { h.answered ? page.text : kServiceUnreachable })
+            EXPECT_EQ(
+                messagesAfterTheAction(), QStringList { h.answered() ? page.text : kServiceUnreachable })
                 << page.path << " " << h.name;
             EXPECT_EQ(texts(page.tree), shown) << page.path << " " << h.name;
             EXPECT_EQ(*page.cache, before) << page.path << " " << h.name;
@@ -151,14 +152,14 @@ TEST_F(FailedLoadTest, AClickOnATableWhoseFieldsFailSaysSoOnceAndShowsOnlyThatTa
     TFormMain& w = openShown();
     w.PageControl->setCurrentIndex(1);
     messagesAfterTheAction();
-    for (const Hostile& h : hostileReplies(true)) {
+    for (const hostile::Case& h : hostile::replies({ .shapes = true, .silence = true })) {
         // Another table: its own information, no fields of the one before.
         click(w.TreeViewDb, 101);
         ASSERT_EQ(row(w.gridDb, 1)[1], "id") << h.name;
         ASSERT_TRUE(messagesAfterTheAction().isEmpty()) << h.name;
         service.scriptOnce(Listener::Project, "/tarnwick/FieldsList", h.reply);
         click(w.TreeViewDb, 102);
-        const QString said = h.answered ? kFieldsUnloaded : kServiceUnreachable;
+        const QString said = h.answered() ? kFieldsUnloaded : kServiceUnreachable;
         EXPECT_EQ(messagesAfterTheAction(), QStringList { said }) << h.name;
         EXPECT_EQ(w.MemoTableInfo->toPlainText(), "订单 t_order") << h.name;
         EXPECT_EQ(w.Memodesc->toPlainText(), "用户的订单") << h.name;
@@ -218,13 +219,14 @@ TEST_F(FailedLoadTest, AClickOnAnInterfaceOrADictionaryWhoseListFailsSaysSo)
     TFormMain& w = openShown();
     w.PageControl->setCurrentIndex(2);
     messagesAfterTheAction();
-    for (const Hostile& h : hostileReplies(false)) {
+    for (const hostile::Case& h : hostile::replies({ .shapes = true })) {
         click(w.TreeViewInterface, 201);
         ASSERT_EQ(row(w.gridParamPost, 1)[1], "username") << h.name;
         messagesAfterTheAction();
         service.scriptOnce(Listener::Project, "/tarnwick/InterfacesList", h.reply);
         click(w.TreeViewInterface, 202);
-        EXPECT_EQ(messagesAfterTheAction(), QStringList { h.answered ? kListUnloaded : kServiceUnreachable })
+        EXPECT_EQ(
+            messagesAfterTheAction(), QStringList { h.answered() ? kListUnloaded : kServiceUnreachable })
             << h.name;
         EXPECT_EQ(row(w.gridParamPost, 1), QStringList(8, QString())) << h.name;
         EXPECT_EQ(row(w.gridParamGet, 1), QStringList(8, QString())) << h.name;
@@ -234,13 +236,14 @@ TEST_F(FailedLoadTest, AClickOnAnInterfaceOrADictionaryWhoseListFailsSaysSo)
     // A dictionary: no value of the one shown before stays.
     w.PageControl->setCurrentIndex(3);
     messagesAfterTheAction();
-    for (const Hostile& h : hostileReplies(false)) {
+    for (const hostile::Case& h : hostile::replies({ .shapes = true })) {
         click(w.TreeViewDictionary, 31);
         ASSERT_EQ(row(w.gridDataDictionary, 1)[1], "1") << h.name;
         messagesAfterTheAction();
         service.scriptOnce(Listener::Project, "/tarnwick/DataDictionaryValueList", h.reply);
         click(w.TreeViewDictionary, 32);
-        EXPECT_EQ(messagesAfterTheAction(), QStringList { h.answered ? kListUnloaded : kServiceUnreachable })
+        EXPECT_EQ(
+            messagesAfterTheAction(), QStringList { h.answered() ? kListUnloaded : kServiceUnreachable })
             << h.name;
         EXPECT_EQ(row(w.gridDataDictionary, 1), QStringList(w.gridDataDictionary->ColCount(), QString()))
             << h.name;
@@ -258,10 +261,11 @@ TEST_F(FailedLoadTest, AClickOnAFieldWhoseDictionaryValuesFailSaysSo)
     w.gridClick_db();
     ASSERT_TRUE(w.MemoComment->toPlainText().startsWith("对应的字典值："));
     messagesAfterTheAction();
-    for (const Hostile& h : hostileReplies(false)) {
+    for (const hostile::Case& h : hostile::replies({ .shapes = true })) {
         service.scriptOnce(Listener::Project, "/tarnwick/DataDictionaryValueListByCode", h.reply);
         w.gridClick_db();
-        EXPECT_EQ(messagesAfterTheAction(), QStringList { h.answered ? kListUnloaded : kServiceUnreachable })
+        EXPECT_EQ(
+            messagesAfterTheAction(), QStringList { h.answered() ? kListUnloaded : kServiceUnreachable })
             << h.name;
         EXPECT_TRUE(w.MemoComment->toPlainText().isEmpty()) << h.name;
     }
@@ -301,14 +305,14 @@ TEST_F(FailedLoadTest, AFailedReloadOfTheItemShownKeepsWhatItsGridShows)
         ASSERT_GE(shown.size(), 2) << c.path;
         ASSERT_FALSE(shown[1].join(QString()).isEmpty()) << c.path;
         const QString url = w.EditUrl->text();
-        for (const Hostile& h : hostileReplies(false)) {
+        for (const hostile::Case& h : hostile::replies({ .shapes = true })) {
             service.scriptOnce(Listener::Project, c.path, h.reply);
             const int loadsBefore = loads(c.path);
             click(c.tree, c.id);
             // One load per click: a second would read past the failed one.
             EXPECT_EQ(loads(c.path) - loadsBefore, 1) << c.path << " " << h.name;
             EXPECT_EQ(
-                messagesAfterTheAction(), QStringList { h.answered ? kListUnloaded : kServiceUnreachable })
+                messagesAfterTheAction(), QStringList { h.answered() ? kListUnloaded : kServiceUnreachable })
                 << c.path << " " << h.name;
             QList<QStringList> now;
             for (int r = 0; r < c.grid->RowCount(); ++r)
@@ -352,11 +356,11 @@ TEST_F(FailedLoadTest, TheDiagramKeepsItsDatabaseWhenAReloadFailsAndShowsNoneWhe
 
     // The diagram's own 刷新: the list of tables, then the database's boxes.
     for (const char* path : { "/tarnwick/DatabaseList", "/tarnwick/ViewList" })
-        for (const Hostile& h : hostileReplies(false)) {
+        for (const hostile::Case& h : hostile::replies({ .shapes = true })) {
             service.scriptOnce(Listener::Project, path, h.reply);
             w.findChild<QToolButton*>("ToolButton7")->click();
-            EXPECT_EQ(
-                messagesAfterTheAction(), QStringList { h.answered ? kTablesUnloaded : kServiceUnreachable })
+            EXPECT_EQ(messagesAfterTheAction(),
+                QStringList { h.answered() ? kTablesUnloaded : kServiceUnreachable })
                 << path << " " << h.name;
             EXPECT_EQ(boxes(), shown) << path << " " << h.name;
         }

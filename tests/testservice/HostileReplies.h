@@ -16,10 +16,24 @@ inline const QString kUnreachable = QStringLiteral("无法连接服务器，请�
 struct Case {
     const char* name;
     testservice::Reply reply;
+    // What a list's load says of it.
     QString told;
+    // Whether the client finds any reply in it.
+    bool answered() const { return told != kUnreachable; }
 };
 
-inline std::vector<Case> replies()
+// Which replies a test meets besides the common ones.
+struct Include {
+    // A refusal and the wrong shapes of "data".
+    bool shapes = false;
+    // A reply withheld longer than the read time-out of 5 s, which costs a
+    // test that time.
+    bool silence = false;
+};
+
+// An error status, no JSON, a cut-off text and a connection closed without a
+// reply; with `more`, also the replies it names.
+inline std::vector<Case> replies(Include more = {})
 {
     using testservice::Reply;
     Reply html;
@@ -29,13 +43,25 @@ inline std::vector<Case> replies()
     empty.body = "";
     Reply closed;
     closed.closeWithoutReply = true;
-    return {
+    std::vector<Case> cases {
         { "html", html, kListUnloaded },
         { "empty", empty, kListUnloaded },
         { "truncated", Reply::json(R"({"code":"ok","data":[{"id":"1","co)"), kListUnloaded },
         { "500", Reply::json(R"({"code":"ok","data":[]})", 500), kListUnloaded },
-        { "closed", closed, kUnreachable },
     };
+    if (more.shapes) {
+        cases.push_back({ "refused", Reply::json(R"({"code":"999"})"), kListUnloaded });
+        cases.push_back(
+            { "data not an array", Reply::json(R"({"code":"ok","data":{"id":"1"}})"), kListUnloaded });
+        cases.push_back({ "a row not an object", Reply::json(R"({"code":"ok","data":[7]})"), kListUnloaded });
+    }
+    cases.push_back({ "closed", closed, kUnreachable });
+    if (more.silence) {
+        Reply silent;
+        silent.delayMs = 6500;
+        cases.push_back({ "silence", silent, kUnreachable });
+    }
+    return cases;
 }
 
 } // namespace hostile
