@@ -214,15 +214,9 @@ void TFormFieldValue::showSequence()
     // another project, builds them again.
     const bool otherProject = !m_projectId.isEmpty() && m_projectId != FormMain->gProjectId;
     if (!FormMain->bLoadFormFieldValue || otherProject) {
-        loadfailure::Watch watch;
-        buildTree();
         // The main window's cached dictionaries may still be the project's
-        // before; they are fetched for the one open now.
-        if (otherProject)
-            FormHttp->DataDictionaryList();
-        fillDictionaries(watch);
-        FormMain->bLoadFormFieldValue = true;
-        m_projectId = FormMain->gProjectId;
+        // before, or a list this picker failed to read again.
+        load(otherProject || m_readDictionaries);
         PageControl->setCurrentIndex(0);
     }
 
@@ -270,13 +264,24 @@ void TFormFieldValue::buildTree()
     }
 }
 
-void TFormFieldValue::fillDictionaries(loadfailure::Watch& watch)
+void TFormFieldValue::load(bool fetch)
 {
+    loadfailure::Watch watch;
+    buildTree();
     ListView->clear();
-    if (!FormMain->gJsonDataDictionary)
-        FormHttp->DataDictionaryList();
-    const nlohmann::ordered_json* data = itemrules::dataOf(FormMain->gJsonDataDictionary);
+    const nlohmann::ordered_json* data = nullptr;
+    if (fetch || !FormMain->gJsonDataDictionary) {
+        // Only what this read returned: a failed one leaves the cache as it
+        // was, which may be another project's list.
+        if (FormHttp->DataDictionaryList() == kReplyOk)
+            data = itemrules::dataOf(FormMain->gJsonDataDictionary);
+    } else {
+        data = itemrules::dataOf(FormMain->gJsonDataDictionary);
+    }
     if (!data) {
+        // The next show, or 刷新, reads them again.
+        FormMain->bLoadFormFieldValue = false;
+        m_readDictionaries = true;
         watch.tell();
         return;
     }
@@ -285,6 +290,9 @@ void TFormFieldValue::fillDictionaries(loadfailure::Watch& watch)
         if (d.is_object())
             items << new QTreeWidgetItem(QStringList { jsonText(d, "code"), jsonDecoded(d, "name") });
     ListView->addTopLevelItems(items);
+    FormMain->bLoadFormFieldValue = true;
+    m_readDictionaries = false;
+    m_projectId = FormMain->gProjectId;
 }
 
 void TFormFieldValue::takeChoice()
@@ -362,7 +370,7 @@ void TFormFieldValue::loadTableFields(QTreeWidgetItem* tableNode)
 void TFormFieldValue::reload()
 {
     FormMain->bLoadFormFieldValue = false;
-    FormHttp->DataDictionaryList();
+    m_readDictionaries = true;
     showSequence();
 }
 

@@ -79,14 +79,18 @@ protected:
 private:
     void showSequence();
     void buildTree();
-    // The dictionary list; a list that cannot be read is told through `watch`.
-    void fillDictionaries(loadfailure::Watch& watch);
+    // Tree and dictionary list built again; `fetch` reads the dictionaries
+    // even when the main window holds a list. A list that cannot be read is
+    // told once and leaves the list empty.
+    void load(bool fetch);
     void apply(const QString& value);
 
     QPointer<TJStringDataGrid> m_target;
     bool m_viewOnly = false;
     // The project the tree and list were built for.
     QString m_projectId;
+    // 刷新, or a read that failed: the next build reads the dictionaries.
+    bool m_readDictionaries = false;
 };
 
 // The one value-source picker of the run, or null before its first use.

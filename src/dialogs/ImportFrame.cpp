@@ -1,7 +1,5 @@
 #include "dialogs/ImportFrame.h"
 
-#include "dialogs/ItemRules.h"
-
 #include "controls/ProjectTree.h"
 #include "controls/UnitCheckTreeview.h"
 #include "dialogs/ImportRows.h"

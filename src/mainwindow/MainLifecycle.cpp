@@ -26,6 +26,7 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QPlainTextEdit>
+#include <QScopeGuard>
 #include <QScreen>
 #include <QTabWidget>
 #include <QTextBrowser>
@@ -296,8 +297,9 @@ bool TFormMain::reloadFollowsSave() const
 void TFormMain::reloadAfterWrite(void (TFormMain::*load)())
 {
     ++m_savesBeforeReload;
+    // Lowered however the load ends, an exception included.
+    const auto lower = qScopeGuard([this] { --m_savesBeforeReload; });
     (this->*load)();
-    --m_savesBeforeReload;
 }
 
 QMenu* TFormMain::createPopupMenu()

@@ -98,7 +98,7 @@ void TFormOpenProject::loadData()
         // window tells; a reply that cannot be read is told here. The rows
         // shown before stay.
         if (!watch.unanswered())
-            Dialogs::message(loadfailure::kListUnloaded);
+            Dialogs::warning(loadfailure::kListUnloaded);
         if (ListView->topLevelItemCount() > 0)
             return;
     }

@@ -15,6 +15,7 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QPlainTextEdit>
+#include <QScopeGuard>
 #include <QScrollBar>
 #include <QTabWidget>
 #include <QTextEdit>
@@ -443,6 +444,9 @@ void TFormMain::loadGridInterfaces()
 
 void TFormMain::showInterface(QTreeWidgetItem* node, const Json* data)
 {
+    // An editor's reload keeps the sub-page once; whatever this show finds,
+    // the next interface clicked chooses its own again.
+    const auto autoChangeAgain = qScopeGuard([this] { autoChangeParamTabindex = true; });
     for (MainGrid* g : { gridParamPost, gridParamGet, gridHeaders })
         g->ClearData();
     RichEditDescs->clear();
@@ -497,7 +501,6 @@ void TFormMain::showInterface(QTreeWidgetItem* node, const Json* data)
     m_switchingSubPage = true;
     PageControlParam->setCurrentIndex(page);
     m_switchingSubPage = false;
-    autoChangeParamTabindex = true;
 }
 
 void TFormMain::loadInterfacesTestData()

@@ -11,7 +11,7 @@ void Watch::tell(const QString& unusable)
     if (m_told)
         return;
     m_told = true;
-    Dialogs::message(text(unusable));
+    Dialogs::warning(text(unusable));
 }
 
 void Watch::tellLater(QObject* context, const QString& unusable)
@@ -21,7 +21,7 @@ void Watch::tellLater(QObject* context, const QString& unusable)
     m_told = true;
     QTimer::singleShot(0, context, [said = Dialogs::shownCount(), text = text(unusable)] {
         if (Dialogs::shownCount() == said)
-            Dialogs::message(text);
+            Dialogs::warning(text);
     });
 }
 

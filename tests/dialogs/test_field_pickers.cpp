@@ -494,6 +494,47 @@ TEST_F(FieldPickerTest, TheKeptValuePickerRebuildsInAnotherProjectAndOnRefresh)
     EXPECT_TRUE(window->bLoadFormFieldValue);
 }
 
+// In another project the dictionaries cached for the first are no choice:
+// a read that fails offers none of them (their codes are not this project's).
+TEST_F(FieldPickerTest, InAnotherProjectAnUnreadableListOffersNoDictionaryOfTheProjectBefore)
+{
+    TFormFieldEdit* e = editorOnUser();
+    ASSERT_NE(e, nullptr);
+    valueSource(*e, [](TFormFieldValue& v) {
+        EXPECT_EQ(items(*v.ListView, 0), QStringList({ "sex", "orderstate", "userlist" }));
+        v.ButtonCancel->click();
+    });
+    delete e;
+    dialog = nullptr;
+
+    modal.then(openProject(testservice::demo::kShopName));
+    window->findChild<QAction*>("N2")->trigger();
+    ASSERT_EQ(window->gProjectId, testservice::demo::kShopCode);
+    window->selectPage(1);
+    window->initDb();
+    window->TreeViewDb->setSelected(node(*window, 101));
+    e = openEditor();
+    ASSERT_NE(e, nullptr);
+    QCoreApplication::processEvents();
+    dialogs.clear();
+    Reply html;
+    html.body = "<html><body>502</body></html>";
+    html.contentType = "text/html";
+    service.scriptOnce(Listener::Project, "/tarnwick/DataDictionaryList", html);
+    valueSource(*e, [](TFormFieldValue& v) {
+        EXPECT_EQ(v.ListView->topLevelItemCount(), 0);
+        v.ButtonCancel->click();
+    });
+    EXPECT_EQ(dialogs.texts(), QStringList { "加载列表失败！" });
+
+    service.scriptOnce(Listener::Project, "/tarnwick/DataDictionaryList",
+        Reply::json(R"({"code":"ok","data":[{"code":"shopstate","name":"%E7%8A%B6%E6%80%81"}]})"));
+    valueSource(*e, [](TFormFieldValue& v) {
+        EXPECT_EQ(items(*v.ListView, 0), QStringList({ "shopstate" }));
+        v.ButtonCancel->click();
+    });
+}
+
 TEST_F(FieldPickerTest, FailedListsLeaveTheValuePickerEmpty)
 {
     TFormFieldEdit* e = editorOnUser();

@@ -248,13 +248,16 @@ protected:
 
 // The pickers an editor opens, over lists that cannot be read: the field
 // picker's fields of a table and the value picker's dictionaries are told
-// once and left empty; the same click or 刷新 loads them once the service
-// answers again.
+// once, in the box the main window tells its lists in, and left empty; the
+// value picker offers none of the dictionaries it listed before. The same
+// click, 刷新 or the next opening loads them once the service answers again,
+// each with one read.
 TEST_F(PickerLoadTest, ThePickersOfAnEditorTellAListTheyCannotReadOnce)
 {
     openOn(101);
     TFormFieldEdit* e = openEditor();
     ASSERT_NE(e, nullptr);
+    const auto dictionaryReads = [this] { return sent("DataDictionaryList"); };
     for (const Hostile& h : hostile::replies()) {
         SCOPED_TRACE(h.name);
         const QString fieldsTold = h.told == kUnreachable ? kUnreachable : kFieldsUnloaded;
@@ -277,14 +280,19 @@ TEST_F(PickerLoadTest, ThePickersOfAnEditorTellAListTheyCannotReadOnce)
         });
         e->batchAdd();
 
+        // The dictionaries as the user has them, listed once; then 刷新.
         modal.then([&](QDialog& d) {
             auto& v = static_cast<TFormFieldValue&>(d);
+            EXPECT_EQ(v.ListView->topLevelItemCount(), 3);
             told();
             dialogs.clear();
-            window->gJsonDataDictionary.reset();
             service.script(Listener::Project, "/tarnwick/DataDictionaryList", h.reply);
+            const int reads = dictionaryReads();
             v.ButtonRefresh->click();
+            EXPECT_EQ(dictionaryReads(), reads + 1);
             EXPECT_EQ(told(), QStringList { h.told });
+            for (const DialogCall& call : dialogs.calls())
+                EXPECT_EQ(call.kind, Dialogs::Kind::Warning);
             EXPECT_EQ(v.ListView->topLevelItemCount(), 0);
 
             QTreeWidgetItem* table = v.TreeViewDb->topLevelItem(0)->child(0);
@@ -293,13 +301,24 @@ TEST_F(PickerLoadTest, ThePickersOfAnEditorTellAListTheyCannotReadOnce)
             v.loadTableFields(table);
             EXPECT_EQ(told(), QStringList { fieldsTold });
             EXPECT_EQ(table->childCount(), 0);
+            v.ButtonCancel->click();
+            return d.result();
+        });
+        e->pickValueSource();
 
-            service.clearScripts();
-            dialogs.clear();
+        // Opened again: the dictionaries are read again, and 刷新 reads once.
+        service.clearScripts();
+        dialogs.clear();
+        const int readsBefore = dictionaryReads();
+        modal.then([&](QDialog& d) {
+            auto& v = static_cast<TFormFieldValue&>(d);
+            EXPECT_EQ(dictionaryReads(), readsBefore + 1);
+            EXPECT_EQ(v.ListView->topLevelItemCount(), 3);
             v.ButtonRefresh->click();
+            EXPECT_EQ(dictionaryReads(), readsBefore + 2);
+            EXPECT_EQ(v.ListView->topLevelItemCount(), 3);
             v.loadTableFields(v.TreeViewDb->topLevelItem(0)->child(0));
             EXPECT_EQ(told(), QStringList());
-            EXPECT_EQ(v.ListView->topLevelItemCount(), 3);
             EXPECT_GT(v.TreeViewDb->topLevelItem(0)->child(0)->childCount(), 0);
             v.ButtonCancel->click();
             return d.result();

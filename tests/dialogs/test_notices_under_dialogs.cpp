@@ -1,101 +1,58 @@
-// A read that finds no reply while a dialog is open over the main window is
-// told once, over that dialog; a dialog that says something itself in the
-// same action is the only word.
+// A read that fails while a dialog is open over the main window is told once,
+// over that dialog; a dialog that says something itself in the same action is
+// the only word. The pickers' own failures are held by the load failure tests.
 #include "FieldEditFixture.h"
 
-#include "dialogs/FormFieldValue.h"
-#include "dialogs/FormSelectField.h"
-
-#include <QTreeWidget>
+#include <QAction>
 
 using testservice::Listener;
 using testservice::Reply;
 
 namespace {
 
-class NoticeUnderDialogTest : public FieldEditTest {
-protected:
-    static Reply dropped()
-    {
-        Reply r;
-        r.closeWithoutReply = true;
-        return r;
-    }
+class NoticeUnderDialogTest : public FieldEditTest { };
 
-    // Opens the field editor on t_user as the user does, and runs `drive` on
-    // it while it is open; then lets the events of the action run.
-    QStringList underTheEditor(std::function<void(TFormFieldEdit&)> drive)
-    {
-        openOn(101);
-        dialogs.clear();
-        modal.then([drive](QDialog& d) {
-            auto* e = qobject_cast<TFormFieldEdit*>(&d);
-            EXPECT_NE(e, nullptr);
-            if (e)
-                drive(*e);
-            return int(QDialog::Rejected);
-        });
-        launch(QStringLiteral("TFormFieldEdit"));
-        QCoreApplication::processEvents();
-        return dialogs.texts();
-    }
-
-    static QTreeWidgetItem* table(QTreeWidget& tree, const QString& text)
-    {
-        for (QTreeWidgetItemIterator it(&tree); *it; ++it)
-            if ((*it)->text(0) == text)
-                return *it;
-        return nullptr;
-    }
-};
-
-TEST_F(NoticeUnderDialogTest, TheFieldPickersTableWithNoReplyIsToldOnce)
+// In the field editor: the field picker opened over a database list nobody
+// answers says its own word, and the window's notice of the same read stays
+// unsaid; the editor's 提交 then reloads the page over an unusable reply, and
+// that later action is told by the window all the same.
+TEST_F(NoticeUnderDialogTest, ADialogsOwnWordIsTheOnlyOneOfItsActionAndSilencesNoLaterOne)
 {
-    const QStringList said = underTheEditor([this](TFormFieldEdit& e) {
-        modal.then([this](QDialog& d) {
-            auto* p = qobject_cast<TFormSelectField*>(&d);
-            EXPECT_NE(p, nullptr);
-            if (!p)
-                return int(QDialog::Rejected);
-            service.scriptOnce(Listener::Project, "/tarnwick/FieldsList", dropped());
-            p->TreeViewDbClick(table(*p->TreeViewDb, QStringLiteral("用户")));
-            EXPECT_TRUE(testsupport::waitFor([this] { return !dialogs.texts().isEmpty(); }));
-            return int(QDialog::Rejected);
-        });
-        e.batchAdd();
-    });
-    EXPECT_EQ(said, QStringList { kServiceUnreachable });
-}
+    TFormMain& w = openOn(101);
+    w.PageControlTable->setCurrentIndex(0);
+    w.TreeViewDbClick();
+    QCoreApplication::processEvents();
+    dialogs.clear();
 
-TEST_F(NoticeUnderDialogTest, TheValueSourcesDictionariesWithNoReplyAreToldOnce)
-{
-    const QStringList said = underTheEditor([this](TFormFieldEdit& e) {
-        window->gJsonDataDictionary.reset();
-        window->bLoadFormFieldValue = false;
-        service.scriptOnce(Listener::Project, "/tarnwick/DataDictionaryList", dropped());
-        modal.then([](QDialog& d) {
-            auto* v = qobject_cast<TFormFieldValue*>(&d);
-            EXPECT_NE(v, nullptr);
-            if (v) {
-                EXPECT_EQ(v->ListView->topLevelItemCount(), 0);
-            }
+    QStringList pickerAction;
+    modal.then([&](QDialog& d) {
+        auto* e = qobject_cast<TFormFieldEdit*>(&d);
+        EXPECT_NE(e, nullptr);
+        if (!e)
             return int(QDialog::Rejected);
-        });
-        e.pickValueSource();
-    });
-    EXPECT_EQ(said, QStringList { kServiceUnreachable });
-}
-
-// The picker's own word for an empty database list stands alone.
-TEST_F(NoticeUnderDialogTest, ADialogsOwnWordInTheSameActionIsTheOnlyOne)
-{
-    const QStringList said = underTheEditor([this](TFormFieldEdit& e) {
-        window->gJsonDb.reset();
-        service.scriptOnce(Listener::Project, "/tarnwick/DatabaseList", dropped());
+        const JsonRef databases = w.gJsonDb;
+        w.gJsonDb.reset();
+        Reply dropped;
+        dropped.closeWithoutReply = true;
+        service.scriptOnce(Listener::Project, "/tarnwick/DatabaseList", dropped);
         modal.then([](QDialog&) { return int(QDialog::Rejected); });
-        e.batchAdd();
+        e->batchAdd();
+        QCoreApplication::processEvents();
+        pickerAction = dialogs.texts();
+        dialogs.clear();
+
+        w.gJsonDb = databases;
+        Reply html;
+        html.body = "<html><body><h1>502 Bad Gateway</h1></body></html>";
+        html.contentType = "text/html";
+        service.scriptOnce(Listener::Project, "/tarnwick/FieldsList", html);
+        e->ButtonOk->click();
+        return d.result();
     });
-    EXPECT_EQ(said, QStringList { "加载数据表失败！" });
+    w.findChild<QAction*>("NEditGridDb")->trigger();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(pickerAction, QStringList { "加载数据表失败！" });
+    EXPECT_EQ(dialogs.texts(), QStringList { "加载字段失败！" });
 }
 
 } // namespace

@@ -225,4 +225,32 @@ TEST_F(SaveThenReloadTest, AFailedReloadAfterADeleteShowsNoRowAndOneAfterNoWrite
     EXPECT_EQ(row(w.gridPrompt, 1)[0], "52");
 }
 
+// The parameter editor's save keeps the sub-page shown for its own reload
+// only: when that reload fails, the next interface the user clicks still
+// turns to the parameters it has.
+TEST_F(SaveThenReloadTest, AfterAFailedReloadOfParametersTheNextInterfaceTurnsToItsParameters)
+{
+    TFormMain& w = openDemoProjectLoaded();
+    w.PageControl->setCurrentIndex(2);
+    selectNode(w.TreeViewInterface, 201, false); // login: POST parameters only
+    emit w.TreeViewInterface->Click();
+    ASSERT_EQ(w.PageControlParam->currentIndex(), 1);
+    messagesAfterTheAction();
+
+    Reply html;
+    html.body = "<html><body><h1>502 Bad Gateway</h1></body></html>";
+    html.contentType = "text/html";
+    modal.then(typeAndSubmit(3, 1, "saved", "/tarnwick/InterfacesList", html));
+    trigger(w, "NEditIteface");
+    EXPECT_TRUE(closed());
+    EXPECT_EQ(messagesAfterTheAction(), QStringList { kListUnloaded });
+    EXPECT_TRUE(dataText(w.gridParamPost, 1).isEmpty());
+
+    // "get" in view, then the login interface again.
+    w.PageControlParam->setCurrentIndex(0);
+    emit w.TreeViewInterface->Click();
+    EXPECT_EQ(w.gridParamPost->Cells(3, 1), "saved");
+    EXPECT_EQ(w.PageControlParam->currentIndex(), 1);
+}
+
 } // namespace
