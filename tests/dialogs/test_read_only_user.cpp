@@ -198,42 +198,76 @@ TEST_F(ReadOnlyUserTest, TheDescriptionEditorOpensReadOnlyForAUserWhoMayNotChang
     }
 }
 
-// The field grid under 表结构 shows what is stored: no key and no paste
-// command changes a cell, whoever the user is; the fields change in their
-// editor, where a paste still lands.
-TEST_F(ReadOnlyUserTest, TheFieldGridOnThePageTakesNoPasteWhileTheFieldEditorDoes)
+// A grid on the page takes a paste (Ctrl+V, 粘贴 in the menu and on the tool
+// bar) from a user who may change the page's items, as it always has; from
+// one who may not, no cell changes. The rights are those
+// of the moment: the demo user with database rights only changes the field
+// grid, not the error codes. The field editor still takes a paste.
+TEST_F(ReadOnlyUserTest, APageGridTakesAPasteOnlyFromAUserWhoMayChangeItsItems)
 {
-    for (const User& u : users()) {
-        SCOPED_TRACE(u.name.toStdString());
-        TFormMain& w = openAs(u.name, u.password);
-        w.selectPage(1);
-        w.initDb();
-        selectNode(w.TreeViewDb, 102, false);
-        w.TreeViewDbClick();
-        TJStringDataGrid& g = *w.gridDb;
-        ASSERT_GT(g.RowCount(), 2);
-        const QString before = g.Cells(1, 1);
+    struct Case {
+        User user;
+        QString rights; // replaces the project's rights when not empty
+        int page;
+        const char* grid;
+        bool changes;
+    };
+    namespace demo = testservice::demo;
+    const User trial { demo::kTrialUser, demo::kTrialUser, true };
+    const User full { demo::kUser, demo::kPassword, false };
+    const Case cases[] = {
+        { trial, {}, 1, "gridDb", false },
+        { full, {}, 1, "gridDb", true },
+        { trial, {}, 4, "gridErrorCode", false },
+        { full, {}, 4, "gridErrorCode", true },
+        { full, QStringLiteral("db:u"), 1, "gridDb", true },
+        { full, QStringLiteral("db:u"), 4, "gridErrorCode", false },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.user.name.toStdString() + " " + c.grid + " " + c.rights.toStdString());
+        TFormMain& w = openAs(c.user.name, c.user.password);
+        w.selectPage(c.page);
+        if (c.page == 1) {
+            w.initDb();
+            selectNode(w.TreeViewDb, 102, false);
+            w.TreeViewDbClick();
+        } else {
+            w.loadGridErrorCode();
+        }
+        if (!c.rights.isEmpty())
+            w.gFuncs = c.rights;
+        auto* g = w.findChild<TJStringDataGrid*>(QString::fromLatin1(c.grid));
+        ASSERT_NE(g, nullptr);
+        ASSERT_GT(g->RowCount(), 2);
+        const QString before = g->Cells(1, 1);
         ASSERT_FALSE(before.isEmpty());
-        QApplication::clipboard()->setText(QStringLiteral("pasted\tsecond"));
-        g.setFocus();
-        ASSERT_EQ(w.focusWidget(), &g);
-        const std::pair<const char*, std::function<void()>> tries[] = {
-            { "Ctrl+V", [&g] { QTest::keyClick(&g, Qt::Key_V, Qt::ControlModifier); } },
+        g->setFocus();
+        ASSERT_EQ(w.focusWidget(), g);
+        const std::pair<const char*, std::function<void()>> pastes[] = {
+            { "Ctrl+V", [g] { QTest::keyClick(g, Qt::Key_V, Qt::ControlModifier); } },
             { "粘贴 on the tool bar", [&w] { w.findChild<QToolButton*>("SpeedButtonPaste")->click(); } },
             { "粘贴 in the menu", [&w] { w.findChild<QAction*>("N9")->trigger(); } },
-            { "Delete", [&g] { QTest::keyClick(&g, Qt::Key_Delete); } },
-            { "Ctrl+X", [&g] { QTest::keyClick(&g, Qt::Key_X, Qt::ControlModifier); } },
         };
-        for (const auto& [name, act] : tries) {
-            g.setCol(1);
-            g.setRow(1);
-            act();
-            EXPECT_EQ(g.Cells(1, 1), before) << name;
-            EXPECT_NE(g.Cells(2, 1), QStringLiteral("second")) << name;
+        for (const auto& [name, paste] : pastes) {
+            QApplication::clipboard()->setText(QStringLiteral("pasted\tsecond"));
+            g->setCells(1, 1, before);
+            QTest::mouseClick(g->viewport(), Qt::LeftButton, {}, g->CellRect(1, 1).center());
+            ASSERT_EQ(g->Col(), 1);
+            ASSERT_EQ(g->Row(), 1);
+            paste();
+            EXPECT_EQ(g->Cells(1, 1) == QStringLiteral("pasted"), c.changes) << name;
+            EXPECT_EQ(g->Cells(2, 1) == QStringLiteral("second"), c.changes) << name;
         }
+        // Ctrl+C copies for every user.
+        QApplication::clipboard()->clear();
+        g->setCells(1, 1, before);
+        g->setSelection({ 1, 1, 1, 1 });
+        QTest::keyClick(g, Qt::Key_C, Qt::ControlModifier);
+        EXPECT_EQ(QApplication::clipboard()->text().trimmed(), before);
 
-        if (!u.readOnly) {
+        if (c.page == 1 && !c.user.readOnly) {
             modal.then(hold());
+            QApplication::clipboard()->setText(QStringLiteral("pasted\tsecond"));
             launch(QStringLiteral("TFormFieldEdit"), { { "sign", QString() } });
             auto* e = held<TFormFieldEdit>();
             ASSERT_NE(e, nullptr);
