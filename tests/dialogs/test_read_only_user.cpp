@@ -1,6 +1,7 @@
 // A user whose rights lack the sign "u" (the demo's read-only user) opens the
-// test-data editor and the parameter value editor read-only: nothing in them
-// edits a row and nothing saves.
+// test-data editor, the parameter value editor, the description editor and the
+// field editor read-only: nothing in them edits a row and nothing saves; the
+// page's grids take no paste from such a user.
 #include "DialogFixture.h"
 
 #include "controls/UnitDataGrid.h"
@@ -280,6 +281,59 @@ TEST_F(ReadOnlyUserTest, APageGridTakesAPasteOnlyFromAUserWhoMayChangeItsItems)
             EXPECT_EQ(e->grid->Cells(2, 1), QStringLiteral("second"));
             delete e;
         }
+        window.reset();
+        dialogs.clear();
+    }
+}
+
+// The diagram's 查看 is how a user without rights on the database design
+// reaches the field editor: it opens read-only like the other editors, with
+// only copying, freezing, folding and a look at the value sources left. A user
+// with the rights still edits through the diagram's 编辑.
+TEST_F(ReadOnlyUserTest, TheFieldEditorFromTheDiagramOpensReadOnlyForAUserWhoMayNotChangeTheDesign)
+{
+    struct Case {
+        User user;
+        const char* item;
+        bool readOnly;
+    };
+    namespace demo = testservice::demo;
+    const Case cases[] = {
+        { { demo::kTrialUser, demo::kTrialUser, true }, "NViewView", true },
+        { { demo::kUser, demo::kPassword, false }, "NViewEdit", false },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.item);
+        TFormMain& w = openAs(c.user.name, c.user.password);
+        w.selectPage(1);
+        w.initDb();
+        w.PageControlTable->setCurrentIndex(1);
+        selectNode(w.TreeViewDb, 13, true);
+        emit w.TreeViewDb->Click();
+        ASSERT_NE(w.jTableView, nullptr);
+        w.enableMenuTableView();
+        QAction* item = w.findChild<QAction*>(QString::fromLatin1(c.item));
+        ASSERT_NE(item, nullptr);
+        ASSERT_TRUE(item->isVisible());
+
+        modal.then(hold());
+        item->trigger();
+        QPointer<TFormFieldEdit> e = held<TFormFieldEdit>();
+        ASSERT_NE(e, nullptr);
+        ASSERT_GT(e->grid->RowCount(), 1);
+        EXPECT_EQ(e->ButtonOk->isEnabled(), !c.readOnly);
+        const QStringList changed = edits(*e->grid, 2, 1);
+        if (c.readOnly) {
+            EXPECT_EQ(changed, QStringList());
+            EXPECT_EQ(enabledActions(e->ToolBar->actions()),
+                QStringList({ "复制", "全选", "折叠或展开", "冻结", "取值", "" })); // "": the table name box
+            EXPECT_EQ(enabledActions(e->PopupMenuFieldGrid->actions()),
+                QStringList({ "复制", "复制为json串", "全选" }));
+        } else {
+            EXPECT_TRUE(changed.contains(QStringLiteral("typing"))) << changed.join(' ').toStdString();
+        }
+        delete e;
+        EXPECT_EQ(sent("FieldsNewMuti"), 0);
         window.reset();
         dialogs.clear();
     }
