@@ -434,9 +434,14 @@ void TJStringDataGrid::refuseChanges()
 {
     setEditing(false);
     setOptions(Options() & ~TGridOptions(goEditing));
-    OnKeyDown = [keys = OnKeyDown](int& key, Qt::KeyboardModifiers modifiers) {
+    refuseChangingKeysWhile([] { return true; });
+}
+
+void TJStringDataGrid::refuseChangingKeysWhile(std::function<bool()> refused)
+{
+    OnKeyDown = [keys = OnKeyDown, refused = std::move(refused)](int& key, Qt::KeyboardModifiers modifiers) {
         const bool ctrl = modifiers & Qt::ControlModifier;
-        if (key == Qt::Key_Delete || (ctrl && (key == Qt::Key_X || key == Qt::Key_V)))
+        if ((key == Qt::Key_Delete || (ctrl && (key == Qt::Key_X || key == Qt::Key_V))) && refused())
             key = 0;
         else if (keys)
             keys(key, modifiers);

@@ -72,6 +72,9 @@ public:
     // still change cells (Delete, Ctrl+X, Ctrl+V) do nothing. For a grid that
     // shows what is stored and cannot change it.
     void refuseChanges();
+    // Only the keys: Delete, Ctrl+X and Ctrl+V do nothing while `refused`
+    // answers true, asked at each key, as a user's rights may change.
+    void refuseChangingKeysWhile(std::function<bool()> refused);
 
     // The grid's own event handlers.
     void gridSelectCell(int ACol, int ARow, bool& CanSelect);

@@ -56,7 +56,7 @@ TFormFieldEdit::TFormFieldEdit(QWidget* parent)
         GridOp::colChecked, GridOp::colNoChecked, GridOp::colReverseChecked });
     addFoldButton(4, 21);
     addFreezeButton(3, { 150, 200 }, { 128, 128 });
-    addToolButton(QStringLiteral("取值"), [this] { pickValueSource(); });
+    m_valueSource = addToolButton(QStringLiteral("取值"), [this] { pickValueSource(); });
     addPopupCommands({ GridOp::addRow, GridOp::insertRow, GridOp::deleteRow, GridOp::moveUp, GridOp::moveDown,
         GridOp::cutCell, GridOp::copyCellEditing, GridOp::copyCellAsJsonEditing, GridOp::pasteCell,
         GridOp::colChecked, GridOp::colNoChecked, GridOp::colReverseChecked, GridOp::selectAll });
@@ -173,6 +173,7 @@ void TFormFieldEdit::showEvent(QShowEvent* event)
         // would wipe the selected table's fields.
         m_view = sign == QLatin1String("view") || !tableSelected()
             || FormMain->currentTab() != QLatin1String("Db");
+        m_mayChange = !FormMain->isReadonly(QStringLiteral("db"), QStringLiteral("u"));
         if (QTreeWidgetItem* node = selectedDbNode())
             setWindowTitle(node->text(0));
     }
@@ -188,6 +189,11 @@ void TFormFieldEdit::showEvent(QShowEvent* event)
         grid->setOptions(grid->Options() & ~TGridOptions(goEditing));
     } else if (first) {
         showMaximized();
+    }
+    if (!m_mayChange && !readOnly()) {
+        // Nothing changes the rows; the value sources can still be looked at.
+        setReadonly();
+        m_valueSource->setEnabled(true);
     }
     PageControl->setCurrentIndex(0);
     grid->setFocus();
@@ -282,6 +288,6 @@ void TFormFieldEdit::pickValueSource()
     TFormFieldValue* picker = TFormFieldValue::forEditor();
     picker->setTarget(grid);
     // The read-only layout changes nothing, here or on the service.
-    picker->setViewOnly(m_view);
+    picker->setViewOnly(m_view || !m_mayChange);
     ModalRunner::exec(*picker);
 }

@@ -64,4 +64,6 @@ private:
 
     bool m_view = false;
     bool m_laidOut = false;
+    bool m_mayChange = true; // the user may change the database design
+    QAction* m_valueSource = nullptr; // "取值"
 };

@@ -92,6 +92,7 @@ public:
     // nothing saves them (save() refuses); copying, freezing and folding
     // stay.
     void setReadonly();
+    bool readOnly() const { return m_readOnly; }
 
 protected:
     GridBatchEditor(QWidget* parent, const QString& caption, const QString& failureText);

@@ -57,7 +57,10 @@ QToolButton* toolButton(QWidget* parent, const char* name, const QString& text, 
     return b;
 }
 
-TProjectTree* tree(const char* name) { return named(new TProjectTree, name); }
+TProjectTree* tree(const char* name)
+{
+    return named(new TProjectTree, name);
+}
 
 QPlainTextEdit* memo(const char* name)
 {
@@ -401,27 +404,30 @@ void TFormMain::createGrids()
         MainGrid** field;
         const char* name;
         const char* panel;
+        const char* rightsArea;
     };
     // In the order the window has always created them.
     const GridSpec specs[] = {
-        { &gridDb, "gridDb", "PanelDb" },
-        { &gridDataDictionary, "gridDataDictionary", "PanelDictionary" },
-        { &gridErrorCode, "gridErrorCode", "PanelErrorCode" },
-        { &gridPrompt, "gridPrompt", "PanelPrompt" },
-        { &gridParamPost, "gridParamPost", "PanelParamPost" },
-        { &gridParamGet, "gridParamGet", "PanelParamGet" },
-        { &gridHeaders, "gridHeaders", "PanelHeaders" },
-        { &gridInterfacesMoni, "gridInterfacesMoni", "PanelInterfacesDebug" },
-        { &gridInterfacesTestData, "gridInterfacesTestData", "PanelTest" },
-        { &gridDbTestData, "gridDbTestData", "PanelDbTestData" },
+        { &gridDb, "gridDb", "PanelDb", "db" },
+        { &gridDataDictionary, "gridDataDictionary", "PanelDictionary", "dictionary" },
+        { &gridErrorCode, "gridErrorCode", "PanelErrorCode", "errorcode" },
+        { &gridPrompt, "gridPrompt", "PanelPrompt", "prompt" },
+        { &gridParamPost, "gridParamPost", "PanelParamPost", "interface" },
+        { &gridParamGet, "gridParamGet", "PanelParamGet", "interface" },
+        { &gridHeaders, "gridHeaders", "PanelHeaders", "interface" },
+        { &gridInterfacesMoni, "gridInterfacesMoni", "PanelInterfacesDebug", "moni" },
+        { &gridInterfacesTestData, "gridInterfacesTestData", "PanelTest", "test" },
+        { &gridDbTestData, "gridDbTestData", "PanelDbTestData", "test" },
     };
     for (const GridSpec& s : specs) {
         auto* host = findChild<QWidget*>(QString::fromLatin1(s.panel));
         auto* grid = new MainGrid(host);
         grid->setObjectName(QString::fromLatin1(s.name));
-        // The page shows what is stored; items change only through their
-        // dialogs, so a key that would change a cell here changes nothing.
-        grid->refuseChanges();
+        // A user who may not change the page's items sees no key change its
+        // cells: for such a user the grid stays what is stored.
+        grid->refuseChangingKeysWhile([this, area = QString::fromLatin1(s.rightsArea)] {
+            return isReadonly(area, QStringLiteral("u"));
+        });
         host->layout()->addWidget(grid);
         *s.field = grid;
     }

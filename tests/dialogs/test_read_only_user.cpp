@@ -1,6 +1,7 @@
 // A user whose rights lack the sign "u" (the demo's read-only user) opens the
-// test-data editor and the parameter value editor read-only: nothing in them
-// edits a row and nothing saves.
+// test-data editor, the parameter value editor, the description editor and the
+// field editor read-only: nothing in them edits a row and nothing saves; the
+// page's grids take no paste from such a user.
 #include "DialogFixture.h"
 
 #include "controls/UnitDataGrid.h"
@@ -198,42 +199,76 @@ TEST_F(ReadOnlyUserTest, TheDescriptionEditorOpensReadOnlyForAUserWhoMayNotChang
     }
 }
 
-// The field grid under 表结构 shows what is stored: no key and no paste
-// command changes a cell, whoever the user is; the fields change in their
-// editor, where a paste still lands.
-TEST_F(ReadOnlyUserTest, TheFieldGridOnThePageTakesNoPasteWhileTheFieldEditorDoes)
+// A grid on the page takes a paste (Ctrl+V, 粘贴 in the menu and on the tool
+// bar) from a user who may change the page's items, as it always has; from
+// one who may not, no cell changes. The rights are those
+// of the moment: the demo user with database rights only changes the field
+// grid, not the error codes. The field editor still takes a paste.
+TEST_F(ReadOnlyUserTest, APageGridTakesAPasteOnlyFromAUserWhoMayChangeItsItems)
 {
-    for (const User& u : users()) {
-        SCOPED_TRACE(u.name.toStdString());
-        TFormMain& w = openAs(u.name, u.password);
-        w.selectPage(1);
-        w.initDb();
-        selectNode(w.TreeViewDb, 102, false);
-        w.TreeViewDbClick();
-        TJStringDataGrid& g = *w.gridDb;
-        ASSERT_GT(g.RowCount(), 2);
-        const QString before = g.Cells(1, 1);
+    struct Case {
+        User user;
+        QString rights; // replaces the project's rights when not empty
+        int page;
+        const char* grid;
+        bool changes;
+    };
+    namespace demo = testservice::demo;
+    const User trial { demo::kTrialUser, demo::kTrialUser, true };
+    const User full { demo::kUser, demo::kPassword, false };
+    const Case cases[] = {
+        { trial, {}, 1, "gridDb", false },
+        { full, {}, 1, "gridDb", true },
+        { trial, {}, 4, "gridErrorCode", false },
+        { full, {}, 4, "gridErrorCode", true },
+        { full, QStringLiteral("db:u"), 1, "gridDb", true },
+        { full, QStringLiteral("db:u"), 4, "gridErrorCode", false },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.user.name.toStdString() + " " + c.grid + " " + c.rights.toStdString());
+        TFormMain& w = openAs(c.user.name, c.user.password);
+        w.selectPage(c.page);
+        if (c.page == 1) {
+            w.initDb();
+            selectNode(w.TreeViewDb, 102, false);
+            w.TreeViewDbClick();
+        } else {
+            w.loadGridErrorCode();
+        }
+        if (!c.rights.isEmpty())
+            w.gFuncs = c.rights;
+        auto* g = w.findChild<TJStringDataGrid*>(QString::fromLatin1(c.grid));
+        ASSERT_NE(g, nullptr);
+        ASSERT_GT(g->RowCount(), 2);
+        const QString before = g->Cells(1, 1);
         ASSERT_FALSE(before.isEmpty());
-        QApplication::clipboard()->setText(QStringLiteral("pasted\tsecond"));
-        g.setFocus();
-        ASSERT_EQ(w.focusWidget(), &g);
-        const std::pair<const char*, std::function<void()>> tries[] = {
-            { "Ctrl+V", [&g] { QTest::keyClick(&g, Qt::Key_V, Qt::ControlModifier); } },
+        g->setFocus();
+        ASSERT_EQ(w.focusWidget(), g);
+        const std::pair<const char*, std::function<void()>> pastes[] = {
+            { "Ctrl+V", [g] { QTest::keyClick(g, Qt::Key_V, Qt::ControlModifier); } },
             { "粘贴 on the tool bar", [&w] { w.findChild<QToolButton*>("SpeedButtonPaste")->click(); } },
             { "粘贴 in the menu", [&w] { w.findChild<QAction*>("N9")->trigger(); } },
-            { "Delete", [&g] { QTest::keyClick(&g, Qt::Key_Delete); } },
-            { "Ctrl+X", [&g] { QTest::keyClick(&g, Qt::Key_X, Qt::ControlModifier); } },
         };
-        for (const auto& [name, act] : tries) {
-            g.setCol(1);
-            g.setRow(1);
-            act();
-            EXPECT_EQ(g.Cells(1, 1), before) << name;
-            EXPECT_NE(g.Cells(2, 1), QStringLiteral("second")) << name;
+        for (const auto& [name, paste] : pastes) {
+            QApplication::clipboard()->setText(QStringLiteral("pasted\tsecond"));
+            g->setCells(1, 1, before);
+            QTest::mouseClick(g->viewport(), Qt::LeftButton, {}, g->CellRect(1, 1).center());
+            ASSERT_EQ(g->Col(), 1);
+            ASSERT_EQ(g->Row(), 1);
+            paste();
+            EXPECT_EQ(g->Cells(1, 1) == QStringLiteral("pasted"), c.changes) << name;
+            EXPECT_EQ(g->Cells(2, 1) == QStringLiteral("second"), c.changes) << name;
         }
+        // Ctrl+C copies for every user.
+        QApplication::clipboard()->clear();
+        g->setCells(1, 1, before);
+        g->setSelection({ 1, 1, 1, 1 });
+        QTest::keyClick(g, Qt::Key_C, Qt::ControlModifier);
+        EXPECT_EQ(QApplication::clipboard()->text().trimmed(), before);
 
-        if (!u.readOnly) {
+        if (c.page == 1 && !c.user.readOnly) {
             modal.then(hold());
+            QApplication::clipboard()->setText(QStringLiteral("pasted\tsecond"));
             launch(QStringLiteral("TFormFieldEdit"), { { "sign", QString() } });
             auto* e = held<TFormFieldEdit>();
             ASSERT_NE(e, nullptr);
@@ -246,6 +281,59 @@ TEST_F(ReadOnlyUserTest, TheFieldGridOnThePageTakesNoPasteWhileTheFieldEditorDoe
             EXPECT_EQ(e->grid->Cells(2, 1), QStringLiteral("second"));
             delete e;
         }
+        window.reset();
+        dialogs.clear();
+    }
+}
+
+// The diagram's 查看 is how a user without rights on the database design
+// reaches the field editor: it opens read-only like the other editors, with
+// only copying, freezing, folding and a look at the value sources left. A user
+// with the rights still edits through the diagram's 编辑.
+TEST_F(ReadOnlyUserTest, TheFieldEditorFromTheDiagramOpensReadOnlyForAUserWhoMayNotChangeTheDesign)
+{
+    struct Case {
+        User user;
+        const char* item;
+        bool readOnly;
+    };
+    namespace demo = testservice::demo;
+    const Case cases[] = {
+        { { demo::kTrialUser, demo::kTrialUser, true }, "NViewView", true },
+        { { demo::kUser, demo::kPassword, false }, "NViewEdit", false },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.item);
+        TFormMain& w = openAs(c.user.name, c.user.password);
+        w.selectPage(1);
+        w.initDb();
+        w.PageControlTable->setCurrentIndex(1);
+        selectNode(w.TreeViewDb, 13, true);
+        emit w.TreeViewDb->Click();
+        ASSERT_NE(w.jTableView, nullptr);
+        w.enableMenuTableView();
+        QAction* item = w.findChild<QAction*>(QString::fromLatin1(c.item));
+        ASSERT_NE(item, nullptr);
+        ASSERT_TRUE(item->isVisible());
+
+        modal.then(hold());
+        item->trigger();
+        QPointer<TFormFieldEdit> e = held<TFormFieldEdit>();
+        ASSERT_NE(e, nullptr);
+        ASSERT_GT(e->grid->RowCount(), 1);
+        EXPECT_EQ(e->ButtonOk->isEnabled(), !c.readOnly);
+        const QStringList changed = edits(*e->grid, 2, 1);
+        if (c.readOnly) {
+            EXPECT_EQ(changed, QStringList());
+            EXPECT_EQ(enabledActions(e->ToolBar->actions()),
+                QStringList({ "复制", "全选", "折叠或展开", "冻结", "取值", "" })); // "": the table name box
+            EXPECT_EQ(enabledActions(e->PopupMenuFieldGrid->actions()),
+                QStringList({ "复制", "复制为json串", "全选" }));
+        } else {
+            EXPECT_TRUE(changed.contains(QStringLiteral("typing"))) << changed.join(' ').toStdString();
+        }
+        delete e;
+        EXPECT_EQ(sent("FieldsNewMuti"), 0);
         window.reset();
         dialogs.clear();
     }

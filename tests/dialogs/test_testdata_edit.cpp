@@ -58,14 +58,7 @@ protected:
         w.gSystemPath = root.path() + "/sys";
         write(w.gSystemPath + "/createcode/data/varcharchinese.txt", "张三\r\n李四\r\n");
         write(w.gSystemPath + "/createcode/data/varchar.txt", "alpha\r\nbeta\r\n");
-        w.initDb();
-        w.selectPage(1);
-        for (QTreeWidgetItem* n : w.TreeViewDb->allNodes())
-            if (TProjectTree::nodeData(n) == tableId)
-                w.TreeViewDb->setSelected(n);
-        w.TreeViewDbClick();
-        w.PageControlTable->setCurrentIndex(2);
-        w.LoadDbTestData();
+        showTableTestData(w, tableId);
         return w;
     }
     TFormDbTestDataEdit* open()

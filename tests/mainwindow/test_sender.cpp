@@ -151,11 +151,12 @@ private:
 } // namespace
 
 // Once the page no longer shows an interface (刷新, another interface that
-// could not be read, another project), a new address or method rebuilds the address
-// without it, and 发送 never reaches the interface shown before.
+// could not be read, another project, a folder clicked, the tree reloaded
+// empty), a new address or method rebuilds the address without it, and 发送
+// never reaches the interface shown before.
 TEST_F(SenderTest, AfterTheShownInterfaceIsGoneANewAddressOrMethodSendsNothingToIt)
 {
-    enum class Gone { Refresh, FailedLoad, OtherProject };
+    enum class Gone { Refresh, FailedLoad, OtherProject, Folder, TreeEmptied };
     struct Case {
         const char* name;
         Gone gone;
@@ -167,6 +168,8 @@ TEST_F(SenderTest, AfterTheShownInterfaceIsGoneANewAddressOrMethodSendsNothingTo
         { "failed load, address typed", Gone::FailedLoad, true, "POST" },
         { "failed load, method chosen", Gone::FailedLoad, false, "GET" },
         { "another project, address typed", Gone::OtherProject, true, "POST" },
+        { "folder, method chosen", Gone::Folder, false, "GET" },
+        { "tree reloaded empty, method chosen", Gone::TreeEmptied, false, "GET" },
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -195,6 +198,16 @@ TEST_F(SenderTest, AfterTheShownInterfaceIsGoneANewAddressOrMethodSendsNothingTo
             modal.then(openProject(testservice::demo::kShopName));
             w.findChild<QAction*>("N2")->trigger();
             ASSERT_EQ(w.gProjectId, testservice::demo::kShopCode);
+            break;
+        case Gone::Folder:
+            selectNode(w.TreeViewInterface, 21, true);
+            emit w.TreeViewInterface->Click();
+            break;
+        case Gone::TreeEmptied:
+            service.scriptOnce(testservice::Listener::Project, "/tarnwick/InterfacesFolderList",
+                testservice::Reply::json(R"({"code":"ok","data":[]})"));
+            w.findChild<QToolButton*>("SpeedButtonRefreshPage")->click();
+            ASSERT_EQ(w.TreeViewInterface->topLevelItemCount(), 0);
             break;
         }
         EXPECT_TRUE(w.EditUrl->text().isEmpty());
