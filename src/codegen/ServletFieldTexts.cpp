@@ -208,12 +208,12 @@ QString javaBlockComment(const QString& s)
     return javaComment(s).replace(QStringLiteral("*/"), QStringLiteral("* /"));
 }
 
-QString javaStringText(const QString& s)
+QString escapedText(const QString& s, QChar quote)
 {
     QString out;
     out.reserve(s.size());
     for (const QChar c : s) {
-        if (c == QLatin1Char('\\') || c == QLatin1Char('"'))
+        if (c == QLatin1Char('\\') || c == quote)
             out += QLatin1Char('\\');
         if (c == QLatin1Char('\r'))
             out += QStringLiteral("\\r");
@@ -223,6 +223,11 @@ QString javaStringText(const QString& s)
             out += c;
     }
     return out;
+}
+
+QString javaStringText(const QString& s)
+{
+    return escapedText(s, QLatin1Char('"'));
 }
 
 QString javaRequest2(const FField& ff)

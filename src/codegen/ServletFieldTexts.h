@@ -21,8 +21,10 @@
 QString javaComment(const QString& s);
 // The same in a block comment, which "*/" would end.
 QString javaBlockComment(const QString& s);
-// The text between the quotes of a Java string literal: backslashes, double
-// quotes and line breaks escaped.
+// The text between quotes of the kind `quote`: backslashes, that quote and
+// line breaks escaped.
+QString escapedText(const QString& s, QChar quote);
+// The text between the quotes of a Java string literal.
 QString javaStringText(const QString& s);
 
 QString javaRequest2(const FField& ff);

@@ -170,18 +170,7 @@ QString insertItem(const FField& ff)
 // breaks escaped.
 QString scriptQuoted(const QString& s)
 {
-    QString out = QStringLiteral("'");
-    for (const QChar c : s) {
-        if (c == QLatin1Char('\\') || c == QLatin1Char('\''))
-            out += QLatin1Char('\\');
-        if (c == QLatin1Char('\r'))
-            out += QStringLiteral("\\r");
-        else if (c == QLatin1Char('\n'))
-            out += QStringLiteral("\\n");
-        else
-            out += c;
-    }
-    return out + QLatin1Char('\'');
+    return QLatin1Char('\'') + escapedText(s, QLatin1Char('\'')) + QLatin1Char('\'');
 }
 
 QString plainSample(const FField& ff)
