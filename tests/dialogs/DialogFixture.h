@@ -49,6 +49,14 @@ protected:
         MainWindowTest::TearDown();
     }
 
+    // What the user was told once every pending notice had its turn.
+    QStringList told()
+    {
+        QCoreApplication::processEvents();
+        QCoreApplication::processEvents();
+        return dialogs.texts();
+    }
+
     // A named control and the value to put in it: the text of an edit or a
     // memo, the item of a combo box (typed when it is editable), "Y" or "N"
     // for a check box.

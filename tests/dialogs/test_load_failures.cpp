@@ -2,6 +2,7 @@
 // none: each says so once, and an editor never saves a list it did not read.
 #include "FieldEditFixture.h"
 #include "ListDialogFixture.h"
+#include "LoadFailureNames.h"
 
 #include "controls/UnitDataGrid.h"
 #include "dialogs/FormDbTestDataEdit.h"
@@ -9,7 +10,6 @@
 #include "dialogs/FormSelectField.h"
 #include "dialogs/GridBatchEditor.h"
 #include "mainwindow/UnitOpenProject.h"
-#include "testservice/HostileReplies.h"
 
 #include <QCoreApplication>
 #include <QPushButton>
@@ -19,21 +19,8 @@ using testservice::Reply;
 
 namespace {
 
-using hostile::kFieldsUnloaded;
-using hostile::kListUnloaded;
-using hostile::kUnreachable;
-using Hostile = hostile::Case;
-
 class LoadFailureTest : public ListDialogTest {
 protected:
-    // What the user was told once every pending notice had its turn.
-    QStringList told()
-    {
-        QCoreApplication::processEvents();
-        QCoreApplication::processEvents();
-        return dialogs.texts();
-    }
-
     void script(const char* op, const Reply& reply)
     {
         service.script(Listener::Project, QByteArray("/tarnwick/") + op, reply);
@@ -231,12 +218,6 @@ namespace {
 
 class PickerLoadTest : public FieldEditTest {
 protected:
-    QStringList told()
-    {
-        QCoreApplication::processEvents();
-        QCoreApplication::processEvents();
-        return dialogs.texts();
-    }
     static QTreeWidgetItem* tableNode(QTreeWidget& tree, const QString& text)
     {
         for (QTreeWidgetItem* n : static_cast<TProjectTree&>(tree).allNodes())

@@ -2,12 +2,12 @@
 // download, under replies they cannot use or none: each failed load is told
 // once and shows nothing; opened again once the service answers, they load.
 #include "DocumentDialogFixture.h"
+#include "LoadFailureNames.h"
 
 #include "controls/UnitDataGrid.h"
 #include "dialogs/FormRichViewHistory.h"
 #include "dialogs/ImportFrame.h"
 #include "platform/RichDoc.h"
-#include "testservice/HostileReplies.h"
 
 #include <QComboBox>
 #include <QCoreApplication>
@@ -20,19 +20,8 @@ using testservice::Reply;
 
 namespace {
 
-using hostile::kFieldsUnloaded;
-using hostile::kListUnloaded;
-using hostile::kUnreachable;
-using Hostile = hostile::Case;
-
 class DocumentLoadFailureTest : public DocumentCloudTest {
 protected:
-    QStringList told()
-    {
-        QCoreApplication::processEvents();
-        QCoreApplication::processEvents();
-        return dialogs.texts();
-    }
     QDialog* openHeld(const char* cls, const std::vector<std::pair<const char*, QString>>& properties = {})
     {
         modal.then(hold());
