@@ -15,6 +15,7 @@ protected:
     static constexpr int kStaticRoot = treerules::DictionaryStaticRoot;
     static constexpr int kDynamicRoot = treerules::DictionaryDynamicRoot;
     // Pages of the main window.
+    static constexpr int kInterfacePage = 2;
     static constexpr int kDictionaryPage = 3;
     static constexpr int kErrorCodePage = 4;
     static constexpr int kPromptPage = 5;

@@ -125,6 +125,8 @@ TEST_F(LoadFailureTest, AGridEditorsListThatFailsSaysSoOnceAndLoadsWhenOpenedAga
         const char* list;
         const char* save;
         int rows;
+        // What else shows the editor's rows.
+        void (*show)(TFormMain&) = nullptr;
     } editors[] = {
         { "TFormDataDictionaryEdit", kDictionaryPage, 31, "DataDictionaryValueList",
             "DataDictionaryValueNewMuti", 2 },
@@ -132,6 +134,13 @@ TEST_F(LoadFailureTest, AGridEditorsListThatFailsSaysSoOnceAndLoadsWhenOpenedAga
             "DataDictionaryValueNewOther", 1 },
         { "TFormErrorCodeEdit", kErrorCodePage, 0, "ErrorCodeList", "ErrorCodeNewMuti", 3 },
         { "TFormPromptEdit", kPromptPage, 0, "PromptList", "PromptNewMuti", 2 },
+        { "TFormParamEdit", kInterfacePage, 0, "InterfacesDetailList", "InterfacesDetailNewMuti", 2,
+            [](TFormMain& w) {
+                // The login interface's POST parameters.
+                selectNode(w.TreeViewInterface, 201, false);
+                w.PageControlParam->setCurrentIndex(1);
+                w.loadGridInterfaces();
+            } },
     };
     for (const auto& ed : editors)
         for (const Hostile& h : hostile::replies()) {
@@ -139,6 +148,8 @@ TEST_F(LoadFailureTest, AGridEditorsListThatFailsSaysSoOnceAndLoadsWhenOpenedAga
             w.PageControl->setCurrentIndex(ed.page);
             if (ed.select)
                 selectDictionary(w, ed.select);
+            if (ed.show)
+                ed.show(w);
             told();
             dialogs.clear();
             script(ed.list, h.reply);
