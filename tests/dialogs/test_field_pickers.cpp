@@ -29,6 +29,24 @@ protected:
         return openEditor();
     }
 
+    // Closes `e`, turns to the shop project and opens the editor on its
+    // table 101; null when the project did not open.
+    TFormFieldEdit* editorInTheShopProject(TFormFieldEdit* e)
+    {
+        delete e;
+        dialog = nullptr;
+        modal.then(openProject(testservice::demo::kShopName));
+        window->findChild<QAction*>("N2")->trigger();
+        if (window->gProjectId != testservice::demo::kShopCode) {
+            ADD_FAILURE() << "the shop project did not open";
+            return nullptr;
+        }
+        window->selectPage(1);
+        window->initDb();
+        window->TreeViewDb->setSelected(node(*window, 101));
+        return openEditor();
+    }
+
     // Runs `drive` on the field picker the editor's "批量添加" opens.
     void batchAdd(TFormFieldEdit& e, std::function<void(TFormSelectField&)> drive)
     {
@@ -467,16 +485,7 @@ TEST_F(FieldPickerTest, TheKeptValuePickerRebuildsInAnotherProjectAndOnRefresh)
         EXPECT_EQ(v.TreeViewDb->topLevelItem(0)->child(1)->text(0), "订单 t_order");
         v.ButtonCancel->click();
     });
-    delete e;
-    dialog = nullptr;
-
-    modal.then(openProject(testservice::demo::kShopName));
-    window->findChild<QAction*>("N2")->trigger();
-    ASSERT_EQ(window->gProjectId, testservice::demo::kShopCode);
-    window->selectPage(1);
-    window->initDb();
-    window->TreeViewDb->setSelected(node(*window, 101));
-    e = openEditor();
+    e = editorInTheShopProject(e);
     ASSERT_NE(e, nullptr);
     // The cached dictionaries are still the first project's: fetched anew.
     const int fetches = sent("DataDictionaryList");
@@ -504,16 +513,7 @@ TEST_F(FieldPickerTest, InAnotherProjectAnUnreadableListOffersNoDictionaryOfTheP
         EXPECT_EQ(items(*v.ListView, 0), QStringList({ "sex", "orderstate", "userlist" }));
         v.ButtonCancel->click();
     });
-    delete e;
-    dialog = nullptr;
-
-    modal.then(openProject(testservice::demo::kShopName));
-    window->findChild<QAction*>("N2")->trigger();
-    ASSERT_EQ(window->gProjectId, testservice::demo::kShopCode);
-    window->selectPage(1);
-    window->initDb();
-    window->TreeViewDb->setSelected(node(*window, 101));
-    e = openEditor();
+    e = editorInTheShopProject(e);
     ASSERT_NE(e, nullptr);
     QCoreApplication::processEvents();
     dialogs.clear();
