@@ -180,10 +180,7 @@ TEST_F(SaveThenReloadTest, AfterAFailedReloadOfErrorCodesNoDeleteOrPropertyReach
     w.PageControl->setCurrentIndex(kErrorCodePage);
     ASSERT_EQ(w.gridErrorCode->Cells(0, 2), "42");
     messagesAfterTheAction();
-    Reply html;
-    html.body = "<html><body>busy</body></html>";
-    html.contentType = "text/html";
-    modal.then(typeAndSubmit(2, 2, "重复", "/tarnwick/ErrorCodeList", html));
+    modal.then(typeAndSubmit(2, 2, "重复", "/tarnwick/ErrorCodeList", hostile::htmlPage()));
     trigger(w, "NEditGridErrorCode");
     ASSERT_TRUE(closed());
     EXPECT_EQ(messagesAfterTheAction(), QStringList { kListUnloaded });
@@ -237,10 +234,7 @@ TEST_F(SaveThenReloadTest, AfterAFailedReloadOfParametersTheNextInterfaceTurnsTo
     ASSERT_EQ(w.PageControlParam->currentIndex(), 1);
     messagesAfterTheAction();
 
-    Reply html;
-    html.body = "<html><body><h1>502 Bad Gateway</h1></body></html>";
-    html.contentType = "text/html";
-    modal.then(typeAndSubmit(3, 1, "saved", "/tarnwick/InterfacesList", html));
+    modal.then(typeAndSubmit(3, 1, "saved", "/tarnwick/InterfacesList", hostile::htmlPage()));
     trigger(w, "NEditIteface");
     EXPECT_TRUE(closed());
     EXPECT_EQ(messagesAfterTheAction(), QStringList { kListUnloaded });

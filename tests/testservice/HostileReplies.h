@@ -31,20 +31,26 @@ struct Include {
     bool silence = false;
 };
 
+// A gateway's error page in place of the service's JSON.
+inline testservice::Reply htmlPage()
+{
+    testservice::Reply html;
+    html.body = "<html><body><h1>502 Bad Gateway</h1></body></html>";
+    html.contentType = "text/html";
+    return html;
+}
+
 // An error status, no JSON, a cut-off text and a connection closed without a
 // reply; with `more`, also the replies it names.
 inline std::vector<Case> replies(Include more = {})
 {
     using testservice::Reply;
-    Reply html;
-    html.body = "<html><body><h1>502 Bad Gateway</h1></body></html>";
-    html.contentType = "text/html";
     Reply empty;
     empty.body = "";
     Reply closed;
     closed.closeWithoutReply = true;
     std::vector<Case> cases {
-        { "html", html, kListUnloaded },
+        { "html", htmlPage(), kListUnloaded },
         { "empty", empty, kListUnloaded },
         { "truncated", Reply::json(R"({"code":"ok","data":[{"id":"1","co)"), kListUnloaded },
         { "500", Reply::json(R"({"code":"ok","data":[]})", 500), kListUnloaded },
