@@ -1274,17 +1274,47 @@ void editEntry(const QString& mainXml, const QString& id, const std::map<const c
 const QString kHandMadeModule = QStringLiteral("1515100001");
 const QString kHandMadeFunction = QStringLiteral("1515100004");
 
+// A library whose module and function, the demo's 销售单 (`orderId`), bear
+// the names of the fixture's hand-made pages 订单管理 and 客户 under it.
+QByteArray libraryNamedAsTheHandMadePages(const QByteArray& orderId)
+{
+    return "9001,App,1\r\n9002," + QStringLiteral("订单管理,2\r\n").toUtf8() + orderId
+        + QStringLiteral(",客户,3\r\n").toUtf8();
+}
+
+// The project's files and the hand-made pages' main.xml entries before a run.
+struct HandMadePages {
+    std::map<QString, QByteArray> files;
+    QStringList module, function;
+
+    explicit HandMadePages(const QString& project)
+        : files(filesOf(project))
+        , module(entryOf(project + QStringLiteral("/main.xml"), kHandMadeModule))
+        , function(entryOf(project + QStringLiteral("/main.xml"), kHandMadeFunction))
+    {
+    }
+
+    // The hand-made pages' files and entries are as they were.
+    void expectKept(const QString& project) const
+    {
+        for (const char* file : { "pages/page1515100001.xml", "pages/page1515100004.xml" })
+            EXPECT_EQ(
+                readAll(project + QLatin1Char('/') + QLatin1String(file)), files.at(QLatin1String(file)))
+                << file;
+        EXPECT_EQ(entryOf(project + QStringLiteral("/main.xml"), kHandMadeModule), module);
+        EXPECT_EQ(entryOf(project + QStringLiteral("/main.xml"), kHandMadeFunction), function);
+    }
+};
+
 } // namespace
 
 TEST_F(CreatePage, ARunOverPagesTheUserMadeUnderTheSameNamesLeavesThemAndFindsOnlyItsOwnAgain)
 {
     // The library's module and function bear the names of the fixture's
     // hand-made pages 订单管理 and 客户 under it.
-    const QByteArray library = "9001,App,1\r\n9002," + QStringLiteral("订单管理,2\r\n").toUtf8()
-        + demoId(QStringLiteral("销售单")) + QStringLiteral(",客户,3\r\n").toUtf8();
-    const std::map<QString, QByteArray> before = filesOf(project());
-    const QStringList handMade[]
-        = { entryOf(mainXml(), kHandMadeModule), entryOf(mainXml(), kHandMadeFunction) };
+    const QByteArray library = libraryNamedAsTheHandMadePages(demoId(QStringLiteral("销售单")));
+    const HandMadePages handMade(project());
+    const std::map<QString, QByteArray>& before = handMade.files;
     open(library);
     choose(QStringLiteral("订单管理"));
     run();
@@ -1295,12 +1325,7 @@ TEST_F(CreatePage, ARunOverPagesTheUserMadeUnderTheSameNamesLeavesThemAndFindsOn
         module + QStringLiteral(" 订单管理 0"), function + QStringLiteral(" 客户 ") + module };
     EXPECT_EQ(pageTree(mainXml()), tree);
     auto handMadeStays = [&] {
-        for (const char* file : { "pages/page1515100001.xml", "pages/page1515100004.xml" })
-            EXPECT_EQ(
-                readAll(project() + QLatin1Char('/') + QLatin1String(file)), before.at(QLatin1String(file)))
-                << file;
-        EXPECT_EQ(entryOf(mainXml(), kHandMadeModule), handMade[0]);
-        EXPECT_EQ(entryOf(mainXml(), kHandMadeFunction), handMade[1]);
+        handMade.expectKept(project());
         // The registry files keep the entries the run does not own byte for
         // byte: the run's own come after them.
         for (const char* file : { "main.xml", "process.xml" }) {
@@ -1348,11 +1373,8 @@ TEST_F(CreatePage, ARunOverPagesTheUserMadeUnderTheSameNamesLeavesThemAndFindsOn
 
 TEST_F(CreatePage, ARefusedFieldListLeavesThePagesTheUserMadeUnderTheSameNames)
 {
-    const QByteArray library = "9001,App,1\r\n9002," + QStringLiteral("订单管理,2\r\n").toUtf8()
-        + demoId(QStringLiteral("销售单")) + QStringLiteral(",客户,3\r\n").toUtf8();
-    const std::map<QString, QByteArray> before = filesOf(project());
-    const QStringList handMade[]
-        = { entryOf(mainXml(), kHandMadeModule), entryOf(mainXml(), kHandMadeFunction) };
+    const QByteArray library = libraryNamedAsTheHandMadePages(demoId(QStringLiteral("销售单")));
+    const HandMadePages handMade(project());
     Reply html;
     html.body = "<html><body><h1>502 Bad Gateway</h1></body></html>";
     html.contentType = "text/html";
@@ -1373,12 +1395,7 @@ TEST_F(CreatePage, ARefusedFieldListLeavesThePagesTheUserMadeUnderTheSameNames)
         service.scriptOnce(Listener::Project, "/tarnwick/FieldList", reply);
         run();
         EXPECT_EQ(dialogs.texts(), QStringList({ QStringLiteral("获取详情失败"), done() }));
-        for (const char* file : { "pages/page1515100001.xml", "pages/page1515100004.xml" })
-            EXPECT_EQ(
-                readAll(project() + QLatin1Char('/') + QLatin1String(file)), before.at(QLatin1String(file)))
-                << file;
-        EXPECT_EQ(entryOf(mainXml(), kHandMadeModule), handMade[0]);
-        EXPECT_EQ(entryOf(mainXml(), kHandMadeFunction), handMade[1]);
+        handMade.expectKept(project());
         // No page for 客户; the module's blank page is the run's own, once.
         EXPECT_EQ(pageTree(mainXml()).mid(3),
             QStringList({ QString::number(pageId(0)) + QStringLiteral(" 订单管理 0") }));
