@@ -61,11 +61,14 @@ QString Store::member(const nlohmann::ordered_json& object, const char* key)
 
 std::optional<nlohmann::ordered_json> Store::insertRows(const Params& p)
 {
-    const auto list
-        = nlohmann::ordered_json::parse(decode(param(p, "insertList")).toStdString(), nullptr, false);
-    if (list.is_discarded() || !list.is_object() || !list.contains("data") || !list["data"].is_array())
+    auto list = nlohmann::ordered_json::parse(decode(param(p, "insertList")).toStdString(), nullptr, false);
+    if (list.is_discarded() || !list.is_object())
         return std::nullopt;
-    return list["data"];
+    const auto data = list.find("data");
+    if (data == list.end() || !data->is_array())
+        return std::nullopt;
+    // Moved out, not copied: a list holds thousands of rows.
+    return std::move(*data);
 }
 
 Reply Store::reply(const nlohmann::ordered_json& body)

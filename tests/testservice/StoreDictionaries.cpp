@@ -130,14 +130,18 @@ std::optional<Reply> flatList(Store& store, StoreProject& project, const QString
         if (!rows)
             return Store::code("999");
         Json fresh = Json::array();
+        fresh.get_ref<Json::array_t&>().reserve(rows->size());
         for (const Json& r : *rows) {
-            Json row { { "id", s(store.newId()) }, { "code", s(rowText(r, "code")) } };
+            Json row = Json::object();
+            row.get_ref<Json::object_t&>().reserve(4);
+            row["id"] = s(store.newId());
+            row["code"] = s(rowText(r, "code"));
             if (prompt)
                 row["name"] = s(Store::encode(rowText(r, "name")));
             row["descs"] = s(Store::encode(rowText(r, "descs")));
-            fresh.push_back(row);
+            fresh.push_back(std::move(row));
         }
-        list = fresh;
+        list = std::move(fresh);
         return Store::code("ok");
     }
     const bool create = op.endsWith(QLatin1String("New"));
