@@ -803,9 +803,7 @@ void TFormCreatePage::addSeparatePage(
     // function's takes a fresh id.
     const QString name = sFunctionname + (edit ? kEditSuffix : kInfoSuffix);
     const QString key = separateKey(edit, parentId);
-    int id = ownPage(key);
-    if (id == 0)
-        id = takenIds == 0 ? separatePageId(key, edit ? gNewId_add : gNewId_info) : newId(*this);
+    const int id = takenIds == 0 ? separatePageId(key, edit ? gNewId_add : gNewId_info) : pageIdFor(key);
     ++takenIds;
     const QString prefix = edit ? QStringLiteral("pageform") : QStringLiteral("pageinfo");
     makePage(id, name, parentId, key);

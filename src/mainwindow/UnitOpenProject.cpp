@@ -3,7 +3,6 @@
 #include "mainwindow/AddressRules.h"
 #include "mainwindow/ProjectListRules.h"
 #include "mainwindow/main.h"
-#include "platform/Dialogs.h"
 #include "service/JsonText.h"
 #include "service/LoadFailure.h"
 #include "service/UnitFunction.h"
@@ -98,7 +97,7 @@ void TFormOpenProject::loadData()
         // window tells; a reply that cannot be read is told here. The rows
         // shown before stay.
         if (!watch.unanswered())
-            Dialogs::warning(loadfailure::kListUnloaded);
+            watch.tell();
         if (ListView->topLevelItemCount() > 0)
             return;
     }
