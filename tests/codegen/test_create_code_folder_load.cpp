@@ -9,6 +9,8 @@
 
 namespace {
 
+using namespace codegentest;
+
 TEST_F(CreateCodeTest, AFolderListThatCannotBeReadIsToldOnceAndTheNextOpeningListsIt)
 {
     openDemoProject();
