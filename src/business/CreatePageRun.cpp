@@ -25,6 +25,8 @@
 #include <QTreeWidget>
 
 #include <algorithm>
+#include <initializer_list>
+#include <optional>
 
 namespace {
 
@@ -37,6 +39,7 @@ const QString kNewPage = QStringLiteral("新页面");
 const QString kEditSuffix = QStringLiteral("（编辑）");
 const QString kInfoSuffix = QStringLiteral("（详情）");
 const QString kAuto = QStringLiteral("自动");
+const QString kNothingMade = QStringLiteral("没有生成任何页面，原有文件未改动。");
 
 // Copies `from` to `to`, replacing `to` as a whole or leaving it untouched.
 bool copyReplacing(const QString& from, const QString& to)
@@ -214,6 +217,7 @@ void TFormCreatePage::createPageAll()
         check(pagexml::load(XMLDocument, gMainXml, &why)
                 && pagexml::load(XMLDocumentProcess, gProcessXml, &why),
             why);
+        m_mainBefore.reset(XMLDocument);
         m_record.reset();
         const QString record = gTargetPath + recordFileName();
         if (QFileInfo::exists(record))
@@ -221,6 +225,8 @@ void TFormCreatePage::createPageAll()
 
         gPageNum = 0;
         gPageNumCreate = 0;
+        m_notMade.clear();
+        m_moduleFields.clear();
         if (RadioButtonOne->isChecked()) {
             for (int i = 0; i < treeview->topLevelItemCount(); ++i) {
                 QTreeWidgetItem* application = treeview->topLevelItem(i);
@@ -234,8 +240,12 @@ void TFormCreatePage::createPageAll()
             for (int i = 0; i < ListView->topLevelItemCount(); ++i)
                 createPage_more(i);
         }
+        // Every page wanted its fields and none could be read: the project
+        // stays as it is, its menu included.
+        check(m_notMade.isEmpty() || strListCreateXml.size() > 1, kNothingMade);
         setProgress(95);
         createXmlMenu();
+        keepDatesOfUnchangedPages();
         saveRecord();
     } catch (const RunStop& stop) {
         XMLDocumentPage = &pageDocument;
@@ -248,8 +258,14 @@ void TFormCreatePage::createPageAll()
         return;
     }
     setProgress(100);
-    // The window closes; the user learns where the pages went.
-    Shell::tellFolder(gTargetPath);
+    // The window closes; the user learns where the pages went, and which
+    // were not made.
+    if (m_notMade.isEmpty())
+        Shell::tellFolder(gTargetPath);
+    else
+        Dialogs::information(QStringLiteral("以下页面未生成：") + m_notMade.join(QStringLiteral("、"))
+            + QStringLiteral("\n其余文件已生成到：\n")
+            + QDir::toNativeSeparators(QDir::fromNativeSeparators(gTargetPath)));
     setRunning(false);
     close();
 }
@@ -392,6 +408,17 @@ void TFormCreatePage::createPage_one(QTreeWidgetItem* node, int pareantId)
     const int level = nodeLevel(node);
     int id = 0;
     if (level == 1) {
+        // A module's page holds its functions' pages: when none of them can
+        // be made, the module gets no page either, and one made before stays
+        // as it is.
+        if (!readModuleFields(node)) {
+            for (int i = 0; i < node->childCount(); ++i) {
+                m_notMade << node->child(i)->text(0);
+                ++gPageNumCreate;
+                setProgress(runProgress(gPageNumCreate, gPageNum));
+            }
+            return;
+        }
         id = createPageXml_one(node, 0, -1, QStringLiteral("blank"));
         strListMenu.push_back({ 1, node->text(0), id, nodeId(node) });
     } else if (level == 2) {
@@ -417,7 +444,10 @@ void TFormCreatePage::createPage_more(int index)
     const int Id2 = ids && !name2.isEmpty() ? ids->text(1).toInt() : 0;
     // The combined page is reached from the menu like any generated page.
     const int id = createPageXml_more(Id, Id2, name, name2);
-    strListMenu.push_back({ 2, name, id });
+    if (id != 0)
+        strListMenu.push_back({ 2, registeredName(id), id });
+    else
+        m_notMade << (name2.isEmpty() ? name : name + QLatin1Char('+') + name2);
     ++gPageNumCreate;
     setProgress(runProgress(gPageNumCreate, gPageNum));
 }
@@ -562,6 +592,57 @@ void TFormCreatePage::saveRecord()
     check(pagexml::save(m_record, gCodePath + recordFileName(), &why), why);
 }
 
+namespace {
+
+pugi::xml_node entryOfFile(const pugi::xml_document& main, const QString& fileName)
+{
+    const std::string wanted = fileName.toStdString();
+    for (pugi::xml_node t = main.document_element().child("treeView").child("tree"); t;
+         t = t.next_sibling("tree"))
+        if (wanted == t.child("fliename").child_value())
+            return t;
+    return {};
+}
+
+// The bytes of `path`; none when it cannot be read.
+std::optional<QByteArray> contentOf(const QString& path)
+{
+    QFile f(path);
+    if (!f.open(QIODevice::ReadOnly))
+        return std::nullopt;
+    return f.readAll();
+}
+
+} // namespace
+
+// A page the run wrote again as it was (the same bytes under the same entry)
+// keeps the time of its last change: the page designer tells changed pages
+// by it.
+void TFormCreatePage::keepDatesOfUnchangedPages()
+{
+    bool kept = false;
+    for (const QString& file : strListCreateXml) {
+        const pugi::xml_node was = entryOfFile(m_mainBefore, file);
+        const pugi::xml_node now = entryOfFile(XMLDocument, file);
+        if (!was || !now || !was.child("update"))
+            continue;
+        bool same = true;
+        for (const char* tag : { "id", "name", "pareantId", "fliename", "htmlfile" })
+            same = same && pagexml::text(was.child(tag)) == pagexml::text(now.child(tag));
+        if (!same)
+            continue;
+        const std::optional<QByteArray> before = contentOf(gTargetPath + QStringLiteral("pages/") + file);
+        if (!before || before != contentOf(gCodePath + file))
+            continue;
+        pagexml::setText(pagexml::child(now, "update"), pagexml::text(was.child("update")));
+        kept = true;
+    }
+    QString why;
+    if (kept)
+        check(pagexml::saveRegistry(XMLDocument, gMainXml, &why),
+            QStringLiteral("无法保存页面目录") + gMainXml + QStringLiteral("：") + why);
+}
+
 int TFormCreatePage::pageIdFor(const QString& key)
 {
     const int id = ownPage(key);
@@ -590,16 +671,51 @@ QString TFormCreatePage::separateKey(bool edit, int ownerId) const
         .arg(m_functionId);
 }
 
-bool TFormCreatePage::fetchFields(int functionId)
+std::optional<JsonRef> TFormCreatePage::fetchFields(int functionId)
 {
-    if (formHttp().FieldList(QString::number(functionId), QString(), workspace().gJsonField)
-        != QLatin1String("ok")) {
+    JsonRef fields;
+    if (formHttp().FieldList(QString::number(functionId), QString(), fields) != QLatin1String("ok")) {
         Dialogs::message(QStringLiteral("获取详情失败"));
-        return false;
+        return std::nullopt;
     }
-    workspace().gFunctionType
-        = workspace().gJsonField ? jsonText(*workspace().gJsonField, "type") : QString();
-    return true;
+    return fields;
+}
+
+void TFormCreatePage::useFields(const JsonRef& fields)
+{
+    workspace().gJsonField = fields;
+    workspace().gFunctionType = fields ? jsonText(*fields, "type") : QString();
+}
+
+bool TFormCreatePage::readModuleFields(const QTreeWidgetItem* module)
+{
+    m_moduleFields.clear();
+    bool any = module->childCount() == 0;
+    for (int i = 0; i < module->childCount(); ++i) {
+        const QTreeWidgetItem* function = module->child(i);
+        const std::optional<JsonRef> fields = fetchFields(nodeId(function));
+        any = any || fields.has_value();
+        m_moduleFields.emplace_back(function, fields);
+    }
+    return any;
+}
+
+std::optional<JsonRef> TFormCreatePage::fieldsOf(const QTreeWidgetItem* function, int functionId)
+{
+    for (const auto& [node, fields] : m_moduleFields)
+        if (node == function)
+            return fields;
+    return fetchFields(functionId);
+}
+
+QString TFormCreatePage::registeredName(int id) const
+{
+    const std::string wanted = std::to_string(id);
+    for (pugi::xml_node t = XMLDocument.document_element().child("treeView").child("tree"); t;
+         t = t.next_sibling("tree"))
+        if (wanted == t.child("id").child_value())
+            return pagexml::text(t.child("name"));
+    return QString();
 }
 
 // Makes the page file from the model's template and loads it into
@@ -618,9 +734,16 @@ int TFormCreatePage::createPageXml_one(
     QTreeWidgetItem* node, int parentId, int functionid, const QString& sign)
 {
     const bool blank = sign == QLatin1String("blank");
-    // No page, entry or menu item for a function whose fields cannot be read.
-    if (!blank && !fetchFields(functionid))
-        return 0;
+    if (!blank) {
+        // No page, entry or menu item for a function whose fields cannot be
+        // read: a page made for it before stays as it was.
+        const std::optional<JsonRef> fields = fieldsOf(node, functionid);
+        if (!fields) {
+            m_notMade << node->text(0);
+            return 0;
+        }
+        useFields(*fields);
+    }
     const QString key = blank ? moduleKey(nodeId(node)) : functionKey(nodeId(node));
     const int id = pageIdFor(key);
     m_editPages = m_infoPages = 0;
@@ -667,6 +790,14 @@ int applicationOf(const QTreeWidget* tree, int id)
 
 int TFormCreatePage::createPageXml_more(int Id, int Id2, const QString& name, const QString& name2)
 {
+    const std::pair<int, QString> functions[] = { { Id, name }, { Id2, name2 } };
+    // The page is made only with every function's content: the fields of
+    // both are read before anything of it is written, and a page made for
+    // them before stays as it was when one cannot be.
+    std::optional<JsonRef> fields[2];
+    for (int k = 0; k < 2; ++k)
+        if (!functions[k].second.isEmpty() && !(fields[k] = fetchFields(functions[k].first)))
+            return 0;
     // A combined page is the same page only for the same set of functions.
     QList<int> functionIds { Id };
     if (!name2.isEmpty())
@@ -674,19 +805,22 @@ int TFormCreatePage::createPageXml_more(int Id, int Id2, const QString& name, co
     const QString key = combinedKey(functionIds);
     const int id = pageIdFor(key);
     m_editPages = m_infoPages = 0;
-    makePage(id, name, 0, key);
+    // Found again, it keeps the name it has, whichever of its functions
+    // comes first this time.
+    const QString registered = registeredName(id);
+    makePage(id, registered.isEmpty() ? name : registered, 0, key);
     m_functionId = Id;
     gNewId_add = separatePageId(separateKey(true, id), id + 1);
     gNewId_info = separatePageId(separateKey(false, id), id + 2);
     loadTemplatePage(id);
     const QString parentName = QStringLiteral("管理");
-    const std::pair<int, QString> functions[] = { { Id, name }, { Id2, name2 } };
     for (int k = 0; k < 2; ++k) {
         getSetupValue(k == 0 ? QString() : QStringLiteral("2"));
         applyCustomColumns();
         const auto& [functionId, functionName] = functions[k];
-        if (functionName.isEmpty() || !fetchFields(functionId))
+        if (functionName.isEmpty())
             continue;
+        useFields(*fields[k]);
         gCurrentApplicationId = applicationOf(TreeViewLeft, functionId);
         m_functionId = functionId;
         addPageConnent(id, functionName, parentName);

@@ -398,7 +398,11 @@ TEST_F(CreatePage, RefusedFieldListCostsOnePage)
     choose(QStringLiteral("F2"));
     service.scriptOnce(Listener::Project, "/tarnwick/FieldList", Reply::json(R"({"code":"999"})"));
     const QList<int> progress = run();
-    EXPECT_EQ(dialogs.texts(), QStringList({ QStringLiteral("获取详情失败"), done() }));
+    // The run names the page it did not make.
+    EXPECT_EQ(dialogs.texts(),
+        QStringList({ QStringLiteral("获取详情失败"),
+            QStringLiteral("以下页面未生成：F1\n其余文件已生成到：\n")
+                + QDir::toNativeSeparators(project() + QLatin1Char('/')) }));
     EXPECT_EQ(progress, QList<int>({ 0, 40, 80, 95, 100 }));
     // The module and the second function only.
     const QStringList tree = pageTree(mainXml());
@@ -1081,11 +1085,12 @@ TEST_F(CreatePage, ARefusedFieldListLeavesThePagesTheUserMadeUnderTheSameNames)
         choose(QStringLiteral("订单管理"));
         service.scriptOnce(Listener::Project, "/tarnwick/FieldList", reply);
         run();
-        EXPECT_EQ(dialogs.texts(), QStringList({ QStringLiteral("获取详情失败"), done() }));
+        EXPECT_EQ(dialogs.texts(),
+            QStringList(
+                { QStringLiteral("获取详情失败"), QStringLiteral("没有生成任何页面，原有文件未改动。") }));
         handMade.expectKept(project());
-        // No page for 客户; the module's blank page is the run's own, once.
-        EXPECT_EQ(pageTree(mainXml()).mid(3),
-            QStringList({ QString::number(pageId(0)) + QStringLiteral(" 订单管理 0") }));
+        // No page for 客户, nor for the module that would hold it alone.
+        EXPECT_EQ(pageTree(mainXml()).mid(3), QStringList());
     }
 }
 
