@@ -92,9 +92,11 @@ void TFormCreatePage::setProgress(int value)
 void TFormCreatePage::setRunning(bool running)
 {
     m_running = running;
-    ButtonOk->setEnabled(!running);
-    ButtonCancel->setEnabled(!running);
-    PageControl->setEnabled(!running);
+    // Everything the user could press waits for the run, up to the message
+    // that ends it.
+    for (QWidget* control : std::initializer_list<QWidget*> {
+             ButtonOk, ButtonApplcation, ButtonCancel, CheckBoxCreateInterface, PageControl })
+        control->setEnabled(!running);
 }
 
 void TFormCreatePage::takeOptions()

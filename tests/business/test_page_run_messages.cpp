@@ -2,6 +2,9 @@
 // while it does.
 #include "CreatePageFixture.h"
 
+#include <QCheckBox>
+#include <QPushButton>
+
 namespace createpagetest {
 
 TEST_F(CreatePage, AnUnreadableRecordIsToldWithTheLineAndWhatIsWrongThere)
@@ -38,6 +41,53 @@ TEST_F(CreatePage, AnUnreadableRecordIsToldWithTheLineAndWhatIsWrongThere)
                 { QStringLiteral("页面生成记录无法读取：") + record + QStringLiteral("：") + c.wrong }));
         EXPECT_TRUE(form->isVisible());
     }
+}
+
+TEST_F(CreatePage, EveryControlIsGreyedWhileTheRunGoesOnUpToTheMessageThatEndsIt)
+{
+    // Each control as "1" when the user could press it, "0" when greyed.
+    auto controls = [this] {
+        QString out;
+        for (const QWidget* w :
+            std::initializer_list<const QWidget*> { form->ButtonOk, form->ButtonApplcation,
+                form->ButtonCancel, form->CheckBoxCreateInterface, form->PageControl })
+            out += w->isEnabled() ? QLatin1Char('1') : QLatin1Char('0');
+        return out;
+    };
+    QStringList seen;
+    dialogs.onCall = [&](const DialogCall& call) {
+        seen << call.text.section(QLatin1Char('\n'), 0, 0) + ' ' + controls();
+    };
+    const QString record = project() + QLatin1Char('/') + TFormCreatePage::recordFileName();
+
+    // A run that cannot read the function's fields: it makes nothing, and
+    // the window is the user's again.
+    open(twoModules());
+    choose(QStringLiteral("F1"));
+    service.scriptOnce(Listener::Project, "/tarnwick/FieldList", Reply::json(R"({"code":"999"})"));
+    run();
+    EXPECT_EQ(seen,
+        QStringList({ QStringLiteral("获取详情失败 00000"),
+            QStringLiteral("没有生成任何页面，原有文件未改动。 00000") }));
+    EXPECT_EQ(controls(), QStringLiteral("11111"));
+
+    // A run that goes through.
+    seen.clear();
+    run();
+    EXPECT_EQ(seen, QStringList({ QStringLiteral("文件已生成到： 00000") }));
+
+    // A run stopped before it writes.
+    seen.clear();
+    QFile f(record);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    f.close();
+    open(twoModules());
+    choose(QStringLiteral("F1"));
+    run();
+    EXPECT_EQ(seen,
+        QStringList(
+            { QStringLiteral("页面生成记录无法读取：") + record + QStringLiteral("：文件是空的 00000") }));
+    EXPECT_EQ(controls(), QStringLiteral("11111"));
 }
 
 } // namespace createpagetest
