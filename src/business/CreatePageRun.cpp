@@ -52,10 +52,22 @@ bool copyReplacing(const QString& from, const QString& to)
     return out.open(QIODevice::WriteOnly) && out.write(bytes) == bytes.size() && out.commit();
 }
 
+[[noreturn]] void stop(const QString& why)
+{
+    throw RunStop { why };
+}
+
 void check(bool ok, const QString& why)
 {
     if (!ok)
-        throw RunStop { why };
+        stop(why);
+}
+
+// A template that is there but cannot be read as a page: the user learns
+// which file and where it is wrong.
+QString unreadableTemplate(const QString& file, const QString& why)
+{
+    return QStringLiteral("无法读取模板文件") + file + QStringLiteral("：") + why;
 }
 
 int columnsOf(const QString& text, int modelValue)
@@ -216,14 +228,15 @@ void TFormCreatePage::createPageAll()
             check(copyReplacing(gTargetPath + name, gCodePath + name),
                 QStringLiteral("无法写入工作文件") + gCodePath + name);
         QString why;
-        check(pagexml::load(XMLDocument, gMainXml, &why)
-                && pagexml::load(XMLDocumentProcess, gProcessXml, &why),
-            why);
+        for (const auto& [doc, file] : { std::pair { &XMLDocument, QStringLiteral("main.xml") },
+                 std::pair { &XMLDocumentProcess, QStringLiteral("process.xml") } })
+            if (!pagexml::load(*doc, gCodePath + file, &why))
+                stop(QStringLiteral("无法读取") + gTargetPath + file + QStringLiteral("：") + why);
         m_mainBefore.reset(XMLDocument);
         m_record.reset();
         const QString record = gTargetPath + recordFileName();
-        if (QFileInfo::exists(record))
-            check(pagexml::load(m_record, record, &why), why);
+        if (QFileInfo::exists(record) && !pagexml::load(m_record, record, &why))
+            stop(QStringLiteral("页面生成记录无法读取：") + record + QStringLiteral("：") + why);
 
         gPageNum = 0;
         gPageNumCreate = 0;
@@ -658,9 +671,8 @@ void TFormCreatePage::keepDatesOfUnchangedPages()
         kept = true;
     }
     QString why;
-    if (kept)
-        check(pagexml::saveRegistry(XMLDocument, gMainXml, &why),
-            QStringLiteral("无法保存页面目录") + gMainXml + QStringLiteral("：") + why);
+    if (kept && !pagexml::saveRegistry(XMLDocument, gMainXml, &why))
+        stop(QStringLiteral("无法保存页面目录") + gMainXml + QStringLiteral("：") + why);
 }
 
 int TFormCreatePage::pageIdFor(const QString& key)
@@ -747,7 +759,8 @@ void TFormCreatePage::loadTemplatePage(int id)
     check(CopyPageFile(gModelPath + gXmlFile, file, gXmlFileNoFix, QStringLiteral("page%1").arg(id), &why),
         why);
     XMLDocumentPage = &pageDocument;
-    check(pageDocument.load(file, &why), why);
+    if (!pageDocument.load(file, &why))
+        stop(unreadableTemplate(gModelPath + gXmlFile, why));
 }
 
 int TFormCreatePage::createPageXml_one(
@@ -967,7 +980,8 @@ void TFormCreatePage::addSeparatePage(
               QStringLiteral("page%1").arg(id), &why),
         why);
     PageDocument own;
-    check(own.load(file, &why), why);
+    if (!own.load(file, &why))
+        stop(unreadableTemplate(gModelPublic + prefix + QStringLiteral(".xml"), why));
 
     SavedSettings restore(*this);
     gFilterDelete.clear();
@@ -1171,8 +1185,11 @@ pugi::xml_node TFormCreatePage::openMenuPage(PageDocument& original)
     check(copyReplacing(own ? projectMenuFile() : menuTemplate, gMenuXml),
         QStringLiteral("无法写入页面文件") + gMenuXml);
     QString why;
-    check(XMLDocumentMenu.load(gMenuXml, &why), why);
-    check(original.load(menuTemplate, &why), why);
+    if (!XMLDocumentMenu.load(gMenuXml, &why))
+        stop(own ? QStringLiteral("首页菜单页面无法读取：") + projectMenuFile() + QStringLiteral("：") + why
+                 : unreadableTemplate(menuTemplate, why));
+    if (!original.load(menuTemplate, &why))
+        stop(unreadableTemplate(menuTemplate, why));
     if (own && !XMLDocumentMenu.findByName(kMenuName))
         original.forEachComponent([this](pugi::xml_node c) {
             const QString name = QString::fromUtf8(c.name());

@@ -70,13 +70,27 @@ bool loadText(pugi::xml_document& doc, const QByteArray& text, QString* error)
     return false;
 }
 
+QString readFault(const QFile& file)
+{
+    return file.exists() ? QStringLiteral("无法打开文件") : QStringLiteral("文件不存在");
+}
+
+QString writeFault(const QFileDevice& file)
+{
+    switch (file.error()) {
+    case QFileDevice::PermissionsError: return QStringLiteral("没有写入权限");
+    case QFileDevice::ResourceError: return QStringLiteral("磁盘空间不足");
+    default: return QStringLiteral("无法写入文件");
+    }
+}
+
 bool load(pugi::xml_document& doc, const QString& path, QString* error)
 {
     QFile f(path);
     if (!f.open(QIODevice::ReadOnly)) {
         doc.reset();
         if (error)
-            *error = f.exists() ? QStringLiteral("无法打开文件") : QStringLiteral("文件不存在");
+            *error = readFault(f);
         return false;
     }
     return loadText(doc, f.readAll(), error);
@@ -96,9 +110,7 @@ bool saveAs(const QByteArray& text, const QString& path, QString* error)
     QSaveFile f(path);
     if (!f.open(QIODevice::WriteOnly) || f.write(text) < 0 || !f.commit()) {
         if (error)
-            *error = f.error() == QFileDevice::PermissionsError ? QStringLiteral("没有写入权限")
-                : f.error() == QFileDevice::ResourceError       ? QStringLiteral("磁盘空间不足")
-                                                                : QStringLiteral("无法写入文件");
+            *error = writeFault(f);
         return false;
     }
     return true;

@@ -43,6 +43,60 @@ TEST_F(CreatePage, AnUnreadableRecordIsToldWithTheLineAndWhatIsWrongThere)
     }
 }
 
+TEST_F(CreatePage, ATemplateThatCannotBeReadIsNamedWithTheLineAndWhatIsWrongThere)
+{
+    // The model's page, a separate edit page's and the menu page's.
+    const char* const templates[] = { "list/pagelist.xml", "public/pageform.xml", "public/page6666.xml" };
+    const std::map<QString, QByteArray> before = filesOf(project());
+    for (const char* name : templates) {
+        SCOPED_TRACE(name);
+        const QString file = dir.path() + QStringLiteral("/createpage/models/") + QLatin1String(name);
+        const QByteArray good = readAll(file);
+        QFile f(file);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        f.write("<page>\n\t<x a=1/>\n</page>\n");
+        f.close();
+        open(twoModules());
+        choose(QStringLiteral("F1"));
+        setOpenModes(QStringLiteral("新页面"), QStringLiteral("自动"));
+        dialogs.clear();
+        run();
+        EXPECT_EQ(dialogs.texts(),
+            QStringList(
+                { QStringLiteral("无法读取模板文件") + file + QStringLiteral("：第2行：属性格式错误") }));
+        EXPECT_TRUE(form->isVisible());
+        EXPECT_TRUE(filesOf(project()) == before);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        f.write(good);
+        f.close();
+    }
+}
+
+TEST_F(CreatePage, APageTreeThatCannotBeSavedAfterThePagesAreMadeIsToldWithWhy)
+{
+    open(twoModules());
+    choose(QStringLiteral("M1"));
+    run();
+    ASSERT_EQ(dialogs.texts(), QStringList({ done() }));
+    const std::map<QString, QByteArray> before = filesOf(project());
+
+    // The same pages again, the bytes they had; the work copy of the page
+    // tree is taken away before the run keeps their times.
+    const QString work = dir.path() + QStringLiteral("/createpage/page/main.xml");
+    open(twoModules());
+    choose(QStringLiteral("M1"));
+    const auto watch = QObject::connect(form->ProgressBar, &QProgressBar::valueChanged, [&work](int v) {
+        if (v == 95 && QFile::remove(work))
+            QDir().mkpath(work);
+    });
+    dialogs.clear();
+    run();
+    QObject::disconnect(watch);
+    EXPECT_EQ(dialogs.texts(),
+        QStringList({ QStringLiteral("无法保存页面目录") + work + QStringLiteral("：无法写入文件") }));
+    EXPECT_TRUE(filesOf(project()) == before);
+}
+
 TEST_F(CreatePage, EveryControlIsGreyedWhileTheRunGoesOnUpToTheMessageThatEndsIt)
 {
     // Each control as "1" when the user could press it, "0" when greyed.
