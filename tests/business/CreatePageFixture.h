@@ -175,6 +175,26 @@ protected:
         QObject::disconnect(watch);
         return seen;
     }
+    // Multiple mode: one page combining `first` and `second` on the
+    // master-detail model, made by a run that goes through.
+    void runPair(const char* first, const char* second)
+    {
+        dialogs.clear();
+        open(twoModules());
+        form->RadioButtonMore->click();
+        choose(QLatin1String(first));
+        choose(QLatin1String(second));
+        form->ComboBoxPageModel->setCurrentText(QStringLiteral("主从表"));
+        form->ComboBoxPageModelClick();
+        run();
+        EXPECT_EQ(dialogs.texts(), QStringList({ done() })) << first << '+' << second;
+    }
+    // The fixture's page project again, as no run has touched it.
+    void freshProject()
+    {
+        ASSERT_TRUE(QDir(project()).removeRecursively());
+        copyTree(testsupport::dataDir() + QStringLiteral("/pageproject"), project());
+    }
     void setOpenModes(const QString& edit, const QString& info)
     {
         form->CheckBoxCustom->click();

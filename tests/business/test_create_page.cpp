@@ -1096,17 +1096,6 @@ TEST_F(CreatePage, ARefusedFieldListLeavesThePagesTheUserMadeUnderTheSameNames)
 
 TEST_F(CreatePage, ACombinedPageIsReplacedOnlyByARunOfTheSameFunctions)
 {
-    auto runPair = [this](const char* first, const char* second) {
-        dialogs.clear();
-        open(twoModules());
-        form->RadioButtonMore->click();
-        choose(QLatin1String(first));
-        choose(QLatin1String(second));
-        form->ComboBoxPageModel->setCurrentText(QStringLiteral("主从表"));
-        form->ComboBoxPageModelClick();
-        run();
-        EXPECT_EQ(dialogs.texts(), QStringList({ done() })) << first << '+' << second;
-    };
     // 销售单 with 盘点; the user then edits the page in the page designer.
     runPair("F1", "F2");
     const QString first = QString::number(pageId(0));

@@ -72,18 +72,6 @@ protected:
         run();
         EXPECT_EQ(dialogs.texts(), QStringList({ done() })) << name;
     }
-    void runPair(const char* first, const char* second)
-    {
-        dialogs.clear();
-        open(twoModules());
-        form->RadioButtonMore->click();
-        choose(QLatin1String(first));
-        choose(QLatin1String(second));
-        form->ComboBoxPageModel->setCurrentText(QStringLiteral("主从表"));
-        form->ComboBoxPageModelClick();
-        run();
-        EXPECT_EQ(dialogs.texts(), QStringList({ done() })) << first << '+' << second;
-    }
 };
 
 } // namespace
@@ -126,8 +114,7 @@ TEST_F(ArrangedMenu, TheNextRunKeepsWhatTheUserArrangedAndRestoresOnlyWhatIsGone
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
-        ASSERT_TRUE(QDir(project()).removeRecursively());
-        copyTree(testsupport::dataDir() + QStringLiteral("/pageproject"), project());
+        freshProject();
         runChoice("M1");
         ASSERT_EQ(menuItems(page(6666)),
             QStringList(

@@ -63,11 +63,14 @@ protected:
     // Ten minutes later than the run before, so that any entry the next run
     // writes shows it.
     void later() { clock.local = clock.local.addSecs(600); }
-    // The fixture's page project again, as no run has touched it.
-    void freshProject()
+    // The first run of `choice` into a fresh project, which goes through.
+    bool firstRun(const Choice& choice)
     {
-        ASSERT_TRUE(QDir(project()).removeRecursively());
-        copyTree(testsupport::dataDir() + QStringLiteral("/pageproject"), project());
+        freshProject();
+        dialogs.clear();
+        choose(choice);
+        run();
+        return dialogs.texts() == QStringList({ done() });
     }
     // The id of the first page of the page tree called `name`.
     QString idOf(const QString& name)
@@ -94,11 +97,7 @@ TEST_F(UnreadFields, ARunThatCanReadNoFieldListWritesNothingAndSaysSo)
     };
     for (const auto& [choice, reads] : cases) {
         SCOPED_TRACE(choice.what);
-        freshProject();
-        dialogs.clear();
-        choose(choice);
-        run();
-        ASSERT_EQ(dialogs.texts(), QStringList({ done() }));
+        ASSERT_TRUE(firstRun(choice)) << dialogs.texts().join('|').toStdString();
         // The user works on the page the run made.
         retitle(idOf(QStringLiteral("F1")), QStringLiteral("我的页面"));
         const std::map<QString, QByteArray> before = filesOf(project());
@@ -141,11 +140,7 @@ TEST_F(UnreadFields, APageWhoseFieldsCannotBeReadStaysAsItWasAndTheRunSaysItWasN
     };
     for (const auto& [choice, notMade, made] : cases) {
         SCOPED_TRACE(choice.what);
-        freshProject();
-        dialogs.clear();
-        choose(choice);
-        run();
-        ASSERT_EQ(dialogs.texts(), QStringList({ done() }));
+        ASSERT_TRUE(firstRun(choice)) << dialogs.texts().join('|').toStdString();
         // The user works on both pages.
         const QString kept = idOf(QStringLiteral("F1")), remade = idOf(QLatin1String(made));
         const QString keptFile = QStringLiteral("pages/page%1.xml").arg(kept);
