@@ -25,6 +25,8 @@
 #include <QTreeWidget>
 
 #include <algorithm>
+#include <initializer_list>
+#include <optional>
 
 namespace {
 
@@ -37,6 +39,7 @@ const QString kNewPage = QStringLiteral("新页面");
 const QString kEditSuffix = QStringLiteral("（编辑）");
 const QString kInfoSuffix = QStringLiteral("（详情）");
 const QString kAuto = QStringLiteral("自动");
+const QString kNothingMade = QStringLiteral("没有生成任何页面，原有文件未改动。");
 
 // Copies `from` to `to`, replacing `to` as a whole or leaving it untouched.
 bool copyReplacing(const QString& from, const QString& to)
@@ -49,10 +52,22 @@ bool copyReplacing(const QString& from, const QString& to)
     return out.open(QIODevice::WriteOnly) && out.write(bytes) == bytes.size() && out.commit();
 }
 
+[[noreturn]] void stop(const QString& why)
+{
+    throw RunStop { why };
+}
+
 void check(bool ok, const QString& why)
 {
     if (!ok)
-        throw RunStop { why };
+        stop(why);
+}
+
+// A template that is there but cannot be read as a page: the user learns
+// which file and where it is wrong.
+QString unreadableTemplate(const QString& file, const QString& why)
+{
+    return QStringLiteral("无法读取模板文件") + file + QStringLiteral("：") + why;
 }
 
 int columnsOf(const QString& text, int modelValue)
@@ -89,9 +104,11 @@ void TFormCreatePage::setProgress(int value)
 void TFormCreatePage::setRunning(bool running)
 {
     m_running = running;
-    ButtonOk->setEnabled(!running);
-    ButtonCancel->setEnabled(!running);
-    PageControl->setEnabled(!running);
+    // Everything the user could press waits for the run, up to the message
+    // that ends it.
+    for (QWidget* control : std::initializer_list<QWidget*> {
+             ButtonOk, ButtonApplcation, ButtonCancel, CheckBoxCreateInterface, PageControl })
+        control->setEnabled(!running);
 }
 
 void TFormCreatePage::takeOptions()
@@ -211,16 +228,20 @@ void TFormCreatePage::createPageAll()
             check(copyReplacing(gTargetPath + name, gCodePath + name),
                 QStringLiteral("无法写入工作文件") + gCodePath + name);
         QString why;
-        check(pagexml::load(XMLDocument, gMainXml, &why)
-                && pagexml::load(XMLDocumentProcess, gProcessXml, &why),
-            why);
+        for (const auto& [doc, file] : { std::pair { &XMLDocument, QStringLiteral("main.xml") },
+                 std::pair { &XMLDocumentProcess, QStringLiteral("process.xml") } })
+            if (!pagexml::load(*doc, gCodePath + file, &why))
+                stop(QStringLiteral("无法读取") + gTargetPath + file + QStringLiteral("：") + why);
+        m_mainBefore.reset(XMLDocument);
         m_record.reset();
         const QString record = gTargetPath + recordFileName();
-        if (QFileInfo::exists(record))
-            check(pagexml::load(m_record, record, &why), why);
+        if (QFileInfo::exists(record) && !pagexml::load(m_record, record, &why))
+            stop(QStringLiteral("页面生成记录无法读取：") + record + QStringLiteral("：") + why);
 
         gPageNum = 0;
         gPageNumCreate = 0;
+        m_notMade.clear();
+        m_moduleFields.clear();
         if (RadioButtonOne->isChecked()) {
             for (int i = 0; i < treeview->topLevelItemCount(); ++i) {
                 QTreeWidgetItem* application = treeview->topLevelItem(i);
@@ -234,8 +255,12 @@ void TFormCreatePage::createPageAll()
             for (int i = 0; i < ListView->topLevelItemCount(); ++i)
                 createPage_more(i);
         }
+        // Every page wanted its fields and none could be read: the project
+        // stays as it is, its menu included.
+        check(m_notMade.isEmpty() || strListCreateXml.size() > 1, kNothingMade);
         setProgress(95);
         createXmlMenu();
+        keepDatesOfUnchangedPages();
         saveRecord();
     } catch (const RunStop& stop) {
         XMLDocumentPage = &pageDocument;
@@ -248,8 +273,14 @@ void TFormCreatePage::createPageAll()
         return;
     }
     setProgress(100);
-    // The window closes; the user learns where the pages went.
-    Shell::tellFolder(gTargetPath);
+    // The window closes; the user learns where the pages went, and which
+    // were not made.
+    if (m_notMade.isEmpty())
+        Shell::tellFolder(gTargetPath);
+    else
+        Dialogs::information(QStringLiteral("以下页面未生成：") + m_notMade.join(QStringLiteral("、"))
+            + QStringLiteral("\n其余文件已生成到：\n")
+            + QDir::toNativeSeparators(QDir::fromNativeSeparators(gTargetPath)));
     setRunning(false);
     close();
 }
@@ -392,6 +423,17 @@ void TFormCreatePage::createPage_one(QTreeWidgetItem* node, int pareantId)
     const int level = nodeLevel(node);
     int id = 0;
     if (level == 1) {
+        // A module's page holds its functions' pages: when none of them can
+        // be made, the module gets no page either, and one made before stays
+        // as it is.
+        if (!readModuleFields(node)) {
+            for (int i = 0; i < node->childCount(); ++i) {
+                m_notMade << node->child(i)->text(0);
+                ++gPageNumCreate;
+                setProgress(runProgress(gPageNumCreate, gPageNum));
+            }
+            return;
+        }
         id = createPageXml_one(node, 0, -1, QStringLiteral("blank"));
         strListMenu.push_back({ 1, node->text(0), id, nodeId(node) });
     } else if (level == 2) {
@@ -417,7 +459,10 @@ void TFormCreatePage::createPage_more(int index)
     const int Id2 = ids && !name2.isEmpty() ? ids->text(1).toInt() : 0;
     // The combined page is reached from the menu like any generated page.
     const int id = createPageXml_more(Id, Id2, name, name2);
-    strListMenu.push_back({ 2, name, id });
+    if (id != 0)
+        strListMenu.push_back({ 2, registeredName(id), id });
+    else
+        m_notMade << (name2.isEmpty() ? name : name + QLatin1Char('+') + name2);
     ++gPageNumCreate;
     setProgress(runProgress(gPageNumCreate, gPageNum));
 }
@@ -538,15 +583,33 @@ void TFormCreatePage::recordMenuItem(int moduleId, int itemId)
     const std::string wanted = moduleKey(moduleId).toStdString();
     pugi::xml_node root = record();
     pugi::xml_node item;
-    for (pugi::xml_node m = root.child("menu"); m && !item; m = m.next_sibling("menu"))
+    std::vector<pugi::xml_node> others;
+    for (pugi::xml_node m = root.child("menu"); m; m = m.next_sibling("menu"))
         if (wanted == m.attribute("for").value())
-            item = m;
+            item = item ? item : m;
+        else if (m.attribute("id").as_int() == itemId)
+            others.push_back(m);
+    // An item is one module's: the id recorded for another before (an item
+    // since deleted) is that module's no longer.
+    for (pugi::xml_node m : others)
+        root.remove_child(m);
     if (!item) {
         item = root.append_child("menu");
         item.append_attribute("id");
         item.append_attribute("for").set_value(wanted.c_str());
     }
     item.attribute("id").set_value(itemId);
+}
+
+void TFormCreatePage::forgetMenuItemsNotIn(const std::function<bool(int)>& kept)
+{
+    pugi::xml_node root = m_record.document_element();
+    std::vector<pugi::xml_node> gone;
+    for (pugi::xml_node m = root.child("menu"); m; m = m.next_sibling("menu"))
+        if (!kept(m.attribute("id").as_int()))
+            gone.push_back(m);
+    for (pugi::xml_node m : gone)
+        root.remove_child(m);
 }
 
 void TFormCreatePage::saveRecord()
@@ -560,6 +623,56 @@ void TFormCreatePage::saveRecord()
         root.remove_child(p);
     QString why;
     check(pagexml::save(m_record, gCodePath + recordFileName(), &why), why);
+}
+
+namespace {
+
+pugi::xml_node entryOfFile(const pugi::xml_document& main, const QString& fileName)
+{
+    const std::string wanted = fileName.toStdString();
+    for (pugi::xml_node t = main.document_element().child("treeView").child("tree"); t;
+         t = t.next_sibling("tree"))
+        if (wanted == t.child("fliename").child_value())
+            return t;
+    return {};
+}
+
+// The bytes of `path`; none when it cannot be read.
+std::optional<QByteArray> contentOf(const QString& path)
+{
+    QFile f(path);
+    if (!f.open(QIODevice::ReadOnly))
+        return std::nullopt;
+    return f.readAll();
+}
+
+} // namespace
+
+// A page the run wrote again as it was (the same bytes under the same entry)
+// keeps the time of its last change: the page designer tells changed pages
+// by it.
+void TFormCreatePage::keepDatesOfUnchangedPages()
+{
+    bool kept = false;
+    for (const QString& file : strListCreateXml) {
+        const pugi::xml_node was = entryOfFile(m_mainBefore, file);
+        const pugi::xml_node now = entryOfFile(XMLDocument, file);
+        if (!was || !now || !was.child("update"))
+            continue;
+        bool same = true;
+        for (const char* tag : { "id", "name", "pareantId", "fliename", "htmlfile" })
+            same = same && pagexml::text(was.child(tag)) == pagexml::text(now.child(tag));
+        if (!same)
+            continue;
+        const std::optional<QByteArray> before = contentOf(gTargetPath + QStringLiteral("pages/") + file);
+        if (!before || before != contentOf(gCodePath + file))
+            continue;
+        pagexml::setText(pagexml::child(now, "update"), pagexml::text(was.child("update")));
+        kept = true;
+    }
+    QString why;
+    if (kept && !pagexml::saveRegistry(XMLDocument, gMainXml, &why))
+        stop(QStringLiteral("无法保存页面目录") + gMainXml + QStringLiteral("：") + why);
 }
 
 int TFormCreatePage::pageIdFor(const QString& key)
@@ -590,16 +703,51 @@ QString TFormCreatePage::separateKey(bool edit, int ownerId) const
         .arg(m_functionId);
 }
 
-bool TFormCreatePage::fetchFields(int functionId)
+std::optional<JsonRef> TFormCreatePage::fetchFields(int functionId)
 {
-    if (formHttp().FieldList(QString::number(functionId), QString(), workspace().gJsonField)
-        != QLatin1String("ok")) {
+    JsonRef fields;
+    if (formHttp().FieldList(QString::number(functionId), QString(), fields) != QLatin1String("ok")) {
         Dialogs::message(QStringLiteral("获取详情失败"));
-        return false;
+        return std::nullopt;
     }
-    workspace().gFunctionType
-        = workspace().gJsonField ? jsonText(*workspace().gJsonField, "type") : QString();
-    return true;
+    return fields;
+}
+
+void TFormCreatePage::useFields(const JsonRef& fields)
+{
+    workspace().gJsonField = fields;
+    workspace().gFunctionType = fields ? jsonText(*fields, "type") : QString();
+}
+
+bool TFormCreatePage::readModuleFields(const QTreeWidgetItem* module)
+{
+    m_moduleFields.clear();
+    bool any = module->childCount() == 0;
+    for (int i = 0; i < module->childCount(); ++i) {
+        const QTreeWidgetItem* function = module->child(i);
+        const std::optional<JsonRef> fields = fetchFields(nodeId(function));
+        any = any || fields.has_value();
+        m_moduleFields.emplace_back(function, fields);
+    }
+    return any;
+}
+
+std::optional<JsonRef> TFormCreatePage::fieldsOf(const QTreeWidgetItem* function, int functionId)
+{
+    for (const auto& [node, fields] : m_moduleFields)
+        if (node == function)
+            return fields;
+    return fetchFields(functionId);
+}
+
+QString TFormCreatePage::registeredName(int id) const
+{
+    const std::string wanted = std::to_string(id);
+    for (pugi::xml_node t = XMLDocument.document_element().child("treeView").child("tree"); t;
+         t = t.next_sibling("tree"))
+        if (wanted == t.child("id").child_value())
+            return pagexml::text(t.child("name"));
+    return QString();
 }
 
 // Makes the page file from the model's template and loads it into
@@ -611,16 +759,24 @@ void TFormCreatePage::loadTemplatePage(int id)
     check(CopyPageFile(gModelPath + gXmlFile, file, gXmlFileNoFix, QStringLiteral("page%1").arg(id), &why),
         why);
     XMLDocumentPage = &pageDocument;
-    check(pageDocument.load(file, &why), why);
+    if (!pageDocument.load(file, &why))
+        stop(unreadableTemplate(gModelPath + gXmlFile, why));
 }
 
 int TFormCreatePage::createPageXml_one(
     QTreeWidgetItem* node, int parentId, int functionid, const QString& sign)
 {
     const bool blank = sign == QLatin1String("blank");
-    // No page, entry or menu item for a function whose fields cannot be read.
-    if (!blank && !fetchFields(functionid))
-        return 0;
+    if (!blank) {
+        // No page, entry or menu item for a function whose fields cannot be
+        // read: a page made for it before stays as it was.
+        const std::optional<JsonRef> fields = fieldsOf(node, functionid);
+        if (!fields) {
+            m_notMade << node->text(0);
+            return 0;
+        }
+        useFields(*fields);
+    }
     const QString key = blank ? moduleKey(nodeId(node)) : functionKey(nodeId(node));
     const int id = pageIdFor(key);
     m_editPages = m_infoPages = 0;
@@ -667,6 +823,14 @@ int applicationOf(const QTreeWidget* tree, int id)
 
 int TFormCreatePage::createPageXml_more(int Id, int Id2, const QString& name, const QString& name2)
 {
+    const std::pair<int, QString> functions[] = { { Id, name }, { Id2, name2 } };
+    // The page is made only with every function's content: the fields of
+    // both are read before anything of it is written, and a page made for
+    // them before stays as it was when one cannot be.
+    std::optional<JsonRef> fields[2];
+    for (int k = 0; k < 2; ++k)
+        if (!functions[k].second.isEmpty() && !(fields[k] = fetchFields(functions[k].first)))
+            return 0;
     // A combined page is the same page only for the same set of functions.
     QList<int> functionIds { Id };
     if (!name2.isEmpty())
@@ -674,19 +838,22 @@ int TFormCreatePage::createPageXml_more(int Id, int Id2, const QString& name, co
     const QString key = combinedKey(functionIds);
     const int id = pageIdFor(key);
     m_editPages = m_infoPages = 0;
-    makePage(id, name, 0, key);
+    // Found again, it keeps the name it has, whichever of its functions
+    // comes first this time.
+    const QString registered = registeredName(id);
+    makePage(id, registered.isEmpty() ? name : registered, 0, key);
     m_functionId = Id;
     gNewId_add = separatePageId(separateKey(true, id), id + 1);
     gNewId_info = separatePageId(separateKey(false, id), id + 2);
     loadTemplatePage(id);
     const QString parentName = QStringLiteral("管理");
-    const std::pair<int, QString> functions[] = { { Id, name }, { Id2, name2 } };
     for (int k = 0; k < 2; ++k) {
         getSetupValue(k == 0 ? QString() : QStringLiteral("2"));
         applyCustomColumns();
         const auto& [functionId, functionName] = functions[k];
-        if (functionName.isEmpty() || !fetchFields(functionId))
+        if (functionName.isEmpty())
             continue;
+        useFields(*fields[k]);
         gCurrentApplicationId = applicationOf(TreeViewLeft, functionId);
         m_functionId = functionId;
         addPageConnent(id, functionName, parentName);
@@ -813,7 +980,8 @@ void TFormCreatePage::addSeparatePage(
               QStringLiteral("page%1").arg(id), &why),
         why);
     PageDocument own;
-    check(own.load(file, &why), why);
+    if (!own.load(file, &why))
+        stop(unreadableTemplate(gModelPublic + prefix + QStringLiteral(".xml"), why));
 
     SavedSettings restore(*this);
     gFilterDelete.clear();
@@ -847,15 +1015,6 @@ namespace {
 const char* const kMenuLists[]
     = { "treeId", "treeLinkId", "treeTargetId", "treeActionId", "icon", "badge", "buttonColor", "isTitle" };
 
-// The "id" children of one of the menu's lists, in order.
-std::vector<pugi::xml_node> listIds(pugi::xml_node tree, const char* list)
-{
-    std::vector<pugi::xml_node> ids;
-    for (pugi::xml_node n = tree.child(list).child("id"); n; n = n.next_sibling("id"))
-        ids.push_back(n);
-    return ids;
-}
-
 bool registered(const pugi::xml_document& main, const QString& fileName)
 {
     const std::string wanted = fileName.toStdString();
@@ -865,6 +1024,108 @@ bool registered(const pugi::xml_document& main, const QString& fileName)
             return true;
     return false;
 }
+
+// The menu of the menu page: its items under "treeview", each with "id",
+// "name" and "pareantId", and each item's other values in the eight lists,
+// at the position its id has in "treeId".
+class MenuData {
+public:
+    explicit MenuData(pugi::xml_node tree)
+        : m_tree(tree)
+        , m_items(pagexml::child(tree, "treeview"))
+    {
+    }
+
+    std::vector<pugi::xml_node> items() const
+    {
+        std::vector<pugi::xml_node> out;
+        for (pugi::xml_node n = m_items.child("treenode"); n; n = n.next_sibling("treenode"))
+            out.push_back(n);
+        return out;
+    }
+    static QString id(pugi::xml_node item) { return pagexml::text(item.child("id")); }
+    pugi::xml_node byId(const QString& wanted) const
+    {
+        for (pugi::xml_node n = m_items.child("treenode"); n; n = n.next_sibling("treenode"))
+            if (id(n) == wanted)
+                return n;
+        return {};
+    }
+    // The page an item leads to; empty for a folder item such as a module's.
+    QString link(pugi::xml_node item) const
+    {
+        const std::vector<pugi::xml_node> ids = list("treeId");
+        const std::vector<pugi::xml_node> links = list("treeLinkId");
+        const std::string wanted = item.child("id").child_value();
+        for (size_t j = 0; j < ids.size() && j < links.size(); ++j)
+            if (wanted == ids[j].child_value())
+                return pagexml::text(links[j]).trimmed();
+        return QString();
+    }
+    // Removes the item and its values.
+    void remove(pugi::xml_node item)
+    {
+        const std::vector<pugi::xml_node> ids = list("treeId");
+        const std::string wanted = item.child("id").child_value();
+        for (size_t j = 0; j < ids.size(); ++j) {
+            if (wanted != ids[j].child_value())
+                continue;
+            for (const char* name : kMenuLists) {
+                const std::vector<pugi::xml_node> entries = list(name);
+                if (j < entries.size())
+                    m_tree.child(name).remove_child(entries[j]);
+            }
+            break;
+        }
+        m_items.remove_child(item);
+    }
+    // One higher than every item's id, 1 for an empty menu.
+    int nextId() const
+    {
+        int next = 1;
+        for (pugi::xml_node n = m_items.child("treenode"); n; n = n.next_sibling("treenode")) {
+            bool ok = false;
+            const int value = id(n).toInt(&ok);
+            if (ok && value + 1 > next)
+                next = value + 1;
+        }
+        return next;
+    }
+    // A new item before `before` (at the end without it), its values
+    // appended to the lists.
+    pugi::xml_node add(pugi::xml_node before, int itemId, const QString& name, int parent, int page)
+    {
+        pugi::xml_node node
+            = before ? m_items.insert_child_before("treenode", before) : pagexml::append(m_items, "treenode");
+        const QString idText = QString::number(itemId);
+        pagexml::setText(node.append_child("id"), idText);
+        pagexml::setText(node.append_child("name"), name);
+        pagexml::setText(node.append_child("pareantId"), QString::number(parent));
+        const bool module = page == 0;
+        const QString values[] = { idText, module ? QString() : QString::number(page),
+            module ? QString() : QStringLiteral("page6666_jIframe1"), QString(),
+            module ? QStringLiteral("glyphicon-th-list.jpg") : QString(), QString(), QString(),
+            QStringLiteral("false") };
+        for (size_t i = 0; i < std::size(kMenuLists); ++i)
+            pagexml::setText(pagexml::append(pagexml::child(m_tree, kMenuLists[i]), "id"), values[i]);
+        return node;
+    }
+
+private:
+    // The "id" children of one of the lists, in order.
+    std::vector<pugi::xml_node> list(const char* name) const
+    {
+        std::vector<pugi::xml_node> out;
+        for (pugi::xml_node n = m_tree.child(name).child("id"); n; n = n.next_sibling("id"))
+            out.push_back(n);
+        return out;
+    }
+
+    pugi::xml_node m_tree;
+    pugi::xml_node m_items;
+};
+
+const QString kMenuName = QStringLiteral("page6666_jMenuV1");
 
 } // namespace
 
@@ -900,20 +1161,36 @@ bool TFormCreatePage::checkMenuPage(const pugi::xml_document& main)
 
 void TFormCreatePage::createXmlMenu()
 {
+    PageDocument original;
+    const pugi::xml_node tree = openMenuPage(original);
+    dropStaleMenuItems(tree);
+    const std::vector<pugi::xml_node> found = findOwnMenuItems(tree);
+    writeMenuItems(tree, found, original);
+    QString why;
+    check(XMLDocumentMenu.save(gMenuXml, &why), why);
+    if (registered(XMLDocument, QStringLiteral("page6666.xml")))
+        return;
+    check(writeToMain(QStringLiteral("首页菜单"), 6666, 0, &why), why);
+}
+
+// The project's menu page, or the template's when the project has none, in
+// the work folder; `original` gets the template. A menu page without its
+// menu gets the template's components that it lacks; the others stay as
+// they are.
+pugi::xml_node TFormCreatePage::openMenuPage(PageDocument& original)
+{
     gMenuXml = gCodePath + QStringLiteral("page6666.xml");
     const QString menuTemplate = gModelPublic + QStringLiteral("page6666.xml");
     const bool own = QFileInfo::exists(projectMenuFile());
     check(copyReplacing(own ? projectMenuFile() : menuTemplate, gMenuXml),
         QStringLiteral("无法写入页面文件") + gMenuXml);
     QString why;
-    check(XMLDocumentMenu.load(gMenuXml, &why), why);
-    PageDocument original;
-    check(original.load(menuTemplate, &why), why);
-
-    const QString menuName = QStringLiteral("page6666_jMenuV1");
-    // A menu page without its menu gets the template's components that it
-    // lacks; the others stay as they are.
-    if (own && !XMLDocumentMenu.findByName(menuName))
+    if (!XMLDocumentMenu.load(gMenuXml, &why))
+        stop(own ? QStringLiteral("首页菜单页面无法读取：") + projectMenuFile() + QStringLiteral("：") + why
+                 : unreadableTemplate(menuTemplate, why));
+    if (!original.load(menuTemplate, &why))
+        stop(unreadableTemplate(menuTemplate, why));
+    if (own && !XMLDocumentMenu.findByName(kMenuName))
         original.forEachComponent([this](pugi::xml_node c) {
             const QString name = QString::fromUtf8(c.name());
             if (!XMLDocumentMenu.findByName(name)) {
@@ -922,147 +1199,101 @@ void TFormCreatePage::createXmlMenu()
             }
             return true;
         });
-    const pugi::xml_node menu = XMLDocumentMenu.findByName(menuName);
+    const pugi::xml_node menu = XMLDocumentMenu.findByName(kMenuName);
     check(bool(menu), QStringLiteral("首页菜单页面没有菜单组件：") + gMenuXml);
-    pugi::xml_node tree = pagexml::child(menu, "tree");
-    pugi::xml_node nodes = pagexml::child(tree, "treeview");
+    return pagexml::child(menu, "tree");
+}
 
-    // Items that link to a page the project no longer has are dropped: the
-    // menu leads only to pages that are registered and on disk.
+// Items that link to a page the project no longer has are dropped: the menu
+// leads only to pages that are registered and on disk.
+void TFormCreatePage::dropStaleMenuItems(pugi::xml_node tree)
+{
+    MenuData menu(tree);
     auto pageExists = [this](const QString& id) {
         const QString file = QStringLiteral("page") + id + QStringLiteral(".xml");
         return registered(XMLDocument, file)
             && (strListCreateXml.contains(file)
                 || QFileInfo::exists(gTargetPath + QStringLiteral("pages/") + file));
     };
-    std::vector<pugi::xml_node> stale;
-    for (pugi::xml_node n = nodes.child("treenode"); n; n = n.next_sibling("treenode")) {
-        const std::string id = n.child("id").child_value();
-        const std::vector<pugi::xml_node> ids = listIds(tree, "treeId");
-        const std::vector<pugi::xml_node> links = listIds(tree, "treeLinkId");
-        for (size_t j = 0; j < ids.size() && j < links.size(); ++j) {
-            if (id != ids[j].child_value())
-                continue;
-            bool number = false;
-            const QString link = pagexml::text(links[j]).trimmed();
-            link.toLongLong(&number);
-            if (number && !pageExists(link)) {
-                stale.push_back(n);
-                for (const char* list : kMenuLists) {
-                    const std::vector<pugi::xml_node> entries = listIds(tree, list);
-                    if (j < entries.size())
-                        tree.child(list).remove_child(entries[j]);
+    for (pugi::xml_node item : menu.items()) {
+        bool number = false;
+        const QString link = menu.link(item);
+        link.toLongLong(&number);
+        if (number && !pageExists(link))
+            menu.remove(item);
+    }
+}
+
+// The item each menu entry of this run had from an earlier run, or none: a
+// function's or a combined page's by the page it links to, a module's by the
+// item recorded for it, wherever the user moved it; never by its text, which
+// the user may have changed or an item of the user's may share. No item is
+// found for two entries.
+std::vector<pugi::xml_node> TFormCreatePage::findOwnMenuItems(pugi::xml_node tree)
+{
+    MenuData menu(tree);
+    // A recorded item the user deleted is no longer the module's: its id
+    // may be given to a new item.
+    forgetMenuItemsNotIn([&menu](int id) {
+        const pugi::xml_node item = menu.byId(QString::number(id));
+        return item && menu.link(item).isEmpty();
+    });
+    std::vector<pugi::xml_node> found;
+    auto taken
+        = [&found](pugi::xml_node n) { return std::find(found.begin(), found.end(), n) != found.end(); };
+    for (const MenuEntry& entry : strListMenu) {
+        pugi::xml_node item;
+        if (entry.kind == 1) {
+            const int recorded = recordedMenuItem(entry.itemId);
+            item = recorded > 0 ? menu.byId(QString::number(recorded)) : pugi::xml_node();
+        } else {
+            for (pugi::xml_node n : menu.items())
+                if (!taken(n) && menu.link(n) == QString::number(entry.pageId)) {
+                    item = n;
+                    break;
                 }
-            }
-            break;
         }
+        found.push_back(item && !taken(item) ? item : pugi::xml_node());
     }
-    for (pugi::xml_node n : stale)
-        nodes.remove_child(n);
+    return found;
+}
 
-    int menuId = 1;
-    for (pugi::xml_node n = nodes.child("treenode"); n; n = n.next_sibling("treenode")) {
-        bool ok = false;
-        const int id = QString::fromUtf8(n.child("id").child_value()).toInt(&ok);
-        if (ok && id + 1 > menuId)
-            menuId = id + 1;
-    }
-
-    // This run's items go after the items of earlier runs, ahead of the
-    // template's own (known by their id and name).
+// Adds an item for each entry that has none, in entry order after the items
+// of earlier runs and ahead of the template's own (known by their id and
+// name). An item found again keeps the text and the place the user gave it;
+// only one whose parent item is gone is put under its module's item again.
+void TFormCreatePage::writeMenuItems(
+    pugi::xml_node tree, const std::vector<pugi::xml_node>& found, const PageDocument& original)
+{
+    MenuData menu(tree);
     QSet<QString> templateItems;
-    if (const pugi::xml_node t = original.findByName(menuName))
+    if (const pugi::xml_node t = original.findByName(kMenuName))
         for (pugi::xml_node n = t.child("tree").child("treeview").child("treenode"); n;
              n = n.next_sibling("treenode"))
-            templateItems.insert(
-                pagexml::text(n.child("id")) + QLatin1Char('\n') + pagexml::text(n.child("name")));
+            templateItems.insert(MenuData::id(n) + QLatin1Char('\n') + pagexml::text(n.child("name")));
     pugi::xml_node before;
-    for (pugi::xml_node n = nodes.child("treenode"); n && !before; n = n.next_sibling("treenode"))
-        if (templateItems.contains(
-                pagexml::text(n.child("id")) + QLatin1Char('\n') + pagexml::text(n.child("name"))))
+    for (pugi::xml_node n : menu.items())
+        if (templateItems.contains(MenuData::id(n) + QLatin1Char('\n') + pagexml::text(n.child("name")))) {
             before = n;
-
-    // An item this run writes that the menu has already (a run made again)
-    // is replaced where it stands: a function's by the page it links to, a
-    // module's by the item an earlier run recorded for it; never by its
-    // text, which the user may have changed, or which an item of the user's
-    // may share. An item this run has written or replaced is not taken a
-    // second time.
-    std::vector<pugi::xml_node> written;
-    auto linkOf = [&tree](pugi::xml_node n) {
-        const std::vector<pugi::xml_node> ids = listIds(tree, "treeId");
-        const std::vector<pugi::xml_node> links = listIds(tree, "treeLinkId");
-        const std::string id = n.child("id").child_value();
-        for (size_t j = 0; j < ids.size() && j < links.size(); ++j)
-            if (id == ids[j].child_value())
-                return pagexml::text(links[j]).trimmed();
-        return QString();
-    };
-    auto isWritten = [&written](pugi::xml_node n) {
-        return std::find(written.begin(), written.end(), n) != written.end();
-    };
-    auto byId = [&](const QString& id) {
-        for (pugi::xml_node n = nodes.child("treenode"); n; n = n.next_sibling("treenode"))
-            if (!isWritten(n) && pagexml::text(n.child("id")) == id)
-                return n;
-        return pugi::xml_node();
-    };
-    auto moduleItem = [&](pugi::xml_node n) {
-        return n && pagexml::text(n.child("pareantId")) == QLatin1String("0") && linkOf(n).isEmpty();
-    };
-    auto existing = [&](size_t index) {
-        const MenuEntry& entry = strListMenu[index];
-        if (entry.kind != 1) {
-            for (pugi::xml_node n = nodes.child("treenode"); n; n = n.next_sibling("treenode"))
-                if (!isWritten(n) && linkOf(n) == QString::number(entry.pageId))
-                    return n;
-            return pugi::xml_node();
+            break;
         }
-        const int recorded = recordedMenuItem(entry.itemId);
-        if (const pugi::xml_node n = recorded > 0 ? byId(QString::number(recorded)) : pugi::xml_node();
-            moduleItem(n))
-            return n;
-        return pugi::xml_node();
-    };
 
+    int menuId = menu.nextId();
     int parent = 0;
     for (size_t index = 0; index < strListMenu.size(); ++index) {
         const MenuEntry& entry = strListMenu[index];
         const bool module = entry.kind == 1;
-        if (const pugi::xml_node found = existing(index)) {
-            written.push_back(found);
-            if (module) {
-                parent = QString::fromUtf8(found.child("id").child_value()).toInt();
-                recordMenuItem(entry.itemId, parent);
-            } else {
-                pagexml::setText(pagexml::child(found, "name"), entry.name);
-                pagexml::setText(pagexml::child(found, "pareantId"), QString::number(parent));
-            }
-            continue;
+        pugi::xml_node item = found[index];
+        if (!item) {
+            item = menu.add(before, menuId++, entry.name, module ? 0 : parent, module ? 0 : entry.pageId);
+        } else if (!module) {
+            const pugi::xml_node above = item.child("pareantId");
+            if (pagexml::text(above) != QLatin1String("0") && !menu.byId(pagexml::text(above)))
+                pagexml::setText(pagexml::child(item, "pareantId"), QString::number(parent));
         }
-        pugi::xml_node node
-            = before ? nodes.insert_child_before("treenode", before) : pagexml::append(nodes, "treenode");
-        const QString idText = QString::number(menuId);
-        pagexml::setText(node.append_child("id"), idText);
-        pagexml::setText(node.append_child("name"), entry.name);
-        pagexml::setText(
-            node.append_child("pareantId"), module ? QStringLiteral("0") : QString::number(parent));
-        const QString values[] = { idText, module ? QString() : QString::number(entry.pageId),
-            module ? QString() : QStringLiteral("page6666_jIframe1"), QString(),
-            module ? QStringLiteral("glyphicon-th-list.jpg") : QString(), QString(), QString(),
-            QStringLiteral("false") };
-        for (size_t i = 0; i < std::size(kMenuLists); ++i)
-            pagexml::setText(pagexml::append(pagexml::child(tree, kMenuLists[i]), "id"), values[i]);
-        written.push_back(node);
         if (module) {
-            parent = menuId;
-            recordMenuItem(entry.itemId, menuId);
+            parent = MenuData::id(item).toInt();
+            recordMenuItem(entry.itemId, parent);
         }
-        ++menuId;
     }
-    check(XMLDocumentMenu.save(gMenuXml, &why), why);
-
-    if (registered(XMLDocument, QStringLiteral("page6666.xml")))
-        return;
-    check(writeToMain(QStringLiteral("首页菜单"), 6666, 0, &why), why);
 }

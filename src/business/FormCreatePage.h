@@ -8,6 +8,9 @@
 #include <QPixmap>
 
 #include <functional>
+#include <optional>
+#include <utility>
+#include <vector>
 
 class QCheckBox;
 class QComboBox;
@@ -181,13 +184,32 @@ private:
     void keepRecordOf(const QString& key, int id);
     int recordedMenuItem(int moduleId) const;
     void recordMenuItem(int moduleId, int itemId);
+    // Forgets the recorded module items whose id `kept` refuses.
+    void forgetMenuItemsNotIn(const std::function<bool(int)>& kept);
+    // The steps of createXmlMenu.
+    pugi::xml_node openMenuPage(PageDocument& original);
+    void dropStaleMenuItems(pugi::xml_node tree);
+    std::vector<pugi::xml_node> findOwnMenuItems(pugi::xml_node tree);
+    void writeMenuItems(
+        pugi::xml_node tree, const std::vector<pugi::xml_node>& found, const PageDocument& original);
+    void keepDatesOfUnchangedPages();
     // Writes the record into the work folder, without the pages the project
     // no longer has.
     void saveRecord();
     void loadTemplatePage(int id);
     void addSeparatePage(bool edit, const QString& sFunctionname, const QString& sParentFunctionname,
         int parentId, int& takenIds);
-    bool fetchFields(int functionId);
+    // A function's fields as the service gives them; none, once told, when
+    // they cannot be read.
+    std::optional<JsonRef> fetchFields(int functionId);
+    void useFields(const JsonRef& fields);
+    // Reads the fields of the module's functions ahead of its page; false
+    // when it has functions and none of them could be read.
+    bool readModuleFields(const QTreeWidgetItem* module);
+    // The fields read ahead for the function, else read now.
+    std::optional<JsonRef> fieldsOf(const QTreeWidgetItem* function, int functionId);
+    // The name page `id` has in the page tree; empty when it has none.
+    QString registeredName(int id) const;
     // Puts the work folder's pages, then main.xml and process.xml, into the
     // project: every file is written aside first and then put in place; when
     // one cannot be, what was replaced is put back and the project is left as
@@ -206,6 +228,11 @@ private:
     // What earlier runs wrote into the project (see recordFileName), as
     // this run goes on to change it.
     pugi::xml_document m_record;
+    // The project's page tree as the run found it.
+    pugi::xml_document m_mainBefore;
+    // Pages of this run that were not made: their fields could not be read.
+    QStringList m_notMade;
+    std::vector<std::pair<const QTreeWidgetItem*, std::optional<JsonRef>>> m_moduleFields;
 };
 
 extern TFormCreatePage* FormCreatePage;

@@ -143,8 +143,8 @@ bool PageGenerator::CopyPageFile(const QString& sourcePage, const QString& targe
     QFile in(sourcePage);
     if (!in.open(QIODevice::ReadOnly)) {
         if (error)
-            *error
-                = QStringLiteral("无法读取模板文件") + sourcePage + QStringLiteral("：") + in.errorString();
+            *error = QStringLiteral("无法读取模板文件") + sourcePage + QStringLiteral("：")
+                + pagexml::readFault(in);
         return false;
     }
     QByteArray text = in.readAll();
@@ -176,7 +176,7 @@ bool PageGenerator::CopyPageFile(const QString& sourcePage, const QString& targe
     if (!target.open(QIODevice::WriteOnly) || target.write(out) < 0 || !target.commit()) {
         if (error)
             *error = QStringLiteral("无法写入页面文件") + targetPage + QStringLiteral("：")
-                + target.errorString();
+                + pagexml::writeFault(target);
         return false;
     }
     return true;

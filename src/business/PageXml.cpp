@@ -2,6 +2,7 @@
 
 #include <QFile>
 #include <QSaveFile>
+#include <algorithm>
 #include <cstring>
 
 namespace pagexml {
@@ -23,6 +24,25 @@ bool forbidden(char32_t c)
     return c == 0xFFFE || c == 0xFFFF;
 }
 
+// What the parser found wrong, in the words the program shows the user.
+QString parseFault(pugi::xml_parse_status status)
+{
+    switch (status) {
+    case pugi::status_out_of_memory: return QStringLiteral("内存不足");
+    case pugi::status_unrecognized_tag: return QStringLiteral("无法识别的标记");
+    case pugi::status_bad_pi: return QStringLiteral("声明或处理指令格式错误");
+    case pugi::status_bad_comment: return QStringLiteral("注释格式错误");
+    case pugi::status_bad_cdata: return QStringLiteral("CDATA段格式错误");
+    case pugi::status_bad_doctype: return QStringLiteral("文档类型声明格式错误");
+    case pugi::status_bad_pcdata: return QStringLiteral("文本格式错误");
+    case pugi::status_bad_start_element: return QStringLiteral("开始标记格式错误");
+    case pugi::status_bad_attribute: return QStringLiteral("属性格式错误");
+    case pugi::status_bad_end_element: return QStringLiteral("结束标记格式错误");
+    case pugi::status_end_element_mismatch: return QStringLiteral("结束标记与开始标记不一致");
+    default: return QStringLiteral("不是有效的XML");
+    }
+}
+
 } // namespace
 
 bool loadText(pugi::xml_document& doc, const QByteArray& text, QString* error)
@@ -31,10 +51,37 @@ bool loadText(pugi::xml_document& doc, const QByteArray& text, QString* error)
     const pugi::xml_parse_result r = doc.load_buffer(text.constData(), size_t(text.size()), kParseFlags);
     if (r && doc.document_element())
         return true;
-    if (error)
-        *error = r ? QStringLiteral("no document element") : QString::fromUtf8(r.description());
+    if (error) {
+        // The line the parser stopped on, counted from 1.
+        const qsizetype at = std::clamp<qsizetype>(qsizetype(r.offset), 0, text.size());
+        const qsizetype line = text.left(at).count('\n') + 1;
+        if (text.trimmed().isEmpty())
+            *error = QStringLiteral("文件是空的");
+        else if (r || r.status == pugi::status_no_document_element)
+            *error = QStringLiteral("没有根元素");
+        else if (at >= text.size()
+            || (r.status == pugi::status_end_element_mismatch && text.mid(at - 2, 2) != "</"))
+            // The text ended with elements still open.
+            *error = QStringLiteral("第%1行：文件不完整，缺少结束标记").arg(line);
+        else
+            *error = QStringLiteral("第%1行：%2").arg(line).arg(parseFault(r.status));
+    }
     doc.reset();
     return false;
+}
+
+QString readFault(const QFile& file)
+{
+    return file.exists() ? QStringLiteral("无法打开文件") : QStringLiteral("文件不存在");
+}
+
+QString writeFault(const QFileDevice& file)
+{
+    switch (file.error()) {
+    case QFileDevice::PermissionsError: return QStringLiteral("没有写入权限");
+    case QFileDevice::ResourceError: return QStringLiteral("磁盘空间不足");
+    default: return QStringLiteral("无法写入文件");
+    }
 }
 
 bool load(pugi::xml_document& doc, const QString& path, QString* error)
@@ -43,7 +90,7 @@ bool load(pugi::xml_document& doc, const QString& path, QString* error)
     if (!f.open(QIODevice::ReadOnly)) {
         doc.reset();
         if (error)
-            *error = f.errorString();
+            *error = readFault(f);
         return false;
     }
     return loadText(doc, f.readAll(), error);
@@ -63,7 +110,7 @@ bool saveAs(const QByteArray& text, const QString& path, QString* error)
     QSaveFile f(path);
     if (!f.open(QIODevice::WriteOnly) || f.write(text) < 0 || !f.commit()) {
         if (error)
-            *error = f.errorString();
+            *error = writeFault(f);
         return false;
     }
     return true;

@@ -2,6 +2,9 @@
 
 #include <QString>
 #include <pugixml.hpp>
+
+class QFile;
+class QFileDevice;
 #include <string>
 
 // Reading and writing the page designer's XML files (pages, main.xml,
@@ -28,6 +31,11 @@ QByteArray saveText(const pugi::xml_document& doc);
 // keeps its end tag ("<updateNote></updateNote>"), the form their entries
 // have, so that a run's save leaves the entries it does not own as they were.
 bool saveRegistry(const pugi::xml_document& doc, const QString& path, QString* error = nullptr);
+
+// Why `file` could not be opened for reading, or written, in the words the
+// program shows the user.
+QString readFault(const QFile& file);
+QString writeFault(const QFileDevice& file);
 
 // The UTF-8 form of `s` without the characters XML 1.0 forbids (control
 // characters but tab, line feed and carriage return; U+FFFE, U+FFFF): one of
