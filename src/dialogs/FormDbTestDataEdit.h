@@ -6,6 +6,8 @@
 #include <QStringList>
 #include <deque>
 #include <string>
+#include <utility>
+#include <vector>
 
 class QTabWidget;
 
@@ -43,6 +45,12 @@ protected:
 private:
     void copyMainGrid();
     void buildPools(const QList<FField>& fields, testdata::Pools& pools);
+    // The members of the stored records that no column shows (a field's
+    // code renamed or gone), by record; a data row whose column 0 holds
+    // record number k + 1 sends record k's members after its cells, so a
+    // save never drops values the page read.
+    void keepUnshownMembers();
+    std::vector<std::vector<std::pair<std::string, QString>>> m_unshown;
     // The field codes of row 1, kept while a list is built (the rows refer to
     // them).
     std::deque<std::string> m_keys;
