@@ -594,7 +594,7 @@ bool TFormCreatePage::fetchFields(int functionId)
 {
     if (formHttp().FieldList(QString::number(functionId), QString(), workspace().gJsonField)
         != QLatin1String("ok")) {
-        Dialogs::message(QStringLiteral("获取详情失败"));
+        Dialogs::warning(QStringLiteral("获取详情失败"));
         return false;
     }
     workspace().gFunctionType
