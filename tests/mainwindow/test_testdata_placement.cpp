@@ -45,7 +45,7 @@ TEST(TestDataPlacementAfterRenames, EveryItemIsPlacedOrKeptWithItsRecord)
             "3|1,2=1 2,2=男|0:旧码=x" },
     };
     for (const auto& c : cases)
-        EXPECT_EQ(placed(placeTestData(c.codes, c.items)), QString::fromUtf8(c.sheet)) << c.what;
+        EXPECT_EQ(placed(placeTestData(c.codes, c.items)).toStdString(), c.sheet) << c.what;
 }
 
 } // namespace
