@@ -145,15 +145,18 @@ void TFormDbTestDataEdit::keepUnshownMembers()
     // The sheet copied must be laid out from that read.
     if (sheet.rowCount != grid->RowCount())
         return;
+    // Stored records all share the first one's shape.
+    if (sheet.unshown.empty())
+        return;
+    for (const gridpages::TestDataItem& item : sheet.unshown.front())
+        m_keptCodes.push_back(item.fieldName.toStdString());
+    if (m_keptCodes.empty())
+        return;
     for (std::size_t k = 0; k < sheet.unshown.size(); ++k) {
-        if (sheet.unshown[k].empty())
-            continue;
-        std::vector<std::pair<std::string, QString>> members;
+        std::vector<QString> values;
         for (const gridpages::TestDataItem& item : sheet.unshown[k])
-            if (!item.fieldName.isEmpty())
-                members.emplace_back(item.fieldName.toStdString(), item.value);
-        m_unshown.resize(k + 1);
-        m_unshown[k] = std::move(members);
+            values.push_back(item.value);
+        m_kept.push_back(std::move(values));
         grid->setCells(0, 2 + int(k), QString::number(k + 1));
     }
 }
@@ -326,9 +329,11 @@ BatchRow TFormDbTestDataEdit::rowAt(int row) const
         cells.emplace_back(m_keys[std::size_t(c - 1)], FormFunction->filterStr_Json(cell(c, row)));
     bool tagged = false;
     const std::size_t record = grid->Cells(0, row).toULongLong(&tagged);
-    if (tagged && record >= 1 && record <= m_unshown.size())
-        for (const auto& [key, value] : m_unshown[record - 1])
-            cells.emplace_back(key, FormFunction->filterStr_Json(value));
+    const std::vector<QString>* values
+        = tagged && record >= 1 && record <= m_kept.size() ? &m_kept[record - 1] : nullptr;
+    for (std::size_t k = 0; k < m_keptCodes.size(); ++k)
+        cells.emplace_back(m_keptCodes[k],
+            values && k < values->size() ? FormFunction->filterStr_Json((*values)[k]) : QString());
     return cells;
 }
 

@@ -147,8 +147,8 @@ TEST_F(RenamedFieldTestDataTest, ASaveAfterACodeRenameKeepsTheValuesStoredUnderT
 }
 
 // Rows the user moves, inserts, deletes or generates: a record's kept values
-// stay with that record and go with it when it is deleted; a new row has
-// none.
+// stay with that record and go with it when it is deleted; a new row sends
+// them empty.
 TEST_F(RenamedFieldTestDataTest, KeptValuesFollowTheirRecordThroughTheRowCommands)
 {
     TFormMain& w = openDemoProject();
@@ -181,9 +181,58 @@ TEST_F(RenamedFieldTestDataTest, KeptValuesFollowTheirRecordThroughTheRowCommand
     d->ButtonOk->click();
     ASSERT_TRUE(closed());
     const QStringList kept
-        = { "id=2 user_name=李四 gender= dept_id=20 sex=2", "id=9 user_name= gender= dept_id=" };
+        = { "id=2 user_name=李四 gender= dept_id=20 sex=2", "id=9 user_name= gender= dept_id= sex=" };
     EXPECT_EQ(sentRecords(), kept);
     EXPECT_EQ(storedRecords(), kept);
+}
+
+// A new row above the stored records: every row goes out with the same
+// members in the same order, as the page reads records by the first one's
+// shape; the page then shows the rows as they were, and a second 提交 from it
+// stores the same.
+TEST_F(RenamedFieldTestDataTest, ANewRowAboveKeptValuesSendsTheSameMembersAsEveryRecord)
+{
+    TFormMain& w = openDemoProject();
+    showTableTestData(w, 101);
+    w.gridDb->setRow(3);
+    modal.then(fillAndOk({ { "EditCode", "gender" } }));
+    trigger(w, "NPropertyGridDb");
+    ASSERT_TRUE(closed());
+
+    const QStringList rows
+        = { "id=9 user_name= gender= dept_id= sex=", "id=1 user_name=张三 gender= dept_id=10 sex=1",
+              "id=2 user_name=李四 gender= dept_id=20 sex=2" };
+    for (const bool insert : { true, false }) {
+        SCOPED_TRACE(insert ? "inserted" : "again");
+        modal.then(hold());
+        w.findChild<QToolButton*>(QStringLiteral("ToolButton9"))->click();
+        auto* d = held<TFormDbTestDataEdit>();
+        ASSERT_NE(d, nullptr);
+        if (insert) {
+            d->grid->setRow(2);
+            QAction* add = nullptr;
+            for (QAction* a : d->ToolBar->actions())
+                if (a->toolTip() == QStringLiteral("插入"))
+                    add = a;
+            ASSERT_NE(add, nullptr);
+            add->trigger();
+            d->grid->setCells(1, 2, QStringLiteral("9"));
+        }
+        d->ButtonOk->click();
+        ASSERT_TRUE(closed());
+        EXPECT_EQ(sentRecords(), rows);
+        EXPECT_EQ(storedRecords(), rows);
+        QStringList shown;
+        for (int r = 2; r < w.gridDbTestData->RowCount(); ++r) {
+            QStringList cells;
+            for (int c = 1; c < w.gridDbTestData->ColCount(); ++c)
+                cells << w.gridDbTestData->Cells(c, 1) + '=' + w.gridDbTestData->Cells(c, r);
+            shown << cells.join(' ');
+        }
+        EXPECT_EQ(shown,
+            QStringList({ "id=9 user_name= gender= dept_id=", "id=1 user_name=张三 gender= dept_id=10",
+                "id=2 user_name=李四 gender= dept_id=20" }));
+    }
 }
 
 } // namespace
