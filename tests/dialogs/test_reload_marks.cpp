@@ -117,9 +117,9 @@ TEST_F(ReloadMarkTest, AFailedReloadAfterASaveShowsNoRowForTheCommandsToActOn)
     }
 }
 
-// The error-code page is read again while a dialog that saves nothing (the
-// dictionary viewer) stands over the window, and the read fails: the page
-// keeps the rows it showed, as for any failed reload of the same list.
+// The error-code page is read again while a dialog that saves nothing
+// stands over the window, and the read fails: the page keeps the rows it
+// showed, as for any failed reload of the same list.
 TEST_F(ReloadMarkTest, AFailedReloadUnderADialogThatStoredNothingKeepsTheRows)
 {
     TFormMain& w = openDemoProjectLoaded();
