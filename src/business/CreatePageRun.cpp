@@ -707,7 +707,7 @@ std::optional<JsonRef> TFormCreatePage::fetchFields(int functionId)
 {
     JsonRef fields;
     if (formHttp().FieldList(QString::number(functionId), QString(), fields) != QLatin1String("ok")) {
-        Dialogs::message(QStringLiteral("获取详情失败"));
+        Dialogs::warning(QStringLiteral("获取详情失败"));
         return std::nullopt;
     }
     return fields;

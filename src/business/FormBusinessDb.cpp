@@ -10,6 +10,7 @@
 #include "platform/ModalRunner.h"
 #include "platform/Trim.h"
 #include "service/JsonText.h"
+#include "service/LoadFailure.h"
 #include "service/UnitFunction.h"
 #include "service/UnitHttp.h"
 
@@ -814,6 +815,7 @@ void TFormBusinessDb::loadData()
 {
     grid->ClearData();
     JsonRef reply = FormMain->gJsonField;
+    loadfailure::Watch watch;
     const bool ok
         = FormHttp->FieldList(QString::number(getCurrentId()), QString(), reply) == QLatin1String("ok");
     const nlohmann::ordered_json* data = nullptr;
@@ -834,7 +836,7 @@ void TFormBusinessDb::loadData()
         // the function's stored fields: saving waits for a good load.
         setFieldsLoaded(false);
         m_loadedCells = gridCells();
-        Dialogs::message(QStringLiteral("加载字段失败！"));
+        watch.tell(loadfailure::kFieldsUnloaded);
         return;
     }
     FormMain->gJsonField = reply;

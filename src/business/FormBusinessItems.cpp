@@ -108,7 +108,7 @@ const nlohmann::ordered_json* BusinessItemDialog::fillFromDetail(const QString& 
             first = &data->front();
     }
     if (reply != QLatin1String("ok") || !cache || !cache->is_object()) {
-        Dialogs::message(QStringLiteral("获取详情失败"));
+        Dialogs::warning(QStringLiteral("获取详情失败"));
         return nullptr;
     }
     if (!first)

@@ -121,6 +121,44 @@ void TFormDbTestDataEdit::copyMainGrid()
     grid->setFixedRows(2);
     grid->setRowHeights(0, 18);
     grid->setRowHeights(1, 18);
+    keepUnshownMembers();
+}
+
+void TFormDbTestDataEdit::keepUnshownMembers()
+{
+    // Only the page's read of the selected table is what the sheet shows.
+    const QTreeWidgetItem* table = tableForTestData();
+    if (!table || !FormFunction || FormMain->testDataShownFor() != TProjectTree::nodeData(table))
+        return;
+    const auto* data = gridpages::listRows(FormMain->gDbTestData.get());
+    if (!data)
+        return;
+    std::vector<gridpages::TestDataItem> items;
+    items.reserve(data->size());
+    for (const auto& item : *data)
+        items.push_back(
+            { jsonText(item, "fieldname"), FormFunction->decodeChineseStr(jsonText(item, "fieldvalue")) });
+    QStringList codes;
+    for (int c = 1; c < grid->ColCount(); ++c)
+        codes << grid->Cells(c, 1);
+    const gridpages::TestDataSheet sheet = gridpages::placeTestData(codes, items);
+    // The sheet copied must be laid out from that read.
+    if (sheet.rowCount != grid->RowCount())
+        return;
+    // Stored records all share the first one's shape.
+    if (sheet.unshown.empty())
+        return;
+    for (const gridpages::TestDataItem& item : sheet.unshown.front())
+        m_keptCodes.push_back(item.fieldName.toStdString());
+    if (m_keptCodes.empty())
+        return;
+    for (std::size_t k = 0; k < sheet.unshown.size(); ++k) {
+        std::vector<QString> values;
+        for (const gridpages::TestDataItem& item : sheet.unshown[k])
+            values.push_back(item.value);
+        m_kept.push_back(std::move(values));
+        grid->setCells(0, 2 + int(k), QString::number(k + 1));
+    }
 }
 
 void TFormDbTestDataEdit::generateRows()
@@ -233,6 +271,8 @@ void TFormDbTestDataEdit::fillRows(
             }
         }
         grid->setRowShared(r, 1, row.data(), int(row.size()));
+        // A generated row is a new record: nothing stored goes with it.
+        grid->setCells(0, r, QString());
         for (const TextId id : once)
             grid->releaseText(id);
         once.clear();
@@ -287,6 +327,13 @@ BatchRow TFormDbTestDataEdit::rowAt(int row) const
     BatchRow cells;
     for (int c = 1; c < grid->ColCount() && std::size_t(c - 1) < m_keys.size(); ++c)
         cells.emplace_back(m_keys[std::size_t(c - 1)], FormFunction->filterStr_Json(cell(c, row)));
+    bool tagged = false;
+    const std::size_t record = grid->Cells(0, row).toULongLong(&tagged);
+    const std::vector<QString>* values
+        = tagged && record >= 1 && record <= m_kept.size() ? &m_kept[record - 1] : nullptr;
+    for (std::size_t k = 0; k < m_keptCodes.size(); ++k)
+        cells.emplace_back(m_keptCodes[k],
+            values && k < values->size() ? FormFunction->filterStr_Json((*values)[k]) : QString());
     return cells;
 }
 

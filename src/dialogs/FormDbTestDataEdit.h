@@ -6,6 +6,7 @@
 #include <QStringList>
 #include <deque>
 #include <string>
+#include <vector>
 
 class QTabWidget;
 
@@ -43,6 +44,15 @@ protected:
 private:
     void copyMainGrid();
     void buildPools(const QList<FField>& fields, testdata::Pools& pools);
+    // The stored items that no column shows (a field's code renamed or
+    // gone): their codes in record order, and each record's values. Every
+    // row sends these members after its cells, as the page reads all records
+    // by one shape; a data row whose column 0 holds record number k + 1 sends
+    // record k's values, any other row empty ones. A save so never drops
+    // values the page read.
+    void keepUnshownMembers();
+    std::vector<std::string> m_keptCodes;
+    std::vector<std::vector<QString>> m_kept;
     // The field codes of row 1, kept while a list is built (the rows refer to
     // them).
     std::deque<std::string> m_keys;

@@ -84,17 +84,17 @@ void TFormImportRequirement::copyContent(const QString& content, const QString& 
     const QString file = FormMain->getNewTempFileName();
     // A failed download leaves nothing worth uploading.
     if (!FormMain->downLoadFile(content, file)) {
-        Dialogs::message(kSaveFailed);
+        Dialogs::warning(kSaveFailed);
         return;
     }
     const QString object = FormMain->getNewCloudFileName();
     if (!FormMain->upLoadFile(file, object)) {
-        Dialogs::message(kSaveFailed);
+        Dialogs::warning(kSaveFailed);
         return;
     }
     const QString code = FormHttp->RequirementUpdateContent(newRequirementId, object);
     if (code == QLatin1String("212"))
         Dialogs::message(QStringLiteral("对象不存在！"));
     else if (code != kReplyOk)
-        Dialogs::message(kSaveFailed);
+        Dialogs::warning(kSaveFailed);
 }

@@ -102,7 +102,7 @@ bool TFormInterfaceValue::save()
         sent = true;
     }
     if (sent)
-        FormMain->loadGridInterfaces();
+        FormMain->reloadAfterWrite([] { FormMain->loadGridInterfaces(); });
     accept();
     return true;
 }

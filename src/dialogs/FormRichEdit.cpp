@@ -301,7 +301,7 @@ void TFormRichEdit::loadData()
     // A document that cannot be read, or is of the older format, is never
     // replaced by an empty one.
     if (file)
-        Dialogs::message(QStringLiteral("加载文件失败！"));
+        Dialogs::warning(QStringLiteral("加载文件失败！"));
     m_refused = true;
     QMetaObject::invokeMethod(this, &QDialog::reject, Qt::QueuedConnection);
 }
@@ -313,25 +313,27 @@ bool TFormRichEdit::save()
     takeItem();
     // Content is only ever recorded for the item the editor was opened on.
     if (m_itemKey.isEmpty()) {
-        Dialogs::message(QString::fromUtf8(kRichSaveFailed));
+        Dialogs::warning(QString::fromUtf8(kRichSaveFailed));
         return false;
     }
     const bool requirement = isRequirement();
     gEditFileName = FormMain->getNewTempFileName();
     if (!RichDoc::save(*RichViewEdit->document(), gEditFileName)) {
-        Dialogs::message(QString::fromUtf8(kRichSaveFailed));
+        Dialogs::warning(QString::fromUtf8(kRichSaveFailed));
         return false;
     }
     const QString object = FormMain->getNewCloudFileName();
     if (!FormMain->upLoadFile(gEditFileName, object)) {
-        Dialogs::message(QString::fromUtf8(kRichSaveFailed));
+        Dialogs::warning(QString::fromUtf8(kRichSaveFailed));
         return false;
     }
     const QString code = requirement ? FormHttp->RequirementUpdateContent(m_itemId, object)
                                      : FormHttp->NotesUpdateContent(m_notesProjectId, m_itemId, object);
     if (code != QLatin1String("ok")) {
-        Dialogs::message(code == QLatin1String("212") ? QStringLiteral("对象不存在！")
-                                                      : QString::fromUtf8(kRichSaveFailed));
+        if (code == QLatin1String("212"))
+            Dialogs::message(QStringLiteral("对象不存在！"));
+        else
+            Dialogs::warning(QString::fromUtf8(kRichSaveFailed));
         return false;
     }
     RichViewEdit->document()->setModified(false);

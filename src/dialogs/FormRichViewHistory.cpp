@@ -182,6 +182,7 @@ void TFormRichViewHistory::showVersion(const QString& object)
         return;
     const QString file = FormMain->getNewTempFileName();
     RichDoc::LoadResult loaded = RichDoc::LoadResult::Unreadable;
+    const unsigned long said = Dialogs::shownCount();
     if (FormMain->downLoadFile(object, file))
         loaded = RichDoc::load(file, *RichViewEdit->document());
     if (loaded == RichDoc::LoadResult::Loaded) {
@@ -191,7 +192,8 @@ void TFormRichViewHistory::showVersion(const QString& object)
     RichDoc::clear(*RichViewEdit->document());
     if (loaded == RichDoc::LoadResult::NotOurFormat)
         RichViewEdit->setPlainText(RichDoc::oldFormatNotice());
-    else
+    // A download that failed has said why: one box for one step.
+    else if (Dialogs::shownCount() == said)
         Dialogs::message(QStringLiteral("没有相应的历史文件，或加载文件失败！"));
 }
 

@@ -2,6 +2,7 @@
 
 #include "controls/UnitDataGrid.h"
 #include "dialogs/FrameSupport.h"
+#include "mainwindow/main.h"
 #include "platform/Dialogs.h"
 
 #include <QAction>
@@ -255,7 +256,12 @@ bool GridBatchEditor::save(const QString& closeSign)
     const QString code = sendList(list.text());
     if (code == QLatin1String("ok")) {
         markSent();
-        reloadMain();
+        // The page shows what was just stored, or, when that read fails,
+        // nothing it showed before.
+        if (FormMain)
+            FormMain->reloadAfterWrite([this] { reloadMain(); });
+        else
+            reloadMain();
         if (closeSign == QLatin1String("close"))
             accept();
         return true;

@@ -135,6 +135,14 @@ void ItemDialog::okClicked()
 {
     if (!canSave())
         return;
-    if (framesupport::guarded([this] { return save(); }))
+    // A save reloads the page only once it has stored the item: a reload
+    // that fails then shows nothing it showed before.
+    bool saved = false;
+    const auto run = [this, &saved] { saved = framesupport::guarded([this] { return save(); }); };
+    if (FormMain)
+        FormMain->reloadAfterWrite(run);
+    else
+        run();
+    if (saved)
         accept();
 }

@@ -276,33 +276,42 @@ int parameterSubPage(int current, const QString& decodedPost, const QString& dec
 
 TestDataSheet placeTestData(const QStringList& fieldCodes, const std::vector<TestDataItem>& items)
 {
-    TestDataSheet sheet { 3, {} };
+    TestDataSheet sheet { 3, {}, {} };
     if (items.empty() || items.front().fieldName.isEmpty())
         return sheet;
 
     // The record's shape: the target column of each item of the first record.
+    // Two codes of one table may differ in letter case only: each keeps its
+    // own values.
     const QString first = items.front().fieldName;
     std::vector<int> targets;
     for (size_t i = 0; i < items.size(); ++i) {
         if (i > 0 && items[i].fieldName == first)
             break;
+        targets.push_back(int(fieldCodes.indexOf(items[i].fieldName)) + 1);
+    }
+    for (size_t i = 0; i < targets.size(); ++i) {
+        if (targets[i] > 0)
+            continue;
         const QString name = items[i].fieldName.toUpper();
-        int target = 0;
         for (int c = 0; c < fieldCodes.size(); ++c)
-            if (fieldCodes[c].toUpper() == name) {
-                target = c + 1;
+            if (fieldCodes[c].toUpper() == name
+                && std::find(targets.begin(), targets.end(), c + 1) == targets.end()) {
+                targets[i] = c + 1;
                 break;
             }
-        targets.push_back(target);
     }
 
     const int s = int(targets.size());
     const int n = int(items.size());
     sheet.rowCount = (n + s - 1) / s + 2;
     sheet.cells.reserve(items.size());
+    sheet.unshown.resize(std::size_t((n + s - 1) / s));
     for (int i = 0; i < n; ++i)
         if (targets[i % s] > 0)
             sheet.cells.push_back({ targets[i % s], 2 + i / s, items[i].value });
+        else
+            sheet.unshown[std::size_t(i / s)].push_back(items[i]);
     return sheet;
 }
 

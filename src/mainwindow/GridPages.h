@@ -126,14 +126,19 @@ struct TestDataCell {
 struct TestDataSheet {
     int rowCount;
     std::vector<TestDataCell> cells;
+    // Per record (sheet row 2 + index), the items no column shows: values
+    // kept under a code the table no longer has.
+    std::vector<std::vector<TestDataItem>> unshown;
 };
 
 // Places stored test records on the sheet whose field codes (columns 1 on)
 // are `fieldCodes`. A record is the run of items up to the next repeat of the
 // first item's field name; the sheet gets one row per record below its two
-// heading rows, so no record is dropped. An item goes to the first column
-// whose code equals its field name regardless of letter case, or nowhere. No
-// items, or a first field name that is empty, places nothing on 3 rows.
+// heading rows, so no record is dropped. An item goes to the column whose
+// code equals its field name, else to the first column whose code equals it
+// regardless of letter case and that no other item of the record took, or
+// nowhere (then it is in `unshown`). No items, or a first field name that is
+// empty, places nothing on 3 rows.
 TestDataSheet placeTestData(const QStringList& fieldCodes, const std::vector<TestDataItem>& items);
 
 // The menu rules by rights. `hasU` is whether the user holds "u" on the area.

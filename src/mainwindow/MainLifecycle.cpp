@@ -286,20 +286,20 @@ void TFormMain::notice(const QString& text, bool unanswered)
 
 bool TFormMain::reloadFollowsSave() const
 {
-    if (m_savesBeforeReload > 0)
-        return true;
-    // The editors and item dialogs over the window reload its pages only
-    // once they have stored something; the project choice loads a project.
-    QWidget* modal = QApplication::activeModalWidget();
-    return modal && modal != this && !qobject_cast<TFormOpenProject*>(modal);
+    return m_savesBeforeReload > 0;
+}
+
+void TFormMain::reloadAfterWrite(const std::function<void()>& reload)
+{
+    ++m_savesBeforeReload;
+    // Lowered however the reload ends, an exception included.
+    const auto lower = qScopeGuard([this] { --m_savesBeforeReload; });
+    reload();
 }
 
 void TFormMain::reloadAfterWrite(void (TFormMain::*load)())
 {
-    ++m_savesBeforeReload;
-    // Lowered however the load ends, an exception included.
-    const auto lower = qScopeGuard([this] { --m_savesBeforeReload; });
-    (this->*load)();
+    reloadAfterWrite([this, load] { (this->*load)(); });
 }
 
 QMenu* TFormMain::createPopupMenu()

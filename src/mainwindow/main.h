@@ -15,6 +15,7 @@
 #include <QMargins>
 #include <QPointer>
 #include <QString>
+#include <functional>
 #include <optional>
 #include <vector>
 
@@ -483,6 +484,12 @@ public:
     QPointer<TDragMoveMo> DragMoveMo;
     QPointer<TSelectShape> multiSelectShape;
 
+    // Runs `reload`, the page reloads that follow a write the user made (a
+    // dialog's save, the window's own 删除): while it runs, a reload that
+    // fails shows no row of before, as the write may have replaced them. A
+    // failed reload outside it keeps what its page shows.
+    void reloadAfterWrite(const std::function<void()>& reload);
+
 private:
     // Registers a component the window creates for the diagram.
     template <typename T> T* own(T* component, const QString& name = QString());
@@ -565,7 +572,7 @@ private:
     // then shows nothing rather than rows that may no longer be stored, and
     // a later read shows what is.
     bool reloadFollowsSave() const;
-    // Set while the window's own commands reload after their write.
+    // Raised by reloadAfterWrite while its reloads run.
     int m_savesBeforeReload = 0;
     void reloadAfterWrite(void (TFormMain::*load)());
     // Empties what a page shows for its tree's selection when the tree has

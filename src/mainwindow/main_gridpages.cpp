@@ -70,6 +70,14 @@ void fillRows(MainGrid* grid, const Json& rows, QStringList (*rowOf)(const Json&
     }
 }
 
+// The grid's caption row and one empty row, as for an empty list: no row is
+// left that a command could take for an item.
+void showNoRow(MainGrid* grid)
+{
+    grid->ClearData();
+    grid->setRowCount(2);
+}
+
 QTreeWidgetItem* selectedNode(const QTreeWidget* tree)
 {
     return tree ? treeSelectedNode(*tree) : nullptr;
@@ -596,7 +604,7 @@ bool TFormMain::prepareDictionaryGrid(const Json* data, const QString& id)
         if (key == m_dictionaryShownFor && !reloadFollowsSave())
             return false;
     }
-    gridDataDictionary->ClearData();
+    showNoRow(gridDataDictionary);
     m_dictionaryShownFor = data ? key : QString();
     return true;
 }
@@ -649,7 +657,7 @@ void TFormMain::loadGridErrorCode()
             return;
         }
         // What was just stored may have replaced every row shown.
-        gridErrorCode->ClearData();
+        showNoRow(gridErrorCode);
         hasLoadErrorCode = false;
         return;
     }
@@ -672,7 +680,7 @@ void TFormMain::loadGridPrompt()
             return;
         }
         // What was just stored may have replaced every row shown.
-        gridPrompt->ClearData();
+        showNoRow(gridPrompt);
         hasLoadPrompt = false;
         return;
     }

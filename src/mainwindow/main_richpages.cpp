@@ -90,7 +90,7 @@ void showDocument(TFormMain& w, TProjectTree* tree, QTextBrowser* view, QString&
         currentFile.clear();
         page.load = load;
         if (tell)
-            Dialogs::message(QString::fromUtf8(kLoadFailed));
+            Dialogs::warning(QString::fromUtf8(kLoadFailed));
     };
     if (!node || TProjectTree::nodeImage(node) == 0)
         return fail(false, Load::None);
@@ -205,7 +205,7 @@ std::optional<QString> TFormMain::documentToEdit(bool requirement)
             // A failed load has said so; a document of the older format is
             // on show as a notice, and is not replaced by a new text either.
             if ((requirement ? m_requirementPage : m_notesPage).load == docpages::Load::OlderFormat)
-                Dialogs::message(QString::fromUtf8(kLoadFailed));
+                Dialogs::warning(QString::fromUtf8(kLoadFailed));
             return std::nullopt;
         case docpages::EditStart::LoadFirst:
             if (requirement)

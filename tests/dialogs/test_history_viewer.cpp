@@ -128,7 +128,9 @@ TEST_F(HistoryViewerTest, FailedDownloadClearsTheViewAndMovesThePosition)
     h->SpeedButtonUndo->click();
     EXPECT_EQ(h->sCurrentCreatetime, "2024-04-19 17:00:00");
     EXPECT_EQ(h->RichViewEdit->toPlainText(), QString());
-    EXPECT_EQ(dialogs.texts().last(), "没有相应的历史文件，或加载文件失败！");
+    // One box: the download's own word, nothing after it.
+    ASSERT_EQ(dialogs.texts().size(), 1) << dialogs.texts().join(" | ").toStdString();
+    EXPECT_TRUE(dialogs.texts()[0].startsWith("下载文件出错：")) << dialogs.texts()[0].toStdString();
     // The position moved: back up is the newest version again.
     h->SpeedButtonRedo->click();
     EXPECT_TRUE(h->RichViewEdit->toPlainText().contains("启动会纪要"));

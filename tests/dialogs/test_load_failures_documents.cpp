@@ -105,9 +105,9 @@ TEST_F(DocumentLoadFailureTest, APageInPlaceOfADocumentIsAFailedDownload)
         openHeld("TFormRichViewHistory", { { "signType", "Requirement" } }));
     ASSERT_NE(h, nullptr);
     const QStringList texts = told();
-    ASSERT_EQ(texts.size(), 2);
+    // One box: the download says why, the viewer adds nothing.
+    ASSERT_EQ(texts.size(), 1) << texts.join(" | ").toStdString();
     EXPECT_TRUE(texts[0].startsWith(QStringLiteral("下载文件出错："))) << texts[0].toStdString();
-    EXPECT_EQ(texts[1], QStringLiteral("没有相应的历史文件，或加载文件失败！"));
     EXPECT_NE(h->RichViewEdit->toPlainText(), RichDoc::oldFormatNotice());
     EXPECT_TRUE(h->RichViewEdit->toPlainText().isEmpty());
     delete h;
