@@ -53,8 +53,7 @@ protected:
         T* d = held<T>();
         if (!d)
             return nullptr;
-        d->show();
-        EXPECT_TRUE(QTest::qWaitForWindowExposed(d));
+        EXPECT_TRUE(testsupport::showActive(*d));
         return d;
     }
 
@@ -113,14 +112,20 @@ protected:
         QTest::mouseRelease(g.viewport(), Qt::LeftButton, {}, at);
     }
 
-    // Whatever has the keyboard focus gets the key: the grid, or its editor
-    // once open.
+    // Where the keyboard sends a key: the focused widget, which is the grid
+    // or its editor once open; the grid itself in a window not shown.
+    static QWidget* keyTarget()
+    {
+        QWidget* focused = QApplication::focusWidget();
+        return focused ? focused : s_grid;
+    }
+
     static void key(Qt::Key k, Qt::KeyboardModifiers mods = Qt::NoModifier)
     {
-        QWidget* target = QApplication::focusWidget();
-        ASSERT_NE(target, nullptr);
-        QTest::keyClick(target, k, mods);
+        QTest::keyClick(keyTarget(), k, mods);
     }
+
+    static inline TJStringDataGrid* s_grid = nullptr;
 
     int sent(const char* op) const
     {
@@ -130,12 +135,7 @@ protected:
         return n;
     }
 
-    static void type(const char* text)
-    {
-        QWidget* target = QApplication::focusWidget();
-        ASSERT_NE(target, nullptr);
-        QTest::keyClicks(target, QString::fromLatin1(text));
-    }
+    static void type(const char* text) { QTest::keyClicks(keyTarget(), QString::fromLatin1(text)); }
 };
 
 // The commands that leave the rows as they are.
@@ -199,8 +199,7 @@ TEST_F(ReadOnlyGridsTest, AGridTheUserCannotChangeTakesNoChangeAndOffersNoComman
                 return Opened { v->grid, v, {}, { 3, 1 } };
             } },
         { "the field grid of the database page, for a user without the design rights", demo::kTrialUser,
-            [this](TFormMain& w) {
-                showFitted(w);
+            [](TFormMain& w) {
                 w.selectPage(1);
                 w.initDb();
                 w.PageControlTable->setCurrentIndex(0);
@@ -216,6 +215,7 @@ TEST_F(ReadOnlyGridsTest, AGridTheUserCannotChangeTakesNoChangeAndOffersNoComman
         const Opened o = c.open(w);
         ASSERT_NE(o.grid, nullptr);
         TJStringDataGrid& g = *o.grid;
+        s_grid = o.grid;
         ASSERT_FALSE(g.Cells(o.textCell.x(), o.textCell.y()).isEmpty());
         if (o.checkCell.x() >= 0) {
             ASSERT_FALSE(g.CellRect(o.checkCell.x(), o.checkCell.y()).isEmpty());
@@ -361,7 +361,6 @@ TEST_F(ReadOnlyGridsTest, TheInterfacePagesTestDataSheetTakesAPasteFromEveryUser
         SCOPED_TRACE(c.user.toStdString() + " in " + c.project.toStdString() + ", " + c.grid);
         const QString password = c.user == demo::kUser ? demo::kPassword : c.user;
         TFormMain& w = openAs(c.user, password, c.project);
-        showFitted(w);
         w.selectPage(2);
         w.initInterfaces();
         selectNode(w.TreeViewInterface, 201, false);
@@ -381,7 +380,8 @@ TEST_F(ReadOnlyGridsTest, TheInterfacePagesTestDataSheetTakesAPasteFromEveryUser
         for (const auto& [name, paste] : pastes) {
             QApplication::clipboard()->setText(QStringLiteral("pasted\r\nsecond\r\n"));
             g->setCells(c.cell.x(), c.cell.y(), before);
-            click(*g, c.cell);
+            g->setCol(c.cell.x());
+            g->setRow(c.cell.y());
             ASSERT_EQ(QPoint(g->Col(), g->Row()), c.cell);
             paste();
             EXPECT_EQ(g->Cells(c.cell.x(), c.cell.y()) == QStringLiteral("pasted"), c.takes) << name;

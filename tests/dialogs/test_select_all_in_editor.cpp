@@ -43,8 +43,7 @@ protected:
         T* d = held<T>();
         if (!d)
             return nullptr;
-        d->show();
-        EXPECT_TRUE(QTest::qWaitForWindowExposed(d));
+        EXPECT_TRUE(testsupport::showActive(*d));
         return d;
     }
 };
