@@ -1,6 +1,7 @@
 // Every grid a user cannot change, tried with every way a user changes a
-// cell: a click or double click on a check box, typing, F2, Enter, Delete,
-// cut and paste, select-all followed by them, and the window's commands. No
+// cell: a click or double click on a check box, typing, input-method text,
+// F2, Enter, Backspace, Delete, cut and paste, a drag or select-all followed
+// by them, the mouse wheel, and the window's commands. No
 // cell changes, no command that would change one is enabled, and closing the
 // window asks nothing, since nothing could change.
 #include "DialogFixture.h"
@@ -12,10 +13,12 @@
 
 #include <QApplication>
 #include <QClipboard>
+#include <QInputMethodEvent>
 #include <QMenu>
 #include <QTest>
 #include <QToolBar>
 #include <QToolButton>
+#include <QWheelEvent>
 #include <functional>
 
 namespace {
@@ -120,8 +123,16 @@ protected:
         return focused ? focused : s_grid;
     }
 
+    // A key that went to another widget would prove nothing about the grid.
+    static bool keysReachTheGrid()
+    {
+        QWidget* target = keyTarget();
+        return target == s_grid || target == s_grid->InplaceEditor();
+    }
+
     static void key(Qt::Key k, Qt::KeyboardModifiers mods = Qt::NoModifier)
     {
+        EXPECT_TRUE(keysReachTheGrid());
         QTest::keyClick(keyTarget(), k, mods);
     }
 
@@ -135,7 +146,31 @@ protected:
         return n;
     }
 
-    static void type(const char* text) { QTest::keyClicks(keyTarget(), QString::fromLatin1(text)); }
+    static void type(const char* text)
+    {
+        EXPECT_TRUE(keysReachTheGrid());
+        QTest::keyClicks(keyTarget(), QString::fromLatin1(text));
+    }
+
+    // Text an input method commits, as a Chinese input method sends it.
+    static void commit(const QString& text)
+    {
+        EXPECT_TRUE(keysReachTheGrid());
+        QInputMethodEvent event;
+        event.setCommitString(text);
+        QApplication::sendEvent(keyTarget(), &event);
+    }
+
+    static void drag(TJStringDataGrid& g, QPoint from, QPoint to)
+    {
+        const QPoint start = g.CellRect(from.x(), from.y()).center();
+        const QPoint end = g.CellRect(to.x(), to.y()).center();
+        QTest::mousePress(g.viewport(), Qt::LeftButton, {}, start);
+        QMouseEvent move(QEvent::MouseMove, end, g.viewport()->mapToGlobal(end), Qt::NoButton, Qt::LeftButton,
+            Qt::NoModifier);
+        QApplication::sendEvent(g.viewport(), &move);
+        QTest::mouseRelease(g.viewport(), Qt::LeftButton, {}, end);
+    }
 };
 
 // The commands that leave the rows as they are.
@@ -270,6 +305,35 @@ TEST_F(ReadOnlyGridsTest, AGridTheUserCannotChangeTakesNoChangeAndOffersNoComman
                 [&] {
                     click(g, text);
                     key(Qt::Key_Delete);
+                } },
+            { "Backspace",
+                [&] {
+                    click(g, text);
+                    key(Qt::Key_Backspace);
+                    key(Qt::Key_Return);
+                } },
+            { "an input method's text",
+                [&] {
+                    click(g, text);
+                    commit(QStringLiteral("中文"));
+                    key(Qt::Key_Return);
+                } },
+            { "a drag across cells, then typing and Delete",
+                [&] {
+                    drag(g, text, { text.x() - 1 >= g.FixedCols() ? text.x() - 1 : text.x() + 1, text.y() });
+                    type("Z");
+                    key(Qt::Key_Delete);
+                } },
+            { "a mouse wheel on a cell",
+                [&] {
+                    click(g, text);
+                    const QPoint at = g.CellRect(text.x(), text.y()).center();
+                    // Down and back up, so the later tries find their cells.
+                    for (const int delta : { -120, 120 }) {
+                        QWheelEvent wheel(at, g.viewport()->mapToGlobal(at), {}, { 0, delta }, Qt::NoButton,
+                            Qt::NoModifier, Qt::NoScrollPhase, false);
+                        QApplication::sendEvent(g.viewport(), &wheel);
+                    }
                 } },
             { "Ctrl+X",
                 [&] {
