@@ -432,20 +432,15 @@ void TJStringDataGrid::deleteCellContent()
 
 void TJStringDataGrid::refuseChanges()
 {
+    setEditorMode(false);
     setEditing(false);
     setOptions(Options() & ~TGridOptions(goEditing));
-    refuseChangingKeysWhile([] { return true; });
+    refuseChangesWhile([] { return true; });
 }
 
-void TJStringDataGrid::refuseChangingKeysWhile(std::function<bool()> refused)
+void TJStringDataGrid::refuseChangesWhile(std::function<bool()> refused)
 {
-    OnKeyDown = [keys = OnKeyDown, refused = std::move(refused)](int& key, Qt::KeyboardModifiers modifiers) {
-        const bool ctrl = modifiers & Qt::ControlModifier;
-        if ((key == Qt::Key_Delete || (ctrl && (key == Qt::Key_X || key == Qt::Key_V))) && refused())
-            key = 0;
-        else if (keys)
-            keys(key, modifiers);
-    };
+    m_changesRefused = std::move(refused);
 }
 
 void TJStringDataGrid::pasteCell()
@@ -557,21 +552,24 @@ void TJStringDataGrid::gridDrawCell(
 void TJStringDataGrid::gridKeyDown(int& Key, Qt::KeyboardModifiers Shift)
 {
     const bool ctrl = Shift & Qt::ControlModifier;
-    if (ctrl && Key == Qt::Key_A) {
-        selectAll();
+    if ((Key == Qt::Key_Delete || (ctrl && (Key == Qt::Key_X || Key == Qt::Key_V))) && changesRefused()) {
+        Key = 0;
         return;
     }
     if (EditorMode()) {
-        // The open editor keeps its own text keys, but a block of cells on
-        // the clipboard lands in rows and columns as the grid's paste puts it,
-        // not as one line in the edited cell.
+        // The open editor keeps its own text keys, Ctrl+A among them: it
+        // selects the text being edited, so what is typed next stays in this
+        // cell. But a block of cells on the clipboard lands in rows and
+        // columns as the grid's paste puts it, not as one line in the cell.
         if (ctrl && Key == Qt::Key_V && clipboardHoldsCellBlock()) {
             pasteCell();
             Key = 0;
         }
         return;
     }
-    if (ctrl && Key == Qt::Key_X)
+    if (ctrl && Key == Qt::Key_A)
+        selectAll();
+    else if (ctrl && Key == Qt::Key_X)
         cutCell();
     else if (ctrl && Key == Qt::Key_C) {
         if (FEditing)
@@ -599,8 +597,8 @@ void TJStringDataGrid::gridMouseDown(Qt::MouseButton Button, Qt::KeyboardModifie
     // Only a press on the current data cell toggles it: a press on the header
     // (sorting, resizing) leaves the current cell's value alone.
     const QPoint pressed = MouseCoord(X, Y);
-    if (pressed == QPoint(Col(), Row()) && Col() >= FixedCols() && Row() >= FixedRows()
-        && isCheckedCol(Col())) {
+    if (pressed == QPoint(Col(), Row()) && Col() >= FixedCols() && Row() >= FixedRows() && isCheckedCol(Col())
+        && !changesRefused()) {
         const QString text = Cells(Col(), Row());
         setCells(Col(), Row(), text == kChecked ? kUnchecked : kChecked);
     }

@@ -68,13 +68,16 @@ public:
     void deleteCellContent();
 
     bool isCheckedCol(int col) const;
-    // Makes a grid nothing edits: no in-place editor, and the keys that would
-    // still change cells (Delete, Ctrl+X, Ctrl+V) do nothing. For a grid that
-    // shows what is stored and cannot change it.
+    // Makes a grid nothing edits: no in-place editor, no check box that a
+    // click ticks, and the keys that would still change cells (Delete,
+    // Ctrl+X, Ctrl+V) do nothing. For a grid that shows what is stored and
+    // cannot change it.
     void refuseChanges();
-    // Only the keys: Delete, Ctrl+X and Ctrl+V do nothing while `refused`
-    // answers true, asked at each key, as a user's rights may change.
-    void refuseChangingKeysWhile(std::function<bool()> refused);
+    // Only the clicks and keys: no check box ticks and Delete, Ctrl+X and
+    // Ctrl+V do nothing while `refused` answers true, asked each time, as a
+    // user's rights may change.
+    void refuseChangesWhile(std::function<bool()> refused);
+    bool changesRefused() const { return m_changesRefused && m_changesRefused(); }
 
     // The grid's own event handlers.
     void gridSelectCell(int ACol, int ARow, bool& CanSelect);
@@ -106,6 +109,7 @@ private:
 
     bool FEditing = false;
     QString FCheckedCell;
+    std::function<bool()> m_changesRefused;
     // Row painted by RowSelect while it is the current row, -1 for none.
     int m_highlightRow = -1;
     // Set while the mouse handlers, selectAll or selectFree move the current

@@ -96,8 +96,10 @@ void TFormFieldEdit::buildTabs()
     indexLayout->setContentsMargins(0, 0, 0, 0);
     auto* indexBar = new QToolBar(PanelIndex);
     indexBar->setObjectName(QStringLiteral("ToolBarIndex"));
-    for (const char* text : { "添加", "插入", "删除", "上移" })
-        indexBar->addAction(QString::fromUtf8(text))->setToolTip(QString::fromUtf8(text));
+    for (const char* text : { "添加", "插入", "删除", "上移" }) {
+        m_indexCommands << indexBar->addAction(QString::fromUtf8(text));
+        m_indexCommands.back()->setToolTip(QString::fromUtf8(text));
+    }
     indexLayout->addWidget(indexBar);
     gridIndex = new TJStringDataGrid(PanelIndex);
     gridIndex->setObjectName(QStringLiteral("gridIndex"));
@@ -190,10 +192,15 @@ void TFormFieldEdit::showEvent(QShowEvent* event)
     } else if (first) {
         showMaximized();
     }
-    if (!m_mayChange && !readOnly()) {
-        // Nothing changes the rows; the value sources can still be looked at.
+    if ((m_view || !m_mayChange) && !readOnly()) {
+        // The view layout saves nothing, and a user without the design
+        // rights changes nothing: nothing changes the rows or the indexes,
+        // and the value sources can still be looked at.
         setReadonly();
         m_valueSource->setEnabled(true);
+        gridIndex->refuseChanges();
+        for (QAction* a : m_indexCommands)
+            a->setEnabled(false);
     }
     PageControl->setCurrentIndex(0);
     grid->setFocus();

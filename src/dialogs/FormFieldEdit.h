@@ -66,4 +66,5 @@ private:
     bool m_laidOut = false;
     bool m_mayChange = true; // the user may change the database design
     QAction* m_valueSource = nullptr; // "取值"
+    QList<QAction*> m_indexCommands; // the index tab's tool bar
 };

@@ -119,8 +119,9 @@ bool TFormInterfaceValue::hasUnsentChanges() const
 
 void TFormInterfaceValue::done(int result)
 {
-    // 取消, Esc and the close box all end here.
-    if (result != QDialog::Accepted && !framesupport::mayDiscard(hasUnsentChanges()))
+    // 取消, Esc and the close box all end here. A user who may not change
+    // the parameters has no changes to give up.
+    if (result != QDialog::Accepted && !m_readOnly && !framesupport::mayDiscard(hasUnsentChanges()))
         return;
     QDialog::done(result);
 }

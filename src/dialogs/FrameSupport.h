@@ -31,8 +31,8 @@ bool mayDiscard(bool changed);
 // Every cell text of `grid` row by row, after its size: two states of a
 // grid compare equal exactly when they show the same cells.
 QStringList gridTexts(const TJStringDataGrid& grid);
-// A grid nothing edits: no in-place editor, and the keys that would still
-// change cells (Delete, Ctrl+X, Ctrl+V) do nothing.
+// A grid nothing edits: no in-place editor, no check box a click ticks, and
+// the keys that would still change cells (Delete, Ctrl+X, Ctrl+V) do nothing.
 void readOnlyGrid(TJStringDataGrid& grid);
 // One button of a button row: where it goes, its objectName and caption.
 struct RowButton {

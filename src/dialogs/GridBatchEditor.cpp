@@ -297,8 +297,9 @@ void GridBatchEditor::setReadonly()
 
 void GridBatchEditor::done(int result)
 {
-    // 取消, Esc and the close box all end here.
-    if (result != QDialog::Accepted && !framesupport::mayDiscard(hasUnsentChanges()))
+    // 取消, Esc and the close box all end here. A window nobody may change
+    // has no changes to give up.
+    if (result != QDialog::Accepted && !m_readOnly && !framesupport::mayDiscard(hasUnsentChanges()))
         return;
     QDialog::done(result);
 }

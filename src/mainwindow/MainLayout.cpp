@@ -416,7 +416,8 @@ void TFormMain::createGrids()
         { &gridParamGet, "gridParamGet", "PanelParamGet", "interface" },
         { &gridHeaders, "gridHeaders", "PanelHeaders", "interface" },
         { &gridInterfacesMoni, "gridInterfacesMoni", "PanelInterfacesDebug", "moni" },
-        { &gridInterfacesTestData, "gridInterfacesTestData", "PanelTest", "test" },
+        // A scratch sheet that nothing stores: every user fills it.
+        { &gridInterfacesTestData, "gridInterfacesTestData", "PanelTest", nullptr },
         { &gridDbTestData, "gridDbTestData", "PanelDbTestData", "test" },
     };
     for (const GridSpec& s : specs) {
@@ -425,9 +426,10 @@ void TFormMain::createGrids()
         grid->setObjectName(QString::fromLatin1(s.name));
         // A user who may not change the page's items sees no key change its
         // cells: for such a user the grid stays what is stored.
-        grid->refuseChangingKeysWhile([this, area = QString::fromLatin1(s.rightsArea)] {
-            return isReadonly(area, QStringLiteral("u"));
-        });
+        if (s.rightsArea)
+            grid->refuseChangesWhile([this, area = QString::fromLatin1(s.rightsArea)] {
+                return isReadonly(area, QStringLiteral("u"));
+            });
         host->layout()->addWidget(grid);
         *s.field = grid;
     }

@@ -180,10 +180,15 @@ TEST_F(DataGridInput, EditorPassesKeysToTheGridFirst)
     grid.CurrentRow2 = 4;
     QTest::keyClick(grid.InplaceEditor(), Qt::Key_Delete);
     EXPECT_EQ(grid.Cells(2, 4), "D");
-    // Ctrl+A reaches the grid's handler even from the editor.
+    // Ctrl+A selects the editor's text; the grid keeps its selection and
+    // its range.
+    QTest::keyClicks(grid.InplaceEditor(), "xy");
+    const TGridRect selection = grid.Selection();
     QTest::keyClick(grid.InplaceEditor(), Qt::Key_A, Qt::ControlModifier);
-    EXPECT_EQ(grid.Selection(), (TGridRect { 1, 1, 3, 4 }));
-    EXPECT_FALSE(grid.EditorMode());
+    EXPECT_TRUE(grid.EditorMode());
+    EXPECT_EQ(grid.InplaceEditor()->selectedText(), "xy");
+    EXPECT_EQ(grid.Selection(), selection);
+    EXPECT_EQ(QPoint(grid.CurrentCol2, grid.CurrentRow2), QPoint(2, 4));
 }
 
 TEST_F(DataGridInput, CtrlAThenDeleteEmptiesAllButHeaderAndIds)

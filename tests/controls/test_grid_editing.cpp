@@ -175,7 +175,7 @@ TEST_F(GridEditing, ClipboardKeysWithTheEditorOpenAndClosed)
             { "id|code|name|note", "1|a|A|x", "2|word|B|y", "3|c|C|z" }, "word" },
         { "editor: Ctrl+V of a block pastes cells", true, true, Qt::Key_V, ctrl, "p\tq\rr\ts\r",
             { "id|code|name|note", "1|a|A|x", "2|p|q|y", "3|r|s|z" }, "p\tq\rr\ts\r" },
-        { "editor: Ctrl+A selects every data cell", true, true, Qt::Key_A, ctrl, "keep", kEditRows, "keep" },
+        { "editor: Ctrl+A selects its text", true, true, Qt::Key_A, ctrl, "keep", kEditRows, "keep" },
         { "read-only grid: Ctrl+C copies the selection", false, false, Qt::Key_C, ctrl, "", kEditRows,
             "a\tA\r\nb\tB\r\n" },
         { "read-only grid: Ctrl+V pastes at the current cell", false, false, Qt::Key_V, ctrl, "p\tq\rr\ts\r",
@@ -199,11 +199,18 @@ TEST_F(GridEditing, ClipboardKeysWithTheEditorOpenAndClosed)
             key(grid, Qt::Key_F2);
             ASSERT_TRUE(grid.EditorMode());
             ASSERT_EQ(grid.InplaceEditor()->selectedText(), "b");
+            if (c.key == Qt::Key_A)
+                grid.InplaceEditor()->deselect();
         }
         key(grid, c.key, c.mods);
         EXPECT_EQ(dump(grid), c.cells);
         EXPECT_EQ(QApplication::clipboard()->text(), QString::fromUtf8(c.clipboardAfter));
-        if (c.key == Qt::Key_A) {
+        if (c.key == Qt::Key_A && c.editorOpen) {
+            // The edit goes on in the same cell, with its whole text selected.
+            EXPECT_TRUE(grid.EditorMode());
+            EXPECT_EQ(grid.InplaceEditor()->selectedText(), "b");
+            EXPECT_EQ(QPoint(grid.Col(), grid.Row()), QPoint(1, 2));
+        } else if (c.key == Qt::Key_A) {
             EXPECT_EQ(grid.Selection(), (TGridRect { 1, 1, 3, 3 }));
             EXPECT_FALSE(grid.EditorMode());
         }
@@ -280,8 +287,9 @@ TEST_F(GridEditing, ThreeLinePasteByKeyEqualsToolBarPaste)
                 click(g, 1, 1);
                 key(g, Qt::Key_F2);
                 key(g, Qt::Key_A, Qt::ControlModifier);
+                ASSERT_TRUE(g.EditorMode());
             },
-            { "id|code|name|note", "1|a|A|x", "2|b|B|y", "3|c|C|k1", "|||k2", "|||k3" } },
+            belowRow1 },
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
