@@ -8,7 +8,6 @@
 #include "dialogs/ItemRules.h"
 #include "mainwindow/TreeRules.h"
 #include "mainwindow/main.h"
-#include "platform/Dialogs.h"
 #include "service/JsonText.h"
 #include "service/LoadFailure.h"
 
@@ -110,8 +109,9 @@ void TFormSelectField::buildTree()
 {
     TreeViewDb->clear();
     sTreeDbShowSign = QStringLiteral("name");
+    loadfailure::Watch watch;
     if (!FormMain->gJsonDb && FormHttp->DatabaseList() != QLatin1String("ok")) {
-        Dialogs::message(QStringLiteral("加载数据表失败！"));
+        watch.tell(QStringLiteral("加载数据表失败！"));
         return;
     }
     nlohmann::ordered_json* databases = itemrules::dataOf(FormMain->gJsonDb);

@@ -585,8 +585,12 @@ private:
     // list rows `data`; without rows, nothing of any interface.
     void showInterface(QTreeWidgetItem* node, const nlohmann::ordered_json* data);
     // Empties what the interface page and the request sender hold of the
-    // interface shown: its code, path, method, address and mock replies.
+    // interface shown: its code, path, method, address, mock replies and the
+    // reply last sent to it.
     void forgetShownInterface();
+    // Drops every reply read from the open project and the ids and flags
+    // taken from them.
+    void forgetProjectReplies();
     // Removes the diagram and what its gestures held: no database is shown.
     void dropDiagram();
     // Empties the dictionary grid for the dictionary `id` whose values are
