@@ -1,6 +1,7 @@
 // Another project opened through 打开项目 leaves nothing of the one before:
 // the pickers opened first in the next project read its own databases and
-// dictionaries and never offer the lists the project before left behind.
+// dictionaries and never offer the lists the project before left behind; the
+// project choice offers no row of a list the service refused.
 #include "FieldEditFixture.h"
 #include "LoadFailureNames.h"
 
@@ -322,6 +323,65 @@ TEST_F(ProjectSwitchTest, AValuePickersFailedRefreshLeavesTheDictionaryPagesList
         EXPECT_EQ(name, "性别");
         told();
         dialogs.clear();
+    }
+}
+
+// The project choice's 刷新: a list the service refused with a code of its
+// own leaves no row and 打开 off, whatever was listed before; a list that
+// could not be read, or never came, keeps the rows shown; each failure is
+// told once. An empty list is no failure.
+TEST_F(ProjectSwitchTest, TheProjectChoiceOffersNoRowOfAListTheServiceRefused)
+{
+    const struct {
+        const char* name;
+        Reply reply;
+        bool keepsRows;
+        QStringList told;
+    } cases[] = {
+        { "refused", Reply::json(R"({"code":"999"})"), false, { kListUnloaded } },
+        { "refused, token unknown", Reply::json(R"({"code":"403","rows":[]})"), false, { kListUnloaded } },
+        { "refused, rows given all the same",
+            Reply::json(R"({"code":"002","rows":[{"ProjectName":"x","ProjectCode":"pm9"}]})"), false,
+            { kListUnloaded } },
+        { "no project", Reply::json(R"({"code":"001","rows":[]})"), false, {} },
+        { "rows not a list", Reply::json(R"({"code":"001","rows":{"ProjectName":"x"}})"), true,
+            { kListUnloaded } },
+        { "html", hostile::htmlPage(), true, { kListUnloaded } },
+        { "500", Reply::json(R"({"code":"999"})", 500), true, { kListUnloaded } },
+        { "no reply", closedConnection(), true, { kUnreachable } },
+    };
+    TFormMain& w = openDemoProject();
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        told();
+        dialogs.clear();
+        QStringList before;
+        QStringList after { "<not shown>" };
+        bool okAfter = true;
+        QStringList toldAfter;
+        modal.then([&](QDialog& d) {
+            auto& open = static_cast<TFormOpenProject&>(d);
+            for (int i = 0; i < open.ListView->topLevelItemCount(); ++i)
+                before << open.ListView->topLevelItem(i)->text(0);
+            service.scriptOnce(Listener::UserCentre, "/qzucenter/GetProjectList", c.reply);
+            open.ButtonRefresh->click();
+            toldAfter = told();
+            after.clear();
+            for (int i = 0; i < open.ListView->topLevelItemCount(); ++i)
+                after << open.ListView->topLevelItem(i)->text(0);
+            okAfter = open.ButtonOk->isEnabled();
+            if (!okAfter)
+                open.open(); // as a double-click on the empty list: nothing opens
+            if (d.isVisible())
+                d.reject();
+            return d.result();
+        });
+        w.findChild<QAction*>("N2")->trigger();
+        ASSERT_GE(before.size(), 2);
+        EXPECT_EQ(after, c.keepsRows ? before : QStringList());
+        EXPECT_EQ(okAfter, c.keepsRows);
+        EXPECT_EQ(toldAfter, c.told);
+        EXPECT_EQ(w.gProjectId, demo::kProjectCode);
     }
 }
 
