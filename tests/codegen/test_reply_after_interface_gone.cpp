@@ -43,7 +43,7 @@ TEST_F(ReplyAfterInterfaceGoneTest, TheReplyGoesWithTheInterfaceItCameFrom)
         { "another project", Gone::OtherProject },
     };
     for (const auto& way : ways)
-        for (const QString view : { QStringLiteral("text"), QStringLiteral("html") }) {
+        for (const QString& view : { QStringLiteral("text"), QStringLiteral("html") }) {
             SCOPED_TRACE(std::string(way.name) + ", " + view.toStdString());
             TFormMain& w = openDemoProject();
             w.PageControl->setCurrentIndex(2);
@@ -78,7 +78,7 @@ TEST_F(ReplyAfterInterfaceGoneTest, TheReplyGoesWithTheInterfaceItCameFrom)
             }
             EXPECT_EQ(w.EditUrl->text(), "");
             // Nothing in the view shown, nor in either view chosen next.
-            for (const QString next : { view, QStringLiteral("text"), QStringLiteral("html"), view }) {
+            for (const QString& next : { view, QStringLiteral("text"), QStringLiteral("html"), view }) {
                 chooseView(w, next);
                 EXPECT_EQ(w.RichEditSel->toPlainText(), "") << next.toStdString();
                 EXPECT_EQ(w.WebBrowser->toPlainText(), "") << next.toStdString();
