@@ -272,7 +272,9 @@ void TFormFieldValue::load(bool fetch)
     if (fetch || !before) {
         // Only what this read returned is offered. A failed one leaves the
         // window's list as it was, the one the dictionary page shows and
-        // edits: a refusal would otherwise have emptied it.
+        // edits (a refusal would otherwise have emptied it); offered by no
+        // later show before a read succeeds, and never another project's,
+        // which the opening of this one dropped.
         if (FormHttp->DataDictionaryList() == kReplyOk)
             data = gridpages::listRows(FormMain->gJsonDataDictionary.get());
         if (!data)
