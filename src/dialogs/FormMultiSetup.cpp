@@ -8,7 +8,6 @@
 #include "mainwindow/main.h"
 #include "platform/Dialogs.h"
 #include "service/JsonText.h"
-#include "service/LoadFailure.h"
 #include "service/UnitHttp.h"
 
 #include <QCheckBox>
@@ -174,13 +173,8 @@ void TFormMultiSetup::fillTree()
     treeview->clear();
     if (!FormMain)
         return;
-    // Another project opened holds no database list until its database page
-    // shows: the open project's is read, never one of a project before.
-    loadfailure::Watch watch;
-    if (!FormMain->gJsonDb && (!FormHttp || FormHttp->DatabaseList() != kReplyOk)) {
-        watch.tell(QStringLiteral("加载数据表失败！"));
+    if (!FormMain->holdDatabaseList())
         return;
-    }
     auto* dbs = itemrules::dataOf(FormMain->gJsonDb);
     if (!dbs)
         return;

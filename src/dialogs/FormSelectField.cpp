@@ -109,11 +109,8 @@ void TFormSelectField::buildTree()
 {
     TreeViewDb->clear();
     sTreeDbShowSign = QStringLiteral("name");
-    loadfailure::Watch watch;
-    if (!FormMain->gJsonDb && FormHttp->DatabaseList() != QLatin1String("ok")) {
-        watch.tell(QStringLiteral("加载数据表失败！"));
+    if (!FormMain->holdDatabaseList())
         return;
-    }
     nlohmann::ordered_json* databases = itemrules::dataOf(FormMain->gJsonDb);
     if (!databases)
         return;

@@ -489,6 +489,15 @@ void TFormMain::forgetProjectReplies()
     newNotesFolderId = newNotesId = newFolderId = newInterfaceId = 0;
 }
 
+bool TFormMain::holdDatabaseList()
+{
+    loadfailure::Watch watch;
+    if (gJsonDb || (FormHttp && FormHttp->DatabaseList() == kReplyOk && gJsonDb))
+        return true;
+    watch.tell(kTablesUnloaded);
+    return false;
+}
+
 QString TFormMain::getImportServer(const QString& sCode) const
 {
     if (!gJsonProjectParent || !gJsonProjectParent->is_object())

@@ -80,6 +80,10 @@ public:
     // Project switch.
     void closeProject();
     QString getImportServer(const QString& sCode) const;
+    // Whether the open project's database list is held, read now when none
+    // is (the project opened has none until its database page shows). One
+    // that cannot be read is told once, in the window's warning box.
+    bool holdDatabaseList();
 
     // Rights of the open project.
     bool isReadonly(const QString& funcName, const QString& funcSign) const;
