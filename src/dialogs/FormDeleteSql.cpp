@@ -3,9 +3,7 @@
 #include "dialogs/FrameSupport.h"
 #include "dialogs/ItemRules.h"
 #include "mainwindow/main.h"
-#include "platform/Dialogs.h"
 #include "service/JsonText.h"
-#include "service/UnitHttp.h"
 
 #include <QAction>
 #include <QHBoxLayout>
@@ -150,12 +148,8 @@ void TFormDeleteSql::generate()
         return;
     // Without the project's tables every pasted name would get a drop: fetch
     // them first, and write nothing when that fails.
-    if (!FormMain->gJsonDb) {
-        if (!FormHttp || FormHttp->DatabaseList() != QLatin1String("ok") || !FormMain->gJsonDb) {
-            Dialogs::message(QStringLiteral("加载数据表失败！"));
-            return;
-        }
-    }
+    if (!FormMain->holdDatabaseList())
+        return;
     const QSet<QString> known = deletesql::knownTableCodes(FormMain->gJsonDb.get());
     const QStringList lines = deletesql::dropStatements(MemoSource->toPlainText(), known);
     MemoTarget->setPlainText(lines.join(QLatin1Char('\n')));

@@ -4,6 +4,7 @@
 #include "dialogs/FieldEditRules.h"
 #include "dialogs/FrameSupport.h"
 #include "dialogs/ItemRules.h"
+#include "mainwindow/GridPages.h"
 #include "mainwindow/main.h"
 #include "platform/Dialogs.h"
 #include "platform/Trim.h"
@@ -210,13 +211,10 @@ void TFormFieldValue::showEvent(QShowEvent* event)
 void TFormFieldValue::showSequence()
 {
     currentSearchListview = -1;
-    // The contents are kept between uses; a reload, or the first show in
-    // another project, builds them again.
-    const bool otherProject = !m_projectId.isEmpty() && m_projectId != FormMain->gProjectId;
-    if (!FormMain->bLoadFormFieldValue || otherProject) {
-        // The main window's cached dictionaries may still be the project's
-        // before, or a list this picker failed to read again.
-        load(otherProject || m_readDictionaries);
+    // The contents are kept between uses; a reload, a read that failed, or
+    // another project (whose opening clears the flag) builds them again.
+    if (!FormMain->bLoadFormFieldValue) {
+        load(m_readDictionaries);
         PageControl->setCurrentIndex(0);
     }
 
@@ -270,13 +268,19 @@ void TFormFieldValue::load(bool fetch)
     buildTree();
     ListView->clear();
     const nlohmann::ordered_json* data = nullptr;
-    if (fetch || !FormMain->gJsonDataDictionary) {
-        // Only what this read returned: a failed one leaves the cache as it
-        // was, which may be another project's list.
+    const JsonRef before = FormMain->gJsonDataDictionary;
+    if (fetch || !before) {
+        // Only what this read returned is offered. A failed one leaves the
+        // window's list as it was, the one the dictionary page shows and
+        // edits (a refusal would otherwise have emptied it); offered by no
+        // later show before a read succeeds, and never another project's,
+        // which the opening of this one dropped.
         if (FormHttp->DataDictionaryList() == kReplyOk)
-            data = itemrules::dataOf(FormMain->gJsonDataDictionary);
+            data = gridpages::listRows(FormMain->gJsonDataDictionary.get());
+        if (!data)
+            FormMain->gJsonDataDictionary = before;
     } else {
-        data = itemrules::dataOf(FormMain->gJsonDataDictionary);
+        data = gridpages::listRows(before.get());
     }
     if (!data) {
         // The next show, or 刷新, reads them again.
@@ -292,7 +296,6 @@ void TFormFieldValue::load(bool fetch)
     ListView->addTopLevelItems(items);
     FormMain->bLoadFormFieldValue = true;
     m_readDictionaries = false;
-    m_projectId = FormMain->gProjectId;
 }
 
 void TFormFieldValue::takeChoice()

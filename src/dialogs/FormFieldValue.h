@@ -87,8 +87,6 @@ private:
 
     QPointer<TJStringDataGrid> m_target;
     bool m_viewOnly = false;
-    // The project the tree and list were built for.
-    QString m_projectId;
     // 刷新, or a read that failed: the next build reads the dictionaries.
     bool m_readDictionaries = false;
 };

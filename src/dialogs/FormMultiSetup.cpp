@@ -173,6 +173,8 @@ void TFormMultiSetup::fillTree()
     treeview->clear();
     if (!FormMain)
         return;
+    if (!FormMain->holdDatabaseList())
+        return;
     auto* dbs = itemrules::dataOf(FormMain->gJsonDb);
     if (!dbs)
         return;

@@ -8,7 +8,6 @@
 #include "dialogs/ItemRules.h"
 #include "mainwindow/TreeRules.h"
 #include "mainwindow/main.h"
-#include "platform/Dialogs.h"
 #include "service/JsonText.h"
 #include "service/LoadFailure.h"
 
@@ -110,10 +109,8 @@ void TFormSelectField::buildTree()
 {
     TreeViewDb->clear();
     sTreeDbShowSign = QStringLiteral("name");
-    if (!FormMain->gJsonDb && FormHttp->DatabaseList() != QLatin1String("ok")) {
-        Dialogs::message(QStringLiteral("加载数据表失败！"));
+    if (!FormMain->holdDatabaseList())
         return;
-    }
     nlohmann::ordered_json* databases = itemrules::dataOf(FormMain->gJsonDb);
     if (!databases)
         return;

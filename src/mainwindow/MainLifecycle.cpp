@@ -409,16 +409,18 @@ void TFormMain::closeProject()
     MemoComment->clear();
     m_fieldsShownFor = m_testDataShownFor = 0;
     m_fieldsLine.clear();
-    m_interfaceShownFor.clear();
-    m_mockShownFor.clear();
     m_dictionaryShownFor.clear();
+    RichEditDescs->clear();
+    RichEditDescs->setPlaceholderText(QString());
+    descsLoadedFor.clear();
+    forgetShownInterface();
     RichViewEditRequirement->clear();
     RichViewEditNotes->clear();
 
-    if (jForm) {
-        delete jForm;
-        jForm = nullptr;
-    }
+    // The diagram, and the boxes and database its gestures named.
+    dropDiagram();
+
+    forgetProjectReplies();
 
     // A rights fetch that fails for the next project must leave the user
     // read-only, not holding this project's rights and addresses.
@@ -426,6 +428,74 @@ void TFormMain::closeProject()
     gIp.clear();
     gSvn.clear();
     gGit.clear();
+}
+
+void TFormMain::forgetProjectReplies()
+{
+    // Every list read from the project closed: a picker or page that finds
+    // one of them empty reads the open project's own, never offers this one.
+    // The project list and the business library belong to the user, not to a
+    // project, and stay.
+    static constexpr JsonRef Workspace::*const projectReplies[] = {
+        &Workspace::gJsonProjectParent,
+        &Workspace::gJsonDb,
+        &Workspace::gJsonFields,
+        &Workspace::gJsonView,
+        &Workspace::gDbTestData,
+        &Workspace::gInterfaceTestData,
+        &Workspace::gJsonDbImport,
+        &Workspace::gJsonTableImport,
+        &Workspace::gJsonFieldsImport,
+        &Workspace::gJsonTestFromTable,
+        &Workspace::gJsonTestFromDataDictionary,
+        &Workspace::gJsonDataDictionary,
+        &Workspace::gJsonDataDictionaryOther,
+        &Workspace::gJsonDataDictionaryCopy,
+        &Workspace::gJsonDataDictionaryCopyOther,
+        &Workspace::gJsonDataDictionaryValue,
+        &Workspace::gJsonDataDictionaryValueByCode,
+        &Workspace::gJsonDataDictionaryValueOther,
+        &Workspace::gJsonDataDictionaryValueImport,
+        &Workspace::gJsonDataDictionaryValueOtherImport,
+        &Workspace::gJsonErrorCode,
+        &Workspace::gJsonPrompt,
+        &Workspace::gJsonRequirementFolder,
+        &Workspace::gJsonRequirement,
+        &Workspace::gJsonRequirementHistory,
+        &Workspace::gJsonRequirementFolderImport,
+        &Workspace::gJsonRequirementImport,
+        &Workspace::gJsonNotesFolder,
+        &Workspace::gJsonNotesFolderPublic,
+        &Workspace::gJsonNotesFolderPrivate,
+        &Workspace::gJsonNotes,
+        &Workspace::gJsonNotesHistory,
+        &Workspace::gJsonInterfacesFolder,
+        &Workspace::gJsonInterfacesFolderCreateCode,
+        &Workspace::gJsonInterfacesFolderImport,
+        &Workspace::gJsonInterfaces,
+        &Workspace::gJsonInterfacesImport,
+        &Workspace::gJsonInterfacesDebug,
+        &Workspace::gJsonInterfacesDetail,
+        &Workspace::gJsonInterfacesDetailAll,
+        &Workspace::gJsonInterfacesDetailAllImport,
+    };
+    for (JsonRef Workspace::*reply : projectReplies)
+        (this->*reply).reset();
+    // The kept value-source picker built its lists from them: its next show
+    // builds them again.
+    bLoadFormFieldValue = false;
+    gTarnwickImportServer.clear();
+    newDatabaseId = newTableId = newDictionaryId = newRequirementFolderId = newRequirementId = 0;
+    newNotesFolderId = newNotesId = newFolderId = newInterfaceId = 0;
+}
+
+bool TFormMain::holdDatabaseList()
+{
+    loadfailure::Watch watch;
+    if (gJsonDb || (FormHttp && FormHttp->DatabaseList() == kReplyOk && gJsonDb))
+        return true;
+    watch.tell(kTablesUnloaded);
+    return false;
 }
 
 QString TFormMain::getImportServer(const QString& sCode) const

@@ -94,14 +94,17 @@ void TFormOpenProject::loadData()
     }
     if (!rows) {
         // No reply at all: the service cannot be reached, which the main
-        // window tells; a reply that cannot be read is told here. The rows
-        // shown before stay.
+        // window tells; a reply that cannot be read is told here.
         if (!watch.unanswered())
             watch.tell();
-        if (ListView->topLevelItemCount() > 0)
+        // A list that could not be read keeps the rows shown before; one
+        // the service refused with a code of its own offers none of them.
+        const bool refused = !code.isEmpty() && code != QLatin1String("001");
+        if (!refused && ListView->topLevelItemCount() > 0)
             return;
     }
     ListView->clear();
+    ButtonOk->setEnabled(false);
     if (rows) {
         int index = 0;
         for (const auto& row : *rows) {

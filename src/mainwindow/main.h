@@ -81,6 +81,10 @@ public:
     // Project switch.
     void closeProject();
     QString getImportServer(const QString& sCode) const;
+    // Whether the open project's database list is held, read now when none
+    // is (the project opened has none until its database page shows). One
+    // that cannot be read is told once, in the window's warning box.
+    bool holdDatabaseList();
 
     // Rights of the open project.
     bool isReadonly(const QString& funcName, const QString& funcSign) const;
@@ -592,8 +596,12 @@ private:
     // list rows `data`; without rows, nothing of any interface.
     void showInterface(QTreeWidgetItem* node, const nlohmann::ordered_json* data);
     // Empties what the interface page and the request sender hold of the
-    // interface shown: its code, path, method, address and mock replies.
+    // interface shown: its code, path, method, address, mock replies and the
+    // reply last sent to it.
     void forgetShownInterface();
+    // Drops every reply read from the open project and the ids and flags
+    // taken from them.
+    void forgetProjectReplies();
     // Removes the diagram and what its gestures held: no database is shown.
     void dropDiagram();
     // Empties the dictionary grid for the dictionary `id` whose values are

@@ -77,6 +77,7 @@ public:
     }
 
     void owe(const QString& text) { m_text = text; }
+    void forget() { m_text.reset(); }
 
     void pay()
     {
@@ -210,6 +211,12 @@ void TFormMain::forgetShownInterface()
     EditUrl->clear();
     gridInterfacesMoni->ClearData();
     m_mockShownFor.clear();
+    // The reply came from that interface: no view shows it, nor takes it up
+    // again when the view changes.
+    current_sel.clear();
+    OwedReply::of(RichEditSel).forget();
+    RichEditSel->clear();
+    WebBrowser->clear();
 }
 
 void TFormMain::ComboBoxInterfactypeChange()

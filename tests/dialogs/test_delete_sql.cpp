@@ -1,5 +1,6 @@
 // Drop statements for the pasted tables that the project does not know.
 #include "DialogFixture.h"
+#include "LoadFailureNames.h"
 
 #include "dialogs/FormDeleteSql.h"
 
@@ -95,15 +96,37 @@ TEST_F(DeleteSqlTest, WritesDropsForUnknownNamesFetchingTheListWhenNoneIsHeld)
 
 TEST_F(DeleteSqlTest, RefusedFetchWritesNothing)
 {
-    TFormMain& w = openDemoProject();
-    w.gJsonDb = nullptr;
-    service.script(Listener::Project, "/tarnwick/DatabaseList", Reply::json(R"({"code":"999"})"));
-    TFormDeleteSql* d = open(QStringLiteral("t_user\nt_stray"));
-    ASSERT_NE(d, nullptr);
-    d->Button1->click();
-    EXPECT_EQ(d->MemoTarget->toPlainText(), QString());
-    EXPECT_EQ(dialogs.texts(), QStringList({ "加载数据表失败！" }));
-    EXPECT_FALSE(closed());
+    Reply noReply;
+    noReply.closeWithoutReply = true;
+    const struct {
+        const char* name;
+        Reply reply;
+        QString told;
+    } cases[] = {
+        { "refused", Reply::json(R"({"code":"999"})"), QStringLiteral("加载数据表失败！") },
+        { "no reply", noReply, kUnreachable },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        TFormMain& w = openDemoProject();
+        w.gJsonDb = nullptr;
+        dialogs.clear();
+        service.script(Listener::Project, "/tarnwick/DatabaseList", c.reply);
+        TFormDeleteSql* d = open(QStringLiteral("t_user\nt_stray"));
+        ASSERT_NE(d, nullptr);
+        d->Button1->click();
+        QCoreApplication::processEvents();
+        EXPECT_EQ(d->MemoTarget->toPlainText(), QString());
+        EXPECT_EQ(dialogs.texts(), QStringList({ c.told }));
+        // In the warning box, as the window's own notices.
+        for (const DialogCall& call : dialogs.calls())
+            EXPECT_EQ(call.kind, Dialogs::Kind::Warning) << call.text.toStdString();
+        EXPECT_FALSE(closed());
+        delete d;
+        dialog = nullptr;
+        window.reset();
+        dialogs.clear();
+    }
 }
 
 } // namespace

@@ -13,7 +13,7 @@ namespace {
 class NoticeUnderDialogTest : public FieldEditTest { };
 
 // In the field editor: the field picker opened over a database list nobody
-// answers says its own word, and the window's notice of the same read stays
+// answers says so itself, and the window's notice of the same read stays
 // unsaid; the editor's 提交 then reloads the page over an unusable reply, and
 // that later action is told by the window all the same.
 TEST_F(NoticeUnderDialogTest, ADialogsOwnWordIsTheOnlyOneOfItsActionAndSilencesNoLaterOne)
@@ -51,7 +51,7 @@ TEST_F(NoticeUnderDialogTest, ADialogsOwnWordIsTheOnlyOneOfItsActionAndSilencesN
     });
     w.findChild<QAction*>("NEditGridDb")->trigger();
     QCoreApplication::processEvents();
-    EXPECT_EQ(pickerAction, QStringList { "加载数据表失败！" });
+    EXPECT_EQ(pickerAction, QStringList { "无法连接服务器，请检查网络或服务是否已启动，稍后再试！" });
     EXPECT_EQ(dialogs.texts(), QStringList { "加载字段失败！" });
 }
 
