@@ -135,11 +135,24 @@ EchoServer::EchoServer(int port)
     const auto reading
         = [this](const httplib::Request& req, httplib::Response& res, const httplib::ContentReader& read) {
               httplib::Request whole = req;
+              // The library splits a multipart/form-data body into parts
+              // for this reader (and fails with 500 without a part reader):
+              // hidden from it, the body comes as sent, as every other does.
+              // The request is the library's own, not a constant.
+              auto& headers = const_cast<httplib::Headers&>(req.headers);
+              const auto type = headers.find("Content-Type");
+              const bool typed = type != headers.end();
+              const std::string contentType = typed ? type->second : std::string();
+              if (typed)
+                  headers.erase(type);
               // The library has set the status (413 past kLongestBody) when it fails.
-              if (read([&whole](const char* data, size_t length) {
-                      whole.body.append(data, length);
-                      return true;
-                  }))
+              const bool complete = read([&whole](const char* data, size_t length) {
+                  whole.body.append(data, length);
+                  return true;
+              });
+              if (typed)
+                  headers.emplace("Content-Type", contentType);
+              if (complete)
                   d->handle(whole, res);
           };
     d->server.set_payload_max_length(kLongestBody);
