@@ -316,9 +316,8 @@ TEST_F(JavaCompileTest, ServletRunsWithAndWithoutMultiTerminalBuild)
         EXPECT_TRUE(closed());
         keep(code(QStringLiteral("api")), pcApp ? QStringLiteral("pcapp") : QStringLiteral("plain"));
     }
-    // The demo's t_user and t_order mark no field as their key (真实主键),
-    // t_empty has no field: their servlets could find no row.
-    const QStringList keyless { "t_user", "t_order", "t_empty" };
+    // t_empty has no field, so no key (真实主键): its servlets could find no row.
+    const QStringList keyless { "t_empty" };
     QStringList refusals;
     for (const QString& table : keyless)
         refusals << noKeyFieldMessage(table);
