@@ -66,8 +66,8 @@ QString unsafeTableCodeMessage(const QString& tableCode);
 // name: letters, digits, "_" and "$", no digit first, no keyword or literal.
 bool isJavaName(const QString& name);
 // Whether the class path typed in the dialog (trimmed) can follow the
-// package name it is appended to ("com.api" + classPath): empty, or each
-// segment it adds or extends a Java name.
+// package name it is appended to ("com.api" in servlets, "com.lantuo" in the
+// Spring trees): empty, or each segment it adds or extends a Java name.
 bool isJavaClassPath(const QString& classPath);
 // The message that a run is refused because of its class path.
 QString javaClassPathMessage(const QString& classPath);
