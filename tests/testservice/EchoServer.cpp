@@ -139,19 +139,17 @@ EchoServer::EchoServer(int port)
               // for this reader (and fails with 500 without a part reader):
               // hidden from it, the body comes as sent, as every other does.
               // The request is the library's own, not a constant.
+              // Every Content-Type it was sent goes: the library reads the first left.
               auto& headers = const_cast<httplib::Headers&>(req.headers);
-              const auto type = headers.find("Content-Type");
-              const bool typed = type != headers.end();
-              const std::string contentType = typed ? type->second : std::string();
-              if (typed)
-                  headers.erase(type);
+              const auto [from, to] = headers.equal_range("Content-Type");
+              const httplib::Headers types(from, to);
+              headers.erase(from, to);
               // The library has set the status (413 past kLongestBody) when it fails.
               const bool complete = read([&whole](const char* data, size_t length) {
                   whole.body.append(data, length);
                   return true;
               });
-              if (typed)
-                  headers.emplace("Content-Type", contentType);
+              headers.insert(types.begin(), types.end());
               if (complete)
                   d->handle(whole, res);
           };

@@ -254,6 +254,7 @@ TEST(EchoServer, EchoesEveryBodyItTakesAsSent)
         const char* method;
         QByteArray type;
         QByteArray body;
+        QByteArray secondType = {};
     } cases[] = {
         { "POST", "multipart/form-data; boundary=b0undary", multipart },
         { "PUT", "multipart/form-data; boundary=b0undary", multipart },
@@ -261,17 +262,24 @@ TEST(EchoServer, EchoesEveryBodyItTakesAsSent)
         { "POST", "multipart/form-data", "a=1" },
         { "POST", "application/x-www-form-urlencoded", "a=1&b=%E4%B8%AD" },
         { "DELETE", "text/plain", "x" },
+        // Sent twice, the later one a form.
+        { "POST", "text/plain", multipart, "multipart/form-data; boundary=b0undary" },
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.method + (" " + c.type.toStdString()));
         echo.clearLog();
-        const Fetched f = fetch(c.method, echo.baseAddress() + "form", c.body, { "Content-Type: " + c.type });
+        QList<QByteArray> headers { "Content-Type: " + c.type };
+        if (!c.secondType.isEmpty())
+            headers << "Content-Type: " + c.secondType;
+        const Fetched f = fetch(c.method, echo.baseAddress() + "form", c.body, headers);
         ASSERT_EQ(f.result, CURLE_OK);
         EXPECT_EQ(f.status, 200) << f.body.toStdString();
         const auto json = nlohmann::ordered_json::parse(f.body.toStdString(), nullptr, false);
         ASSERT_TRUE(json.is_object()) << f.body.toStdString();
         EXPECT_EQ(json.value("body", std::string()), c.body.toStdString());
-        EXPECT_EQ(json["headers"].value("Content-Type", std::string()), c.type.toStdString());
+        // Headers echo as one object: the last of a name stands.
+        EXPECT_EQ(json["headers"].value("Content-Type", std::string()),
+            (c.secondType.isEmpty() ? c.type : c.secondType).toStdString());
         ASSERT_EQ(echo.requests().size(), 1u);
         EXPECT_EQ(echo.requests()[0].body, c.body);
     }
