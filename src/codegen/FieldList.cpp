@@ -47,6 +47,14 @@ QString firstUncheckableFieldCode(const std::vector<FField>& fields)
     return {};
 }
 
+bool hasKeyField(const std::vector<FField>& fields)
+{
+    for (const FField& ff : fields)
+        if (ff.isrealkey)
+            return true;
+    return false;
+}
+
 QString scannedTemplate(const QString& model, const std::vector<Replacement>& replacements)
 {
     return fillText(javaMarkFieldReads(getPageFile(model)), replacements);

@@ -174,6 +174,22 @@ bool isJavaName(const QString& name)
     return true;
 }
 
+bool isJavaClassPath(const QString& classPath)
+{
+    // The package name the path is appended to ends in a segment that no
+    // keyword starts with; a path without a leading dot extends it.
+    const QStringList segments = (QStringLiteral("api") + classPath).split(QLatin1Char('.'));
+    for (const QString& segment : segments)
+        if (!isJavaName(segment))
+            return false;
+    return true;
+}
+
+QString javaClassPathMessage(const QString& classPath)
+{
+    return QStringLiteral("类路径不能用作 Java 包名：") + classPath;
+}
+
 QString javaTableCodeMessage(const QString& tableCode)
 {
     return QStringLiteral("表代码不能用作 Java 名称：") + tableCode;
@@ -187,6 +203,11 @@ QString javaFieldCodeMessage(const QString& tableCode, const QString& fieldCode)
 QString uncheckableFieldMessage(const QString& tableCode, const QString& fieldCode)
 {
     return QStringLiteral("校验重复的字段既不新建也不修改：") + tableCode + QLatin1Char('.') + fieldCode;
+}
+
+QString noKeyFieldMessage(const QString& tableCode)
+{
+    return QStringLiteral("表没有真实主键字段：") + tableCode;
 }
 
 QString unsafeTableCodeMessage(const QString& tableCode)

@@ -65,6 +65,12 @@ QString unsafeTableCodeMessage(const QString& tableCode);
 // Whether `name` can stand in Java source as a class, package or variable
 // name: letters, digits, "_" and "$", no digit first, no keyword or literal.
 bool isJavaName(const QString& name);
+// Whether the class path typed in the dialog (trimmed) can follow the
+// package name it is appended to ("com.api" in servlets, "com.lantuo" in the
+// Spring trees): empty, or each segment it adds or extends a Java name.
+bool isJavaClassPath(const QString& classPath);
+// The message that a run is refused because of its class path.
+QString javaClassPathMessage(const QString& classPath);
 // The messages that a table is skipped because its code, or a field's code,
 // would make a source that cannot compile.
 QString javaTableCodeMessage(const QString& tableCode);
@@ -72,3 +78,6 @@ QString javaFieldCodeMessage(const QString& tableCode, const QString& fieldCode)
 // The message that a table is skipped because a field is checked for
 // duplicates with a value the servlets never read.
 QString uncheckableFieldMessage(const QString& tableCode, const QString& fieldCode);
+// The message that a table is skipped because no field is its key (真实主键):
+// the servlets would find, change and delete rows by an empty condition.
+QString noKeyFieldMessage(const QString& tableCode);

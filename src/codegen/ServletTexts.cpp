@@ -134,9 +134,10 @@ void join(QString& t, const QString& indent, const QString& item, const QString&
     t += item;
 }
 
+// A code as a Java string literal.
 QString quoted(const QString& s)
 {
-    return QLatin1Char('"') + s + QLatin1Char('"');
+    return QLatin1Char('"') + javaStringText(s) + QLatin1Char('"');
 }
 
 // The insert column item of a field: fixed values for the columns the
@@ -144,7 +145,7 @@ QString quoted(const QString& s)
 QString insertItem(const FField& ff)
 {
     const QString low = asciiLower(ff.sCode);
-    const QString head = QLatin1Char('"') + ff.sCode;
+    const QString head = QLatin1Char('"') + javaStringText(ff.sCode);
     if (low == QLatin1String("isvalid"))
         return head + QStringLiteral("=1\"");
     if (low == QLatin1String("orgid"))

@@ -15,6 +15,7 @@
 #include "platform/Clock.h"
 #include "platform/Dialogs.h"
 #include "platform/Shell.h"
+#include "platform/Trim.h"
 #include "service/JsonText.h"
 #include "service/LoadFailure.h"
 #include "service/UnitFunction.h"
@@ -414,6 +415,13 @@ void TFormCreateCode::ButtonOkClick()
         Dialogs::message(QStringLiteral("请选择接口文件夹，或先新建一个接口文件夹！"));
         return;
     }
+    // The path names the package of every source of the run: one that is no
+    // package name is refused before anything is asked for or written.
+    const QString classPath = Trim(EditClassPath->text());
+    if (!isJavaClassPath(classPath)) {
+        Dialogs::message(javaClassPathMessage(classPath));
+        return;
+    }
     iTotleSelect = 1 + countSelectedRows(*gridDb, tableCodeList);
     const int index = ComboBoxFolder->currentIndex();
     // Without a chosen folder the root stands in; only registration reads it.
@@ -518,7 +526,9 @@ bool TFormCreateCode::runServlets()
                 Dialogs::message(javaFieldCodeMessage(tableCode_real, bad));
             else if (!unchecked.isNull())
                 Dialogs::message(uncheckableFieldMessage(tableCode_real, unchecked));
-            else
+            else if (!hasKeyField(fields))
+                Dialogs::message(noKeyFieldMessage(tableCode_real));
+            else if (readDetailFields())
                 createJava_IdModel();
         } else {
             Dialogs::message(kLoadFailed + QLatin1Char(' ') + tableCode_real);
@@ -555,13 +565,39 @@ ServletTexts TFormCreateCode::servletTexts()
     in.strListDictionary = strListDictionary;
     in.createuser = createuser;
     in.createdatetime = createdatetime;
-    jsonFieldsDetail.reset();
-    if (hasDetailTable(tableCodeList, tableCode_real)) {
-        detailTableId = jsonDb ? getTableId(*jsonDb, detailTableCode) : QStringLiteral("-1");
-        FormHttp->FieldsListDetailForCreate(detailTableId, *this);
-    }
     in.jsonFieldsDetail = jsonFieldsDetail.get();
     return buildServletTexts(in);
+}
+
+bool TFormCreateCode::readDetailFields()
+{
+    jsonFieldsDetail.reset();
+    if (!hasDetailTable(tableCodeList, tableCode_real))
+        return true;
+    detailTableId = jsonDb ? getTableId(*jsonDb, detailTableCode) : QStringLiteral("-1");
+    const Json* data = nullptr;
+    if (FormHttp && FormHttp->FieldsListDetailForCreate(detailTableId, *this) == kReplyOk && jsonFieldsDetail
+        && jsonFieldsDetail->is_object()) {
+        const auto found = jsonFieldsDetail->find("data");
+        if (found != jsonFieldsDetail->end() && found->is_array())
+            data = &*found;
+    }
+    bool read = data != nullptr;
+    for (std::size_t i = 0; read && i < data->size(); ++i)
+        read = (*data)[i].is_object();
+    if (!read) {
+        // Servlets without the detail columns would drop every detail row.
+        jsonFieldsDetail.reset();
+        Dialogs::message(kLoadFailed + QLatin1Char(' ') + detailTableCode);
+        return false;
+    }
+    // The detail codes stand in the servlets' string literals and SQL.
+    const QString bad = firstNonJavaFieldCode(fieldList(jsonFieldsDetail.get()), false);
+    if (!bad.isNull()) {
+        Dialogs::message(javaFieldCodeMessage(detailTableCode, bad));
+        return false;
+    }
+    return true;
 }
 
 std::vector<TFormCreateCode::ServletSource> TFormCreateCode::servletSources(const ServletTexts& texts) const

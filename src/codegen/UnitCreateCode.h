@@ -51,9 +51,14 @@ public:
         // The same as firstClashingFieldCode reads it (scannedTemplate).
         QString scanned;
     };
-    // The current table's texts (asking for its detail table's fields when the
-    // grid lists one) and the five servlets filled with them, in operation
-    // order. Throws std::runtime_error naming a template that is missing.
+    // Asks for the current table's detail table's fields into
+    // jsonFieldsDetail when the grid lists one. False, with the message
+    // shown, when they cannot be read or a code of theirs is no Java name:
+    // the table is then not generated.
+    bool readDetailFields();
+    // The current table's texts (with the detail fields readDetailFields
+    // left) and the five servlets filled with them, in operation order.
+    // Throws std::runtime_error naming a template that is missing.
     ServletTexts servletTexts();
     std::vector<ServletSource> servletSources(const ServletTexts& texts) const;
     // Writers that nothing in the window starts; they work on the current

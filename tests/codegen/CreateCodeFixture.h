@@ -74,13 +74,19 @@ protected:
         d.CheckBoxCreateInterface->setChecked(interfaces);
         d.ButtonOk->click();
     }
+    // Lists the tables with ids from 500 on; each has a key field until a
+    // test gives it fields of its own.
     void scriptTables(const QStringList& codes)
     {
         Json tables = Json::array();
         int id = 500;
-        for (const QString& code : codes)
+        for (const QString& code : codes) {
+            store.setList(testservice::demo::kProjectCode, QStringLiteral("FieldsList/%1").arg(id),
+                Json::array({ Json { { "code", "id" }, { "datatype", "int" }, { "isrealkey", "Y" },
+                    { "isdelete", "Y" }, { "isinfo", "Y" } } }));
             tables.push_back({ { "tableid", std::to_string(id++) }, { "tablecode", code.toStdString() },
                 { "tablename", "%E8%A1%A8" } });
+        }
         const Json reply { { "code", "ok" },
             { "data",
                 Json::array(

@@ -4,6 +4,10 @@
 #include "CodegenTestSupport.h"
 #include "CreateCodeFixture.h"
 #include "codegen/ServletTexts.h"
+#include "testservice/HostileReplies.h"
+
+#include <QLineEdit>
+#include <QTest>
 
 namespace {
 
@@ -154,6 +158,9 @@ TEST_F(CreateCodeTest, OneCodeInTwoDatabasesCountsBothRows)
                                                         {"tableid":"503","tablecode":"t_other","tablename":"z"}]},
         {"databaseid":"3"}, 7]})";
     service.script(Listener::Project, "/tarnwick/DatabaseList", Reply::json(reply));
+    for (const char* id : { "501", "502" })
+        store.setList(testservice::demo::kProjectCode, QStringLiteral("FieldsList/") + id,
+            Json::array({ fieldJson("id", "int", { "isrealkey" }) }));
     std::vector<int> values;
     launch([&](TFormCreateCode& d) {
         ASSERT_EQ(d.gridDb->RowCount(), 4);
@@ -314,7 +321,8 @@ TEST_F(CreateCodeTest, CodesThatAreNoJavaNamesAreRefusedPerTable)
     store.setList(project, QStringLiteral("FieldsList/505"), Json::array({ fieldJson("2nd", "varchar") }));
     // In the servlets a field keeps its code's case: "Int" is a name.
     store.setList(project, QStringLiteral("FieldsList/506"),
-        Json::array({ fieldJson("Int", "int", { "isnew", "islist" }) }));
+        Json::array(
+            { fieldJson("id", "int", { "isrealkey" }), fieldJson("Int", "int", { "isnew", "islist" }) }));
     // A key named like the page text that the Info and Update servlets
     // declare beside it would be declared twice.
     store.setList(project, QStringLiteral("FieldsList/507"),
@@ -330,7 +338,7 @@ TEST_F(CreateCodeTest, CodesThatAreNoJavaNamesAreRefusedPerTable)
     // A department column makes New and List declare the current department
     // beside the fields.
     store.setList(project, QStringLiteral("FieldsList/511"),
-        Json::array({ fieldJson("DepartmentID", "int", { "isnew" }),
+        Json::array({ fieldJson("id", "int", { "isrealkey" }), fieldJson("DepartmentID", "int", { "isnew" }),
             fieldJson("CurrentDepartmentID", "int", { "isnew" }) }));
     launch([&](TFormCreateCode& d) { tickAndRun(d, codes); });
     EXPECT_EQ(dialogs.texts(),
@@ -470,3 +478,111 @@ TEST_F(CreateCodeTest, TheInterfaceOptionAsksAndIsClosedToTheTrialAccount)
 }
 
 } // namespace
+
+namespace {
+
+using namespace codegentest;
+
+Json masterFields()
+{
+    return Json::array({ fieldJson("id", "int", { "isrealkey", "isaddone", "isdelete", "isinfo" }),
+        fieldJson("title", "varchar", { "isnew", "isupdate", "islist" }) });
+}
+
+// A table t_m with its detail table t_mDetail in the grid, and t_ok.
+void seedMasterAndDetail(testservice::Store& store)
+{
+    const QString project = testservice::demo::kProjectCode;
+    store.setList(project, QStringLiteral("FieldsList/500"), masterFields());
+    store.setList(project, QStringLiteral("FieldsList/501"),
+        Json::array({ fieldJson("id", "int", { "isrealkey", "isaddone" }),
+            fieldJson("t_mID", "int", { "isnew" }), fieldJson("qty", "int", { "isnew" }) }));
+    store.setList(project, QStringLiteral("FieldsList/502"),
+        Json::array({ fieldJson("id", "int", { "isrealkey", "isaddone", "isdelete", "isinfo" }),
+            fieldJson("name", "varchar", { "isnew", "islist" }) }));
+}
+
+} // namespace
+
+// The detail table's columns go into the main table's New and Update
+// servlets: when they cannot be read, the table is not written at all.
+TEST_F(CreateCodeTest, AFailedDetailReadStopsItsTableWithAMessage)
+{
+    openDemoProject();
+    scriptTables({ "t_m", "t_mDetail", "t_ok" });
+    seedMasterAndDetail(store);
+    const Json master { { "code", "ok" }, { "data", masterFields() } };
+    for (const hostile::Case& c : hostile::replies({ true, false })) {
+        SCOPED_TRACE(c.name);
+        dialogs.clear();
+        // The main table's own list reads; the detail table's, asked next, fails.
+        service.scriptOnce(
+            Listener::Project, "/tarnwick/FieldsList", Reply::json(QByteArray::fromStdString(master.dump())));
+        service.scriptOnce(Listener::Project, "/tarnwick/FieldsList", c.reply);
+        launch([](TFormCreateCode& d) { tickAndRun(d, { "t_m", "t_ok" }); });
+        EXPECT_EQ(dialogs.texts(), QStringList({ "加载数据表失败！ t_mDetail" }));
+        EXPECT_EQ(filesBelow(code()), filesBelow(code()).filter(QStringLiteral("api/t_ok/")));
+        EXPECT_EQ(filesBelow(code()).size(), 5);
+        EXPECT_TRUE(closed());
+    }
+
+    // Read, its columns are inserted with each detail row.
+    dialogs.clear();
+    launch([](TFormCreateCode& d) { tickAndRun(d, { "t_m" }); });
+    EXPECT_EQ(dialogs.texts(), QStringList());
+    QFile file(code(QStringLiteral("api/t_m/T_mNew.java")));
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    EXPECT_TRUE(
+        QString::fromUtf8(file.readAll()).contains(QStringLiteral("\"t_mID=\" + insertNewId,\"qty\" }")));
+}
+
+// The class path names the package of every source: one that is no package
+// name is refused, named, before anything is asked for or written, and the
+// dialog stays open to mend it.
+TEST_F(CreateCodeTest, AClassPathThatIsNoPackageNameIsRefusedBeforeAnythingIsWritten)
+{
+    openDemoProject();
+    const QString earlier = code(QStringLiteral("api/t_log/T_logNew.java"));
+    QDir().mkpath(QFileInfo(earlier).path());
+    {
+        QFile f(earlier);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write("earlier run");
+    }
+    const struct {
+        const char* typed;
+        const char* named; // as the message names it: trimmed
+    } cases[] = {
+        { ".my-app", ".my-app" },
+        { " .a b ", ".a b" },
+        { ".o\na", ".o\na" },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.typed);
+        dialogs.clear();
+        service.clearLog();
+        launch([&](TFormCreateCode& d) {
+            d.EditClassPath->clear();
+            if (QString::fromUtf8(c.typed).contains(QLatin1Char('\n')))
+                d.EditClassPath->setText(QString::fromUtf8(c.typed)); // pasted
+            else
+                QTest::keyClicks(d.EditClassPath, QString::fromUtf8(c.typed));
+            // What the run asks for, after what the opening asked for.
+            service.clearLog();
+            tickAndRun(d, { "t_log" });
+            EXPECT_FALSE(d.ProgressBar->isVisible());
+            EXPECT_TRUE(d.ButtonOk->isEnabled());
+        });
+        EXPECT_FALSE(closed());
+        EXPECT_EQ(
+            dialogs.texts(), QStringList({ "类路径不能用作 Java 包名：" + QString::fromUtf8(c.named) }));
+        EXPECT_TRUE(requestsTo("DatabaseList").empty());
+        EXPECT_TRUE(requestsTo("FieldsList").empty());
+        EXPECT_TRUE(shell.calls().empty());
+        EXPECT_EQ(filesBelow(code()), QStringList({ "api/t_log/T_logNew.java" }));
+        QFile f(earlier);
+        ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+        EXPECT_EQ(f.readAll(), QByteArray("earlier run"));
+        delete dialog.data();
+    }
+}

@@ -316,10 +316,15 @@ TEST_F(JavaCompileTest, ServletRunsWithAndWithoutMultiTerminalBuild)
         EXPECT_TRUE(closed());
         keep(code(QStringLiteral("api")), pcApp ? QStringLiteral("pcapp") : QStringLiteral("plain"));
     }
-    EXPECT_EQ(dialogs.texts(), QStringList());
+    // t_empty has no field, so no key (真实主键): its servlets could find no row.
+    const QStringList keyless { "t_empty" };
+    QStringList refusals;
+    for (const QString& table : keyless)
+        refusals << noKeyFieldMessage(table);
+    EXPECT_EQ(dialogs.texts(), refusals + refusals);
     const QStringList sources = javaSources(
         { dir.path() + QStringLiteral("/kept/pcapp"), dir.path() + QStringLiteral("/kept/plain") });
-    ASSERT_EQ(sources.size(), 2 * 5 * codes.size());
+    ASSERT_EQ(sources.size(), 2 * 5 * (codes.size() - keyless.size()));
     const QString said = compile(sources);
     EXPECT_TRUE(said.isEmpty()) << said.toStdString();
 
@@ -339,6 +344,145 @@ TEST_F(JavaCompileTest, ServletRunsWithAndWithoutMultiTerminalBuild)
     const QString visitText = QString::fromUtf8(visit.readAll());
     EXPECT_FALSE(visitText.contains(QStringLiteral("max()"))) << visitText.toStdString();
     EXPECT_TRUE(visitText.contains(QStringLiteral("String maxIdColumn = \"\";")));
+}
+
+// Codes, names and class paths as users type them, in every table a servlet
+// reads: the main table, its detail table and the package. Each table of the
+// run compiles, or is refused by name before anything of it is written.
+TEST_F(JavaCompileTest, HostileCodesNamesAndClassPathsCompileOrAreRefusedByName)
+{
+    openDemoProject();
+    const QStringList hostile { "q\"x", "a\\b", "a\r\nb", "*/", "\\u0061", "class", "1a", "名称", "_x1" };
+    const QStringList javaNames { "名称", "_x1" };
+    struct Row {
+        QString code;
+        Json fields;
+        Json detail; // null: no detail table in the grid
+        QString name;
+        QString refusal; // empty: written, and it compiles
+    };
+    const Json key = fieldJson(
+        QStringLiteral("id"), "int", { "primarykey", "isrealkey", "isaddone", "isdelete", "isinfo" });
+    std::vector<Row> rows;
+    int n = 0;
+    auto next = [&] { return QStringLiteral("t_h%1").arg(n++, 2, 10, QLatin1Char('0')); };
+    for (const QString& h : hostile) {
+        const bool ok = javaNames.contains(h);
+        // A field code of the detail table.
+        const QString d = next();
+        rows.push_back(
+            { d, Json::array({ key, fieldJson("title", "varchar", { "isnew", "isupdate", "islist" }) }),
+                Json::array({ fieldJson("id", "int", { "isrealkey", "isaddone" }),
+                    fieldJson(d + "ID", "int", { "isnew" }), fieldJson(h, "varchar", { "isnew" }) }),
+                QStringLiteral("明细"), ok ? QString() : javaFieldCodeMessage(d + "Detail", h) });
+        // A field code of the main table.
+        const QString m = next();
+        rows.push_back({ m,
+            Json::array(
+                { key, fieldJson(h, "varchar", { "isnew", "isupdate", "islist", "isinfo", "isfilter" }) }),
+            Json(), QStringLiteral("主表"), ok ? QString() : javaFieldCodeMessage(m, h) });
+        // The table's name, a field's and a detail field's.
+        const QString t = next();
+        rows.push_back({ t,
+            Json::array({ key,
+                fieldJson("title", "varchar", { "isnew", "isupdate", "islist", "isinfo", "isfilter" }, h) }),
+            Json::array({ fieldJson(t + "ID", "int", { "isnew" }), fieldJson("qty", "int", { "isnew" }, h) }),
+            h, QString() });
+    }
+    // No key: rows found, changed and deleted by nothing.
+    const QString keyless = next();
+    rows.push_back({ keyless,
+        Json::array({ fieldJson("a", "varchar",
+                          { "primarykey", "isnew", "isupdate", "islist", "isinfo", "isdelete" }),
+            fieldJson("b", "varchar", { "isnew", "isupdate" }) }),
+        Json(), QStringLiteral("无主键"), noKeyFieldMessage(keyless) });
+    const QString empty = next();
+    rows.push_back({ empty, Json::array(), Json(), QStringLiteral("空表"), noKeyFieldMessage(empty) });
+
+    Json tables = Json::array();
+    QStringList codes, refusals, written;
+    int id = 7000;
+    for (const Row& r : rows) {
+        tables.push_back({ { "tableid", std::to_string(id) }, { "tablecode", r.code.toStdString() },
+            { "tablename", testservice::Store::encode(r.name).toStdString() } });
+        store.setList(testservice::demo::kProjectCode, QStringLiteral("FieldsList/%1").arg(id++), r.fields);
+        if (!r.detail.is_null()) {
+            tables.push_back({ { "tableid", std::to_string(id) },
+                { "tablecode", (r.code + "Detail").toStdString() }, { "tablename", "%E8%A1%A8" } });
+            store.setList(
+                testservice::demo::kProjectCode, QStringLiteral("FieldsList/%1").arg(id++), r.detail);
+        }
+        codes << r.code;
+        (r.refusal.isEmpty() ? written : refusals) << (r.refusal.isEmpty() ? r.code : r.refusal);
+    }
+    const Json reply { { "code", "ok" },
+        { "data",
+            Json::array({ { { "databaseid", "1" }, { "databasename", "db" }, { "tables", tables } } }) } };
+    service.script(
+        Listener::Project, "/tarnwick/DatabaseList", Reply::json(QByteArray::fromStdString(reply.dump())));
+
+    launch([&](TFormCreateCode& d) { tickAndRun(d, codes); });
+    EXPECT_EQ(dialogs.texts(), refusals);
+    QStringList folders = QDir(code(QStringLiteral("api"))).entryList(QDir::Dirs | QDir::NoDotAndDotDot);
+    folders.sort();
+    EXPECT_EQ(folders, written);
+    QStringList kept { keep(code(QStringLiteral("api")), QStringLiteral("oa")) };
+
+    // Class paths: a package name's segments, or refused before anything is
+    // asked for or written.
+    const struct {
+        const char* typed;
+        const char* package; // empty: refused
+    } paths[] = {
+        { "", "com.api" },
+        { "oa", "com.apioa" },
+        { " .oa.v2 ", "com.api.oa.v2" },
+        { ".用户.$x_1", "com.api.用户.$x_1" },
+        { ".my-app", "" },
+        { ".", "" },
+        { "..oa", "" },
+        { ".oa.", "" },
+        { ".1x", "" },
+        { ".class", "" },
+        { ".oa.int", "" },
+        { "._", "" },
+        { ".a b", "" },
+        { ".q\"x", "" },
+        { ".a\\b", "" },
+        { ".a\r\nb", "" },
+        { ".*/", "" },
+        { ".\\u0061", "" },
+    };
+    const QString table = written.first();
+    for (const auto& p : paths) {
+        SCOPED_TRACE(p.typed);
+        dialogs.clear();
+        const QString typed = QString::fromUtf8(p.typed);
+        launch([&](TFormCreateCode& d) {
+            d.EditClassPath->setText(typed);
+            // What the run asks for, after what the opening asked for.
+            service.clearLog();
+            tickAndRun(d, { table });
+        });
+        if (*p.package == 0) {
+            EXPECT_EQ(dialogs.texts(), QStringList({ javaClassPathMessage(typed.trimmed()) }));
+            EXPECT_TRUE(requestsTo("DatabaseList").empty());
+            EXPECT_FALSE(QDir(code(QStringLiteral("api"))).exists());
+            delete dialog.data();
+            continue;
+        }
+        EXPECT_EQ(dialogs.texts(), QStringList());
+        QFile f(code(QStringLiteral("api/%1/%2New.java").arg(table, upperFirst(table))));
+        ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+        EXPECT_TRUE(f.readLine().startsWith(
+            QStringLiteral("package %1.%2;").arg(QString::fromUtf8(p.package), table).toUtf8()));
+        kept << keep(code(QStringLiteral("api")), QStringLiteral("path%1").arg(kept.size()));
+    }
+
+    const QStringList sources = javaSources(kept);
+    ASSERT_EQ(sources.size(), 5 * (written.size() + int(kept.size()) - 1));
+    const QString said = compile(sources);
+    EXPECT_TRUE(said.isEmpty()) << said.left(4000).toStdString();
 }
 
 TEST_F(JavaCompileTest, SpringCloudAndSpringBootTreesBuild)
@@ -470,6 +614,13 @@ std::vector<Variant> variants()
     };
 }
 
+// The key of the baseline tables, and of the tables whose role field is no key.
+Json baselineKey()
+{
+    return fieldJson(QStringLiteral("kid"), "int",
+        { "primarykey", "isrealkey", "isaddone", "isdelete", "isinfo", "isupdate" });
+}
+
 // The detail table of every table of a detail variant.
 Json detailFields()
 {
@@ -562,12 +713,20 @@ TEST_F(JavaCompileTest, EveryNameATemplateDeclaresIsRefusedInARoleExactlyWhereIt
                                 Json::array({ { { "tableid", std::to_string(at->second) },
                                     { "tablecode", d.detailTableCode.toStdString() } } }) } } }) } });
             }
+            EXPECT_TRUE(d.readDetailFields());
             return d.servletSources(d.servletTexts());
         };
+        // A table without a key is refused whatever its names: one that has
+        // none gets the baseline's.
         auto withContext = [](const Variant& v, const Json& fields) {
             Json all = v.context;
-            for (const Json& f : fields)
+            bool keyed = false;
+            for (const Json& f : fields) {
                 all.push_back(f);
+                keyed = keyed || f.value("isrealkey", "") == "Y";
+            }
+            if (!keyed)
+                all.push_back(baselineKey());
             return all;
         };
         auto clash = [&](const QString& code, const Json& fields, const Variant& v) {
@@ -597,8 +756,7 @@ TEST_F(JavaCompileTest, EveryNameATemplateDeclaresIsRefusedInARoleExactlyWhereIt
         QStringList fieldCodes { "ID", "Qty" };
         for (const Variant& v : kinds) {
             Json fields = Json::array();
-            fields.push_back(fieldJson(QStringLiteral("kid"), "int",
-                { "primarykey", "isrealkey", "isaddone", "isdelete", "isinfo", "isupdate" }));
+            fields.push_back(baselineKey());
             for (int role = 0; role < 6; ++role)
                 fields.push_back(roleField(role, QStringLiteral("r%1").arg(role)));
             for (const Json& f : withContext(v, fields))
@@ -631,6 +789,9 @@ TEST_F(JavaCompileTest, EveryNameATemplateDeclaresIsRefusedInARoleExactlyWhereIt
             for (const Json& f : v.context)
                 contextCodes << asciiLower(QString::fromStdString(f.value("code", "")));
             for (int role = 0; role < 6; ++role) {
+                // Beside the key the other roles' tables get.
+                if (role == 1)
+                    contextCodes << QStringLiteral("kid");
                 const QString prefix
                     = QStringLiteral("t_%1_%2_").arg(QLatin1String(v.tag), QLatin1String(kRoles[role]));
                 // The names the role takes share as few tables as they can; a

@@ -451,3 +451,14 @@ TEST(ServletTexts, EveryPlaceholderStandsInAShippedTemplate)
     for (const QString& p : servletPlaceholders())
         EXPECT_TRUE(all.contains(p)) << p.toStdString();
 }
+
+TEST(ServletTexts, DetailColumnCodesStandInTheirLiteralsEscaped)
+{
+    json detail = { { "code", "ok" },
+        { "data",
+            { fieldJson("q\"x\\", "varchar", { "isnew" }), fieldJson("a\r\nb", "int", { "isnew" }) } } };
+    Table t({ fieldJson("Name", "varchar") }, "t");
+    t.input.tableCodeList = { "t", "tDetail" };
+    t.input.jsonFieldsDetail = &detail;
+    EXPECT_EQ(t.build().text("@java_paramsDetailList@"), R"(,"q\"x\\","a\r\nb")");
+}

@@ -10,6 +10,7 @@
 #include <QLineEdit>
 #include <QRegularExpression>
 #include <QTemporaryDir>
+#include <QTest>
 
 namespace {
 
@@ -243,6 +244,54 @@ TEST_F(SpringRunTest, CodesThatAreNoJavaNamesAreRefusedPerTable)
         filesBelow(code("springcloud/")).filter(QStringLiteral("ok_table/")));
     EXPECT_EQ(filesBelow(code("springcloud/")).size(), 7);
     EXPECT_FALSE(filesBelow(code("springboot/")).join(QLatin1Char(' ')).contains(QStringLiteral("Badfield")));
+}
+
+// The class path goes into every package name of both trees: one that is no
+// package name is refused before anything is asked for or written.
+TEST_F(SpringRunTest, AClassPathThatIsNoPackageNameIsRefusedBeforeAnythingIsWritten)
+{
+    openDemoProject();
+    scriptTables({ "ok_table" });
+    const struct {
+        bool cloud;
+        const char* typed;
+        const char* package; // empty: refused
+    } cases[] = {
+        { true, ".my-app", "" },
+        { false, ".oa.class", "" },
+        { true, " .oa.v2 ", "com.lantuo.oa.v2" },
+        { false, "x", "com.lantuox" },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.typed);
+        const QString tree = code(c.cloud ? QStringLiteral("springcloud/") : QStringLiteral("springboot/"));
+        QDir(tree).removeRecursively();
+        QDir().mkpath(tree + QStringLiteral("old"));
+        QFile(tree + QStringLiteral("old/left.txt")).open(QIODevice::WriteOnly);
+        dialogs.clear();
+        launch([&](TFormCreateCode& d) {
+            d.EditClassPath->clear();
+            QTest::keyClicks(d.EditClassPath, QString::fromUtf8(c.typed));
+            // What the run asks for, after what the opening asked for.
+            service.clearLog();
+            runSpring(d, c.cloud, { "ok_table" });
+        });
+        const QString typed = QString::fromUtf8(c.typed).trimmed();
+        if (*c.package == 0) {
+            EXPECT_FALSE(closed());
+            EXPECT_EQ(dialogs.texts(), QStringList({ javaClassPathMessage(typed) }));
+            EXPECT_TRUE(requestsTo("DatabaseList").empty());
+            EXPECT_EQ(filesBelow(tree), QStringList({ "old/left.txt" }));
+            delete dialog.data();
+            continue;
+        }
+        EXPECT_TRUE(closed());
+        EXPECT_EQ(dialogs.texts(), QStringList());
+        const QStringList written = filesBelow(tree).filter(QStringLiteral("Controller.java"));
+        ASSERT_FALSE(written.isEmpty());
+        EXPECT_TRUE(read(tree + written.first()).startsWith(QStringLiteral("package %1.").arg(c.package)))
+            << read(tree + written.first()).left(200).toStdString();
+    }
 }
 
 TEST_F(SpringRunTest, ServerAndFileFailuresAreReportedAndAFileErrorKeepsTheDialogOpen)

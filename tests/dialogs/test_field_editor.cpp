@@ -51,7 +51,7 @@ TEST_F(FieldEditTest, LoadsTheTableAndSendsItsWholeListThenTheMainGridShowsIt)
     const QString list = insertListOf(b[0]);
     const QString first = QStringLiteral(
         R"({"code":"Id","name":"编号","datatype":"bigint","length":"0","precisions":"0","primarykey":"Y",)"
-        R"("notnull":"Y","defaultvalue":"","comment":"主键","isrealkey":"N","isaddone":"N","iscreatetime":"N",)"
+        R"("notnull":"Y","defaultvalue":"","comment":"主键","isrealkey":"Y","isaddone":"N","iscreatetime":"N",)"
         R"("isupdatetime":"N","checkduplication":"Y","checkbykey":"N","isstatus":"N","ischinese":"N",)"
         R"("isfilter":"N","isorder":"N","iscreateuser":"N","isupdateuser":"N","isnew":"Y","isupdate":"Y",)"
         R"("isdelete":"N","islist":"Y","isinfo":"Y","ismutiselect":"N","mutiselectcondition":"",)"

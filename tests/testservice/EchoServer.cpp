@@ -135,11 +135,22 @@ EchoServer::EchoServer(int port)
     const auto reading
         = [this](const httplib::Request& req, httplib::Response& res, const httplib::ContentReader& read) {
               httplib::Request whole = req;
+              // The library splits a multipart/form-data body into parts
+              // for this reader (and fails with 500 without a part reader):
+              // hidden from it, the body comes as sent, as every other does.
+              // The request is the library's own, not a constant.
+              // Every Content-Type it was sent goes: the library reads the first left.
+              auto& headers = const_cast<httplib::Headers&>(req.headers);
+              const auto [from, to] = headers.equal_range("Content-Type");
+              const httplib::Headers types(from, to);
+              headers.erase(from, to);
               // The library has set the status (413 past kLongestBody) when it fails.
-              if (read([&whole](const char* data, size_t length) {
-                      whole.body.append(data, length);
-                      return true;
-                  }))
+              const bool complete = read([&whole](const char* data, size_t length) {
+                  whole.body.append(data, length);
+                  return true;
+              });
+              headers.insert(types.begin(), types.end());
+              if (complete)
                   d->handle(whole, res);
           };
     d->server.set_payload_max_length(kLongestBody);

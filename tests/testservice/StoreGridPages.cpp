@@ -28,12 +28,16 @@ using json = nlohmann::ordered_json;
 json field(int id, const char* code, const char* name, const char* type, const char* length,
     const char* primaryKey, const char* notNull, const char* comment, const char* dictionary)
 {
-    return json { { "id", std::to_string(id) }, { "code", code }, { "name", enc(name) }, { "datatype", type },
+    json f { { "id", std::to_string(id) }, { "code", code }, { "name", enc(name) }, { "datatype", type },
         { "length", length }, { "precisions", "0" }, { "primarykey", primaryKey }, { "notnull", notNull },
         { "defaultvalue", "" }, { "comment", enc(comment) }, { "dictionarycode", dictionary },
         { "updatetime", "2024-04-20 10:00:00" }, { "isfilter", "N" }, { "ischinese", "N" },
         { "checkduplication", primaryKey }, { "isnew", "Y" }, { "isupdate", "Y" }, { "islist2", "N" },
         { "islist", "Y" }, { "isinfo", "Y" }, { "isdelete", "N" } };
+    // The key is the one the generated servlets find, change and delete rows by.
+    if (std::string(primaryKey) == "Y")
+        f["isrealkey"] = "Y";
+    return f;
 }
 
 json testRecords(const std::vector<std::vector<std::pair<const char*, const char*>>>& records)

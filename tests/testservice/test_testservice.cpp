@@ -1,9 +1,11 @@
 #include "common/TestSupport.h"
+#include "testservice/EchoServer.h"
 #include "testservice/TestService.h"
 
 #include <QElapsedTimer>
 #include <curl/curl.h>
 #include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
 
 using namespace testservice;
 
@@ -233,4 +235,52 @@ TEST(TestService, StopsWhileARequestWaits)
             CURLE_OPERATION_TIMEDOUT);
     }
     EXPECT_LT(timer.elapsed(), 30000);
+}
+
+// Whatever body a POST, PUT or DELETE carries comes back in the echo as it
+// was sent, multipart forms (well formed or not) among them.
+TEST(EchoServer, EchoesEveryBodyItTakesAsSent)
+{
+    EchoServer echo;
+    const QByteArray multipart = "--b0undary\r\n"
+                                 "Content-Disposition: form-data; name=\"title\"\r\n\r\n"
+                                 "标题\r\n"
+                                 "--b0undary\r\n"
+                                 "Content-Disposition: form-data; name=\"file\"; filename=\"a.txt\"\r\n"
+                                 "Content-Type: text/plain\r\n\r\n"
+                                 "line 1\r\nline 2\r\n"
+                                 "--b0undary--\r\n";
+    const struct {
+        const char* method;
+        QByteArray type;
+        QByteArray body;
+        QByteArray secondType = {};
+    } cases[] = {
+        { "POST", "multipart/form-data; boundary=b0undary", multipart },
+        { "PUT", "multipart/form-data; boundary=b0undary", multipart },
+        { "POST", "multipart/form-data; boundary=other", multipart },
+        { "POST", "multipart/form-data", "a=1" },
+        { "POST", "application/x-www-form-urlencoded", "a=1&b=%E4%B8%AD" },
+        { "DELETE", "text/plain", "x" },
+        // Sent twice, the later one a form.
+        { "POST", "text/plain", multipart, "multipart/form-data; boundary=b0undary" },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.method + (" " + c.type.toStdString()));
+        echo.clearLog();
+        QList<QByteArray> headers { "Content-Type: " + c.type };
+        if (!c.secondType.isEmpty())
+            headers << "Content-Type: " + c.secondType;
+        const Fetched f = fetch(c.method, echo.baseAddress() + "form", c.body, headers);
+        ASSERT_EQ(f.result, CURLE_OK);
+        EXPECT_EQ(f.status, 200) << f.body.toStdString();
+        const auto json = nlohmann::ordered_json::parse(f.body.toStdString(), nullptr, false);
+        ASSERT_TRUE(json.is_object()) << f.body.toStdString();
+        EXPECT_EQ(json.value("body", std::string()), c.body.toStdString());
+        // Headers echo as one object: the last of a name stands.
+        EXPECT_EQ(json["headers"].value("Content-Type", std::string()),
+            (c.secondType.isEmpty() ? c.type : c.secondType).toStdString());
+        ASSERT_EQ(echo.requests().size(), 1u);
+        EXPECT_EQ(echo.requests()[0].body, c.body);
+    }
 }
