@@ -22,6 +22,8 @@ public:
     // status text, the kept credentials untouched.
     QString getTempUser();
     // True when object `sCloudName` was stored in the local file `sFileName`.
+    // A transfer whose credentials the storage refuses is repeated once with
+    // fresh ones; either tells its failure once.
     bool downLoadFile(const QString& sCloudName, const QString& sFileName);
     // True when the local file `sFileName` was stored as object `sCloudName`.
     bool upLoadFile(const QString& sFileName, const QString& sCloudName);
@@ -33,6 +35,10 @@ public:
     QString getNewCloudFileName() const;
 
 private:
+    // Asks the token server for credentials, whatever is kept; the result as
+    // getTempUser's.
+    QString fetchTempUser();
+
     Workspace& ws;
     TFormHttpFile& httpFile;
 };
