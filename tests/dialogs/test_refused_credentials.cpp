@@ -6,12 +6,14 @@
 #include "DocumentDialogFixture.h"
 
 #include "dialogs/FormRichEdit.h"
+#include "dialogs/FormRichViewHistory.h"
 #include "platform/RichDoc.h"
 #include "testservice/CloudServers.h"
 
 #include <QTest>
 #include <QTextBrowser>
 #include <QTextEdit>
+#include <QToolButton>
 #include <functional>
 
 using testservice::CloudListener;
@@ -217,6 +219,31 @@ TEST_F(RefusedCredentialsTest, SavingTakesFreshCredentialsOnceAndNeverLosesTheTy
         EXPECT_EQ(w.RichViewEditRequirement->toPlainText(), stored);
         window.reset();
     }
+}
+
+// The history viewer fetches each version by itself: a step back after the
+// store forgot the credentials shows the older version without a word.
+TEST_F(RefusedCredentialsTest, TheHistoryViewerStepsBackAfterTheStoreForgotTheCredentials)
+{
+    TFormMain& w = open();
+    w.TreeViewNotes->setSelected(node(w.TreeViewNotes, 701));
+    modal.then(hold());
+    launch("TFormRichViewHistory", { { "signType", "Notes" } });
+    auto* h = held<TFormRichViewHistory>();
+    ASSERT_NE(h, nullptr);
+    EXPECT_TRUE(h->RichViewEdit->toPlainText().contains("启动会纪要"));
+    cloud.revokeCredentials();
+    cloud.clearLog();
+    dialogs.clear();
+
+    h->SpeedButtonUndo->click();
+
+    EXPECT_EQ(dialogs.texts(), QStringList());
+    EXPECT_EQ(h->sCurrentCreatetime, "2024-04-19 17:00:00");
+    EXPECT_TRUE(h->RichViewEdit->toPlainText().contains("启动会议程"));
+    EXPECT_EQ(count(CloudListener::Store), 2);
+    EXPECT_EQ(count(CloudListener::Token), 1);
+    delete h;
 }
 
 } // namespace
