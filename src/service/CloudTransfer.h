@@ -21,9 +21,9 @@ public:
     // kept ones are 30 minutes old or more); else "-1" or the token server's
     // status text, the kept credentials untouched.
     QString getTempUser();
+    // Both transfers repeat a request whose credentials the storage refuses
+    // once, with fresh ones, and tell a failure once, after the repeat.
     // True when object `sCloudName` was stored in the local file `sFileName`.
-    // A transfer whose credentials the storage refuses is repeated once with
-    // fresh ones; either tells its failure once.
     bool downLoadFile(const QString& sCloudName, const QString& sFileName);
     // True when the local file `sFileName` was stored as object `sCloudName`.
     bool upLoadFile(const QString& sFileName, const QString& sCloudName);
