@@ -27,7 +27,11 @@ QString CloudTransfer::getTempUser()
     if (!ws.gAccessKeyId.isEmpty() && ws.gTokenLocalTime.isValid()
         && TFormHttpFile::localTimeSpanMs(ws.gTokenLocalTime, Clock::instance().localNow()) < kReuseMs)
         return QStringLiteral("0");
+    return fetchTempUser();
+}
 
+QString CloudTransfer::fetchTempUser()
+{
     const QStringList lines = splitLines(httpFile.getToken());
     if (lines.isEmpty())
         return QStringLiteral("-1");
@@ -49,7 +53,14 @@ bool CloudTransfer::downLoadFile(const QString& sCloudName, const QString& sFile
     ws.gPassStr = kDownloadPassStr;
     if (getTempUser() != QLatin1String("0"))
         return false;
-    return httpFile.downLoadCloudFile(sCloudName, sFileName) == QLatin1String("0");
+    TFormHttpFile::Outcome outcome = httpFile.tryDownLoadCloudFile(sCloudName, sFileName);
+    // Kept credentials can be refused before their hour: the storage forgets
+    // them when it restarts.
+    if (outcome.refused && fetchTempUser() == QLatin1String("0"))
+        outcome = httpFile.tryDownLoadCloudFile(sCloudName, sFileName);
+    if (outcome.code != QLatin1String("0"))
+        TFormHttpFile::tellDownLoadFailed(sCloudName);
+    return outcome.code == QLatin1String("0");
 }
 
 bool CloudTransfer::upLoadFile(const QString& sFileName, const QString& sCloudName)
@@ -57,7 +68,12 @@ bool CloudTransfer::upLoadFile(const QString& sFileName, const QString& sCloudNa
     ws.gPassStr = kUploadPassStr;
     if (getTempUser() != QLatin1String("0"))
         return false;
-    return httpFile.upLoadCloudFile(sFileName, sCloudName) == QLatin1String("0");
+    TFormHttpFile::Outcome outcome = httpFile.tryUpLoadCloudFile(sFileName, sCloudName);
+    if (outcome.refused && fetchTempUser() == QLatin1String("0"))
+        outcome = httpFile.tryUpLoadCloudFile(sFileName, sCloudName);
+    if (outcome.code != QLatin1String("0"))
+        TFormHttpFile::tellUpLoadFailed(sFileName);
+    return outcome.code == QLatin1String("0");
 }
 
 QString CloudTransfer::getNewTempFileName() const

@@ -21,6 +21,8 @@ public:
     // kept ones are 30 minutes old or more); else "-1" or the token server's
     // status text, the kept credentials untouched.
     QString getTempUser();
+    // Both transfers repeat a request whose credentials the storage refuses
+    // once, with fresh ones, and tell a failure once, after the repeat.
     // True when object `sCloudName` was stored in the local file `sFileName`.
     bool downLoadFile(const QString& sCloudName, const QString& sFileName);
     // True when the local file `sFileName` was stored as object `sCloudName`.
@@ -33,6 +35,10 @@ public:
     QString getNewCloudFileName() const;
 
 private:
+    // Asks the token server for credentials, whatever is kept; the result as
+    // getTempUser's.
+    QString fetchTempUser();
+
     Workspace& ws;
     TFormHttpFile& httpFile;
 };

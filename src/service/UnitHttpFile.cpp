@@ -20,6 +20,10 @@ const char kTokenServerKey[] = "tokenip";
 const char kBucketHostKey[] = "osshost";
 const char kContentType[] = "application/octet-stream";
 constexpr int kReadTimeoutMs = 5000;
+// The storage's answer to credentials it does not take: unknown to it (it
+// forgets them when it restarts), expired, or not fitting the request's
+// signature or date.
+constexpr int kRefused = 403;
 
 // The token server recognises this client by a value shuffled from the pass
 // string; it applies the same positions. Positions count from 1.
@@ -217,13 +221,38 @@ QString TFormHttpFile::getToken()
 
 QString TFormHttpFile::downLoadCloudFile(const QString& sObject, const QString& sFileName)
 {
-    const auto fail = [&](const char* code) {
-        Dialogs::message(QStringLiteral("下载文件出错：") + sObject);
-        return QString::fromLatin1(code);
+    const Outcome outcome = tryDownLoadCloudFile(sObject, sFileName);
+    if (outcome.code != QLatin1String("0"))
+        tellDownLoadFailed(sObject);
+    return outcome.code;
+}
+
+QString TFormHttpFile::upLoadCloudFile(const QString& sFileName, const QString& sObject)
+{
+    const Outcome outcome = tryUpLoadCloudFile(sFileName, sObject);
+    if (outcome.code != QLatin1String("0"))
+        tellUpLoadFailed(sFileName);
+    return outcome.code;
+}
+
+void TFormHttpFile::tellDownLoadFailed(const QString& sObject)
+{
+    Dialogs::message(QStringLiteral("下载文件出错：") + sObject);
+}
+
+void TFormHttpFile::tellUpLoadFailed(const QString& sFileName)
+{
+    Dialogs::message(QStringLiteral("上传文件出错：") + sFileName);
+}
+
+TFormHttpFile::Outcome TFormHttpFile::tryDownLoadCloudFile(const QString& sObject, const QString& sFileName)
+{
+    const auto ended = [](const char* code, bool refused = false) {
+        return Outcome { QString::fromLatin1(code), refused };
     };
     const QString date = getRealServerGMTTime();
     if (date.isEmpty())
-        return fail("-1");
+        return ended("-1");
 
     HttpRequest request;
     request.method = "GET";
@@ -239,38 +268,38 @@ QString TFormHttpFile::downLoadCloudFile(const QString& sObject, const QString& 
     };
     const HttpResponse response = HttpTransport::instance().send(request);
     if (!response.transportOk)
-        return fail("-1");
+        return ended("-1");
     if (!response.success())
-        return fail(
-            getErrorCloudCode(QString::fromUtf8(response.body)) == QLatin1String("NoSuchKey") ? "1" : "2");
+        return ended(
+            getErrorCloudCode(QString::fromUtf8(response.body)) == QLatin1String("NoSuchKey") ? "1" : "2",
+            response.status == kRefused);
     // Objects are stored as octet streams: a page (a proxy's or a portal's)
     // is no document, and kept it would show as one of another format.
     if (response.header("Content-Type").trimmed().toLower().startsWith("text/html"))
-        return fail("2");
+        return ended("2");
 
     // Written aside and renamed, so a failed write leaves no half file.
     QSaveFile out(sFileName);
     if (!out.open(QIODevice::WriteOnly) || out.write(response.body) != response.body.size() || !out.commit())
-        return fail("-1");
-    return QStringLiteral("0");
+        return ended("-1");
+    return ended("0");
 }
 
-QString TFormHttpFile::upLoadCloudFile(const QString& sFileName, const QString& sObject)
+TFormHttpFile::Outcome TFormHttpFile::tryUpLoadCloudFile(const QString& sFileName, const QString& sObject)
 {
-    const auto fail = [&](const char* code) {
-        Dialogs::message(QStringLiteral("上传文件出错：") + sFileName);
-        return QString::fromLatin1(code);
+    const auto ended = [](const char* code, bool refused = false) {
+        return Outcome { QString::fromLatin1(code), refused };
     };
     QFile in(sFileName);
     if (!in.open(QIODevice::ReadOnly))
-        return fail("-1");
+        return ended("-1");
     const QByteArray body = in.readAll();
     if (in.error() != QFileDevice::NoError)
-        return fail("-1");
+        return ended("-1");
     in.close();
     const QString date = getRealServerGMTTime();
     if (date.isEmpty())
-        return fail("-1");
+        return ended("-1");
 
     const QString lastModified = ws.gLastModifieTime + ws.gLocalMilliSencond;
     HttpRequest request;
@@ -289,10 +318,10 @@ QString TFormHttpFile::upLoadCloudFile(const QString& sFileName, const QString& 
     };
     const HttpResponse response = HttpTransport::instance().send(request);
     if (!response.transportOk)
-        return fail("-1");
+        return ended("-1");
     if (!response.success())
-        return fail("1");
-    return QStringLiteral("0");
+        return ended("1", response.status == kRefused);
+    return ended("0");
 }
 
 QByteArray TFormHttpFile::authorization(const QString& signature) const

@@ -27,6 +27,20 @@ public:
     // "1" refused by the storage, "-1" any other failure.
     QString upLoadCloudFile(const QString& sFileName, const QString& sObject);
 
+    // How one storage request ended: the result code of the transfer, and
+    // whether the storage refused the credentials (403), which fresh ones may
+    // mend.
+    struct Outcome {
+        QString code;
+        bool refused = false;
+    };
+    // The two transfers without their failure message, for a caller that may
+    // repeat them and then tells the failure itself.
+    Outcome tryDownLoadCloudFile(const QString& sObject, const QString& sFileName);
+    Outcome tryUpLoadCloudFile(const QString& sFileName, const QString& sObject);
+    static void tellDownLoadFailed(const QString& sObject);
+    static void tellUpLoadFailed(const QString& sFileName);
+
     // Base64 signature of one storage request, keyed with the temporary secret.
     QString getSignature(const QString& sVerb, const QString& sContentType, const QString& sDate,
         const QString& sCustomOSSHeaders, const QString& sObject) const;

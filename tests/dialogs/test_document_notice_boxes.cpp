@@ -54,7 +54,8 @@ TEST_F(DocumentNoticeTest, FailedSavesAndLoadsOfADocumentAreToldInTheWarningBox)
         auto* editor = held<TFormRichEdit>();
         ASSERT_NE(editor, nullptr);
         if (QLatin1String(c.what) == QLatin1String("upload"))
-            cloud.scriptOnce(CloudListener::Store, CloudReply { 403, "denied" });
+            // A 503 is never repeated with fresh credentials, so the upload fails.
+            cloud.scriptOnce(CloudListener::Store, CloudReply { 503, "unavailable" });
         else
             service.script(testservice::Listener::Project, "/tarnwick/RequirementUpdateContent",
                 testservice::Reply::json(QByteArray(R"({"code":")") + c.what + R"("})"));

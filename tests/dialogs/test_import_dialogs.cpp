@@ -12,6 +12,7 @@
 #include <QComboBox>
 #include <QProgressBar>
 #include <QTest>
+#include <QTextBrowser>
 #include <QTimer>
 
 using testservice::Listener;
@@ -480,6 +481,34 @@ TEST_F(ImportTest, RequirementContentIsCopiedToANewObject)
     for (QTreeWidgetItem* n : w.TreeViewRequirement->allNodes())
         tree << n->text(0);
     EXPECT_TRUE(tree.contains("平台概述")) << tree.join(",").toStdString();
+}
+
+// The copy of a document takes fresh storage credentials when the store has
+// forgotten the kept ones, and stores the same bytes without a word.
+TEST_F(ImportTest, RequirementContentIsCopiedAfterTheStoreForgotTheCredentials)
+{
+    TFormMain& w = open();
+    w.selectPage(0);
+    // A document shown: the program holds credentials from here on.
+    TProjectTree* tree = w.TreeViewRequirement;
+    tree->expandAll();
+    QTest::mouseClick(tree->viewport(), Qt::LeftButton, {}, tree->labelRect(node(tree, 601)).center());
+    ASSERT_FALSE(w.RichViewEditRequirement->toPlainText().isEmpty());
+    cloud.revokeCredentials();
+    cloud.clearLog();
+    ImportFrame& f = openImport("TFormImportRequirement");
+    checkOnly(f, { "层级0", "层级1", "平台概述" });
+    run(f);
+    EXPECT_EQ(dialogs.texts(), QStringList());
+    const auto updates = forms("RequirementUpdateContent");
+    ASSERT_EQ(updates.size(), 1u);
+    const auto& original = testservice::demo::parentObjects().at(0);
+    EXPECT_EQ(cloud.object(updates.at(0).at("content")).value_or("none"), original.bytes);
+    QList<QByteArray> methods;
+    for (const auto& r : cloud.requests(testservice::CloudListener::Store))
+        methods << r.method;
+    EXPECT_EQ(methods, QList<QByteArray>({ "GET", "GET", "PUT" }));
+    EXPECT_EQ(cloud.requests(testservice::CloudListener::Token).size(), 1u);
 }
 
 TEST_F(ImportTest, MalformedFolderListsBuildEachFolderOnce)

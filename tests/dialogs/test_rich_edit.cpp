@@ -117,7 +117,7 @@ TEST_F(RichEditTest, FailedSavesKeepTheEditorOpenWithTheDocument)
         ASSERT_NE(editor, nullptr);
         const int before = int(sentTo("RequirementUpdateContent").size());
         if (QLatin1String(c.what) == QLatin1String("upload"))
-            cloud.scriptOnce(CloudListener::Store, CloudReply { 403, "denied" });
+            cloud.scriptOnce(CloudListener::Store, CloudReply { 503, "unavailable" });
         else
             service.script(testservice::Listener::Project, "/tarnwick/RequirementUpdateContent",
                 testservice::Reply::json(QByteArray(R"({"code":")") + c.what + R"("})"));

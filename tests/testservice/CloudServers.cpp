@@ -229,6 +229,8 @@ private:
             }
         }
         const CloudReply reply = m_handler(req);
+        if (reply.hangUp)
+            return;
         QByteArray out = "HTTP/1.1 " + QByteArray::number(reply.status) + ' ' + reason(reply.status) + "\r\n";
         out += "Content-Type: " + reply.contentType + "\r\n";
         out += "Content-Length: " + QByteArray::number(reply.body.size()) + "\r\n";
@@ -453,6 +455,13 @@ void CloudServers::scriptOnce(CloudListener listener, const CloudReply& reply)
 {
     std::lock_guard lock(d->mutex);
     (listener == CloudListener::Token ? d->tokenScript : d->storeScript).push_back(reply);
+}
+
+void CloudServers::clearScripts()
+{
+    std::lock_guard lock(d->mutex);
+    d->tokenScript.clear();
+    d->storeScript.clear();
 }
 
 void CloudServers::putObject(const QString& name, const QByteArray& bytes)

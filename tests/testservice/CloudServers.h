@@ -37,6 +37,7 @@ struct CloudReply {
     int status = 200;
     QByteArray body;
     QByteArray contentType = "text/plain";
+    bool hangUp = false; // the connection is closed without an answer
 };
 
 // One set of temporary credentials as the token server issues it: new ones
@@ -71,6 +72,8 @@ public:
     void setClockOffset(qint64 seconds);
     // The next request to `listener` gets `reply` instead of being served.
     void scriptOnce(CloudListener listener, const CloudReply& reply);
+    // Drops the scripted replies not used yet.
+    void clearScripts();
 
     // Objects by name, as stored.
     void putObject(const QString& name, const QByteArray& bytes);
