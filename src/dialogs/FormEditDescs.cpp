@@ -82,7 +82,7 @@ void TFormEditDescs::showEvent(QShowEvent* event)
     framesupport::centreOnScreen(*this);
     // A folder's id sent as an interface id would overwrite the description
     // of the interface that has that id.
-    if (interfacetree::selectedInterfaceId().isEmpty()) {
+    if (interfacetree::shownInterfaceId().isEmpty()) {
         ButtonOk->setEnabled(false);
         ButtonApplcation->setEnabled(false);
     } else if (!descsLoaded()) {
@@ -115,7 +115,7 @@ void TFormEditDescs::setReadonly()
 
 bool TFormEditDescs::descsLoaded() const
 {
-    const QString id = interfacetree::selectedInterfaceId();
+    const QString id = interfacetree::shownInterfaceId();
     return FormMain && !id.isEmpty() && FormMain->descsLoadedFor == id;
 }
 
@@ -142,7 +142,7 @@ void TFormEditDescs::checkAndFormat()
 
 bool TFormEditDescs::save(const QString& closeSign)
 {
-    const QString id = interfacetree::selectedInterfaceId();
+    const QString id = interfacetree::shownInterfaceId();
     if (id.isEmpty() || !descsLoaded() || m_readOnly)
         return false;
     const QString text = interfacedialogs::memoLines(RichEditDescs->toPlainText());

@@ -100,7 +100,8 @@ void TFormNewFields::loadData()
 
 bool TFormNewFields::canSave() const
 {
-    return isNew() || m_loaded;
+    // A field belongs to the table whose fields the page shows.
+    return (isNew() || m_loaded) && FormMain && FormMain->shownTableId() > 0;
 }
 
 bool TFormNewFields::save()
@@ -108,7 +109,7 @@ bool TFormNewFields::save()
     const QString code = EditCode->text();
     if (!codeAndNameOk(EditCode, EditName))
         return false;
-    const QString tableId = QString::number(FormMain->getSelectId(FormMain->TreeViewDb));
+    const QString tableId = QString::number(FormMain->shownTableId());
     const QString key = CheckBoxKey->isChecked() ? QStringLiteral("Y") : QStringLiteral("N");
     const QString notnull = notnullFlag(CheckBoxNotnull->isChecked());
     const QString type = ComboBoxDatatype->currentIndex() < 0 ? QString() : ComboBoxDatatype->currentText();
