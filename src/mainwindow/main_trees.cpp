@@ -227,7 +227,11 @@ void TFormMain::TreeViewDictionaryClick()
     switch (getDictionaryType()) {
     case 2: loadGridDataDictionary(); break;
     case 3: loadGridDataDictionaryOther(); break;
-    default: clearGridData(gridDataDictionary); break;
+    default:
+        // A root shows no dictionary's values.
+        clearGridData(gridDataDictionary);
+        m_dictionaryShownFor.clear();
+        break;
     }
 }
 
