@@ -80,14 +80,10 @@ void TFormEditDescs::showEvent(QShowEvent* event)
         return;
     m_shownOnce = true;
     framesupport::centreOnScreen(*this);
-    // A folder's id sent as an interface id would overwrite the description
-    // of the interface that has that id.
-    if (interfacetree::shownInterfaceId().isEmpty()) {
-        ButtonOk->setEnabled(false);
-        ButtonApplcation->setEnabled(false);
-    } else if (!descsLoaded()) {
-        // The main window's view is empty because the interface could not be
-        // read: saving it would erase the stored description.
+    if (!descsLoaded()) {
+        // The page shows no interface (a folder, or one whose read failed):
+        // there is nothing to edit, and saving the empty view would erase a
+        // stored description.
         RichEditDescs->setReadOnly(true);
         RichEditDescs->setPlaceholderText(FormMain ? FormMain->RichEditDescs->placeholderText() : QString());
         ButtonOk->setEnabled(false);

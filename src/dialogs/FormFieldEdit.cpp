@@ -181,7 +181,12 @@ void TFormFieldEdit::showEvent(QShowEvent* event)
         m_view = sign == QLatin1String("view") || !tableSelected()
             || FormMain->currentTab() != QLatin1String("Db");
         m_mayChange = !FormMain->isReadonly(QStringLiteral("db"), QStringLiteral("u"));
-        if (QTreeWidgetItem* node = shownTableNode())
+        // Titled by the table it edits; with none shown (a database node),
+        // by the node the tree selects.
+        QTreeWidgetItem* node = shownTableNode();
+        if (!node)
+            node = treeSelectedNode(*FormMain->TreeViewDb);
+        if (node)
             setWindowTitle(node->text(0));
     }
     const bool first = !m_view && !isMaximized();
