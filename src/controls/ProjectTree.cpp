@@ -492,6 +492,7 @@ void TProjectTree::mouseReleaseEvent(QMouseEvent* event)
         endGesture();
         if (accepted && onDragDrop)
             onDragDrop(target, pos);
+        emit DragEnd();
         return;
     }
     m_gesture = Gesture::None;
@@ -512,6 +513,8 @@ void TProjectTree::mouseDoubleClickEvent(QMouseEvent* event)
 
 void TProjectTree::keyPressEvent(QKeyEvent* event)
 {
+    if (!m_keysDown.contains(event->key()))
+        m_keysDown.append(event->key());
     if (m_gesture == Gesture::Dragging && event->key() == Qt::Key_Escape) {
         endGesture();
         return;
@@ -522,8 +525,16 @@ void TProjectTree::keyPressEvent(QKeyEvent* event)
 void TProjectTree::keyReleaseEvent(QKeyEvent* event)
 {
     QTreeWidget::keyReleaseEvent(event);
-    if (!event->isAutoRepeat())
+    if (!event->isAutoRepeat() && m_keysDown.removeAll(event->key()) > 0)
         emit KeyUp(event->key());
+}
+
+void TProjectTree::focusOutEvent(QFocusEvent* event)
+{
+    // A key still down goes on to whatever took the focus; its release is
+    // not the tree's.
+    m_keysDown.clear();
+    QTreeWidget::focusOutEvent(event);
 }
 
 QTreeWidgetItem* treeSelectedNode(const QTreeWidget& tree)

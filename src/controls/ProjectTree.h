@@ -75,8 +75,13 @@ public:
 signals:
     void Click();
     void DblClick();
-    // The released key (Qt::Key); auto-repeats are not reported.
+    // The released key (Qt::Key) whose press the tree took; auto-repeats are
+    // not reported, nor a release whose press went elsewhere (the Enter that
+    // closed a message box, say).
     void KeyUp(int key);
+    // A drag ended by its release, without a click, dropped or not: the press
+    // that started it may have moved the selection.
+    void DragEnd();
     // The right button pressed at `pos` (viewport coordinates); the tree
     // itself leaves the selection alone.
     void MouseDownRight(const QPoint& pos);
@@ -88,6 +93,7 @@ protected:
     void mouseDoubleClickEvent(QMouseEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
     void keyReleaseEvent(QKeyEvent* event) override;
+    void focusOutEvent(QFocusEvent* event) override;
 
 private:
     enum class Gesture { None, Pressed, Dragging };
@@ -99,6 +105,7 @@ private:
     bool m_accepted = false;
     bool m_columnStale = true; // rows, texts or what is open changed since the column was sized
     bool m_doubleClicked = false;
+    QList<int> m_keysDown; // keys pressed while the tree had the focus
 };
 
 // The node that a search for `sSearch` selects: the first match after the

@@ -9,7 +9,7 @@ namespace {
 
 QString selectedDictionary()
 {
-    return QString::number(FormMain->getSelectId(FormMain->TreeViewDictionary));
+    return QString::number(FormMain->shownDictionaryId(2));
 }
 
 } // namespace
@@ -26,7 +26,7 @@ TFormDataDictionaryEdit::TFormDataDictionaryEdit(QWidget* parent)
 bool TFormDataDictionaryEdit::canEdit() const
 {
     // Entries belong to a static dictionary; a root or a dynamic one has none.
-    return FormMain && FormMain->getDictionaryType() == 2;
+    return FormMain && FormMain->shownDictionaryId(2) != 0;
 }
 
 std::pair<QString, JsonRef> TFormDataDictionaryEdit::fetchList()

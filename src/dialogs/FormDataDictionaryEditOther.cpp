@@ -28,7 +28,7 @@ TFormDataDictionaryEditOther::TFormDataDictionaryEditOther(QWidget* parent)
 bool TFormDataDictionaryEditOther::canEdit() const
 {
     // A definition belongs to a dynamic dictionary; a root or a static one has none.
-    return FormMain && FormMain->getDictionaryType() == 3;
+    return FormMain && FormMain->shownDictionaryId(3) != 0;
 }
 
 void TFormDataDictionaryEditOther::loadData()
@@ -39,8 +39,8 @@ void TFormDataDictionaryEditOther::loadData()
     }
     if (FormMain->currentTab() != QLatin1String("Dictionary"))
         return;
-    const QString code = FormHttp->DataDictionaryValueListOther(
-        QString::number(FormMain->getSelectId(FormMain->TreeViewDictionary)));
+    const QString code
+        = FormHttp->DataDictionaryValueListOther(QString::number(FormMain->shownDictionaryId(3)));
     fillRows(code, FormMain->gJsonDataDictionaryValueOther, loadfailure::kListUnloaded,
         [](const nlohmann::ordered_json& e) {
             return QStringList { QStringLiteral("1"), jsonText(e, "tablecode"), jsonText(e, "tableid"),
@@ -60,8 +60,7 @@ QString TFormDataDictionaryEditOther::sendList(const QString&)
         return QString();
     auto value = [this](int col) { return FormFunction->filterStr_Json(cell(col, grid->FixedRows())); };
     return FormHttp->DataDictionaryValueNewOther(
-        QString::number(FormMain->getSelectId(FormMain->TreeViewDictionary)), value(1), value(2), value(3),
-        value(4), value(5));
+        QString::number(FormMain->shownDictionaryId(3)), value(1), value(2), value(3), value(4), value(5));
 }
 
 void TFormDataDictionaryEditOther::reloadMain()

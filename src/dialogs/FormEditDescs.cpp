@@ -80,14 +80,10 @@ void TFormEditDescs::showEvent(QShowEvent* event)
         return;
     m_shownOnce = true;
     framesupport::centreOnScreen(*this);
-    // A folder's id sent as an interface id would overwrite the description
-    // of the interface that has that id.
-    if (interfacetree::selectedInterfaceId().isEmpty()) {
-        ButtonOk->setEnabled(false);
-        ButtonApplcation->setEnabled(false);
-    } else if (!descsLoaded()) {
-        // The main window's view is empty because the interface could not be
-        // read: saving it would erase the stored description.
+    if (!descsLoaded()) {
+        // The page shows no interface (a folder, or one whose read failed):
+        // there is nothing to edit, and saving the empty view would erase a
+        // stored description.
         RichEditDescs->setReadOnly(true);
         RichEditDescs->setPlaceholderText(FormMain ? FormMain->RichEditDescs->placeholderText() : QString());
         ButtonOk->setEnabled(false);
@@ -115,7 +111,7 @@ void TFormEditDescs::setReadonly()
 
 bool TFormEditDescs::descsLoaded() const
 {
-    const QString id = interfacetree::selectedInterfaceId();
+    const QString id = interfacetree::shownInterfaceId();
     return FormMain && !id.isEmpty() && FormMain->descsLoadedFor == id;
 }
 
@@ -142,7 +138,7 @@ void TFormEditDescs::checkAndFormat()
 
 bool TFormEditDescs::save(const QString& closeSign)
 {
-    const QString id = interfacetree::selectedInterfaceId();
+    const QString id = interfacetree::shownInterfaceId();
     if (id.isEmpty() || !descsLoaded() || m_readOnly)
         return false;
     const QString text = interfacedialogs::memoLines(RichEditDescs->toPlainText());

@@ -27,15 +27,22 @@ namespace {
 
 const QString kLoadFailed = QStringLiteral("加载数据表失败！");
 
-QTreeWidgetItem* selectedDbNode()
+// The tree node of the table whose fields the page shows: the editor loads
+// and saves that table, whatever the tree selects now.
+QTreeWidgetItem* shownTableNode()
 {
-    return FormMain ? treeSelectedNode(*FormMain->TreeViewDb) : nullptr;
+    const int id = FormMain ? FormMain->shownTableId() : 0;
+    if (id <= 0)
+        return nullptr;
+    for (QTreeWidgetItem* node : FormMain->TreeViewDb->allNodes())
+        if (TProjectTree::nodeLevel(node) == 1 && TProjectTree::nodeData(node) == id)
+            return node;
+    return nullptr;
 }
 
 bool tableSelected()
 {
-    QTreeWidgetItem* node = selectedDbNode();
-    return node && TProjectTree::nodeLevel(node) == 1;
+    return shownTableNode() != nullptr;
 }
 
 } // namespace
@@ -164,7 +171,7 @@ int TFormFieldEdit::dataRowCount() const
 
 QString TFormFieldEdit::tableId() const
 {
-    return QString::number(FormMain->getSelectId(FormMain->TreeViewDb));
+    return QString::number(FormMain->shownTableId());
 }
 
 void TFormFieldEdit::showEvent(QShowEvent* event)
@@ -176,7 +183,12 @@ void TFormFieldEdit::showEvent(QShowEvent* event)
         m_view = sign == QLatin1String("view") || !tableSelected()
             || FormMain->currentTab() != QLatin1String("Db");
         m_mayChange = !FormMain->isReadonly(QStringLiteral("db"), QStringLiteral("u"));
-        if (QTreeWidgetItem* node = selectedDbNode())
+        // Titled by the table it edits; with none shown (a database node),
+        // by the node the tree selects.
+        QTreeWidgetItem* node = shownTableNode();
+        if (!node)
+            node = treeSelectedNode(*FormMain->TreeViewDb);
+        if (node)
             setWindowTitle(node->text(0));
     }
     const bool first = !m_view && !isMaximized();
@@ -211,12 +223,12 @@ void TFormFieldEdit::loadData()
     if (FormMain->currentTab() != QLatin1String("Db"))
         return;
     grid->ClearData();
-    QTreeWidgetItem* node = selectedDbNode();
-    if (node && TProjectTree::nodeLevel(node) == 1)
+    QTreeWidgetItem* node = shownTableNode();
+    if (node)
         fillFromList(FormHttp->FieldsList(tableId()), FormMain->gJsonFields);
 
-    const int databaseId = FormMain->getSelectParentId(FormMain->TreeViewDb);
-    const int id = FormMain->getSelectId(FormMain->TreeViewDb);
+    const int databaseId = node ? TProjectTree::nodeData(node->parent()) : 0;
+    const int id = node ? TProjectTree::nodeData(node) : 0;
     nlohmann::ordered_json* database
         = itemrules::findById(itemrules::dataOf(FormMain->gJsonDb), "databaseid", databaseId);
     if (const nlohmann::ordered_json* table

@@ -64,7 +64,7 @@ void TFormInterfaceValue::showEvent(QShowEvent* event)
                                                    : FormMain->gridHeaders;
     // A folder's id sent as an interface id would change the parameters of
     // the interface that has that id.
-    if (interfacetree::selectedInterfaceId().isEmpty()) {
+    if (interfacetree::shownInterfaceId().isEmpty()) {
         ButtonOk->setEnabled(false);
         return;
     }
@@ -83,7 +83,7 @@ void TFormInterfaceValue::showEvent(QShowEvent* event)
 
 bool TFormInterfaceValue::save()
 {
-    const QString id = interfacetree::selectedInterfaceId();
+    const QString id = interfacetree::shownInterfaceId();
     if (id.isEmpty() || !currentDataGrid || m_readOnly)
         return false;
     const QString kind = sign == QLatin1String("get") ? sign

@@ -36,7 +36,7 @@ void TFormNewDictionary::loadData()
 bool TFormNewDictionary::canSave() const
 {
     // Entries belong to a static dictionary; a root or a dynamic one has none.
-    return FormMain && FormMain->getDictionaryType() == 2;
+    return FormMain && FormMain->shownDictionaryId(2) != 0;
 }
 
 bool TFormNewDictionary::save()
@@ -46,7 +46,7 @@ bool TFormNewDictionary::save()
     if (!codeAndNameOk(EditCode, EditName))
         return false;
     const QString descs = memoText(*MemoDesc, itemrules::MemoLines::EachEnded);
-    const QString dictionary = QString::number(FormMain->getSelectId(FormMain->TreeViewDictionary));
+    const QString dictionary = QString::number(FormMain->shownDictionaryId(2));
     const QString reply = isNew() ? FormHttp->DataDictionaryValueNew(dictionary, code, name, descs)
                                   : FormHttp->DataDictionaryValueUpdate(dictionary,
                                       QString::number(current_dataDictionaryValueId), code, name, descs);

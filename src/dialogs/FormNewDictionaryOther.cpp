@@ -48,7 +48,7 @@ void TFormNewDictionaryOther::showEvent(QShowEvent* event)
 bool TFormNewDictionaryOther::canSave() const
 {
     // A definition belongs to a dynamic dictionary; a root or a static one has none.
-    return FormMain && FormMain->getDictionaryType() == 3;
+    return FormMain && FormMain->shownDictionaryId(3) != 0;
 }
 
 bool TFormNewDictionaryOther::save()
@@ -60,9 +60,8 @@ bool TFormNewDictionaryOther::save()
     if (EditTablename->text().isEmpty())
         return refuse(EditTablename, QStringLiteral("请输入表name！"));
     const QString reply = FormHttp->DataDictionaryValueNewOther(
-        QString::number(FormMain->getSelectId(FormMain->TreeViewDictionary)), EditTablecode->text(),
-        EditTableid->text(), EditTablename->text(), EditTablewhere->text(),
-        memoText(*MemoDesc, itemrules::MemoLines::EachEnded));
+        QString::number(FormMain->shownDictionaryId(3)), EditTablecode->text(), EditTableid->text(),
+        EditTablename->text(), EditTablewhere->text(), memoText(*MemoDesc, itemrules::MemoLines::EachEnded));
     if (!replyOk(reply, itemrules::ReplyTexts::standard(QStringLiteral("建字典值失败"), { "210" })))
         return false;
     FormMain->loadGridDataDictionaryOther();

@@ -16,11 +16,10 @@ using namespace databasedialogs;
 
 namespace {
 
-// The selected database-tree node when it is a table; else null.
-QTreeWidgetItem* tableForNewFields()
+// Whether the page shows a table's fields: the field goes to that table.
+bool tableShown()
 {
-    QTreeWidgetItem* node = treeSelectedNode(*FormMain->TreeViewDb);
-    return node && node->parent() ? node : nullptr;
+    return FormMain && FormMain->shownTableId() > 0;
 }
 
 } // namespace
@@ -54,13 +53,13 @@ void TFormNewFields::showEvent(QShowEvent* event)
 {
     ItemDialog::showEvent(event);
     // A field belongs to a table: a database's id would go out as the table id.
-    if (!tableForNewFields())
+    if (!tableShown())
         ButtonOk->setEnabled(false);
 }
 
 void TFormNewFields::loadData()
 {
-    if (!FormMain->gJsonFields || !treeSelectedNode(*FormMain->TreeViewDb))
+    if (!FormMain->gJsonFields || !tableShown())
         return;
     const int row = FormMain->gridDb->Row();
     const QString id = row >= 0 ? FormMain->gridDb->Cells(0, row) : QString();
@@ -100,7 +99,8 @@ void TFormNewFields::loadData()
 
 bool TFormNewFields::canSave() const
 {
-    return isNew() || m_loaded;
+    // A field belongs to the table whose fields the page shows.
+    return (isNew() || m_loaded) && tableShown();
 }
 
 bool TFormNewFields::save()
@@ -108,7 +108,7 @@ bool TFormNewFields::save()
     const QString code = EditCode->text();
     if (!codeAndNameOk(EditCode, EditName))
         return false;
-    const QString tableId = QString::number(FormMain->getSelectId(FormMain->TreeViewDb));
+    const QString tableId = QString::number(FormMain->shownTableId());
     const QString key = CheckBoxKey->isChecked() ? QStringLiteral("Y") : QStringLiteral("N");
     const QString notnull = notnullFlag(CheckBoxNotnull->isChecked());
     const QString type = ComboBoxDatatype->currentIndex() < 0 ? QString() : ComboBoxDatatype->currentText();

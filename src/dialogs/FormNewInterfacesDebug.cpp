@@ -27,14 +27,14 @@ void TFormNewInterfacesDebug::showEvent(QShowEvent* event)
     ItemDialog::showEvent(event);
     // A folder's id sent as an interface id would add to or change the mock
     // replies of the interface that has that id.
-    if (interfacetree::selectedInterfaceId().isEmpty())
+    if (interfacetree::shownMockInterfaceId().isEmpty())
         ButtonOk->setEnabled(false);
     EditName->setFocus();
 }
 
 void TFormNewInterfacesDebug::loadData()
 {
-    if (!FormMain || interfacetree::selectedInterfaceId().isEmpty())
+    if (!FormMain || interfacetree::shownMockInterfaceId().isEmpty())
         return;
     const TJStringDataGrid& g = *FormMain->gridInterfacesMoni;
     const int row = g.Row();
@@ -56,7 +56,7 @@ bool TFormNewInterfacesDebug::save()
         return refuse(EditExpressions, QStringLiteral("条件表达式中不允许有双引号！"));
     if (name.isEmpty())
         return refuse(EditName, QStringLiteral("请输入名称！"));
-    const QString interfaceId = interfacetree::selectedInterfaceId();
+    const QString interfaceId = interfacetree::shownMockInterfaceId();
     if (interfaceId.isEmpty())
         return false;
     const QString value = interfacedialogs::memoLines(memoDesc->toPlainText());

@@ -92,7 +92,7 @@ QString TFormParamEdit::interfaceId() const
 {
     // Never a folder's id: sent as an interface id, it would overwrite the
     // parameters of the interface that has that id.
-    return interfacetree::selectedInterfaceId();
+    return interfacetree::shownInterfaceId();
 }
 
 void TFormParamEdit::showEvent(QShowEvent* event)

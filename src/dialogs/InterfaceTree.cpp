@@ -28,6 +28,16 @@ QString selectedInterfaceId()
     return node ? QString::number(TProjectTree::nodeData(node)) : QString();
 }
 
+QString shownInterfaceId()
+{
+    return FormMain ? FormMain->shownInterfaceId() : QString();
+}
+
+QString shownMockInterfaceId()
+{
+    return FormMain ? FormMain->shownMockInterfaceId() : QString();
+}
+
 nlohmann::ordered_json* folderElement(int folderId)
 {
     return FormMain

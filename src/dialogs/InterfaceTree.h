@@ -15,6 +15,11 @@ bool isFolder(const QTreeWidgetItem* node);
 QTreeWidgetItem* selectedInterface();
 // The selected interface's id as sent; empty while none is selected.
 QString selectedInterfaceId();
+// The id of the interface whose parameters and description the page shows;
+// empty while it shows none. What the editors copy from the page goes there.
+QString shownInterfaceId();
+// The id of the interface whose mock replies the page shows; empty for none.
+QString shownMockInterfaceId();
 
 // The folder element with id `folderId` in the cached folder list, or null.
 nlohmann::ordered_json* folderElement(int folderId);

@@ -206,6 +206,17 @@ public:
     // The table whose rows, as read, the test-data sheet shows; 0 when its
     // last load failed or nothing was read.
     int testDataShownFor() const { return m_testDataShownFor; }
+    // The items whose rows the pages show, as each page recorded them when it
+    // showed them (0 or empty: none). A command that copies a page's rows
+    // writes them to these items, never to what the tree selects now.
+    int shownTableId() const { return m_fieldsShownFor; }
+    // The code of the table whose fields the field grid shows.
+    QString shownTablecode() const;
+    QString shownInterfaceId() const { return m_interfaceShownFor; }
+    QString shownMockInterfaceId() const { return m_mockShownFor; }
+    // The dictionary whose values the dictionary grid shows, when it shows
+    // those of a static (2) or a dynamic (3) dictionary as asked; else 0.
+    int shownDictionaryId(int type) const;
     void loadGridInterfaces();
     void loadInterfacesTestData();
     void initInterfacesDebug();
@@ -538,6 +549,14 @@ private:
     // Whether the user may change, move and delete the items of the tree.
     bool mayChangeTree(treerules::TreeKind kind) const;
     void showTreeSelection(treerules::TreeKind kind);
+    // Shows the tree's selection when a gesture moved it off what the page
+    // last loaded for.
+    void followTreeMove(treerules::TreeKind kind);
+    // The selected node as the page records what it loaded for; empty for none.
+    static QString selectedNodeKey(const TProjectTree* tree);
+    // By tree kind: the node the database, interface and dictionary pages last
+    // loaded for, as selectedNodeKey() gave it.
+    QString m_treeLoadedFor[5];
     // The ten grids, created in one place.
     void createGrids();
     void placeInterfaceTopBar();

@@ -418,24 +418,32 @@ void TFormMain::savePosition()
     const QString tableId = QString::number(box->TableId());
     const QString code = FormHttp->TablePosition(tableId, position);
     if (code == kReplyOk) {
-        const int databaseId = getCurrentDatabaseId();
-        Json* databases = dataOf(gJsonDb);
-        if (!databases)
-            return;
-        for (Json& database : *databases) {
-            if (jsonText(database, "databaseid").toInt() != databaseId)
-                continue;
-            databaseid_view = databaseId;
-            const auto tables = database.find("tables");
-            if (tables == database.end() || !tables->is_array())
-                break;
-            for (Json& table : *tables)
-                if (table.is_object() && jsonText(table, "tableid") == tableId) {
-                    table["position"] = position.toStdString();
+        // The box is of the database the diagram shows, whatever the tree
+        // selects now.
+        const int databaseId = databaseid_view;
+        bool patched = false;
+        if (Json* databases = dataOf(gJsonDb))
+            for (Json& database : *databases) {
+                if (!database.is_object() || jsonText(database, "databaseid").toInt() != databaseId)
+                    continue;
+                const auto tables = database.find("tables");
+                if (tables == database.end() || !tables->is_array())
                     break;
-                }
-            break;
-        }
+                for (Json& table : *tables)
+                    if (table.is_object() && jsonText(table, "tableid") == tableId) {
+                        table["position"] = position.toStdString();
+                        patched = true;
+                        break;
+                    }
+                break;
+            }
+        // The place is stored, but the list kept here does not hold the box:
+        // the tree and its list are read again once the gesture is over (a
+        // failed read says so), so the next view places the box where it was
+        // put.
+        if (!patched)
+            QMetaObject::invokeMethod(
+                this, [this] { initDb(); }, Qt::QueuedConnection);
     } else if (code == QLatin1String("212")) {
         Dialogs::message(QStringLiteral("代码不存在！"));
     } else if (code == QLatin1String("999")) {

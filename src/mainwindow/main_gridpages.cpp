@@ -230,6 +230,7 @@ void TFormMain::loadGridDb()
     Memodesc->clear();
     MemoTableInfo->clear();
     MemoComment->clear();
+    m_treeLoadedFor[int(treerules::TreeKind::Db)] = selectedNodeKey(TreeViewDb);
 
     if (QTreeWidgetItem* node = selectedNode(TreeViewDb)) {
         const int level = TProjectTree::nodeLevel(node);
@@ -385,11 +386,42 @@ void TFormMain::LoadDbTestData_data(const Json& data)
         gridDbTestData->setCells(cell.col, cell.row, cell.value);
 }
 
+QString TFormMain::shownTablecode() const
+{
+    if (m_fieldsShownFor <= 0)
+        return {};
+    if (const Json* databases = dataArray(gJsonDb.get()))
+        for (const Json& database : *databases) {
+            const auto tables = database.find("tables");
+            if (tables == database.end() || !tables->is_array())
+                continue;
+            for (const Json& table : *tables)
+                if (text(table, "tableid") == QString::number(m_fieldsShownFor))
+                    return text(table, "tablecode");
+        }
+    return {};
+}
+
+int TFormMain::shownDictionaryId(int type) const
+{
+    const QString layout = type == 2 ? QStringLiteral("dict:") : QStringLiteral("other:");
+    if ((type != 2 && type != 3) || !m_dictionaryShownFor.startsWith(layout))
+        return 0;
+    return m_dictionaryShownFor.mid(layout.size()).toInt();
+}
+
 // ---- what a rebuilt tree leaves ----
 
 void TFormMain::followTreeSelection(treerules::TreeKind kind)
 {
     using treerules::TreeKind;
+    if (kind == TreeKind::Db || kind == TreeKind::Interface || kind == TreeKind::Dictionary) {
+        const TProjectTree* tree = kind == TreeKind::Db ? TreeViewDb
+            : kind == TreeKind::Interface               ? TreeViewInterface
+                                                        : TreeViewDictionary;
+        if (!tree->Selected())
+            m_treeLoadedFor[int(kind)].clear();
+    }
     switch (kind) {
     case TreeKind::Db:
         if (selectedNode(TreeViewDb))
@@ -429,6 +461,7 @@ void TFormMain::followTreeSelection(treerules::TreeKind kind)
 
 void TFormMain::loadGridInterfaces()
 {
+    m_treeLoadedFor[int(treerules::TreeKind::Interface)] = selectedNodeKey(TreeViewInterface);
     if (QTreeWidgetItem* node = selectedNode(TreeViewInterface)) {
         const QString id = nodeIdText(node);
         const bool folder = TProjectTree::nodeImage(node) == 0;

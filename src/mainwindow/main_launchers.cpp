@@ -131,8 +131,12 @@ void TFormMain::newGridDictionary(const QString& sign)
 {
     if (!gridLauncherRuns(sign, currentIdCell(gridDataDictionary)))
         return;
-    // Anything but a static dictionary edits the dynamic definition row.
-    if (getDictionaryType() == 2)
+    // The row is of the dictionary the grid shows, in that dictionary's
+    // layout: a value of a static one, or a dynamic one's definition. With
+    // none shown, the dialog of the selection's kind opens and saves nothing.
+    const bool staticShown
+        = shownDictionaryId(2) != 0 || (shownDictionaryId(3) == 0 && getDictionaryType() == 2);
+    if (staticShown)
         DialogFactory::launch(QStringLiteral("TFormNewDictionary"), this, { { "sEditSign", sign } });
     else
         DialogFactory::launch(QStringLiteral("TFormNewDictionaryOther"), this, { { "sEditSign", kEdit } });
@@ -162,11 +166,13 @@ void TFormMain::EditGridDbTest(const QString&)
 
 void TFormMain::EditGridDictionary(const QString&)
 {
-    switch (getDictionaryType()) {
-    case 2: DialogFactory::launch(QStringLiteral("TFormDataDictionaryEdit"), this); break;
-    case 3: DialogFactory::launch(QStringLiteral("TFormDataDictionaryEditOther"), this); break;
-    default: break;
-    }
+    // The editor of the dictionary the grid shows; with none shown, of the
+    // selection's kind, which then finds nothing to edit.
+    const int type = shownDictionaryId(2) ? 2 : shownDictionaryId(3) ? 3 : getDictionaryType();
+    if (type == 2)
+        DialogFactory::launch(QStringLiteral("TFormDataDictionaryEdit"), this);
+    else if (type == 3)
+        DialogFactory::launch(QStringLiteral("TFormDataDictionaryEditOther"), this);
 }
 
 void TFormMain::EditGridErrorCode(const QString&)
@@ -256,23 +262,25 @@ void TFormMain::ToolButton9Click()
 
 void TFormMain::deleteGridDb()
 {
+    // The row is a field of the table the grid shows.
+    const int table = shownTableId();
     deleteGridRow(
-        gridDb,
-        [this](const QString& id) {
-            return FormHttp->FieldsDelete(QString::number(getSelectId(TreeViewDb)), id);
-        },
-        [this] { reloadAfterWrite(&TFormMain::loadGridDb); });
+        gridDb, [table](const QString& id) { return FormHttp->FieldsDelete(QString::number(table), id); },
+        [this] { reloadAfterWrite(&TFormMain::loadGridDb); },
+        [this, table] { return table > 0 && shownTableId() == table; });
 }
 
 void TFormMain::deleteGridDictionary()
 {
+    // Values belong to a static dictionary: the one the grid shows.
+    const int dictionary = shownDictionaryId(2);
     deleteGridRow(
         gridDataDictionary,
-        [this](const QString& id) {
-            return FormHttp->DataDictionaryValueDelete(QString::number(getSelectId(TreeViewDictionary)), id);
+        [dictionary](const QString& id) {
+            return FormHttp->DataDictionaryValueDelete(QString::number(dictionary), id);
         },
         [this] { reloadAfterWrite(&TFormMain::loadGridDataDictionary); },
-        [this] { return getDictionaryType() == 2; });
+        [this, dictionary] { return dictionary != 0 && shownDictionaryId(2) == dictionary; });
 }
 
 void TFormMain::deleteGridErrorCode()

@@ -99,13 +99,11 @@ void showDocument(TFormMain& w, TProjectTree* tree, QTextBrowser* view, QString&
     const auto* data = gridpages::dataArray(reply.get());
     if (!data || data->empty())
         return fail(true, Load::Failed);
-    // A document never saved has no object to fetch; the transfer of an empty
-    // name would fail in the storage, and say so first.
+    // A document never saved has no object to fetch: it shows as empty, and
+    // nothing failed.
     const QString object = jsonText(data->front(), "content");
-    if (object.isEmpty()) {
-        Dialogs::message(QStringLiteral("下载文件出错："));
-        return fail(true, Load::NoContent);
-    }
+    if (object.isEmpty())
+        return fail(false, Load::NoContent);
     const QString file = w.getNewTempFileName();
     if (!w.downLoadFile(object, file))
         return fail(true, Load::Failed);

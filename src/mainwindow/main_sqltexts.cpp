@@ -100,7 +100,7 @@ void TFormMain::copySqlAlter()
     if (gShowCheck)
         return;
     const TGridRect sel = gridDb->Selection();
-    toClipboard(cliptexts::alterTableLines(getCurrentTablecode(), sel.Top, sel.Bottom, cellsOf(gridDb)));
+    toClipboard(cliptexts::alterTableLines(shownTablecode(), sel.Top, sel.Bottom, cellsOf(gridDb)));
 }
 
 void TFormMain::copyGridDbTest()

@@ -223,10 +223,15 @@ int TFormMain::getDictionaryType() const
 
 void TFormMain::TreeViewDictionaryClick()
 {
+    m_treeLoadedFor[int(TreeKind::Dictionary)] = selectedNodeKey(TreeViewDictionary);
     switch (getDictionaryType()) {
     case 2: loadGridDataDictionary(); break;
     case 3: loadGridDataDictionaryOther(); break;
-    default: clearGridData(gridDataDictionary); break;
+    default:
+        // A root shows no dictionary's values.
+        clearGridData(gridDataDictionary);
+        m_dictionaryShownFor.clear();
+        break;
     }
 }
 
@@ -244,6 +249,34 @@ void TFormMain::showTreeSelection(treerules::TreeKind kind)
     case TreeKind::Requirement: loadGridRequirement(); break;
     case TreeKind::Notes: loadGridNotes(); break;
     }
+}
+
+QString TFormMain::selectedNodeKey(const TProjectTree* tree)
+{
+    const QTreeWidgetItem* node = tree->Selected();
+    if (!node)
+        return {};
+    return QStringLiteral("%1:%2:%3")
+        .arg(TProjectTree::nodeImage(node))
+        .arg(TProjectTree::nodeData(node))
+        .arg(TProjectTree::nodeData(node->parent()));
+}
+
+// End, Home, the page keys, type-ahead and the press of a drag move the
+// selection without a load of their own: the page then shows what they moved
+// onto, as an arrow would, before any command can take its rows. A gesture
+// that left the selection where the page's last load found it loads nothing.
+void TFormMain::followTreeMove(TreeKind kind)
+{
+    if (kind == TreeKind::Requirement || kind == TreeKind::Notes) {
+        loadUnshownDocument(kind == TreeKind::Requirement);
+        return;
+    }
+    const TProjectTree* tree = kind == TreeKind::Db ? TreeViewDb
+        : kind == TreeKind::Interface               ? TreeViewInterface
+                                                    : TreeViewDictionary;
+    if (selectedNodeKey(tree) != m_treeLoadedFor[int(kind)])
+        showTreeSelection(kind);
 }
 
 void TFormMain::deleteDb()
@@ -468,11 +501,10 @@ void TFormMain::wireTrees()
             else if ((key >= Qt::Key_Left && key <= Qt::Key_Down) || key == Qt::Key_Return
                 || key == Qt::Key_Enter)
                 showTreeSelection(kind);
-            // End, Home, the page keys and type-ahead move the selection too:
-            // a document page then shows what they moved onto.
-            else if (kind == TreeKind::Requirement || kind == TreeKind::Notes)
-                loadUnshownDocument(kind == TreeKind::Requirement);
+            else
+                followTreeMove(kind);
         });
+        connect(tree, &TProjectTree::DragEnd, this, [this, kind] { followTreeMove(kind); });
         connect(tree, &TProjectTree::MouseDownRight, this, [this, tree, kind](const QPoint& pos) {
             QTreeWidgetItem* node = tree->itemAt(pos);
             if (!node || (kind == TreeKind::Notes && !tree->Selected()))

@@ -20,6 +20,7 @@ protected:
         w.selectPage(1);
         w.initDb();
         w.TreeViewDb->setSelected(node(w, id));
+        w.TreeViewDbClick(); // the page shows the table, as a click does
         return w;
     }
 

@@ -35,7 +35,12 @@ protected:
         return nullptr;
     }
 
-    static void select(TFormMain& w, int id) { w.TreeViewDb->setSelected(node(w, id)); }
+    // Selects the node as a click does, which shows it on the page.
+    static void select(TFormMain& w, int id)
+    {
+        w.TreeViewDb->setSelected(node(w, id));
+        w.TreeViewDbClick();
+    }
 
     // The body of the last request to `op` on the project server.
     QByteArray lastBody(const char* op) const

@@ -105,7 +105,7 @@ TEST_F(DocumentSelectionTest, WhateverMovesTheSelectionTheEditorSavesTheSelected
                 QTest::mouseMove(t->viewport(), to);
                 QTest::mouseRelease(t->viewport(), Qt::LeftButton, {}, to);
             },
-            false },
+            true },
         { "a command selects it", [this](TProjectTree* t) { t->setSelected(node(t, 602)); }, false },
     };
     for (const Case& c : cases) {
@@ -186,8 +186,8 @@ TEST_F(DocumentSelectionTest, AfterAFailedFirstSaveTheNewDocumentIsEditedFromNot
     EXPECT_EQ(started, "");
     EXPECT_EQ(storedContent(QString::number(id)), "第一版");
     EXPECT_EQ(w.RichViewEditRequirement->toPlainText(), "第一版");
-    // The page told, as a click would, that there was nothing to fetch.
-    EXPECT_EQ(dialogs.texts(), QStringList({ "下载文件出错：", "加载文件失败！" }));
+    // A document with no content yet is shown empty: nothing failed.
+    EXPECT_EQ(dialogs.texts(), QStringList());
 }
 
 TEST_F(DocumentSelectionTest, ADocumentThatCannotBeFetchedIsNotEditedAtAll)

@@ -44,6 +44,7 @@ protected:
         window->selectPage(1);
         window->initDb();
         window->TreeViewDb->setSelected(node(*window, 101));
+        window->TreeViewDbClick();
         return openEditor();
     }
 

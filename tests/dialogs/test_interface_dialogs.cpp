@@ -445,6 +445,7 @@ TEST_F(InterfaceDialogTest, ReplyCodesGiveEachDialogsMessageAndKeepItOpen)
             { "InterfacesUpdate", "InterfacesFolderNew", "InterfacesUpdateSingle", "InterfacesDebugNew" })
             service.script(Listener::Project, QByteArray("/tarnwick/") + op, reply);
         select(w, 201);
+        w.initInterfacesDebug(); // its mock replies shown, as their tab does
         dialogs.clear();
         modal.then(fillAndOk({ { "EditCode", "c" }, { "EditName", "n" } }));
         launch("TFormNewInterfaces", { { "sEditSign", "edit" } });

@@ -144,7 +144,7 @@ TEST_F(RichPagesTest, TheRequirementViewShowsTheSelectedDocumentOrTellsWhyNot)
                     testservice::Reply::json(
                         R"({"code":"ok","data":[{"requirementid":"601","content":""}]})"));
             },
-            { QStringLiteral("下载文件出错："), kLoadFailed }, "", false },
+            {}, "", false },
         { "token refused", 601, [this] { cloud.setAcceptedPassStrings({}); }, { kLoadFailed }, "", false },
         { "object missing", 602,
             [this] {
@@ -426,7 +426,7 @@ TEST_F(RichPagesTest, TheEditorStartsFromTheSelectedItemsOwnDocumentOrNotAtAll)
                     testservice::Reply::json(
                         R"({"code":"ok","data":[{"requirementid":"602","content":""}]})"));
             },
-            "", { QStringLiteral("下载文件出错："), kLoadFailed } },
+            "", {} },
         { "the download fails", 602, false,
             [this] {
                 cloud.scriptOnce(CloudListener::Store, { 500, "broken", "text/plain" });

@@ -150,7 +150,11 @@ TEST_F(TreeWindowTest, ADragMovesANodeOnlyForAUserWhoMayChangeTheTree)
 
         EXPECT_EQ(requestsTo(c.request).size(), c.moved ? 1u : 0u);
         if (!c.moved) {
-            EXPECT_EQ(service.requests().size(), sentBefore);
+            // Nothing moves; the page shows the node the press selected, with
+            // one read.
+            const QByteArray read = c.page == 1 ? "/tarnwick/FieldsList" : "/tarnwick/InterfacesList";
+            ASSERT_EQ(service.requests().size(), sentBefore + 1);
+            EXPECT_EQ(service.requests().back().path(), read);
         }
         EXPECT_EQ(dragged->parent() == onto, c.moved);
         if (!c.moved) {
