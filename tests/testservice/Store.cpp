@@ -108,7 +108,13 @@ QString Store::decode(const QString& text)
 
 QString Store::encode(const QString& text)
 {
-    return QString::fromLatin1(text.toUtf8().toPercentEncoding(QByteArray(), QByteArray("~")));
+    return QString::fromStdString(encode(text.toStdString()));
+}
+
+std::string Store::encode(const std::string& utf8)
+{
+    const QByteArray bytes = QByteArray::fromRawData(utf8.data(), qsizetype(utf8.size()));
+    return bytes.toPercentEncoding(QByteArray(), QByteArray("~")).toStdString();
 }
 
 void Store::setProjectServer(const QString& host, int port)
@@ -375,11 +381,11 @@ Reply Store::list(const QString& path, const Params& p)
     for (const auto& project : m_projects) {
         if (project.code != get(p, "projectid"))
             continue;
-        nlohmann::ordered_json body;
-        body["code"] = "ok";
+        // Written out where it stands: copying a list of thousands of rows
+        // into a reply object first took longer than writing it.
         const auto it = project.lists.find(path);
-        body["data"] = it == project.lists.end() ? nlohmann::ordered_json::array() : it->second;
-        return reply(body);
+        const std::string data = it == project.lists.end() ? std::string("[]") : it->second.dump();
+        return Reply::json("{\"code\":\"ok\",\"data\":" + QByteArray::fromStdString(data) + '}');
     }
     // The notes areas other than a project's own have no folders here.
     if (path == QLatin1String("NotesFolderList")) {

@@ -69,6 +69,7 @@ public:
 
     // Percent-encoding of UTF-8 text as the client sends names.
     static QString encode(const QString& text);
+    static std::string encode(const std::string& utf8);
     // The reverse of the client's encoding of names ("+" for a blank, %XX);
     // text that is not percent-encoded comes back as it is.
     static QString decode(const QString& text);

@@ -35,9 +35,17 @@ bool taken(
     return false;
 }
 
-QString rowText(const Json& row, const char* key)
+// A row's member as text (Store::member) in UTF-8, a string taken as it
+// stands: a batch list holds thousands of rows, and each text once through
+// QString and back cost more than reading the list.
+std::string rowBytes(const Json& row, const char* key)
 {
-    return Store::member(row, key);
+    if (row.is_object()) {
+        const auto it = row.find(key);
+        if (it != row.end() && it->is_string())
+            return it->get<std::string>();
+    }
+    return s(Store::member(row, key));
 }
 
 QString valuesPath(const QString& dictionaryId)
@@ -98,10 +106,10 @@ std::optional<Reply> dictionary(Store& store, StoreProject& project, const QStri
         Json fresh = Json::array();
         const QString now = store.now();
         for (const Json& r : *rows)
-            fresh.push_back({ { "id", s(store.newId()) }, { "code", s(rowText(r, "code")) },
-                { "name", s(Store::encode(rowText(r, "name"))) },
-                { "descs", s(Store::encode(rowText(r, "descs"))) }, { "updatetime", s(now) } });
-        values = fresh;
+            fresh.push_back({ { "id", s(store.newId()) }, { "code", rowBytes(r, "code") },
+                { "name", Store::encode(rowBytes(r, "name")) },
+                { "descs", Store::encode(rowBytes(r, "descs")) }, { "updatetime", s(now) } });
+        values = std::move(fresh);
         return Store::code("ok");
     }
     if (op == QLatin1String("DataDictionaryValueNewOther")) {
@@ -135,10 +143,10 @@ std::optional<Reply> flatList(Store& store, StoreProject& project, const QString
             Json row = Json::object();
             row.get_ref<Json::object_t&>().reserve(4);
             row["id"] = s(store.newId());
-            row["code"] = s(rowText(r, "code"));
+            row["code"] = rowBytes(r, "code");
             if (prompt)
-                row["name"] = s(Store::encode(rowText(r, "name")));
-            row["descs"] = s(Store::encode(rowText(r, "descs")));
+                row["name"] = Store::encode(rowBytes(r, "name"));
+            row["descs"] = Store::encode(rowBytes(r, "descs"));
             fresh.push_back(std::move(row));
         }
         list = std::move(fresh);
