@@ -48,32 +48,34 @@ QString CloudTransfer::fetchTempUser()
     return QStringLiteral("0");
 }
 
-bool CloudTransfer::downLoadFile(const QString& sCloudName, const QString& sFileName)
+template <class Attempt, class Tell>
+bool CloudTransfer::transfer(const QString& passStr, Attempt attempt, Tell tell)
 {
-    ws.gPassStr = kDownloadPassStr;
+    ws.gPassStr = passStr;
     if (getTempUser() != QLatin1String("0"))
         return false;
-    TFormHttpFile::Outcome outcome = httpFile.tryDownLoadCloudFile(sCloudName, sFileName);
+    TFormHttpFile::Outcome outcome = attempt();
     // Kept credentials can be refused before their hour: the storage forgets
     // them when it restarts.
     if (outcome.refused && fetchTempUser() == QLatin1String("0"))
-        outcome = httpFile.tryDownLoadCloudFile(sCloudName, sFileName);
+        outcome = attempt();
     if (outcome.code != QLatin1String("0"))
-        TFormHttpFile::tellDownLoadFailed(sCloudName);
+        tell();
     return outcome.code == QLatin1String("0");
+}
+
+bool CloudTransfer::downLoadFile(const QString& sCloudName, const QString& sFileName)
+{
+    return transfer(
+        kDownloadPassStr, [&] { return httpFile.tryDownLoadCloudFile(sCloudName, sFileName); },
+        [&] { TFormHttpFile::tellDownLoadFailed(sCloudName); });
 }
 
 bool CloudTransfer::upLoadFile(const QString& sFileName, const QString& sCloudName)
 {
-    ws.gPassStr = kUploadPassStr;
-    if (getTempUser() != QLatin1String("0"))
-        return false;
-    TFormHttpFile::Outcome outcome = httpFile.tryUpLoadCloudFile(sFileName, sCloudName);
-    if (outcome.refused && fetchTempUser() == QLatin1String("0"))
-        outcome = httpFile.tryUpLoadCloudFile(sFileName, sCloudName);
-    if (outcome.code != QLatin1String("0"))
-        TFormHttpFile::tellUpLoadFailed(sFileName);
-    return outcome.code == QLatin1String("0");
+    return transfer(
+        kUploadPassStr, [&] { return httpFile.tryUpLoadCloudFile(sFileName, sCloudName); },
+        [&] { TFormHttpFile::tellUpLoadFailed(sFileName); });
 }
 
 QString CloudTransfer::getNewTempFileName() const

@@ -38,6 +38,9 @@ private:
     // Asks the token server for credentials, whatever is kept; the result as
     // getTempUser's.
     QString fetchTempUser();
+    // One transfer under pass string `passStr`: `attempt` tries it, `tell`
+    // tells its failure.
+    template <class Attempt, class Tell> bool transfer(const QString& passStr, Attempt attempt, Tell tell);
 
     Workspace& ws;
     TFormHttpFile& httpFile;
