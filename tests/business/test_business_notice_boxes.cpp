@@ -15,11 +15,7 @@ protected:
     QStringList boxes()
     {
         QCoreApplication::processEvents();
-        QStringList shown;
-        for (const DialogCall& c : dialogs.calls())
-            shown << (c.kind == Dialogs::Kind::Warning ? QStringLiteral("warning:")
-                                                       : QStringLiteral("other:"))
-                    + c.text;
+        const QStringList shown = testsupport::noticeBoxes(dialogs);
         dialogs.clear();
         return shown;
     }

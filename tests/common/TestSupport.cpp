@@ -1,5 +1,6 @@
 #include "common/TestSupport.h"
 
+#include "platform/Dialogs.h"
 #include "platform/UserSettings.h"
 
 #include <QDeadlineTimer>
@@ -34,6 +35,15 @@ bool showActive(QWidget& window)
 QString dataDir()
 {
     return QStringLiteral(PM_TEST_DATA_DIR);
+}
+
+QStringList noticeBoxes(const ScriptedDialogs& dialogs)
+{
+    QStringList shown;
+    for (const DialogCall& c : dialogs.calls())
+        shown << (c.kind == Dialogs::Kind::Warning ? QStringLiteral("warning:") : QStringLiteral("other:"))
+                + c.text;
+    return shown;
 }
 
 ScopedUserSettings::ScopedUserSettings()

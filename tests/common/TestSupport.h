@@ -2,10 +2,13 @@
 
 #include <QByteArray>
 #include <QString>
+#include <QStringList>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QWidget>
 #include <ostream>
+
+class ScriptedDialogs;
 
 // Readable QString values in GoogleTest messages.
 inline void PrintTo(const QString& s, std::ostream* os)
@@ -18,6 +21,9 @@ namespace testsupport {
 
 // The folder of hand-written test data (tests/data).
 QString dataDir();
+
+// The boxes `dialogs` recorded, each as "warning:<text>" or "other:<text>".
+QStringList noticeBoxes(const ScriptedDialogs& dialogs);
 
 // A temporary folder for the user settings store, installed for the lifetime
 // of the object and removed afterwards.

@@ -141,6 +141,16 @@ protected:
 
     template <class T> T* held() const { return qobject_cast<T*>(dialog.data()); }
 
+    // The window a launcher held, shown as the user meets it.
+    template <class T> T* shownHeld()
+    {
+        T* d = held<T>();
+        if (!d)
+            return nullptr;
+        EXPECT_TRUE(testsupport::showActive(*d));
+        return d;
+    }
+
     // The database page with table `tableId` clicked in the tree and its test
     // data shown on the test-data tab, where the page's 编辑 opens the editor.
     static void showTableTestData(TFormMain& w, int tableId)

@@ -23,12 +23,7 @@ protected:
     QStringList boxes()
     {
         QCoreApplication::processEvents();
-        QStringList shown;
-        for (const DialogCall& c : dialogs.calls())
-            shown << (c.kind == Dialogs::Kind::Warning ? QStringLiteral("warning:")
-                                                       : QStringLiteral("other:"))
-                    + c.text;
-        return shown;
+        return testsupport::noticeBoxes(dialogs);
     }
 };
 

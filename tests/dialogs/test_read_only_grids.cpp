@@ -50,16 +50,6 @@ protected:
         return w;
     }
 
-    // The window the launcher held, shown as the user meets it.
-    template <class T> T* shownHeld()
-    {
-        T* d = held<T>();
-        if (!d)
-            return nullptr;
-        EXPECT_TRUE(testsupport::showActive(*d));
-        return d;
-    }
-
     // The diagram's 查看 on the table box of t_user.
     TFormFieldEdit* viewFromDiagram(TFormMain& w)
     {

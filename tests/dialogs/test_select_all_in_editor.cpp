@@ -36,16 +36,6 @@ protected:
                 changed << cell;
         return changed;
     }
-
-    // The window a launcher held, shown as the user meets it.
-    template <class T> T* shownHeld()
-    {
-        T* d = held<T>();
-        if (!d)
-            return nullptr;
-        EXPECT_TRUE(testsupport::showActive(*d));
-        return d;
-    }
 };
 
 TEST_F(SelectAllInEditorTest, CtrlAInAnOpenEditorSelectsItsTextAndTheTypedTextIsSavedInThatCellOnly)

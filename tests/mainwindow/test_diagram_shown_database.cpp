@@ -1,10 +1,8 @@
 // A box dragged on the relation diagram keeps its new place in the database
 // the diagram shows, whatever the tree selects, and a place the service took
 // but the window's list could not hold is read back.
-#include "MainWindowFixture.h"
+#include "DiagramFixture.h"
 
-#include <QDir>
-#include <QFile>
 #include <QTabWidget>
 #include <QTest>
 
@@ -15,18 +13,8 @@ namespace demo = testservice::demo;
 
 constexpr int kDiagramDb = 13;
 
-class DiagramShownDatabaseTest : public MainWindowTest {
+class DiagramShownDatabaseTest : public DiagramFixture {
 protected:
-    void SetUp() override
-    {
-        MainWindowTest::SetUp();
-        QDir(dir.path()).mkpath(QStringLiteral("image"));
-        const QString from = QStringLiteral(PM_TEST_DATA_DIR "/../../resources/image/");
-        for (const char* name : { "select.bmp", "multiSelect.bmp" })
-            ASSERT_TRUE(
-                QFile::copy(from + QLatin1String(name), dir.path() + "/image/" + QLatin1String(name)));
-    }
-
     // The diagram tab showing the shop database after a click on it.
     TFormMain& openDiagram()
     {
@@ -54,11 +42,6 @@ protected:
             if (TProjectTree::nodeData(w.TreeViewDb->topLevelItem(i)) == id)
                 return w.TreeViewDb->topLevelItem(i);
         return nullptr;
-    }
-
-    static TJTableView* box(const TFormMain& w, int k)
-    {
-        return qobject_cast<TJTableView*>(w.getComponent(QStringLiteral("jTableView_%1").arg(k)));
     }
 
     static void drag(TJTableView* b, QPoint by)

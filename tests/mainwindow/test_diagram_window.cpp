@@ -1,12 +1,9 @@
 // The relation diagram of the demo project's shop database against the test
 // service: building and placing the boxes, saving places, the single-box
 // drag and resize, Esc, the rubber band, the group move and read-only users.
-#include "MainWindowFixture.h"
-#include "controls/DiagramWidgets.h"
+#include "DiagramFixture.h"
 #include "controls/ProjectTree.h"
 
-#include <QDir>
-#include <QFile>
 #include <QScrollBar>
 #include <QTabWidget>
 #include <QTest>
@@ -23,19 +20,8 @@ namespace demo = testservice::demo;
 
 constexpr int kShopDb = 13;
 
-class DiagramTest : public MainWindowTest {
+class DiagramTest : public DiagramFixture {
 protected:
-    void SetUp() override
-    {
-        MainWindowTest::SetUp();
-        // The handles' and marks' pictures stand beside the executable.
-        QDir(dir.path()).mkpath(QStringLiteral("image"));
-        const QString from = QStringLiteral(PM_TEST_DATA_DIR "/../../resources/image/");
-        for (const char* name : { "select.bmp", "multiSelect.bmp" })
-            ASSERT_TRUE(
-                QFile::copy(from + QLatin1String(name), dir.path() + "/image/" + QLatin1String(name)));
-    }
-
     // The demo project's database page, the diagram tab showing the shop
     // database after a click on it in the tree. A valid `fixedSize` is the
     // window's size from before it is shown, so that no window manager has to
@@ -67,11 +53,6 @@ protected:
             if (TProjectTree::nodeData(w.TreeViewDb->topLevelItem(i)) == id)
                 w.TreeViewDb->setSelected(w.TreeViewDb->topLevelItem(i));
         emit w.TreeViewDb->Click();
-    }
-
-    static TJTableView* box(const TFormMain& w, int k)
-    {
-        return qobject_cast<TJTableView*>(w.getComponent(QStringLiteral("jTableView_%1").arg(k)));
     }
 
     static QList<TJTableView*> boxes(const TFormMain& w)
