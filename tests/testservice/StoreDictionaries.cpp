@@ -35,15 +35,19 @@ bool taken(
     return false;
 }
 
-// A row's member as text (Store::member) in UTF-8, a string taken as it
-// stands: a batch list holds thousands of rows, and each text once through
-// QString and back cost more than reading the list.
+// A row's member as text (Store::member) in UTF-8. A string is taken as it
+// stands, since a batch list holds thousands of rows and each text once
+// through QString and back cost more than reading the list; one that starts
+// with a byte-order mark still goes through QString, which drops the mark.
 std::string rowBytes(const Json& row, const char* key)
 {
     if (row.is_object()) {
         const auto it = row.find(key);
-        if (it != row.end() && it->is_string())
-            return it->get<std::string>();
+        if (it != row.end() && it->is_string()) {
+            const auto& text = it->get_ref<const std::string&>();
+            if (!text.starts_with("\xEF\xBB\xBF"))
+                return text;
+        }
     }
     return s(Store::member(row, key));
 }
