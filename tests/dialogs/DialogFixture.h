@@ -163,6 +163,18 @@ protected:
         w.LoadDbTestData();
     }
 
+    // The interface page with interface 201 (login) shown on its post
+    // parameters' tab, where 编辑参数值 opens the editor.
+    static void showLoginPostParameters(TFormMain& w)
+    {
+        w.selectPage(2);
+        w.initInterfaces();
+        selectNode(w.TreeViewInterface, 201, false);
+        w.PageControlParam->setCurrentIndex(1);
+        w.autoChangeParamTabindex = false;
+        w.loadGridInterfaces();
+    }
+
     FixedClock clock;
     QPointer<QDialog> dialog;
 };

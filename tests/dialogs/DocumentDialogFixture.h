@@ -6,11 +6,13 @@
 
 #include "controls/ProjectTree.h"
 #include "platform/HttpTransport.h"
+#include "platform/RichDoc.h"
 #include "testservice/CloudServers.h"
 #include "testservice/DemoDocuments.h"
 #include "testservice/Store.h"
 
 #include <QTest>
+#include <QTextDocument>
 #include <QUrlQuery>
 
 class DocumentDialogTest : public DialogTest {
@@ -94,6 +96,34 @@ protected:
         ini.writeString(QStringLiteral("System"), QStringLiteral("tokenip"), QStringLiteral("localhost"));
         ini.writeString(QStringLiteral("System"), QStringLiteral("osshost"), cloud.storeHost());
         return w;
+    }
+
+    // Makes the next save of a requirement's content fail: its upload for
+    // "upload" (the store answers 503, which is never repeated with fresh
+    // credentials), else the service's answer, with `what` as its code.
+    void failRequirementSave(const char* what)
+    {
+        if (QLatin1String(what) == QLatin1String("upload"))
+            cloud.scriptOnce(
+                testservice::CloudListener::Store, testservice::CloudReply { 503, "unavailable" });
+        else
+            service.script(testservice::Listener::Project, "/tarnwick/RequirementUpdateContent",
+                testservice::Reply::json(QByteArray(R"({"code":")") + what + R"("})"));
+    }
+
+    // The text of the document last recorded as the content of requirement `id`.
+    QString storedContent(const QString& id)
+    {
+        const auto form = lastForm("RequirementUpdateContent");
+        if (form.count(QStringLiteral("requirementid")) == 0)
+            return QStringLiteral("<nothing recorded>");
+        EXPECT_EQ(form.at(QStringLiteral("requirementid")), id);
+        const auto bytes = cloud.object(form.at(QStringLiteral("content")));
+        if (!bytes)
+            return QStringLiteral("<no object>");
+        QTextDocument doc;
+        EXPECT_EQ(RichDoc::loadBytes(*bytes, doc), RichDoc::LoadResult::Loaded);
+        return doc.toPlainText();
     }
 
     testservice::CloudServers cloud;

@@ -48,12 +48,7 @@ TEST_F(DocumentNoticeTest, FailedSavesAndLoadsOfADocumentAreToldInTheWarningBox)
         launch("TFormRichEdit", { { "signType", "Requirement" }, { "sEditSign", "edit" } });
         auto* editor = held<TFormRichEdit>();
         ASSERT_NE(editor, nullptr);
-        if (QLatin1String(c.what) == QLatin1String("upload"))
-            // A 503 is never repeated with fresh credentials, so the upload fails.
-            cloud.scriptOnce(CloudListener::Store, CloudReply { 503, "unavailable" });
-        else
-            service.script(testservice::Listener::Project, "/tarnwick/RequirementUpdateContent",
-                testservice::Reply::json(QByteArray(R"({"code":")") + c.what + R"("})"));
+        failRequirementSave(c.what);
         editor->RichViewEdit->setPlainText(QStringLiteral("改过的"));
         dialogs.clear();
         editor->ButtonOk->click();

@@ -67,21 +67,6 @@ protected:
         });
         QTest::mouseDClick(w.RichViewEditRequirement->viewport(), Qt::LeftButton, {}, QPoint(20, 20));
     }
-
-    // The text of the document last recorded as the content of requirement `id`.
-    QString storedContent(const QString& id)
-    {
-        const auto form = lastForm("RequirementUpdateContent");
-        if (form.count(QStringLiteral("requirementid")) == 0)
-            return QStringLiteral("<nothing recorded>");
-        EXPECT_EQ(form.at(QStringLiteral("requirementid")), id);
-        const auto bytes = cloud.object(form.at(QStringLiteral("content")));
-        if (!bytes)
-            return QStringLiteral("<no object>");
-        QTextDocument doc;
-        EXPECT_EQ(RichDoc::loadBytes(*bytes, doc), RichDoc::LoadResult::Loaded);
-        return doc.toPlainText();
-    }
 };
 
 const char kOverview[] = "项目概述";

@@ -210,12 +210,7 @@ TEST_F(ReadOnlyGridsTest, AGridTheUserCannotChangeTakesNoChangeAndOffersNoComman
             } },
         { "编辑参数值, for a user without the interface rights", demo::kTrialUser,
             [this](TFormMain& w) {
-                w.selectPage(2);
-                w.initInterfaces();
-                selectNode(w.TreeViewInterface, 201, false);
-                w.PageControlParam->setCurrentIndex(1);
-                w.autoChangeParamTabindex = false;
-                w.loadGridInterfaces();
+                showLoginPostParameters(w);
                 modal.then(hold());
                 w.findChild<QAction*>(QStringLiteral("NEditValueIteface"))->trigger();
                 auto* v = shownHeld<TFormInterfaceValue>();

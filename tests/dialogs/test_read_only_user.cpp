@@ -124,12 +124,7 @@ TEST_F(ReadOnlyUserTest, TheTestDataEditorOpensReadOnly)
 TEST_F(ReadOnlyUserTest, TheParameterValueEditorOpensReadOnlyFromItsVisibleMenuItem)
 {
     TFormMain& w = openAsReadOnlyUser();
-    w.selectPage(2);
-    w.initInterfaces();
-    selectNode(w.TreeViewInterface, 201, false);
-    w.PageControlParam->setCurrentIndex(1);
-    w.autoChangeParamTabindex = false;
-    w.loadGridInterfaces();
+    showLoginPostParameters(w);
     w.enableMenuInterface();
     QAction* item = w.findChild<QAction*>(QStringLiteral("NEditValueIteface"));
     ASSERT_NE(item, nullptr);

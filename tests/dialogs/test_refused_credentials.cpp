@@ -102,21 +102,6 @@ protected:
         const QByteArray auth = r.header("Authorization").value_or(QByteArray());
         return auth.mid(4, auth.lastIndexOf(':') - 4);
     }
-
-    // The text of the document last recorded as the content of requirement `id`.
-    QString storedContent(const QString& id)
-    {
-        const auto form = lastForm("RequirementUpdateContent");
-        if (form.count(QStringLiteral("requirementid")) == 0)
-            return QStringLiteral("<nothing recorded>");
-        EXPECT_EQ(form.at(QStringLiteral("requirementid")), id);
-        const auto bytes = cloud.object(form.at(QStringLiteral("content")));
-        if (!bytes)
-            return QStringLiteral("<no object>");
-        QTextDocument doc;
-        EXPECT_EQ(RichDoc::loadBytes(*bytes, doc), RichDoc::LoadResult::Loaded);
-        return doc.toPlainText();
-    }
 };
 
 TEST_F(RefusedCredentialsTest, OpeningADocumentTakesFreshCredentialsOnceWhenTheStoreRefusesTheKeptOnes)

@@ -116,11 +116,7 @@ TEST_F(RichEditTest, FailedSavesKeepTheEditorOpenWithTheDocument)
         TFormRichEdit* editor = editOn(w, QStringLiteral("<p>原文</p>"));
         ASSERT_NE(editor, nullptr);
         const int before = int(sentTo("RequirementUpdateContent").size());
-        if (QLatin1String(c.what) == QLatin1String("upload"))
-            cloud.scriptOnce(CloudListener::Store, CloudReply { 503, "unavailable" });
-        else
-            service.script(testservice::Listener::Project, "/tarnwick/RequirementUpdateContent",
-                testservice::Reply::json(QByteArray(R"({"code":")") + c.what + R"("})"));
+        failRequirementSave(c.what);
         editor->RichViewEdit->setPlainText(QStringLiteral("改过的"));
         dialogs.clear();
         editor->ButtonOk->click();

@@ -82,12 +82,7 @@ TEST_F(SelectAllInEditorTest, CtrlAInAnOpenEditorSelectsItsTextAndTheTypedTextIs
             } },
         { "编辑参数值",
             [this](TFormMain& w) {
-                w.selectPage(2);
-                w.initInterfaces();
-                selectNode(w.TreeViewInterface, 201, false);
-                w.PageControlParam->setCurrentIndex(1);
-                w.autoChangeParamTabindex = false;
-                w.loadGridInterfaces();
+                showLoginPostParameters(w);
                 modal.then(hold());
                 w.findChild<QAction*>(QStringLiteral("NEditValueIteface"))->trigger();
                 auto* v = shownHeld<TFormInterfaceValue>();

@@ -73,14 +73,7 @@ protected:
             };
         };
         const auto onTable = [](TFormMain& w) { showTableTestData(w, 103); };
-        const auto onInterface = [](TFormMain& w) {
-            w.selectPage(2);
-            w.initInterfaces();
-            selectNode(w.TreeViewInterface, 201, false);
-            w.PageControlParam->setCurrentIndex(1);
-            w.autoChangeParamTabindex = false;
-            w.loadGridInterfaces();
-        };
+        const auto onInterface = [](TFormMain& w) { showLoginPostParameters(w); };
         return {
             { "TFormFieldEdit", {}, onTable, typeInto(1, 1), typedIn(1, 1) },
             { "TFormDbTestDataEdit", {}, onTable, typeInto(1, 2), typedIn(1, 2) },

@@ -25,4 +25,15 @@ protected:
     {
         return qobject_cast<TJTableView*>(w.getComponent(QStringLiteral("jTableView_%1").arg(k)));
     }
+
+    // The place the window's database list holds for a table of a database.
+    static QString cachedPosition(const TFormMain& w, int databaseId, int tableId)
+    {
+        for (const auto& db : (*w.gJsonDb)["data"])
+            if (db["databaseid"] == std::to_string(databaseId))
+                for (const auto& t : db["tables"])
+                    if (t["tableid"] == std::to_string(tableId))
+                        return QString::fromStdString(t["position"].get<std::string>());
+        return QStringLiteral("<none>");
+    }
 };

@@ -50,16 +50,6 @@ protected:
         QTest::mouseMove(b, QPoint(50, 50) + by);
         QTest::mouseRelease(b, Qt::LeftButton, {}, QPoint(50, 50) + by);
     }
-
-    static QString cachedPosition(const TFormMain& w, int databaseId, int tableId)
-    {
-        for (const auto& db : (*w.gJsonDb)["data"])
-            if (db["databaseid"] == std::to_string(databaseId))
-                for (const auto& t : db["tables"])
-                    if (t["tableid"] == std::to_string(tableId))
-                        return QString::fromStdString(t["position"].get<std::string>());
-        return QStringLiteral("<none>");
-    }
 };
 
 } // namespace

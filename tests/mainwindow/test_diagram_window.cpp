@@ -73,17 +73,6 @@ protected:
         return QStringLiteral("<none>");
     }
 
-    // The place the window's database list holds for a table of a database.
-    static QString cachedPosition(const TFormMain& w, int databaseId, int tableId)
-    {
-        for (const auto& db : (*w.gJsonDb)["data"])
-            if (db["databaseid"] == std::to_string(databaseId))
-                for (const auto& t : db["tables"])
-                    if (t["tableid"] == std::to_string(tableId))
-                        return QString::fromStdString(t["position"].get<std::string>());
-        return QStringLiteral("<none>");
-    }
-
     int saves() const { return hits("/tarnwick/TablePosition"); }
 
     static QWidget* component(const TFormMain& w, const QString& name)
