@@ -554,6 +554,9 @@ private:
     void followTreeMove(treerules::TreeKind kind);
     // The selected node as the page records what it loaded for; empty for none.
     static QString selectedNodeKey(const TProjectTree* tree);
+    // The tree of the database, interface or dictionary page; null for the
+    // document trees.
+    const TProjectTree* pageTree(treerules::TreeKind kind) const;
     // By tree kind: the node the database, interface and dictionary pages last
     // loaded for, as selectedNodeKey() gave it.
     QString m_treeLoadedFor[5];

@@ -415,13 +415,8 @@ int TFormMain::shownDictionaryId(int type) const
 void TFormMain::followTreeSelection(treerules::TreeKind kind)
 {
     using treerules::TreeKind;
-    if (kind == TreeKind::Db || kind == TreeKind::Interface || kind == TreeKind::Dictionary) {
-        const TProjectTree* tree = kind == TreeKind::Db ? TreeViewDb
-            : kind == TreeKind::Interface               ? TreeViewInterface
-                                                        : TreeViewDictionary;
-        if (!tree->Selected())
-            m_treeLoadedFor[int(kind)].clear();
-    }
+    if (const TProjectTree* tree = pageTree(kind); tree && !tree->Selected())
+        m_treeLoadedFor[int(kind)].clear();
     switch (kind) {
     case TreeKind::Db:
         if (selectedNode(TreeViewDb))

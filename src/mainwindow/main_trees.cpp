@@ -272,11 +272,18 @@ void TFormMain::followTreeMove(TreeKind kind)
         loadUnshownDocument(kind == TreeKind::Requirement);
         return;
     }
-    const TProjectTree* tree = kind == TreeKind::Db ? TreeViewDb
-        : kind == TreeKind::Interface               ? TreeViewInterface
-                                                    : TreeViewDictionary;
-    if (selectedNodeKey(tree) != m_treeLoadedFor[int(kind)])
+    if (selectedNodeKey(pageTree(kind)) != m_treeLoadedFor[int(kind)])
         showTreeSelection(kind);
+}
+
+const TProjectTree* TFormMain::pageTree(TreeKind kind) const
+{
+    switch (kind) {
+    case TreeKind::Db: return TreeViewDb;
+    case TreeKind::Interface: return TreeViewInterface;
+    case TreeKind::Dictionary: return TreeViewDictionary;
+    default: return nullptr;
+    }
 }
 
 void TFormMain::deleteDb()
