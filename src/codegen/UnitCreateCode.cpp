@@ -10,6 +10,7 @@
 #include "codegen/SpringCloudManager.h"
 #include "controls/UnitDataGrid.h"
 #include "mainwindow/DialogFactory.h"
+#include "mainwindow/GridPages.h"
 #include "mainwindow/UnitLogin.h"
 #include "mainwindow/main.h"
 #include "platform/Clock.h"
@@ -575,17 +576,8 @@ bool TFormCreateCode::readDetailFields()
     if (!hasDetailTable(tableCodeList, tableCode_real))
         return true;
     detailTableId = jsonDb ? getTableId(*jsonDb, detailTableCode) : QStringLiteral("-1");
-    const Json* data = nullptr;
-    if (FormHttp && FormHttp->FieldsListDetailForCreate(detailTableId, *this) == kReplyOk && jsonFieldsDetail
-        && jsonFieldsDetail->is_object()) {
-        const auto found = jsonFieldsDetail->find("data");
-        if (found != jsonFieldsDetail->end() && found->is_array())
-            data = &*found;
-    }
-    bool read = data != nullptr;
-    for (std::size_t i = 0; read && i < data->size(); ++i)
-        read = (*data)[i].is_object();
-    if (!read) {
+    const bool answered = FormHttp && FormHttp->FieldsListDetailForCreate(detailTableId, *this) == kReplyOk;
+    if (!answered || !gridpages::listRows(jsonFieldsDetail.get())) {
         // Servlets without the detail columns would drop every detail row.
         jsonFieldsDetail.reset();
         Dialogs::message(kLoadFailed + QLatin1Char(' ') + detailTableCode);
