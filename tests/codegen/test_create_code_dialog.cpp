@@ -536,6 +536,49 @@ TEST_F(CreateCodeTest, AFailedDetailReadStopsItsTableWithAMessage)
         QString::fromUtf8(file.readAll()).contains(QStringLiteral("\"t_mID=\" + insertNewId,\"qty\" }")));
 }
 
+// The templates join the detail table by its exact code: one the run cannot
+// find among its tables is never asked for under an id of none, and its main
+// table is not written.
+TEST_F(CreateCodeTest, ADetailTableTheRunCannotFindStopsItsTableWithAMessage)
+{
+    openDemoProject();
+    seedMasterAndDetail(store);
+    const QStringList listed { "t_m", "t_mDetail", "t_ok" };
+    const struct {
+        const char* name;
+        QStringList opened; // the tables the grid lists
+        QStringList run; // the tables the run reads
+        QStringList withoutId;
+        QString message;
+    } cases[] = {
+        { "listed in another case", { "t_m", "T_mDetail", "t_ok" }, { "t_m", "T_mDetail", "t_ok" }, {},
+            QStringLiteral("找不到明细表：t_mDetail（列出的是 T_mDetail，表代码的大小写须一致）") },
+        { "renamed after the dialog opened", listed, { "t_m", "t_other", "t_ok" }, {},
+            QStringLiteral("找不到明细表：t_mDetail") },
+        { "listed without its id", listed, listed, { "t_mDetail" },
+            QStringLiteral("找不到明细表：t_mDetail") },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        dialogs.clear();
+        service.script(Listener::Project, "/tarnwick/DatabaseList", tablesReply(c.run, c.withoutId));
+        service.scriptOnce(Listener::Project, "/tarnwick/DatabaseList", tablesReply(c.opened, c.withoutId));
+        launch([&](TFormCreateCode& d) {
+            service.clearLog();
+            tickAndRun(d, { "t_m", "t_ok" });
+        });
+        EXPECT_EQ(dialogs.texts(), QStringList({ c.message }));
+        EXPECT_EQ(filesBelow(code()), filesBelow(code()).filter(QStringLiteral("api/t_ok/")));
+        EXPECT_EQ(filesBelow(code()).size(), 5);
+        // Only the two tables' own lists were asked for.
+        QStringList asked;
+        for (const auto& r : requestsTo("FieldsList"))
+            asked << formValue(r.query(), "tableid");
+        EXPECT_EQ(asked, QStringList({ "500", "502" }));
+        EXPECT_TRUE(closed());
+    }
+}
+
 // The class path names the package of every source: one that is no package
 // name is refused, named, before anything is asked for or written, and the
 // dialog stays open to mend it.
