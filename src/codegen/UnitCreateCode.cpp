@@ -456,9 +456,12 @@ void TFormCreateCode::step(int percent)
 void TFormCreateCode::setRunning(bool running)
 {
     m_running = running;
-    for (QWidget* w : { static_cast<QWidget*>(ButtonOk), static_cast<QWidget*>(ButtonCancel),
-             static_cast<QWidget*>(PageControl), static_cast<QWidget*>(ComboBoxFolder),
-             static_cast<QWidget*>(CheckBoxPcApp), static_cast<QWidget*>(EditClassPath) })
+    // Everything the user could press waits for the run, up to the message
+    // that ends it.
+    for (QWidget* w : { static_cast<QWidget*>(ButtonOk), static_cast<QWidget*>(ButtonApplcation),
+             static_cast<QWidget*>(ButtonCancel), static_cast<QWidget*>(PageControl),
+             static_cast<QWidget*>(ComboBoxFolder), static_cast<QWidget*>(CheckBoxPcApp),
+             static_cast<QWidget*>(EditClassPath) })
         w->setEnabled(!running);
     CheckBoxCreateInterface->setEnabled(!running && m_interfaceAllowed);
 }
@@ -476,8 +479,8 @@ void TFormCreateCode::runGenerator(const std::function<bool()>& run)
         finished = run();
     } catch (const std::exception& e) {
         // The run stops where the file failed; what was written stays.
-        setRunning(false);
         Dialogs::error(QString::fromUtf8(e.what()));
+        setRunning(false);
         return;
     }
     setRunning(false);

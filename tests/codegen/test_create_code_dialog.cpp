@@ -4,6 +4,8 @@
 #include "CodegenTestSupport.h"
 #include "CreateCodeFixture.h"
 #include "codegen/ServletTexts.h"
+#include "codegen/SpringBootManager.h"
+#include "codegen/SpringCloudManager.h"
 #include "testservice/HostileReplies.h"
 
 #include <QLineEdit>
@@ -576,6 +578,75 @@ TEST_F(CreateCodeTest, ADetailTableTheRunCannotFindStopsItsTableWithAMessage)
             asked << formValue(r.query(), "tableid");
         EXPECT_EQ(asked, QStringList({ "500", "502" }));
         EXPECT_TRUE(closed());
+    }
+}
+
+// 保存为模板 and every other control wait for the run up to the message that
+// ends it, whichever generator ran and however it ended.
+TEST_F(CreateCodeTest, EveryControlIsGreyedWhileTheRunGoesOnUpToTheMessageThatEndsIt)
+{
+    openDemoProject();
+    scriptTables({ "t_nokey", "t_ok" });
+    store.setList(testservice::demo::kProjectCode, QStringLiteral("FieldsList/500"),
+        Json::array({ fieldJson("name", "varchar", { "isnew" }) }));
+    // Each control as "1" when the user could press it, "0" when greyed.
+    auto controls = [](const TFormCreateCode& d) {
+        QString out;
+        for (const QWidget* w : std::initializer_list<const QWidget*> {
+                 d.ButtonOk, d.ButtonApplcation, d.ButtonCancel, d.CheckBoxCreateInterface, d.PageControl })
+            out += w->isEnabled() ? QLatin1Char('1') : QLatin1Char('0');
+        return out;
+    };
+    const struct {
+        const char* name;
+        const char* generator; // the radio button's name
+        bool dropTemplate;
+        QStringList ticked;
+        QStringList seen; // "%1" stands for the models folder
+    } cases[] = {
+        { "a servlet run that writes nothing", "RadioButtonServlet", false, { "t_nokey" },
+            { "表没有真实主键字段：t_nokey 00000", "没有生成任何文件，原有文件未改动。 00000" } },
+        { "a servlet run stopped by a missing template", "RadioButtonServlet", true, { "t_nokey", "t_ok" },
+            { "表没有真实主键字段：t_nokey 00000", "模板文件不存在：%1BugNew.java 00000" } },
+        { "a Spring Boot run", "RadioButtonSprinBoot", false, { "t_nokey", "t_ok" },
+            { "表没有主键字段：t_nokey 00000" } },
+        { "a Spring Cloud run", "RadioButtonSprinCloud", false, { "t_nokey", "t_ok" },
+            { "表没有主键字段：t_nokey 00000" } },
+    };
+    // The Spring generators live for the program run: pointed at this test's
+    // folder, with the shipped template trees.
+    for (TSpringManager* m : { static_cast<TSpringManager*>(SpringCloudManager()),
+             static_cast<TSpringManager*>(SpringBootManager()) }) {
+        const QString kind
+            = m == SpringCloudManager() ? QStringLiteral("springcloud") : QStringLiteral("springboot");
+        m->setModelPath(kModels + kind);
+        m->setTargetFilePath(code(kind));
+    }
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        dialogs.clear();
+        QStringList seen;
+        QString models;
+        QString after;
+        launch([&](TFormCreateCode& d) {
+            models = d.gModelPath;
+            auto* generator = d.findChild<QRadioButton*>(QLatin1String(c.generator));
+            ASSERT_NE(generator, nullptr);
+            generator->setEnabled(true);
+            generator->setChecked(true);
+            if (c.dropTemplate)
+                QFile::remove(d.gModelPath + QStringLiteral("BugNew.java"));
+            dialogs.onCall = [&](const DialogCall& call) { seen << call.text + ' ' + controls(d); };
+            tickAndRun(d, c.ticked);
+            dialogs.onCall = nullptr;
+            after = controls(d);
+        });
+        EXPECT_EQ(seen, QStringList(c.seen).replaceInStrings(QStringLiteral("%1"), models));
+        EXPECT_EQ(after, QStringLiteral("11111"));
+        if (!closed())
+            delete dialog.data();
+        if (c.dropTemplate)
+            QFile::copy(kModels + QStringLiteral("BugNew.java"), models + QStringLiteral("BugNew.java"));
     }
 }
 
