@@ -55,6 +55,14 @@ bool hasKeyField(const std::vector<FField>& fields)
     return false;
 }
 
+bool hasPrimaryKeyField(const std::vector<FField>& fields)
+{
+    for (const FField& ff : fields)
+        if (ff.isPrimarykey)
+            return true;
+    return false;
+}
+
 QString scannedTemplate(const QString& model, const std::vector<Replacement>& replacements)
 {
     return fillText(javaMarkFieldReads(getPageFile(model)), replacements);

@@ -31,6 +31,8 @@ QString firstNonJavaFieldCode(const std::vector<FField>& fields, bool lowerCased
 QString firstUncheckableFieldCode(const std::vector<FField>& fields);
 // Whether a field is the table's key (isrealkey).
 bool hasKeyField(const std::vector<FField>& fields);
+// Whether a field is the key the Spring mappers find rows by (primarykey).
+bool hasPrimaryKeyField(const std::vector<FField>& fields);
 // A template filled as firstClashingFieldCode reads it: with its own reads of
 // its class fields marked (javaMarkFieldReads). Not for writing.
 QString scannedTemplate(const QString& model, const std::vector<Replacement>& replacements);

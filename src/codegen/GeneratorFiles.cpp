@@ -210,6 +210,11 @@ QString noKeyFieldMessage(const QString& tableCode)
     return QStringLiteral("表没有真实主键字段：") + tableCode;
 }
 
+QString noPrimaryKeyFieldMessage(const QString& tableCode)
+{
+    return QStringLiteral("表没有主键字段：") + tableCode;
+}
+
 QString unsafeTableCodeMessage(const QString& tableCode)
 {
     return QStringLiteral("表代码不能用作文件名：") + tableCode;

@@ -81,3 +81,6 @@ QString uncheckableFieldMessage(const QString& tableCode, const QString& fieldCo
 // The message that a table is skipped because no field is its key (真实主键):
 // the servlets would find, change and delete rows by an empty condition.
 QString noKeyFieldMessage(const QString& tableCode);
+// The same for the Spring trees, whose mappers select, change and delete by
+// the field marked 主键.
+QString noPrimaryKeyFieldMessage(const QString& tableCode);

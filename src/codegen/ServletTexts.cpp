@@ -240,11 +240,24 @@ const QStringList& servletPlaceholders()
 
 bool hasDetailTable(const QStringList& tableCodeList, const QString& tableCode_real)
 {
+    return !listedDetailTable(tableCodeList, tableCode_real).isNull();
+}
+
+QString listedDetailTable(const QStringList& tableCodeList, const QString& tableCode_real)
+{
     const QString wanted = asciiLower(tableCode_real + QStringLiteral("detail"));
     for (const QString& code : tableCodeList)
         if (asciiLower(code) == wanted)
-            return true;
-    return false;
+            return code;
+    return {};
+}
+
+QString missingDetailTableMessage(const QString& detailTableCode, const QString& listedCode)
+{
+    QString text = QStringLiteral("找不到明细表：") + detailTableCode;
+    if (!listedCode.isEmpty() && listedCode != detailTableCode)
+        text += QStringLiteral("（列出的是 ") + listedCode + QStringLiteral("，表代码的大小写须一致）");
+    return text;
 }
 
 QString ServletTexts::text(const QString& placeholder) const

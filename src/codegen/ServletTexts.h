@@ -40,6 +40,12 @@ const QStringList& servletPlaceholders();
 // Whether the grid lists the table's detail table: a code equal to the
 // table's code + "detail", ASCII case ignored.
 bool hasDetailTable(const QStringList& tableCodeList, const QString& tableCode_real);
+// The first code that makes hasDetailTable() hold, or a null text.
+QString listedDetailTable(const QStringList& tableCodeList, const QString& tableCode_real);
+// The message that a table is not generated because its detail table
+// `detailTableCode` is not among the run's tables; `listedCode` is the code
+// the grid lists it under, named when it differs.
+QString missingDetailTableMessage(const QString& detailTableCode, const QString& listedCode);
 
 struct ServletTableInput {
     // The table's field list reply; its "data" array holds the fields.

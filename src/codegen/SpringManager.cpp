@@ -216,10 +216,15 @@ bool TSpringManager::createAllCode()
             // The code names the table's classes and its service and dao members.
             Dialogs::message(javaTableCodeMessage(FTableCode_real));
         } else if (FormHttp->FieldsListForCreate(FTableId, *dialog) == kReplyOk) {
+            const std::vector<FField> fields = fieldList(dialog->jsonFields.get());
             // The entity's members are the codes lower-cased.
-            const QString bad = firstNonJavaFieldCode(fieldList(dialog->jsonFields.get()), true);
+            const QString bad = firstNonJavaFieldCode(fields, true);
             if (!bad.isNull()) {
                 Dialogs::message(javaFieldCodeMessage(FTableCode_real, bad));
+            } else if (!hasPrimaryKeyField(fields)) {
+                // The mapper would select, change and delete by an empty
+                // condition; nothing of the table is made.
+                Dialogs::message(noPrimaryKeyFieldMessage(FTableCode_real));
             } else {
                 if (dialog->CheckBoxCreateInterface->isChecked())
                     dialog->registerFolder(dialog->InterfacesFolderId, FTableName);

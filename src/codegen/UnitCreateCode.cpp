@@ -80,6 +80,17 @@ bool isDecimal(const QString& s)
     return true;
 }
 
+// An id the service gave a table: digits only ("-1" is the lookup's none).
+bool isTableId(const QString& s)
+{
+    if (s.isEmpty())
+        return false;
+    for (const QChar c : s)
+        if (c < QLatin1Char('0') || c > QLatin1Char('9'))
+            return false;
+    return true;
+}
+
 QToolButton* toolButton(QWidget* parent, const char* name, const QString& hint, const QString& text)
 {
     auto* b = new QToolButton(parent);
@@ -445,9 +456,12 @@ void TFormCreateCode::step(int percent)
 void TFormCreateCode::setRunning(bool running)
 {
     m_running = running;
-    for (QWidget* w : { static_cast<QWidget*>(ButtonOk), static_cast<QWidget*>(ButtonCancel),
-             static_cast<QWidget*>(PageControl), static_cast<QWidget*>(ComboBoxFolder),
-             static_cast<QWidget*>(CheckBoxPcApp), static_cast<QWidget*>(EditClassPath) })
+    // Everything the user could press waits for the run, up to the message
+    // that ends it.
+    for (QWidget* w : { static_cast<QWidget*>(ButtonOk), static_cast<QWidget*>(ButtonApplcation),
+             static_cast<QWidget*>(ButtonCancel), static_cast<QWidget*>(PageControl),
+             static_cast<QWidget*>(ComboBoxFolder), static_cast<QWidget*>(CheckBoxPcApp),
+             static_cast<QWidget*>(EditClassPath) })
         w->setEnabled(!running);
     CheckBoxCreateInterface->setEnabled(!running && m_interfaceAllowed);
 }
@@ -465,8 +479,8 @@ void TFormCreateCode::runGenerator(const std::function<bool()>& run)
         finished = run();
     } catch (const std::exception& e) {
         // The run stops where the file failed; what was written stays.
-        setRunning(false);
         Dialogs::error(QString::fromUtf8(e.what()));
+        setRunning(false);
         return;
     }
     setRunning(false);
@@ -573,9 +587,17 @@ ServletTexts TFormCreateCode::servletTexts()
 bool TFormCreateCode::readDetailFields()
 {
     jsonFieldsDetail.reset();
-    if (!hasDetailTable(tableCodeList, tableCode_real))
+    const QString listed = listedDetailTable(tableCodeList, tableCode_real);
+    if (listed.isNull())
         return true;
     detailTableId = jsonDb ? getTableId(*jsonDb, detailTableCode) : QStringLiteral("-1");
+    if (!isTableId(detailTableId)) {
+        // The templates join the detail table by this exact code; a field
+        // list asked for under no table's id would come back empty, and the
+        // servlets would drop every detail row.
+        Dialogs::message(missingDetailTableMessage(detailTableCode, listed));
+        return false;
+    }
     const bool answered = FormHttp && FormHttp->FieldsListDetailForCreate(detailTableId, *this) == kReplyOk;
     if (!answered || !gridpages::listRows(jsonFieldsDetail.get())) {
         // Servlets without the detail columns would drop every detail row.

@@ -74,25 +74,38 @@ protected:
         d.CheckBoxCreateInterface->setChecked(interfaces);
         d.ButtonOk->click();
     }
-    // Lists the tables with ids from 500 on; each has a key field until a
-    // test gives it fields of its own.
+    // Lists the tables with ids from 500 on; each has a key field (真实主键
+    // for the servlets, 主键 for the Spring mappers) until a test gives it
+    // fields of its own.
     void scriptTables(const QStringList& codes)
+    {
+        int id = 500;
+        for (const QString& code : codes) {
+            Q_UNUSED(code);
+            store.setList(testservice::demo::kProjectCode, QStringLiteral("FieldsList/%1").arg(id++),
+                Json::array({ Json { { "code", "id" }, { "datatype", "int" }, { "primarykey", "Y" },
+                    { "isrealkey", "Y" }, { "isdelete", "Y" }, { "isinfo", "Y" } } }));
+        }
+        service.script(Listener::Project, "/tarnwick/DatabaseList", tablesReply(codes));
+    }
+    // The table list reply of one database listing `codes` with ids from 500
+    // on; a code listed in `withoutId` comes without its "tableid".
+    static Reply tablesReply(const QStringList& codes, const QStringList& withoutId = {})
     {
         Json tables = Json::array();
         int id = 500;
         for (const QString& code : codes) {
-            store.setList(testservice::demo::kProjectCode, QStringLiteral("FieldsList/%1").arg(id),
-                Json::array({ Json { { "code", "id" }, { "datatype", "int" }, { "isrealkey", "Y" },
-                    { "isdelete", "Y" }, { "isinfo", "Y" } } }));
-            tables.push_back({ { "tableid", std::to_string(id++) }, { "tablecode", code.toStdString() },
-                { "tablename", "%E8%A1%A8" } });
+            Json table { { "tableid", std::to_string(id++) }, { "tablecode", code.toStdString() },
+                { "tablename", "%E8%A1%A8" } };
+            if (withoutId.contains(code))
+                table.erase("tableid");
+            tables.push_back(std::move(table));
         }
         const Json reply { { "code", "ok" },
             { "data",
                 Json::array(
                     { { { "databaseid", "1" }, { "databasename", "db" }, { "tables", tables } } }) } };
-        service.script(Listener::Project, "/tarnwick/DatabaseList",
-            Reply::json(QByteArray::fromStdString(reply.dump())));
+        return Reply::json(QByteArray::fromStdString(reply.dump()));
     }
     QString code(const QString& rest = QString()) const
     {

@@ -4,6 +4,8 @@
 #include "CodegenTestSupport.h"
 #include "CreateCodeFixture.h"
 #include "codegen/ServletTexts.h"
+#include "codegen/SpringBootManager.h"
+#include "codegen/SpringCloudManager.h"
 #include "testservice/HostileReplies.h"
 
 #include <QLineEdit>
@@ -534,6 +536,118 @@ TEST_F(CreateCodeTest, AFailedDetailReadStopsItsTableWithAMessage)
     ASSERT_TRUE(file.open(QIODevice::ReadOnly));
     EXPECT_TRUE(
         QString::fromUtf8(file.readAll()).contains(QStringLiteral("\"t_mID=\" + insertNewId,\"qty\" }")));
+}
+
+// The templates join the detail table by its exact code: one the run cannot
+// find among its tables is never asked for under an id of none, and its main
+// table is not written.
+TEST_F(CreateCodeTest, ADetailTableTheRunCannotFindStopsItsTableWithAMessage)
+{
+    openDemoProject();
+    seedMasterAndDetail(store);
+    const QStringList listed { "t_m", "t_mDetail", "t_ok" };
+    const struct {
+        const char* name;
+        QStringList opened; // the tables the grid lists
+        QStringList run; // the tables the run reads
+        QStringList withoutId;
+        QString message;
+    } cases[] = {
+        { "listed in another case", { "t_m", "T_mDetail", "t_ok" }, { "t_m", "T_mDetail", "t_ok" }, {},
+            QStringLiteral("找不到明细表：t_mDetail（列出的是 T_mDetail，表代码的大小写须一致）") },
+        { "renamed after the dialog opened", listed, { "t_m", "t_other", "t_ok" }, {},
+            QStringLiteral("找不到明细表：t_mDetail") },
+        { "listed without its id", listed, listed, { "t_mDetail" },
+            QStringLiteral("找不到明细表：t_mDetail") },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        dialogs.clear();
+        service.script(Listener::Project, "/tarnwick/DatabaseList", tablesReply(c.run, c.withoutId));
+        service.scriptOnce(Listener::Project, "/tarnwick/DatabaseList", tablesReply(c.opened, c.withoutId));
+        launch([&](TFormCreateCode& d) {
+            service.clearLog();
+            tickAndRun(d, { "t_m", "t_ok" });
+        });
+        EXPECT_EQ(dialogs.texts(), QStringList({ c.message }));
+        EXPECT_EQ(filesBelow(code()), filesBelow(code()).filter(QStringLiteral("api/t_ok/")));
+        EXPECT_EQ(filesBelow(code()).size(), 5);
+        // Only the two tables' own lists were asked for.
+        QStringList asked;
+        for (const auto& r : requestsTo("FieldsList"))
+            asked << formValue(r.query(), "tableid");
+        EXPECT_EQ(asked, QStringList({ "500", "502" }));
+        EXPECT_TRUE(closed());
+    }
+}
+
+// 保存为模板 and every other control wait for the run up to the message that
+// ends it, whichever generator ran and however it ended.
+TEST_F(CreateCodeTest, EveryControlIsGreyedWhileTheRunGoesOnUpToTheMessageThatEndsIt)
+{
+    openDemoProject();
+    scriptTables({ "t_nokey", "t_ok" });
+    store.setList(testservice::demo::kProjectCode, QStringLiteral("FieldsList/500"),
+        Json::array({ fieldJson("name", "varchar", { "isnew" }) }));
+    // Each control as "1" when the user could press it, "0" when greyed.
+    auto controls = [](const TFormCreateCode& d) {
+        QString out;
+        for (const QWidget* w : std::initializer_list<const QWidget*> {
+                 d.ButtonOk, d.ButtonApplcation, d.ButtonCancel, d.CheckBoxCreateInterface, d.PageControl })
+            out += w->isEnabled() ? QLatin1Char('1') : QLatin1Char('0');
+        return out;
+    };
+    const struct {
+        const char* name;
+        const char* generator; // the radio button's name
+        bool dropTemplate;
+        QStringList ticked;
+        QStringList seen; // "%1" stands for the models folder
+    } cases[] = {
+        { "a servlet run that writes nothing", "RadioButtonServlet", false, { "t_nokey" },
+            { "表没有真实主键字段：t_nokey 00000", "没有生成任何文件，原有文件未改动。 00000" } },
+        { "a servlet run stopped by a missing template", "RadioButtonServlet", true, { "t_nokey", "t_ok" },
+            { "表没有真实主键字段：t_nokey 00000", "模板文件不存在：%1BugNew.java 00000" } },
+        { "a Spring Boot run", "RadioButtonSprinBoot", false, { "t_nokey", "t_ok" },
+            { "表没有主键字段：t_nokey 00000" } },
+        { "a Spring Cloud run", "RadioButtonSprinCloud", false, { "t_nokey", "t_ok" },
+            { "表没有主键字段：t_nokey 00000" } },
+    };
+    // The Spring generators live for the program run: pointed at this test's
+    // folder, with the shipped template trees.
+    for (TSpringManager* m : { static_cast<TSpringManager*>(SpringCloudManager()),
+             static_cast<TSpringManager*>(SpringBootManager()) }) {
+        const QString kind
+            = m == SpringCloudManager() ? QStringLiteral("springcloud") : QStringLiteral("springboot");
+        m->setModelPath(kModels + kind);
+        m->setTargetFilePath(code(kind));
+    }
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        dialogs.clear();
+        QStringList seen;
+        QString models;
+        QString after;
+        launch([&](TFormCreateCode& d) {
+            models = d.gModelPath;
+            auto* generator = d.findChild<QRadioButton*>(QLatin1String(c.generator));
+            ASSERT_NE(generator, nullptr);
+            generator->setEnabled(true);
+            generator->setChecked(true);
+            if (c.dropTemplate)
+                QFile::remove(d.gModelPath + QStringLiteral("BugNew.java"));
+            dialogs.onCall = [&](const DialogCall& call) { seen << call.text + ' ' + controls(d); };
+            tickAndRun(d, c.ticked);
+            dialogs.onCall = nullptr;
+            after = controls(d);
+        });
+        EXPECT_EQ(seen, QStringList(c.seen).replaceInStrings(QStringLiteral("%1"), models));
+        EXPECT_EQ(after, QStringLiteral("11111"));
+        if (!closed())
+            delete dialog.data();
+        if (c.dropTemplate)
+            QFile::copy(kModels + QStringLiteral("BugNew.java"), models + QStringLiteral("BugNew.java"));
+    }
 }
 
 // The class path names the package of every source: one that is no package

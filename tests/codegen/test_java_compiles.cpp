@@ -498,11 +498,13 @@ TEST_F(JavaCompileTest, SpringCloudAndSpringBootTreesBuild)
         });
         EXPECT_TRUE(closed());
     }
-    EXPECT_EQ(dialogs.texts(), QStringList());
+    // t_empty has no field, so no key (主键) its mapper could find a row by.
+    EXPECT_EQ(dialogs.texts(),
+        QStringList({ noPrimaryKeyFieldMessage("t_empty"), noPrimaryKeyFieldMessage("t_empty") }));
     const QStringList sources
         = javaSources({ code(QStringLiteral("springcloud")), code(QStringLiteral("springboot")) });
     // Six Java sources (and a mapper) per table and generator.
-    ASSERT_EQ(sources.size(), 2 * 6 * codes.size());
+    ASSERT_EQ(sources.size(), 2 * 6 * (codes.size() - 1));
     const QString said = compile(sources);
     EXPECT_TRUE(said.isEmpty()) << said.toStdString();
 }

@@ -154,6 +154,9 @@ TEST_F(SpringRunTest, CloudOneCodeInTwoDatabasesKeepsTheLaterTableAndMakesItsFol
         {"databaseid":"1","databasename":"a","tables":[{"tableid":"501","tablecode":"t_same","tablename":"%E7%94%B2"}]},
         {"databaseid":"2","databasename":"b","tables":[{"tableid":"502","tablecode":"t_same","tablename":"%E4%B9%99"}]}]})";
     service.script(Listener::Project, "/tarnwick/DatabaseList", Reply::json(reply));
+    for (const char* id : { "501", "502" })
+        store.setList(testservice::demo::kProjectCode, QStringLiteral("FieldsList/") + QLatin1String(id),
+            Json::array({ fieldJson("id", "int", { "primarykey" }) }));
     launch([&](TFormCreateCode& d) {
         d.ComboBoxFolder->setCurrentIndex(1);
         runSpring(d, true, { "t_same" }, true);
@@ -244,6 +247,60 @@ TEST_F(SpringRunTest, CodesThatAreNoJavaNamesAreRefusedPerTable)
         filesBelow(code("springcloud/")).filter(QStringLiteral("ok_table/")));
     EXPECT_EQ(filesBelow(code("springcloud/")).size(), 7);
     EXPECT_FALSE(filesBelow(code("springboot/")).join(QLatin1Char(' ')).contains(QStringLiteral("Badfield")));
+}
+
+// The mappers find, change and delete a row by the field marked 主键: a table
+// without one is refused by name before its interface folder or any file of
+// it is made, in either tree.
+TEST_F(SpringRunTest, ATableWithoutAPrimaryKeyIsRefusedBeforeAnythingOfItIsMade)
+{
+    openDemoProject();
+    const struct {
+        const char* code;
+        Json fields;
+        bool refused;
+    } tables[] = {
+        { "t_plain", Json::array({ fieldJson("name", "varchar", { "isnew", "islist" }) }), true },
+        // The servlets' key is not the mappers'.
+        { "t_realkey", Json::array({ fieldJson("id", "int", { "isrealkey", "isaddone" }) }), true },
+        { "t_nofields", Json::array(), true },
+        { "t_keyed", Json::array({ fieldJson("id", "int", { "primarykey" }), fieldJson("name", "varchar") }),
+            false },
+    };
+    QStringList codes;
+    for (const auto& t : tables)
+        codes << QString::fromLatin1(t.code);
+    scriptTables(codes);
+    QStringList refusals;
+    for (int i = 0; i < int(std::size(tables)); ++i) {
+        store.setList(
+            testservice::demo::kProjectCode, QStringLiteral("FieldsList/%1").arg(500 + i), tables[i].fields);
+        if (tables[i].refused)
+            refusals << noPrimaryKeyFieldMessage(codes[i]);
+    }
+    for (const bool cloud : { true, false }) {
+        SCOPED_TRACE(cloud ? "springcloud" : "springboot");
+        dialogs.clear();
+        launch([&](TFormCreateCode& d) {
+            d.ComboBoxFolder->setCurrentIndex(1);
+            service.clearLog();
+            runSpring(d, cloud, codes, true);
+        });
+        EXPECT_TRUE(closed());
+        EXPECT_EQ(dialogs.texts(), refusals);
+        const QString tree = code(cloud ? QStringLiteral("springcloud/") : QStringLiteral("springboot/"));
+        const QStringList files = filesBelow(tree);
+        // Only the keyed table's files (and Spring Boot's shared one).
+        EXPECT_EQ(files.filter(QStringLiteral("T_keyed")).size(), 7);
+        EXPECT_EQ(files.size(), cloud ? 7 : 8) << files.join(QLatin1Char(' ')).toStdString();
+        for (const QString& file : files)
+            EXPECT_FALSE(read(tree + file).contains(QStringLiteral("where  ="))) << file.toStdString();
+        EXPECT_TRUE(read(tree + (cloud ? QStringLiteral("t_keyed/") : QString())
+            + QStringLiteral("mapper/T_keyedMapper.xml"))
+                        .contains(QStringLiteral("where id = #{id,jdbcType=INTEGER}")));
+        // One interface folder looked for: the keyed table's.
+        EXPECT_EQ(requestsTo("InterfacesFolderGetIdCreateCode").size(), 1u);
+    }
 }
 
 // The class path goes into every package name of both trees: one that is no
