@@ -99,13 +99,12 @@ TEST_F(RenamedFieldTestDataTest, ASaveAfterACodeRenameKeepsTheValuesStoredUnderT
         // under the new code.
         { "SEX", "", { "id", "user_name", "SEX", "dept_id" },
             { "id=1 user_name=张三 SEX=1 dept_id=10", "id=2 user_name=李四 SEX=2 dept_id=20" } },
-        // Another field's code: refused, nothing renamed.
-        { "user_name", "代码重复！", { "id", "user_name", "sex", "dept_id" },
+        // Another field's code, also in other letters: refused, nothing
+        // renamed.
+        { "user_name", "字段重复：user_name", { "id", "user_name", "sex", "dept_id" },
             { "id=1 user_name=张三 sex=1 dept_id=10", "id=2 user_name=李四 sex=2 dept_id=20" } },
-        // Another field's code in other letters: each column keeps its own.
-        { "User_name", "", { "id", "user_name", "User_name", "dept_id" },
-            { "id=1 user_name=张三 User_name= dept_id=10 sex=1",
-                "id=2 user_name=李四 User_name= dept_id=20 sex=2" } },
+        { "User_name", "字段重复：User_name", { "id", "user_name", "sex", "dept_id" },
+            { "id=1 user_name=张三 sex=1 dept_id=10", "id=2 user_name=李四 sex=2 dept_id=20" } },
     };
     TFormMain& w = openDemoProject();
     testservice::StoreProject* project = store.project(testservice::demo::kProjectCode);
