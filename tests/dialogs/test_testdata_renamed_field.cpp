@@ -417,6 +417,35 @@ TEST_F(RenamedFieldTestDataTest, ASaveWhoseCodeRowIsNotTheTablesCodesIsRefused)
         = { "id=1 user_name=张三 sex=1 dept_id=10", "id=2 user_name=王五 sex=2 dept_id=20" };
     EXPECT_EQ(sentRecords(), sent);
     EXPECT_EQ(storedRecords(), sent);
+
+    // Select-all and Delete, a value typed, 提交: the values never go out
+    // under codes that are not the table's.
+    d = openEditor(w);
+    ASSERT_NE(d, nullptr);
+    g = d->grid;
+    g->setFocus();
+    QTest::keyClick(g, Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClick(g, Qt::Key_Delete);
+    g->setCells(2, 2, QStringLiteral("赵六"));
+    const bool codesKept
+        = g->Cells(1, 1) == QStringLiteral("id") && g->Cells(2, 1) == QStringLiteral("user_name");
+    const int before = saves();
+    dialogs.clear();
+    d->ButtonOk->click();
+    if (codesKept) {
+        ASSERT_TRUE(closed());
+        EXPECT_EQ(sentRecords().value(0), QStringLiteral("id= user_name=赵六 sex= dept_id="));
+    } else {
+        EXPECT_EQ(dialogs.texts(), QStringList({ "字段代码行与表的字段不一致，不能提交！" }));
+        ASSERT_FALSE(closed());
+        EXPECT_EQ(saves(), before);
+        EXPECT_EQ(storedRecords(), sent);
+        EXPECT_EQ(g->Cells(2, 2), QStringLiteral("赵六"));
+    }
+    for (const Json& item : storedTestData())
+        EXPECT_TRUE(QStringList({ "id", "user_name", "sex", "dept_id" })
+                        .contains(QString::fromStdString(item.value("fieldname", std::string()))))
+            << item.dump();
 }
 
 } // namespace
