@@ -157,15 +157,31 @@ QString sentType(const QString& cell)
     return Trim(lowerAscii(fn().filterStrSql(cell)));
 }
 
+QString codeKey(const QString& cell)
+{
+    // Codes are compared as they would be sent: "id" and "id " or "my field"
+    // and "myfield" would reach the service as one code.
+    return lowerAscii(sentCode(cell));
+}
+
+bool codeTaken(const QString& code, const QStringList& others)
+{
+    const QString key = codeKey(code);
+    return !key.isEmpty() && std::any_of(others.begin(), others.end(), [&](const QString& other) {
+        return codeKey(other) == key;
+    });
+}
+
+QString duplicateFieldText(const QString& shown)
+{
+    return QStringLiteral("字段重复：") + shown;
+}
+
 std::optional<CheckFailure> checkRows(const CellAt& cell, int rowCount, const QString& allFieldTypes)
 {
     const TFormFunction& f = fn();
-    // Codes are compared as they would be sent: "id" and "id " or "my field"
-    // and "myfield" would reach the service as one code.
-    if (const int j
-        = firstDuplicate([&](int row) { return lowerAscii(sentCode(cell(kCode, row))); }, rowCount);
-        j >= 0)
-        return CheckFailure { QStringLiteral("字段重复：") + cell(kCode, j), j, kCode };
+    if (const int j = firstDuplicate([&](int row) { return codeKey(cell(kCode, row)); }, rowCount); j >= 0)
+        return CheckFailure { duplicateFieldText(cell(kCode, j)), j, kCode };
     if (const int j = firstDuplicate(
             [&](int row) {
                 const QString name = cell(kName, row);
@@ -173,7 +189,7 @@ std::optional<CheckFailure> checkRows(const CellAt& cell, int rowCount, const QS
             },
             rowCount);
         j >= 0)
-        return CheckFailure { QStringLiteral("字段重复：") + cell(kName, j), j, kName };
+        return CheckFailure { duplicateFieldText(cell(kName, j)), j, kName };
 
     std::vector<QString> types(std::size_t(std::max(rowCount, 0)));
     for (int row = 0; row < rowCount; ++row) {

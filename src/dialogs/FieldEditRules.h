@@ -38,6 +38,15 @@ QString sentCode(const QString& cell);
 // The type as it is checked and sent: SQL filter, lower-cased, trimmed.
 QString sentType(const QString& cell);
 
+// Two fields of one table may not share a code by this key: the code as it
+// is sent, ASCII letters lower-cased ("User_name" and "user_name" are one).
+// Empty for a blank code, which shares nothing.
+QString codeKey(const QString& cell);
+// Whether `code` shares its key with one of `others`.
+bool codeTaken(const QString& code, const QStringList& others);
+// What a save refused for a shared code or name says.
+QString duplicateFieldText(const QString& shown);
+
 // Reads cell (col, row) of the rows being checked, rows counted from 0.
 using CellAt = std::function<QString(int col, int row)>;
 

@@ -121,6 +121,10 @@ void TFormDbTestDataEdit::copyMainGrid()
     grid->setFixedRows(2);
     grid->setRowHeights(0, 18);
     grid->setRowHeights(1, 18);
+    // Column 0 of a data row names the stored record it holds; whatever the
+    // page's keys left there names none.
+    for (int r = grid->FixedRows(); r < grid->RowCount(); ++r)
+        grid->setCells(0, r, QString());
     keepUnshownMembers();
 }
 
@@ -142,9 +146,6 @@ void TFormDbTestDataEdit::keepUnshownMembers()
     for (int c = 1; c < grid->ColCount(); ++c)
         codes << grid->Cells(c, 1);
     const gridpages::TestDataSheet sheet = gridpages::placeTestData(codes, items);
-    // The sheet copied must be laid out from that read.
-    if (sheet.rowCount != grid->RowCount())
-        return;
     // Stored records all share the first one's shape.
     if (sheet.unshown.empty())
         return;
@@ -152,6 +153,14 @@ void TFormDbTestDataEdit::keepUnshownMembers()
         m_keptCodes.push_back(item.fieldName.toStdString());
     if (m_keptCodes.empty())
         return;
+    // The page placed record k on row 2 + k, and its keys never move a row
+    // (a paste only overwrites cells or adds rows below), so each record is
+    // found on its row whatever else the sheet shows. A sheet with fewer
+    // rows is no layout of this read: saving it would drop records.
+    if (grid->RowCount() < sheet.rowCount) {
+        m_keptUnplaced = true;
+        return;
+    }
     for (std::size_t k = 0; k < sheet.unshown.size(); ++k) {
         std::vector<QString> values;
         for (const gridpages::TestDataItem& item : sheet.unshown[k])
@@ -223,13 +232,34 @@ void TFormDbTestDataEdit::generate(int count)
     testdata::Pools pools;
     buildPools(fields, pools);
 
-    int first = 2;
-    for (int r = grid->RowCount() - 1; r >= 2; --r)
-        if (!grid->Cells(1, r).isEmpty()) {
+    // Generated rows go after the last record, whichever of its cells or
+    // kept values is filled.
+    int first = grid->FixedRows();
+    for (int r = grid->RowCount() - 1; r >= grid->FixedRows(); --r)
+        if (holdsRecord(r)) {
             first = r + 1;
             break;
         }
     fillRows(fields, pools, first, count);
+}
+
+bool TFormDbTestDataEdit::holdsRecord(int row) const
+{
+    for (int c = 1; c < grid->ColCount(); ++c)
+        if (!grid->Cells(c, row).isEmpty())
+            return true;
+    if (const std::vector<QString>* values = keptValues(row))
+        for (const QString& value : *values)
+            if (!value.isEmpty())
+                return true;
+    return false;
+}
+
+const std::vector<QString>* TFormDbTestDataEdit::keptValues(int row) const
+{
+    bool tagged = false;
+    const std::size_t record = grid->Cells(0, row).toULongLong(&tagged);
+    return tagged && record >= 1 && record <= m_kept.size() ? &m_kept[record - 1] : nullptr;
 }
 
 void TFormDbTestDataEdit::fillRows(
@@ -304,12 +334,30 @@ void TFormDbTestDataEdit::loadData()
     }
     // The rows copied must be what the page read of this table: after a
     // failed load its sheet is an empty layout.
-    if (FormMain->testDataShownFor() != TProjectTree::nodeData(tableForTestData()))
+    if (FormMain->testDataShownFor() != TProjectTree::nodeData(tableForTestData()) || m_keptUnplaced)
         setLoadFailed(loadfailure::kListUnloaded);
+}
+
+QStringList TFormDbTestDataEdit::tableCodes()
+{
+    QStringList codes;
+    if (const auto* fields = FormMain ? gridpages::listRows(FormMain->gJsonFields.get()) : nullptr)
+        for (const auto& f : *fields)
+            codes << jsonText(f, "code");
+    return codes;
 }
 
 bool TFormDbTestDataEdit::check()
 {
+    // Each value goes out under the code above it: a code row emptied or
+    // overwritten would store the values under no field, or the wrong one.
+    QStringList codes;
+    for (int c = 1; c < grid->ColCount(); ++c)
+        codes << grid->Cells(c, 1);
+    if (codes != tableCodes()) {
+        Dialogs::message(QStringLiteral("字段代码行与表的字段不一致，不能提交！"));
+        return false;
+    }
     m_keys.clear();
     for (int c = 1; c < grid->ColCount(); ++c)
         m_keys.push_back(grid->Cells(c, 1).toStdString());
@@ -327,10 +375,7 @@ BatchRow TFormDbTestDataEdit::rowAt(int row) const
     BatchRow cells;
     for (int c = 1; c < grid->ColCount() && std::size_t(c - 1) < m_keys.size(); ++c)
         cells.emplace_back(m_keys[std::size_t(c - 1)], FormFunction->filterStr_Json(cell(c, row)));
-    bool tagged = false;
-    const std::size_t record = grid->Cells(0, row).toULongLong(&tagged);
-    const std::vector<QString>* values
-        = tagged && record >= 1 && record <= m_kept.size() ? &m_kept[record - 1] : nullptr;
+    const std::vector<QString>* values = keptValues(row);
     for (std::size_t k = 0; k < m_keptCodes.size(); ++k)
         cells.emplace_back(m_keptCodes[k],
             values && k < values->size() ? FormFunction->filterStr_Json((*values)[k]) : QString());

@@ -53,6 +53,14 @@ private:
     void keepUnshownMembers();
     std::vector<std::string> m_keptCodes;
     std::vector<std::vector<QString>> m_kept;
+    // The sheet copied cannot hold the records read: saving is refused.
+    bool m_keptUnplaced = false;
+    // The kept values of the stored record on `row`, or null for a new row.
+    const std::vector<QString>* keptValues(int row) const;
+    // Whether `row` holds a record: a cell or a kept value filled.
+    bool holdsRecord(int row) const;
+    // The table's field codes, in the order of the page's field list.
+    static QStringList tableCodes();
     // The field codes of row 1, kept while a list is built (the rows refer to
     // them).
     std::deque<std::string> m_keys;

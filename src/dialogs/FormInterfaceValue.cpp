@@ -76,9 +76,14 @@ void TFormInterfaceValue::showEvent(QShowEvent* event)
     grid->ClearData();
     grid->setRowCount(std::max(currentDataGrid->RowCount(), 2));
     const int sourceCol[] = { 0, 3, 1, 2 };
-    for (int row = 1; row < currentDataGrid->RowCount(); ++row)
+    m_stored.clear();
+    m_codes.clear();
+    for (int row = 1; row < currentDataGrid->RowCount(); ++row) {
         for (int c = 0; c < 4; ++c)
             grid->setCells(c, row, currentDataGrid->Cells(sourceCol[c], row));
+        m_codes.push_back(currentDataGrid->Cells(1, row));
+        m_stored.push_back(currentDataGrid->Cells(2, row));
+    }
 }
 
 bool TFormInterfaceValue::save()
@@ -89,30 +94,40 @@ bool TFormInterfaceValue::save()
     const QString kind = sign == QLatin1String("get") ? sign
         : sign == QLatin1String("post")               ? sign
                                                       : QStringLiteral("headers");
-    bool sent = false;
-    for (int row = 1; row < currentDataGrid->RowCount() && row < grid->RowCount(); ++row) {
+    // After the first refusal no later row is sent; all of them are named.
+    QStringList unsaved;
+    bool stored = false;
+    for (int row = 1; row <= int(m_stored.size()) && row < grid->RowCount(); ++row) {
         const QString value = grid->Cells(3, row);
-        if (value == currentDataGrid->Cells(2, row))
+        QString& before = m_stored[std::size_t(row - 1)];
+        if (value == before)
             continue;
-        if (FormHttp->InterfacesDetailUpdateValue(id, currentDataGrid->Cells(1, row), value, kind)
-            != QLatin1String("ok")) {
-            Dialogs::message(QStringLiteral("提交失败！"));
-            return false;
+        const QString& code = m_codes[std::size_t(row - 1)];
+        if (!unsaved.isEmpty()
+            || FormHttp->InterfacesDetailUpdateValue(id, code, value, kind) != QLatin1String("ok")) {
+            unsaved << code;
+            continue;
         }
-        sent = true;
+        // Stored: the next save compares with it, not with the value shown
+        // at opening.
+        before = value;
+        stored = true;
     }
-    if (sent)
+    // The page shows what is stored, also after a save that stored part.
+    if (stored)
         FormMain->reloadAfterWrite([] { FormMain->loadGridInterfaces(); });
+    if (!unsaved.isEmpty()) {
+        Dialogs::message(QStringLiteral("提交失败！未保存的参数：") + unsaved.join(QStringLiteral("、")));
+        return false;
+    }
     accept();
     return true;
 }
 
 bool TFormInterfaceValue::hasUnsentChanges() const
 {
-    if (!currentDataGrid)
-        return false;
-    for (int row = 1; row < currentDataGrid->RowCount() && row < grid->RowCount(); ++row)
-        if (grid->Cells(3, row) != currentDataGrid->Cells(2, row))
+    for (int row = 1; row <= int(m_stored.size()) && row < grid->RowCount(); ++row)
+        if (grid->Cells(3, row) != m_stored[std::size_t(row - 1)])
             return true;
     return false;
 }

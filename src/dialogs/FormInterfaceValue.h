@@ -1,6 +1,8 @@
 #pragma once
 
 #include <QDialog>
+#include <QString>
+#include <vector>
 
 class QPushButton;
 class TJStringDataGrid;
@@ -23,12 +25,14 @@ public:
     QPushButton* ButtonOk = nullptr;
     QPushButton* ButtonCancel = nullptr;
 
-    // "提交": one call per changed value, stopping at the first failure;
-    // false when the editor stays open. Refused to a user who may not change
-    // the interface.
+    // "提交": one call per changed value, stopping at the first failure,
+    // which names every changed value not stored; the page is read again
+    // when any was stored. False when the editor stays open. Refused to a
+    // user who may not change the interface.
     bool save();
 
-    // Whether a value differs from the one shown when the editor opened.
+    // Whether a value differs from the one stored (shown at opening, or
+    // sent since).
     bool hasUnsentChanges() const;
 
 protected:
@@ -38,4 +42,8 @@ protected:
 private:
     bool m_shownOnce = false;
     bool m_readOnly = false; // the user may not change the interface
+    // Per data row, its parameter code and the value the service holds as
+    // far as the editor knows; a reload of the page leaves both.
+    std::vector<QString> m_codes;
+    std::vector<QString> m_stored;
 };

@@ -2,6 +2,7 @@
 
 #include "controls/ProjectTree.h"
 #include "dialogs/DatabaseDialogRules.h"
+#include "dialogs/FieldEditRules.h"
 #include "mainwindow/main.h"
 #include "service/JsonText.h"
 #include "service/UnitHttp.h"
@@ -108,6 +109,15 @@ bool TFormNewFields::save()
     const QString code = EditCode->text();
     if (!codeAndNameOk(EditCode, EditName))
         return false;
+    // The field grid editor refuses a table whose codes differ in letter
+    // case only; such a code is refused here first.
+    QStringList others;
+    if (const auto* fields = itemrules::dataOf(FormMain->gJsonFields))
+        for (const auto& field : *fields)
+            if (isNew() || jsonText(field, "id") != QString::number(current_id))
+                others << jsonText(field, "code");
+    if (fieldedit::codeTaken(code, others))
+        return refuse(EditCode, fieldedit::duplicateFieldText(code));
     const QString tableId = QString::number(FormMain->shownTableId());
     const QString key = CheckBoxKey->isChecked() ? QStringLiteral("Y") : QStringLiteral("N");
     const QString notnull = notnullFlag(CheckBoxNotnull->isChecked());

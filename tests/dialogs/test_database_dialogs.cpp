@@ -328,6 +328,58 @@ TEST_F(DatabaseDialogTest, TheFieldDialogKeepsTheNotNullFlagAndATypeOutsideTheLi
     EXPECT_FALSE(held<TFormNewFields>()->ButtonOk->isEnabled());
 }
 
+// t_user holds id, user_name, sex and dept_id. A code that is another
+// field's in other letters, or with blanks the service would drop, is one
+// the field grid editor refuses for the whole table: the field dialog
+// refuses it first, with the editor's message, and keeps what was typed.
+TEST_F(DatabaseDialogTest, TheFieldDialogRefusesAnotherFieldsCodeInOtherLetters)
+{
+    TFormMain& w = openWithTree();
+    select(w, 101);
+    w.loadGridDb();
+    auto& fields = store.project(testservice::demo::kProjectCode)->lists[QStringLiteral("FieldsList/101")];
+    const nlohmann::ordered_json before = fields;
+    struct Case {
+        const char* sign;
+        int row; // the field grid's row the edit opens on
+        const char* code;
+        const char* told; // empty when it saves
+    };
+    const Case cases[] = {
+        { "new", 1, "User_name", "字段重复：User_name" },
+        { "new", 1, "user_name", "字段重复：user_name" },
+        { "new", 1, "dept _id", "字段重复：dept _id" },
+        { "edit", 3, "USER_NAME", "字段重复：USER_NAME" },
+        { "edit", 3, "ID", "字段重复：ID" },
+        // Its own code in other letters is no other field's.
+        { "edit", 3, "Sex", "" },
+        { "new", 1, "email", "" },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.code);
+        fields = before;
+        w.loadGridDb();
+        const int writes = sent("FieldsNew") + sent("FieldsUpdate");
+        dialogs.clear();
+        w.gridDb->setRow(c.row);
+        modal.then(fillAndOk({ { "EditCode", c.code }, { "EditName", "名" } }));
+        launch("TFormNewFields", { { "sEditSign", c.sign } });
+        if (!*c.told) {
+            ASSERT_TRUE(closed());
+            EXPECT_EQ(sent("FieldsNew") + sent("FieldsUpdate"), writes + 1);
+            continue;
+        }
+        EXPECT_EQ(dialogs.texts(), QStringList({ QString::fromUtf8(c.told) }));
+        EXPECT_EQ(sent("FieldsNew") + sent("FieldsUpdate"), writes);
+        EXPECT_EQ(fields, before);
+        auto* d = held<TFormNewFields>();
+        ASSERT_NE(d, nullptr);
+        EXPECT_EQ(d->EditCode->text(), QString::fromUtf8(c.code));
+        EXPECT_EQ(d->focusWidget(), d->EditCode);
+        delete d;
+    }
+}
+
 TEST_F(DatabaseDialogTest, TheFieldDialogSavesNoFieldItCouldNotLoad)
 {
     TFormMain& w = openWithTree();

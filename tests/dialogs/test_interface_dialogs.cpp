@@ -23,6 +23,8 @@
 #include <QTextEdit>
 #include <QToolBar>
 #include <QUrl>
+#include <atomic>
+#include <memory>
 
 using testservice::Listener;
 using testservice::Reply;
@@ -680,7 +682,8 @@ TEST_F(InterfaceDialogTest, ValueEditorSendsEachChangedValueAndStopsAtTheFirstFa
     EXPECT_EQ(lastSent("InterfacesDetailUpdateValue", "paramType"), "headers");
     EXPECT_EQ(column(*w.gridHeaders, 2), QStringList({ "web \"x\" 值" }));
 
-    // Two changes, the second refused: the first is stored, the editor stays.
+    // Two changes, the first refused: nothing is stored, no later row is
+    // sent, both are named, the editor stays and the page is not read again.
     w.PageControlParam->setCurrentIndex(1);
     modal.then(hold());
     launch("TFormInterfaceValue", { { "sign", "post" } });
@@ -688,18 +691,83 @@ TEST_F(InterfaceDialogTest, ValueEditorSendsEachChangedValueAndStopsAtTheFirstFa
     ASSERT_NE(v, nullptr);
     v->grid->setCells(3, 1, QStringLiteral("u2"));
     v->grid->setCells(3, 2, QStringLiteral("p2"));
-    service.scriptOnce(
-        Listener::Project, "/tarnwick/InterfacesDetailUpdateValue", Reply::json(R"({"code":"ok"})"));
     service.script(
         Listener::Project, "/tarnwick/InterfacesDetailUpdateValue", Reply::json(R"({"code":"999"})"));
     dialogs.clear();
+    const int sends = sent("InterfacesDetailUpdateValue");
+    const int reads = sent("InterfacesList");
     v->ButtonOk->click();
-    EXPECT_EQ(dialogs.texts(), QStringList({ "提交失败！" }));
+    EXPECT_EQ(dialogs.texts(), QStringList({ "提交失败！未保存的参数：username、password" }));
+    EXPECT_EQ(sent("InterfacesDetailUpdateValue"), sends + 1);
+    EXPECT_EQ(sent("InterfacesList"), reads);
     EXPECT_FALSE(closed());
     EXPECT_EQ(column(*v->grid, 3), QStringList({ "u2", "p2" }));
-    EXPECT_EQ(column(*w.gridParamPost, 2), QStringList({ "demo", "demo123" })); // not reloaded
+    EXPECT_EQ(column(*w.gridParamPost, 2), QStringList({ "demo", "demo123" }));
     delete v;
     service.clearScripts();
+}
+
+// The user changes both post values of login; the second write is refused,
+// or gets no reply. The first is stored and the page, read again, shows it;
+// the message names the one not stored. The user gives the edit up, opens
+// the editor again and sets the first value back: that goes out, and so
+// does the second.
+TEST_F(InterfaceDialogTest, AValueSaveThatStoredPartShowsWhatIsStoredAndNamesTheRest)
+{
+    Reply silent;
+    silent.closeWithoutReply = true;
+    const struct {
+        const char* name;
+        Reply refusal;
+        const char* password; // typed as the second value
+    } cases[] = { { "refused", Reply::json(R"({"code":"999"})"), "p2" }, { "no reply", silent, "p3" } };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        TFormMain& w = openOn(201, 1);
+        const QString password = w.gridParamPost->Cells(2, 2);
+        ASSERT_EQ(column(*w.gridParamPost, 2), QStringList({ "demo", password }));
+        // The second write of the value editor is answered by the refusal.
+        // Shared: a test that stops early leaves the backend holding it.
+        const auto writesSeen = std::make_shared<std::atomic<int>>(0);
+        std::atomic<int>& writes = *writesSeen;
+        service.setBackend([this, writesSeen, refusal = c.refusal](
+                               const testservice::LoggedRequest& r) -> std::optional<Reply> {
+            if (r.path().endsWith("/InterfacesDetailUpdateValue") && ++*writesSeen == 2)
+                return refusal;
+            return store.handle(r);
+        });
+        modal.then(hold());
+        launch("TFormInterfaceValue", { { "sign", "post" } });
+        auto* v = held<TFormInterfaceValue>();
+        ASSERT_NE(v, nullptr);
+        v->grid->setCells(3, 1, QStringLiteral("u2"));
+        v->grid->setCells(3, 2, QString::fromUtf8(c.password));
+        dialogs.clear();
+        v->ButtonOk->click();
+        EXPECT_EQ(dialogs.texts(), QStringList({ "提交失败！未保存的参数：password" }));
+        EXPECT_EQ(writes, 2);
+        ASSERT_FALSE(closed());
+        EXPECT_EQ(column(*v->grid, 3), QStringList({ "u2", c.password }));
+        EXPECT_EQ(column(*w.gridParamPost, 2), QStringList({ "u2", password }));
+
+        dialogs.answerYes();
+        v->ButtonCancel->click();
+        ASSERT_TRUE(closed());
+        modal.then(hold());
+        launch("TFormInterfaceValue", { { "sign", "post" } });
+        v = held<TFormInterfaceValue>();
+        ASSERT_NE(v, nullptr);
+        EXPECT_EQ(column(*v->grid, 3), QStringList({ "u2", password }));
+        v->grid->setCells(3, 1, QStringLiteral("demo"));
+        v->grid->setCells(3, 2, QString::fromUtf8(c.password));
+        v->ButtonOk->click();
+        ASSERT_TRUE(closed());
+        EXPECT_EQ(writes, 4);
+        EXPECT_EQ(column(*w.gridParamPost, 2), QStringList({ "demo", c.password }));
+        w.loadGridInterfaces();
+        EXPECT_EQ(column(*w.gridParamPost, 2), QStringList({ "demo", c.password }));
+        store.attach(service);
+    }
 }
 
 TEST_F(InterfaceDialogTest, MockRepliesAreCheckedCreatedAndEditedFromTheMockGrid)

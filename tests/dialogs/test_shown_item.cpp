@@ -133,8 +133,10 @@ TEST_F(ShownItemTest, FieldCommandsWriteToTheTableTheGridShowsAfterAnyMove)
         }
         service.clearLog();
 
-        // 新建
-        modal.then(fillAndOk({ { "EditCode", "nick" }, { "EditName", "昵称" } }));
+        // 新建, under a code of its own: a table refuses a second "nick"
+        // added by an earlier move.
+        modal.then(
+            fillAndOk({ { "EditCode", QStringLiteral("nick%1").arg(&m - kMoves) }, { "EditName", "昵称" } }));
         trigger("NNewGridDb");
         if (dialog)
             delete dialog.data();

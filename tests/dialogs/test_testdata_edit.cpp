@@ -128,9 +128,9 @@ TEST_F(TestDataEditTest, GeneratesEveryRuleBelowTheFilledRowsAndWritesThePools)
         dialogs.texts(), QStringList({ "输入要生成的记录数", "输入要生成的记录数", "输入要生成的记录数" }));
 }
 
-// The user types into a new row whose id is still empty, then generates: the
-// generator starts on that row, under the open editor, and Escape returns to
-// what it wrote, not to the row's text before.
+// The user opens the editor on a new row and types, then takes the text back
+// out: the row is empty again, so the generator starts on it, under the open
+// editor, and Escape returns to what it wrote, not to the row's text before.
 TEST_F(TestDataEditTest, EscapeAfterGeneratingUnderTheOpenEditorKeepsTheGeneratedText)
 {
     openOrderItems();
@@ -152,6 +152,9 @@ TEST_F(TestDataEditTest, EscapeAfterGeneratingUnderTheOpenEditorKeepsTheGenerate
     QTest::keyClick(d->focusWidget(), Qt::Key_X, Qt::NoModifier);
     ASSERT_TRUE(g->EditorMode());
     ASSERT_EQ(g->Cells(2, added), QStringLiteral("x"));
+    QTest::keyClick(d->focusWidget(), Qt::Key_Backspace, Qt::NoModifier);
+    ASSERT_TRUE(g->EditorMode());
+    ASSERT_EQ(g->Cells(2, added), QString());
 
     dialogs.answerText(QStringLiteral("1"));
     tool(QStringLiteral("编辑"))->trigger();

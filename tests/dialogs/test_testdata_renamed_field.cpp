@@ -8,6 +8,10 @@
 #include "dialogs/FormNewFields.h"
 
 #include <QAction>
+#include <QApplication>
+#include <QClipboard>
+#include <QTemporaryDir>
+#include <QTest>
 #include <QToolBar>
 #include <QToolButton>
 #include <QUrlQuery>
@@ -73,6 +77,57 @@ protected:
         ASSERT_NE(a, nullptr) << action;
         a->trigger();
     }
+    // 属性 on row `row` of the field grid, a new code typed, 保存.
+    void renameField(TFormMain& w, int row, const char* code)
+    {
+        w.gridDb->setRow(row);
+        modal.then(fillAndOk({ { "EditCode", QString::fromUtf8(code) } }));
+        trigger(w, "NPropertyGridDb");
+        ASSERT_TRUE(closed());
+    }
+    // The page's 编辑: the test-data editor, held open.
+    TFormDbTestDataEdit* openEditor(TFormMain& w)
+    {
+        modal.then(hold());
+        w.findChild<QToolButton*>(QStringLiteral("ToolButton9"))->click();
+        return held<TFormDbTestDataEdit>();
+    }
+    static QStringList cells(const TJStringDataGrid* g)
+    {
+        QStringList all;
+        for (int r = 0; r < g->RowCount(); ++r)
+            for (int c = 0; c < g->ColCount(); ++c)
+                all << g->Cells(c, r);
+        return all;
+    }
+    int saves() const
+    {
+        int n = 0;
+        for (const auto& r : service.requests(Listener::Project))
+            n += r.path().endsWith("/DbTestDataNewMuti") ? 1 : 0;
+        return n;
+    }
+    // 提交 refused by the service, then unanswered: both reach the service,
+    // neither changes what is stored, and the editor stays open with its
+    // rows.
+    void saveRefusedThenUnanswered(TFormDbTestDataEdit* d)
+    {
+        const Json stored = storedTestData();
+        const QStringList shown = cells(d->grid);
+        testservice::Reply silent;
+        silent.closeWithoutReply = true;
+        for (const testservice::Reply& reply : { testservice::Reply::json(R"({"code":"999"})"), silent }) {
+            const int before = saves();
+            dialogs.clear();
+            service.scriptOnce(Listener::Project, "/tarnwick/DbTestDataNewMuti", reply);
+            d->ButtonOk->click();
+            EXPECT_EQ(saves(), before + 1);
+            EXPECT_EQ(dialogs.texts().size(), 1);
+            ASSERT_FALSE(closed());
+            EXPECT_EQ(storedTestData(), stored);
+            EXPECT_EQ(cells(d->grid), shown);
+        }
+    }
 };
 
 // t_user's records: id, user_name, sex, dept_id. The user renames sex (row 3
@@ -99,13 +154,12 @@ TEST_F(RenamedFieldTestDataTest, ASaveAfterACodeRenameKeepsTheValuesStoredUnderT
         // under the new code.
         { "SEX", "", { "id", "user_name", "SEX", "dept_id" },
             { "id=1 user_name=张三 SEX=1 dept_id=10", "id=2 user_name=李四 SEX=2 dept_id=20" } },
-        // Another field's code: refused, nothing renamed.
-        { "user_name", "代码重复！", { "id", "user_name", "sex", "dept_id" },
+        // Another field's code, also in other letters: refused, nothing
+        // renamed.
+        { "user_name", "字段重复：user_name", { "id", "user_name", "sex", "dept_id" },
             { "id=1 user_name=张三 sex=1 dept_id=10", "id=2 user_name=李四 sex=2 dept_id=20" } },
-        // Another field's code in other letters: each column keeps its own.
-        { "User_name", "", { "id", "user_name", "User_name", "dept_id" },
-            { "id=1 user_name=张三 User_name= dept_id=10 sex=1",
-                "id=2 user_name=李四 User_name= dept_id=20 sex=2" } },
+        { "User_name", "字段重复：User_name", { "id", "user_name", "sex", "dept_id" },
+            { "id=1 user_name=张三 sex=1 dept_id=10", "id=2 user_name=李四 sex=2 dept_id=20" } },
     };
     TFormMain& w = openDemoProject();
     testservice::StoreProject* project = store.project(testservice::demo::kProjectCode);
@@ -233,6 +287,165 @@ TEST_F(RenamedFieldTestDataTest, ANewRowAboveKeptValuesSendsTheSameMembersAsEver
             QStringList({ "id=9 user_name= gender= dept_id=", "id=1 user_name=张三 gender= dept_id=10",
                 "id=2 user_name=李四 gender= dept_id=20" }));
     }
+}
+
+// The page's own sheet takes a paste that adds a row below the records
+// (the keys of a grid without edit mode change the shown cells). 批量编辑
+// copies the sheet: every record read still goes out with the values stored
+// under the renamed code, the pasted row with them empty.
+TEST_F(RenamedFieldTestDataTest, APasteThatGrowsThePagesSheetKeepsEveryRecordsStoredValues)
+{
+    TFormMain& w = openDemoProject();
+    showTableTestData(w, 101);
+    renameField(w, 3, "gender");
+    TJStringDataGrid* page = w.gridDbTestData;
+    ASSERT_EQ(page->RowCount(), 4);
+    QApplication::clipboard()->setText(QStringLiteral("2\t李四\r\n3\t王五\r\n"));
+    page->setFocus();
+    page->setCol(1);
+    page->setRow(3);
+    QTest::keyClick(page, Qt::Key_V, Qt::ControlModifier);
+    ASSERT_EQ(page->RowCount(), 5);
+    ASSERT_EQ(page->Cells(2, 4), QStringLiteral("王五"));
+
+    TFormDbTestDataEdit* d = openEditor(w);
+    ASSERT_NE(d, nullptr);
+    ASSERT_EQ(d->grid->RowCount(), 5);
+    saveRefusedThenUnanswered(d);
+    d->ButtonOk->click();
+    ASSERT_TRUE(closed());
+    const QStringList kept = { "id=1 user_name=张三 gender= dept_id=10 sex=1",
+        "id=2 user_name=李四 gender= dept_id=20 sex=2", "id=3 user_name=王五 gender= dept_id= sex=" };
+    EXPECT_EQ(sentRecords(), kept);
+    EXPECT_EQ(storedRecords(), kept);
+}
+
+// 编辑 generates after the last record, whichever of its cells is filled:
+// records whose first column is empty (an auto-numbered id left blank, or
+// the first field's code renamed, its values kept under the old code) stay,
+// and the generated row follows them.
+TEST_F(RenamedFieldTestDataTest, GeneratingAddsRowsAfterRecordsWhoseFirstColumnIsEmpty)
+{
+    const struct {
+        const char* name;
+        bool blankIds; // the stored records' ids are empty
+        const char* renamedId; // the code the id field is renamed to, or empty
+        QStringList kept; // the stored records after generating, as sent
+    } cases[] = {
+        { "blank ids", true, "",
+            { "id= user_name=张三 sex=1 dept_id=10", "id= user_name=李四 sex=2 dept_id=20" } },
+        { "id renamed", false, "ident",
+            { "ident= user_name=张三 sex=1 dept_id=10 id=1",
+                "ident= user_name=李四 sex=2 dept_id=20 id=2" } },
+    };
+    QTemporaryDir root;
+    TFormMain& w = openDemoProject();
+    w.gSystemPath = root.path();
+    testservice::StoreProject* project = store.project(testservice::demo::kProjectCode);
+    const Json fields = project->lists[QStringLiteral("FieldsList/101")];
+    const Json records = storedTestData();
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        project->lists[QStringLiteral("FieldsList/101")] = fields;
+        storedTestData() = records;
+        if (c.blankIds)
+            for (Json& item : storedTestData())
+                if (item.value("fieldname", std::string()) == "id")
+                    item["fieldvalue"] = "";
+        showTableTestData(w, 101);
+        if (*c.renamedId)
+            renameField(w, 1, c.renamedId);
+        const QStringList before = storedRecords();
+
+        TFormDbTestDataEdit* d = openEditor(w);
+        ASSERT_NE(d, nullptr);
+        ASSERT_EQ(d->grid->RowCount(), 4);
+        dialogs.answerText(QStringLiteral("1"));
+        d->generateRows();
+        ASSERT_EQ(d->grid->RowCount(), 5);
+        EXPECT_EQ(d->grid->Cells(2, 3), QStringLiteral("李四"));
+        saveRefusedThenUnanswered(d);
+        EXPECT_EQ(storedRecords(), before);
+        d->ButtonOk->click();
+        ASSERT_TRUE(closed());
+        const QStringList sent = sentRecords();
+        ASSERT_EQ(sent.size(), 3);
+        EXPECT_EQ(sent.mid(0, 2), c.kept);
+        EXPECT_EQ(storedRecords(), sent);
+    }
+}
+
+// A code row that is not the table's field codes (a code emptied or
+// overwritten): 提交 refuses, says why, sends nothing; the editor keeps
+// what was typed, and once the codes are the table's the save goes out.
+TEST_F(RenamedFieldTestDataTest, ASaveWhoseCodeRowIsNotTheTablesCodesIsRefused)
+{
+    const struct {
+        const char* name;
+        int col;
+        const char* code;
+    } cases[] = {
+        { "emptied", 2, "" },
+        { "another code", 3, "gender" },
+        { "other letters", 1, "ID" },
+        { "a column's code moved", 4, "sex" },
+    };
+    TFormMain& w = openDemoProject();
+    showTableTestData(w, 101);
+    const Json stored = storedTestData();
+    TFormDbTestDataEdit* d = openEditor(w);
+    ASSERT_NE(d, nullptr);
+    TJStringDataGrid* g = d->grid;
+    g->setCells(2, 3, QStringLiteral("王五"));
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const QString code = g->Cells(c.col, 1);
+        g->setCells(c.col, 1, QString::fromUtf8(c.code));
+        const QStringList shown = cells(g);
+        dialogs.clear();
+        d->ButtonOk->click();
+        EXPECT_EQ(dialogs.texts(), QStringList({ "字段代码行与表的字段不一致，不能提交！" }));
+        ASSERT_FALSE(closed());
+        EXPECT_EQ(saves(), 0);
+        EXPECT_EQ(storedTestData(), stored);
+        EXPECT_EQ(cells(g), shown);
+        g->setCells(c.col, 1, code);
+    }
+    d->ButtonOk->click();
+    ASSERT_TRUE(closed());
+    const QStringList sent
+        = { "id=1 user_name=张三 sex=1 dept_id=10", "id=2 user_name=王五 sex=2 dept_id=20" };
+    EXPECT_EQ(sentRecords(), sent);
+    EXPECT_EQ(storedRecords(), sent);
+
+    // Select-all and Delete, a value typed, 提交: the values never go out
+    // under codes that are not the table's.
+    d = openEditor(w);
+    ASSERT_NE(d, nullptr);
+    g = d->grid;
+    g->setFocus();
+    QTest::keyClick(g, Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClick(g, Qt::Key_Delete);
+    g->setCells(2, 2, QStringLiteral("赵六"));
+    const bool codesKept
+        = g->Cells(1, 1) == QStringLiteral("id") && g->Cells(2, 1) == QStringLiteral("user_name");
+    const int before = saves();
+    dialogs.clear();
+    d->ButtonOk->click();
+    if (codesKept) {
+        ASSERT_TRUE(closed());
+        EXPECT_EQ(sentRecords().value(0), QStringLiteral("id= user_name=赵六 sex= dept_id="));
+    } else {
+        EXPECT_EQ(dialogs.texts(), QStringList({ "字段代码行与表的字段不一致，不能提交！" }));
+        ASSERT_FALSE(closed());
+        EXPECT_EQ(saves(), before);
+        EXPECT_EQ(storedRecords(), sent);
+        EXPECT_EQ(g->Cells(2, 2), QStringLiteral("赵六"));
+    }
+    for (const Json& item : storedTestData())
+        EXPECT_TRUE(QStringList({ "id", "user_name", "sex", "dept_id" })
+                        .contains(QString::fromStdString(item.value("fieldname", std::string()))))
+            << item.dump();
 }
 
 } // namespace
