@@ -137,7 +137,8 @@ TEST_F(GridCommandsStoreTest, ThePopupDeletesTheRowTheRightPressPointedAt)
     dialogs.answerYes();
     choose(w.findChild<QMenu*>(QStringLiteral("PopupMenuGridDb")), "删除");
     EXPECT_EQ(dialogs.texts(), QStringList { "确定要删除吗？" });
-    EXPECT_EQ(storedMembers(storeList("FieldsList/101"), "code"), QStringList({ "id", "user_name", "dept_id" }));
+    EXPECT_EQ(
+        storedMembers(storeList("FieldsList/101"), "code"), QStringList({ "id", "user_name", "dept_id" }));
     window.reset();
 
     // A batch editor's popup, with the save stored, refused and unanswered.
