@@ -21,6 +21,7 @@
 #include <QMouseEvent>
 #include <QTest>
 #include <QToolBar>
+#include <QUrl>
 #include <functional>
 
 using nlohmann::ordered_json;
@@ -68,6 +69,19 @@ QStringList storedMembers(const ordered_json& list, const char* key)
             out << QString::fromStdString(e.value(key, std::string("<none>")));
     return out;
 }
+
+// The stored error codes as "code|description", the description decoded.
+QStringList storedCodes(const ordered_json& list)
+{
+    QStringList out;
+    if (list.is_array())
+        for (const ordered_json& e : list)
+            out << QString::fromStdString(e.value("code", std::string("<none>"))) + '|'
+                    + QUrl::fromPercentEncoding(QByteArray::fromStdString(e.value("descs", std::string())));
+    return out;
+}
+
+const QStringList kDemoCodes { "ok|成功", "210|代码重复", "999|读写数据库错误" };
 
 // How a save ends: stored, refused by the service, or never answered.
 enum class SaveEnd { stored, refused, none };
@@ -154,13 +168,13 @@ TEST_F(GridCommandsStoreTest, ThePopupDeletesTheRowTheRightPressPointedAt)
         const QStringList kept { "ok|成功", "210|代码重复" };
         EXPECT_EQ(dataRows(g), kept);
         const bool closedNow = submit(*e, how, "ErrorCodeNewMuti");
-        const QStringList stored = storedMembers(storeList("ErrorCodeList"), "code");
+        const QStringList stored = storedCodes(storeList("ErrorCodeList"));
         if (how == SaveEnd::stored) {
             EXPECT_TRUE(closedNow);
-            EXPECT_EQ(stored, QStringList({ "ok", "210" }));
+            EXPECT_EQ(stored, kept);
         } else {
             EXPECT_FALSE(closedNow);
-            EXPECT_EQ(stored, QStringList({ "ok", "210", "999" }));
+            EXPECT_EQ(stored, kDemoCodes);
             EXPECT_EQ(dataRows(g), kept);
             delete e;
         }
@@ -228,7 +242,7 @@ TEST_F(GridCommandsStoreTest, NoCommandReachesTheTestDataSheetsRowOfFieldCodes)
                 if (c.emptied) {
                     // Every value is keyed by one of the table's fields.
                     for (const QString& name : storedMembers(stored, "fieldname"))
-                        EXPECT_TRUE(!name.isEmpty() && names.contains(name)) << name.toStdString();
+                        EXPECT_TRUE(!name.isEmpty() && names.contains(name)) << stored.dump();
                     for (const QString& value : storedMembers(stored, "fieldvalue"))
                         EXPECT_EQ(value, "");
                 } else {
@@ -280,13 +294,13 @@ TEST_F(GridCommandsStoreTest, SelectAllWithACellBeingEditedSelectsItsText)
             const QStringList typed { "ok|成功", "Q|代码重复", "999|读写数据库错误" };
             EXPECT_EQ(dataRows(g), typed);
             const bool closedNow = submit(*e, how, "ErrorCodeNewMuti");
-            const QStringList stored = storedMembers(storeList("ErrorCodeList"), "code");
+            const QStringList stored = storedCodes(storeList("ErrorCodeList"));
             if (how == SaveEnd::stored) {
                 EXPECT_TRUE(closedNow);
-                EXPECT_EQ(stored, QStringList({ "ok", "Q", "999" }));
+                EXPECT_EQ(stored, typed);
             } else {
                 EXPECT_FALSE(closedNow);
-                EXPECT_EQ(stored, QStringList({ "ok", "210", "999" }));
+                EXPECT_EQ(stored, kDemoCodes);
                 EXPECT_EQ(dataRows(g), typed);
                 delete e;
             }
@@ -315,13 +329,13 @@ TEST_F(GridCommandsStoreTest, AnEditorOpensWithItsRangeOnTheCurrentCell)
         const QStringList typed { "ok|成功", "ok|代码重复", "|读写数据库错误" };
         EXPECT_EQ(dataRows(g), typed);
         const bool closedNow = submit(*e, how, "ErrorCodeNewMuti");
-        const QStringList stored = storedMembers(storeList("ErrorCodeList"), "code");
+        const QStringList stored = storedCodes(storeList("ErrorCodeList"));
         if (how == SaveEnd::stored) {
             EXPECT_TRUE(closedNow);
-            EXPECT_EQ(stored, QStringList({ "ok", "ok", "" }));
+            EXPECT_EQ(stored, typed);
         } else {
             EXPECT_FALSE(closedNow);
-            EXPECT_EQ(stored, QStringList({ "ok", "210", "999" }));
+            EXPECT_EQ(stored, kDemoCodes);
             EXPECT_EQ(dataRows(g), typed);
             delete e;
         }
