@@ -381,6 +381,7 @@ void TStringGrid::setCurrentDirect(QPoint cell, QPoint anchor)
     const bool moved = cell != m_current;
     m_current = cell;
     m_anchor = anchor;
+    m_holdsSelection = false;
     if (moved)
         currentCellMoved();
 }
@@ -410,10 +411,15 @@ bool TStringGrid::MoveCurrent(int col, int row, bool moveAnchor)
     if (!canSelect)
         return false;
     const QPoint cell(col, row);
-    if (cell != m_current)
+    const bool moves = cell != m_current;
+    if (moves)
         hideEditor();
     const QPoint anchor = (moveAnchor || !(m_options & goRangeSelect)) ? cell : m_anchor;
     setCurrentDirect(cell, anchor);
+    // A move onto the cell it is on still tells the subclass, which keeps
+    // what it derives from the current cell in step with it.
+    if (!moves)
+        currentCellMoved();
     scrollIntoView(col, row);
     viewport()->update();
     return true;
@@ -437,12 +443,15 @@ void TStringGrid::setRow(int value)
 
 TGridRect TStringGrid::Selection() const
 {
+    if (m_holdsSelection)
+        return m_heldSelection;
     return TGridRect { std::min(m_anchor.x(), m_current.x()), std::min(m_anchor.y(), m_current.y()),
         std::max(m_anchor.x(), m_current.x()), std::max(m_anchor.y(), m_current.y()) };
 }
 
 void TStringGrid::setSelection(const TGridRect& rect)
 {
+    m_holdsSelection = false;
     if (!inGrid(rect.Left, rect.Top) || !inGrid(rect.Right, rect.Bottom)) {
         m_anchor = m_current;
     } else {
@@ -977,9 +986,29 @@ void TStringGrid::mousePressEvent(QMouseEvent* event)
                 }
             }
         }
+    } else if (event->button() == Qt::RightButton) {
+        rightPress(pos);
     }
     if (OnMouseDown)
         OnMouseDown(event->button(), event->modifiers(), pos.x(), pos.y());
+}
+
+// The popup's commands act on the current row, so the row pressed becomes it.
+void TStringGrid::rightPress(const QPoint& pos)
+{
+    const QPoint cell = MouseCoord(pos.x(), pos.y());
+    if (cell.y() < m_fixedRows)
+        return;
+    const int col = cell.x() >= m_fixedCols ? cell.x() : std::max(m_current.x(), m_fixedCols);
+    const int row = cell.y();
+    const TGridRect sel = Selection();
+    const bool inside = col >= sel.Left && col <= sel.Right && row >= sel.Top && row <= sel.Bottom;
+    const bool oneCell = sel.Left == sel.Right && sel.Top == sel.Bottom;
+    if (!MoveCurrent(col, row, true) || !inside || oneCell)
+        return;
+    m_heldSelection = sel;
+    m_holdsSelection = true;
+    viewport()->update();
 }
 
 void TStringGrid::mouseMoveEvent(QMouseEvent* event)

@@ -51,6 +51,12 @@ using TGridDrawState = unsigned;
 // The selection is the rectangle between an anchor cell and the current cell.
 // Moving the current cell asks OnSelectCell first, which may refuse the move;
 // setting the selection directly does not ask.
+//
+// A right press on a data row makes the pressed cell current before the popup
+// opens, as the platform's item views do: outside the selection it becomes the
+// selection; inside it the selection stays as it was around the new current
+// cell until the next move. A press on a fixed column of a data row keeps the
+// current column; a press below the last row or on a fixed row moves nothing.
 class TStringGrid : public QAbstractScrollArea, public GridGeometry {
     Q_OBJECT
 public:
@@ -157,7 +163,8 @@ signals:
     void doubleClicked();
 
 protected:
-    // Called after the current cell has moved, however it moved.
+    // Called after the current cell has moved, however it moved, and after a
+    // move that found it already on the cell asked for.
     virtual void currentCellMoved() { }
     // Moves the current cell after asking OnSelectCell; false when refused.
     bool MoveCurrent(int col, int row, bool moveAnchor);
@@ -238,6 +245,7 @@ private:
     int maxLeftCol() const;
     void clampCurrent();
     void setCurrentDirect(QPoint cell, QPoint anchor);
+    void rightPress(const QPoint& pos);
     bool extendSelection(int col, int row);
     void scrollIntoView(int col, int row);
     void updateScrollBars();
@@ -262,6 +270,9 @@ private:
     GridCells m_cells;
     QPoint m_current { 1, 1 };
     QPoint m_anchor { 1, 1 };
+    // The selection a right press inside it kept; cleared by the next move.
+    bool m_holdsSelection = false;
+    TGridRect m_heldSelection;
     int m_topRow = 1;
     int m_leftCol = 1;
     TGridOptions m_options = goFixedVertLine | goFixedHorzLine | goVertLine | goHorzLine | goRangeSelect;

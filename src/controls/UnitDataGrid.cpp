@@ -5,6 +5,7 @@
 
 #include <QApplication>
 #include <QClipboard>
+#include <QLineEdit>
 #include <QMimeData>
 #include <QMouseEvent>
 #include <QPainter>
@@ -62,6 +63,10 @@ void TJStringDataGrid::setEditing(bool value)
     if (!value)
         return;
     setOptions(Options() | goEditing);
+    // The range the commands use starts on the current cell the user sees,
+    // not on the hidden id column's caption.
+    CurrentCol1 = CurrentCol2 = Col();
+    CurrentRow1 = CurrentRow2 = Row();
     OnMouseDown = [this](Qt::MouseButton button, Qt::KeyboardModifiers shift, int x, int y) {
         gridMouseDown(button, shift, x, y);
     };
@@ -144,6 +149,8 @@ void TJStringDataGrid::ClearData()
 
 void TJStringDataGrid::insertRow()
 {
+    if (Row() < FixedRows())
+        return;
     setRowCount(RowCount() + 1);
     shiftRowsDown(Row(), 1);
 }
@@ -179,6 +186,22 @@ bool TJStringDataGrid::mouseRange(int& left, int& top, int& right, int& bottom) 
     top = std::min(CurrentRow1, CurrentRow2);
     bottom = std::max(CurrentRow1, CurrentRow2);
     return true;
+}
+
+bool TJStringDataGrid::dataRange(int& left, int& top, int& right, int& bottom) const
+{
+    if (!mouseRange(left, top, right, bottom))
+        return false;
+    return clipToData(left, top, right, bottom);
+}
+
+bool TJStringDataGrid::clipToData(int& left, int& top, int& right, int& bottom) const
+{
+    left = std::max(left, FixedCols());
+    top = std::max(top, FixedRows());
+    right = std::min(right, ColCount() - 1);
+    bottom = std::min(bottom, RowCount() - 1);
+    return left <= right && top <= bottom;
 }
 
 void TJStringDataGrid::deleteRow()
@@ -227,8 +250,9 @@ void TJStringDataGrid::deleteCol()
 
 void TJStringDataGrid::moveUp()
 {
+    // The first data row has no data row above it: the header rows stay.
     const int row = Row();
-    if (row <= 1)
+    if (row <= FixedRows())
         return;
     for (int c = 0; c < ColCount(); ++c)
         swapCells(c, row, c, row - 1);
@@ -240,7 +264,7 @@ void TJStringDataGrid::moveUp()
 void TJStringDataGrid::moveDown()
 {
     const int row = Row();
-    if (row >= RowCount() - 1)
+    if (row < FixedRows() || row >= RowCount() - 1)
         return;
     for (int c = 0; c < ColCount(); ++c)
         swapCells(c, row, c, row + 1);
@@ -251,14 +275,14 @@ void TJStringDataGrid::moveDown()
 
 void TJStringDataGrid::setCheckColumn(int col, const QString& value)
 {
-    for (int r = 1; r < RowCount(); ++r)
+    for (int r = std::max(1, FixedRows()); r < RowCount(); ++r)
         cellRef(col, r) = value;
     cellsChanged();
 }
 
 void TJStringDataGrid::reverseCheckColumn(int col)
 {
-    for (int r = 1; r < RowCount(); ++r) {
+    for (int r = std::max(1, FixedRows()); r < RowCount(); ++r) {
         CellRef cell = cellRef(col, r);
         cell = cell.text() == kChecked ? kUnchecked : kChecked;
     }
@@ -299,9 +323,18 @@ void TJStringDataGrid::allNoChecked()
 
 void TJStringDataGrid::selectAll()
 {
+    // With a cell being edited, "all" is the text being edited, as Ctrl+A in
+    // the editor has it: the current cell stays and typing replaces the text.
+    if (EditorMode()) {
+        InplaceEditor()->selectAll();
+        InplaceEditor()->setFocus();
+        return;
+    }
     RangeOwner owner(m_rangeOwners);
-    CurrentCol1 = 1;
-    CurrentRow1 = 1;
+    // Every data cell: the header rows and the id and frozen columns are no
+    // target of the commands that use the range.
+    CurrentCol1 = FixedCols();
+    CurrentRow1 = FixedRows();
     CurrentCol2 = ColCount() - 1;
     CurrentRow2 = RowCount() - 1;
     CurrentRect = TGridRect { CurrentCol1, CurrentRow1, CurrentCol2, CurrentRow2 };
@@ -386,7 +419,7 @@ void TJStringDataGrid::loadXmlDataTable(const pugi::xml_node& node)
 void TJStringDataGrid::copyCellEditing()
 {
     GridClipboard::CellRange range;
-    if (!mouseRange(range.left, range.top, range.right, range.bottom))
+    if (!dataRange(range.left, range.top, range.right, range.bottom))
         return;
     setClipboardText(GridClipboard::tabLinesEditing(range, [this](int c, int r) { return Cells(c, r); }));
 }
@@ -401,7 +434,7 @@ void TJStringDataGrid::copyCellReadOnly()
 void TJStringDataGrid::copyCellAsJsonEditing()
 {
     GridClipboard::CellRange range;
-    if (!mouseRange(range.left, range.top, range.right, range.bottom))
+    if (!dataRange(range.left, range.top, range.right, range.bottom))
         return;
     setClipboardText(GridClipboard::jsonPairLines(range, [this](int c, int r) { return Cells(c, r); }));
 }
@@ -421,11 +454,13 @@ void TJStringDataGrid::cutCell()
 
 void TJStringDataGrid::deleteCellContent()
 {
+    // Only data cells: the captions, the field codes of a second header row
+    // and the hidden ids stay.
     int left, top, right, bottom;
-    if (!mouseRange(left, top, right, bottom))
+    if (!dataRange(left, top, right, bottom))
         return;
-    for (int r = top; r <= std::min(bottom, RowCount() - 1); ++r)
-        for (int c = left; c <= std::min(right, ColCount() - 1); ++c)
+    for (int r = top; r <= bottom; ++r)
+        for (int c = left; c <= right; ++c)
             cellRef(c, r).clear();
     cellsChanged();
 }
@@ -450,9 +485,11 @@ void TJStringDataGrid::pasteCell()
     const QMimeData* data = QApplication::clipboard()->mimeData();
     if (!data || !data->hasFormat(QStringLiteral("text/plain")))
         return;
-    const QList<QStringList> lines = GridClipboard::pasteLines(data->text());
     const int col = Col();
     const int row = Row();
+    if (col < FixedCols() || row < FixedRows())
+        return;
+    const QList<QStringList> lines = GridClipboard::pasteLines(data->text());
     if (RowCount() < row + lines.size())
         setRowCount(row + static_cast<int>(lines.size()));
     for (int i = 0; i < lines.size(); ++i)
@@ -482,13 +519,9 @@ void TJStringDataGrid::deleteCell()
     } else if (!mouseRange(left, top, right, bottom)) {
         return;
     }
-    left = std::max(left, 0);
-    right = std::min(right, ColCount() - 1);
-    top = std::max(top, 0);
-    bottom = std::min(bottom, RowCount() - 1);
-    const int n = bottom - top + 1;
-    if (n <= 0 || left > right)
+    if (!clipToData(left, top, right, bottom))
         return;
+    const int n = bottom - top + 1;
     for (int c = left; c <= right; ++c) {
         // Moved, not copied: the rows left behind are emptied below.
         for (int r = top; r + n < RowCount(); ++r)
@@ -584,8 +617,12 @@ void TJStringDataGrid::gridKeyDown(int& Key, Qt::KeyboardModifiers Shift)
 
 void TJStringDataGrid::giveRangeToSelection()
 {
-    if (FixedRows() == 1 && CurrentRow2 == 0)
-        CurrentRow2 = 1;
+    // A drag over the header rows or the id and frozen columns ends on the
+    // nearest data cell.
+    CurrentRow1 = std::max(CurrentRow1, FixedRows());
+    CurrentRow2 = std::max(CurrentRow2, FixedRows());
+    CurrentCol1 = std::max(CurrentCol1, FixedCols());
+    CurrentCol2 = std::max(CurrentCol2, FixedCols());
     CurrentRect = TGridRect { CurrentCol1, CurrentRow1, CurrentCol2, CurrentRow2 };
     setSelection(CurrentRect);
 }
@@ -664,6 +701,18 @@ void TJStringDataGrid::mousePressEvent(QMouseEvent* event)
 {
     RangeOwner owner(m_rangeOwners);
     TStringGrid::mousePressEvent(event);
+    // A right press outside the range makes the pressed cell the range, as it
+    // made it the selection; inside, the range stays for the popup's commands.
+    const QPoint pos = event->position().toPoint();
+    if (event->button() != Qt::RightButton || !FEditing || MouseCoord(pos.x(), pos.y()).y() < FixedRows())
+        return;
+    int left, top, right, bottom;
+    const bool inRange = mouseRange(left, top, right, bottom) && Col() >= left && Col() <= right
+        && Row() >= top && Row() <= bottom;
+    if (!inRange) {
+        CurrentCol1 = CurrentCol2 = Col();
+        CurrentRow1 = CurrentRow2 = Row();
+    }
 }
 
 void TJStringDataGrid::mouseMoveEvent(QMouseEvent* event)

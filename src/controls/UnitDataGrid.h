@@ -101,6 +101,10 @@ private:
     // Lower and upper column and row of the mouse range; false when the range
     // was freed.
     bool mouseRange(int& left, int& top, int& right, int& bottom) const;
+    // The mouse range without the fixed rows and columns, which no range
+    // command reaches; false when nothing is left.
+    bool dataRange(int& left, int& top, int& right, int& bottom) const;
+    bool clipToData(int& left, int& top, int& right, int& bottom) const;
     void giveRangeToSelection();
     void syncEditingToColumn();
     void setCheckColumn(int col, const QString& value);

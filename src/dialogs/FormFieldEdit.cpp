@@ -253,8 +253,7 @@ bool TFormFieldEdit::checkFields()
         return true;
     // The focus goes back to the grid on the offending cell, so what the user
     // types next mends it.
-    grid->setRow(failure->row + grid->FixedRows());
-    grid->setCol(failure->col);
+    pointAt(failure->col, failure->row + grid->FixedRows());
     Dialogs::message(failure->message);
     grid->setFocus();
     return false;

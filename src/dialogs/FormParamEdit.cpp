@@ -130,8 +130,7 @@ bool TFormParamEdit::check()
     if (second < 0)
         return true;
     const int row = grid->FixedRows() + second;
-    grid->setRow(row);
-    grid->setCol(1);
+    pointAt(1, row);
     Dialogs::message(QStringLiteral("代码重复：") + cell(1, row));
     // The focus goes back to the offending code.
     grid->setFocus();

@@ -245,6 +245,12 @@ QString GridBatchEditor::cell(int col, int row) const
     return grid->Cells(col, row);
 }
 
+void GridBatchEditor::pointAt(int col, int row)
+{
+    grid->setRow(row);
+    grid->setCol(std::max(col, grid->FixedCols()));
+}
+
 bool GridBatchEditor::save(const QString& closeSign)
 {
     if (m_loadFailed || m_readOnly || !check())

@@ -155,6 +155,10 @@ protected:
 
     // The cell of column `col` in data row `row`.
     QString cell(int col, int row) const;
+    // Makes the cell a refused save names current, so that what the user
+    // types next mends it: column `col` of grid row `row`, or the row's first
+    // column that opens an editor when `col` is fixed (frozen).
+    void pointAt(int col, int row);
     // The layout the tool bar, PanelGrid and the buttons sit in; an editor
     // with more (tabs, an info edit) may insert into it.
     QVBoxLayout* mainLayout() const { return m_layout; }

@@ -77,8 +77,7 @@ bool SimpleListEditor::check()
         return true;
     // The focus goes back to the offending code, so what the user types
     // next mends it.
-    grid->setRow(grid->FixedRows() + quoted);
-    grid->setCol(1);
+    pointAt(1, grid->FixedRows() + quoted);
     Dialogs::message(QStringLiteral("代码中不允许有双引号！"));
     grid->setFocus();
     return false;

@@ -230,15 +230,18 @@ TEST(DataGridStore, SelectAllThenEmptyKeepsHeaderAndIds)
     EXPECT_EQ(dump(g.grid), QStringList({ "id|code|name", "1||", "2||", "3||" }));
 }
 
-TEST(DataGridStore, EmptyingBeforeAnyRangeTouchesCellZeroOnly)
+// A read-only grid's range stays on cell (0, 0) until select-all: a fixed
+// cell, which no range command empties.
+TEST(DataGridStore, EmptyingBeforeAnyRangeTouchesNoCell)
 {
     StoreGrid g;
     g.grid.deleteCellContent();
-    EXPECT_EQ(dump(g.grid), QStringList({ "|code|name", "1|a|A", "2|b|B", "3|c|C" }));
+    g.grid.cutCell();
+    EXPECT_EQ(dump(g.grid), kRows);
     g.grid.selectFree();
     g.grid.deleteCellContent();
     g.grid.cutCell();
-    EXPECT_EQ(dump(g.grid), QStringList({ "|code|name", "1|a|A", "2|b|B", "3|c|C" }));
+    EXPECT_EQ(dump(g.grid), kRows);
 }
 
 TEST(DataGridStore, DeleteCellMovesCellsUpWithinTheColumns)

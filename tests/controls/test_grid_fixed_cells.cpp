@@ -1,0 +1,288 @@
+// Where the grid's commands land: a right press makes the pressed row current
+// before the popup opens, the range the commands use starts on the current
+// cell, and no row or range command reaches a fixed row or column (the
+// captions, a second header row of field codes, the hidden ids, frozen
+// columns).
+#include "GridTestSupport.h"
+#include "common/TestSupport.h"
+#include "service/UnitFunction.h"
+
+#include <QApplication>
+#include <QClipboard>
+#include <QLineEdit>
+#include <QMouseEvent>
+#include <QTest>
+#include <functional>
+#include <gtest/gtest.h>
+
+using gridtest::dump;
+using gridtest::fill;
+
+namespace {
+
+const QStringList kPressRows { "id|code|name|note", "1|a|A|x", "2|b|B|y", "3|c|C|z", "4|d|D|w" };
+
+class GridFixedCells : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        previous = FormFunction;
+        FormFunction = &function;
+        QApplication::clipboard()->clear();
+    }
+    void TearDown() override { FormFunction = previous; }
+
+    // Laid out as the windows do: sized, editing switched on, then filled.
+    static void show(TJStringDataGrid& grid, bool editing, const QStringList& rows, int fixedRows = 1)
+    {
+        grid.resize(420, 240);
+        grid.setRowColCount(2, 4);
+        if (editing)
+            grid.setEditing(true);
+        fill(grid, rows);
+        grid.setFixedRows(fixedRows);
+        grid.setColWidths(0, 0);
+        ASSERT_TRUE(testsupport::showActive(grid));
+        grid.setFocus();
+    }
+    static void rightPress(TJStringDataGrid& grid, QPoint pos)
+    {
+        QMouseEvent press(QEvent::MouseButtonPress, pos, grid.viewport()->mapToGlobal(pos), Qt::RightButton,
+            Qt::RightButton, Qt::NoModifier);
+        QApplication::sendEvent(grid.viewport(), &press);
+        QMouseEvent release(QEvent::MouseButtonRelease, pos, grid.viewport()->mapToGlobal(pos),
+            Qt::RightButton, Qt::NoButton, Qt::NoModifier);
+        QApplication::sendEvent(grid.viewport(), &release);
+    }
+    static TGridRect mouseRange(const TJStringDataGrid& grid)
+    {
+        return { grid.CurrentCol1, grid.CurrentRow1, grid.CurrentCol2, grid.CurrentRow2 };
+    }
+
+    TFormFunction function;
+    TFormFunction* previous = nullptr;
+};
+
+TEST_F(GridFixedCells, ARightPressMakesThePressedRowCurrentBeforeThePopup)
+{
+    struct Case {
+        const char* name;
+        bool editing;
+        std::function<void(TJStringDataGrid&)> before;
+        QPoint pressed; // (-1, -1): below the last row
+        QPoint current;
+        TGridRect selection;
+        // After the popup's 删除 in an edit grid; empty for a read-only grid.
+        QStringList afterDelete;
+    };
+    auto at = [](int col, int row) {
+        return [col, row](TJStringDataGrid& g) {
+            g.setRow(row);
+            g.setCol(col);
+        };
+    };
+    const Case cases[] = {
+        { "read-only: another row", false, at(1, 1), { 2, 3 }, { 2, 3 }, { 2, 3, 2, 3 }, {} },
+        { "read-only: inside a selection, which stays", false,
+            [](TJStringDataGrid& g) {
+                g.setSelection({ 1, 1, 3, 3 });
+            },
+            { 2, 2 }, { 2, 2 }, { 1, 1, 3, 3 }, {} },
+        { "read-only: below the last row", false, at(2, 2), { -1, -1 }, { 2, 2 }, { 2, 2, 2, 2 }, {} },
+        { "read-only: the header row", false, at(2, 2), { 3, 0 }, { 2, 2 }, { 2, 2, 2, 2 }, {} },
+        { "frozen columns: the row, in the current column", false,
+            [](TJStringDataGrid& g) {
+                g.setFixedCols(2);
+                g.setRow(1);
+            },
+            { 1, 3 }, { 2, 3 }, { 2, 3, 2, 3 }, {} },
+        { "edit grid: another row", true, at(1, 1), { 2, 3 }, { 2, 3 }, { 2, 3, 2, 3 },
+            { "id|code|name|note", "1|a|A|x", "2|b|B|y", "4|d|D|w" } },
+        { "edit grid: below the last row", true, at(1, 2), { -1, -1 }, { 1, 2 }, { 1, 2, 1, 2 },
+            { "id|code|name|note", "1|a|A|x", "3|c|C|z", "4|d|D|w" } },
+        { "edit grid: inside 全选, which stays", true, [](TJStringDataGrid& g) { g.selectAll(); }, { 1, 2 },
+            { 1, 2 }, { 1, 1, 3, 4 }, { "id|code|name|note", "|||" } },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        TJStringDataGrid grid;
+        show(grid, c.editing, kPressRows);
+        c.before(grid);
+        const QRect last = grid.CellRect(1, grid.RowCount() - 1);
+        const QPoint pos = c.pressed.x() < 0 ? QPoint(last.center().x(), last.bottom() + 20)
+                                             : grid.CellRect(c.pressed.x(), c.pressed.y()).center();
+        rightPress(grid, pos);
+        EXPECT_EQ(QPoint(grid.Col(), grid.Row()), c.current);
+        EXPECT_EQ(grid.Selection(), c.selection);
+        EXPECT_EQ(dump(grid), kPressRows);
+        if (!c.editing)
+            continue;
+        EXPECT_EQ(mouseRange(grid), c.selection);
+        grid.deleteRow();
+        EXPECT_EQ(dump(grid), c.afterDelete);
+    }
+}
+
+// The test-data sheet's layout: captions, then the field codes, both fixed.
+TEST_F(GridFixedCells, RowAndRangeCommandsNeverReachAFixedRowOrColumn)
+{
+    const QStringList sheet { "id|代码|名称|备注", "|code|name|note", "1|a|A|x", "2|b|B|y" };
+    struct Case {
+        const char* name;
+        int fixedCols;
+        std::function<void(TJStringDataGrid&)> steps;
+        QStringList expected;
+        QPoint current;
+    };
+    auto key = [](Qt::Key k, Qt::KeyboardModifiers mods = Qt::NoModifier) {
+        return [k, mods](TJStringDataGrid& g) { QTest::keyClick(g.window()->focusWidget(), k, mods); };
+    };
+    const Case cases[] = {
+        { "上移 on the first data row", 1, [](TJStringDataGrid& g) { g.moveUp(); }, sheet, { 1, 2 } },
+        { "下移 on the first data row", 1, [](TJStringDataGrid& g) { g.moveDown(); },
+            { "id|代码|名称|备注", "|code|name|note", "2|b|B|y", "1|a|A|x" }, { 1, 3 } },
+        { "插入 on the first data row", 1, [](TJStringDataGrid& g) { g.insertRow(); },
+            { "id|代码|名称|备注", "|code|name|note", "|||", "1|a|A|x", "2|b|B|y" }, { 1, 2 } },
+        { "全选 then Delete", 1,
+            [](TJStringDataGrid& g) {
+                g.selectAll();
+                g.deleteCellContent();
+            },
+            { "id|代码|名称|备注", "|code|name|note", "1|||", "2|||" }, { 3, 3 } },
+        { "Ctrl+A then Delete by key", 1,
+            [&](TJStringDataGrid& g) {
+                key(Qt::Key_A, Qt::ControlModifier)(g);
+                key(Qt::Key_Delete)(g);
+            },
+            { "id|代码|名称|备注", "|code|name|note", "1|||", "2|||" }, { 3, 3 } },
+        { "全选 then 剪切", 1,
+            [](TJStringDataGrid& g) {
+                g.selectAll();
+                g.cutCell();
+                EXPECT_EQ(QApplication::clipboard()->text(), "a\tA\tx\rb\tB\ty\r");
+            },
+            { "id|代码|名称|备注", "|code|name|note", "1|||", "2|||" }, { 3, 3 } },
+        { "a range over the header rows: emptying, cutting and deleting rows", 1,
+            [](TJStringDataGrid& g) {
+                g.CurrentCol1 = 0;
+                g.CurrentRow1 = 0;
+                g.CurrentCol2 = 1;
+                g.CurrentRow2 = 2;
+                g.deleteCellContent();
+                g.cutCell();
+                g.setSelection({ 1, 2, 1, 3 });
+                g.CurrentRow1 = 0;
+                g.CurrentRow2 = 2;
+                g.deleteRow();
+            },
+            { "id|代码|名称|备注", "|code|name|note", "2|b|B|y" }, { 1, 2 } },
+        { "粘贴 of two rows on the first data row", 1,
+            [](TJStringDataGrid& g) {
+                QApplication::clipboard()->setText("p\tP\rq\tQ\r");
+                g.pasteCell();
+            },
+            { "id|代码|名称|备注", "|code|name|note", "1|p|P|x", "2|q|Q|y" }, { 1, 2 } },
+        { "frozen columns: 全选 then Delete leaves them", 3,
+            [](TJStringDataGrid& g) {
+                g.selectAll();
+                EXPECT_EQ(g.Selection(), (TGridRect { 3, 2, 3, 3 }));
+                g.deleteCellContent();
+            },
+            { "id|代码|名称|备注", "|code|name|note", "1|a|A|", "2|b|B|" }, { 3, 3 } },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        QApplication::clipboard()->clear();
+        TJStringDataGrid grid;
+        show(grid, true, sheet, 2);
+        grid.setFixedCols(c.fixedCols);
+        ASSERT_EQ(QPoint(grid.Col(), grid.Row()), QPoint(c.fixedCols, 2));
+        c.steps(grid);
+        EXPECT_EQ(dump(grid), c.expected);
+        EXPECT_EQ(QPoint(grid.Col(), grid.Row()), c.current);
+        EXPECT_GE(grid.CurrentRow1, 2);
+        EXPECT_GE(grid.CurrentRow2, 2);
+    }
+}
+
+TEST_F(GridFixedCells, ADragOverTheHeaderRowsEndsOnTheFirstDataRow)
+{
+    TJStringDataGrid grid;
+    show(grid, true, { "id|代码|名称|备注", "|code|name|note", "1|a|A|x", "2|b|B|y" }, 2);
+    const QPoint from = grid.CellRect(2, 3).center();
+    const QPoint to = grid.CellRect(1, 0).center();
+    auto send = [&](QEvent::Type type, QPoint pos, Qt::MouseButton button, Qt::MouseButtons buttons) {
+        QMouseEvent e(type, pos, grid.viewport()->mapToGlobal(pos), button, buttons, Qt::NoModifier);
+        QApplication::sendEvent(grid.viewport(), &e);
+    };
+    send(QEvent::MouseButtonPress, from, Qt::LeftButton, Qt::LeftButton);
+    send(QEvent::MouseMove, to, Qt::NoButton, Qt::LeftButton);
+    send(QEvent::MouseButtonRelease, to, Qt::LeftButton, Qt::NoButton);
+    EXPECT_EQ(grid.Selection(), (TGridRect { 1, 2, 2, 3 }));
+    QTest::keyClick(&grid, Qt::Key_Delete);
+    EXPECT_EQ(dump(grid), QStringList({ "id|代码|名称|备注", "|code|name|note", "1|||x", "2|||y" }));
+}
+
+// A batch editor's grid as it opens: the current cell (1, 1) is the range the
+// commands use, before any move.
+TEST_F(GridFixedCells, TheRangeStartsOnTheCurrentCellWhenTheEditorOpens)
+{
+    struct Case {
+        const char* name;
+        std::function<void(TJStringDataGrid&)> steps;
+        QStringList expected;
+        QString clipboard;
+    };
+    const Case cases[] = {
+        { "Delete empties the current cell", [](TJStringDataGrid& g) { QTest::keyClick(&g, Qt::Key_Delete); },
+            { "id|code|name|note", "1||A|x", "2|b|B|y", "3|c|C|z", "4|d|D|w" }, "" },
+        { "Ctrl+C then Ctrl+V a row down copies the code",
+            [](TJStringDataGrid& g) {
+                QTest::keyClick(&g, Qt::Key_C, Qt::ControlModifier);
+                QTest::keyClick(&g, Qt::Key_Down);
+                QTest::keyClick(&g, Qt::Key_V, Qt::ControlModifier);
+            },
+            { "id|code|name|note", "1|a|A|x", "2|a|B|y", "3|c|C|z", "4|d|D|w" }, "a\r" },
+        { "a shift-press stretches the range from the current cell, 剪切 empties it",
+            [](TJStringDataGrid& g) {
+                QTest::mouseClick(g.viewport(), Qt::LeftButton, Qt::ShiftModifier, g.CellRect(2, 2).center());
+                g.cutCell();
+            },
+            { "id|code|name|note", "1|||x", "2|||y", "3|c|C|z", "4|d|D|w" }, "a\tA\rb\tB\r" },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        QApplication::clipboard()->clear();
+        TJStringDataGrid grid;
+        show(grid, true, kPressRows);
+        ASSERT_EQ(QPoint(grid.Col(), grid.Row()), QPoint(1, 1));
+        EXPECT_EQ(mouseRange(grid), (TGridRect { 1, 1, 1, 1 }));
+        c.steps(grid);
+        EXPECT_EQ(dump(grid), c.expected);
+        EXPECT_EQ(QApplication::clipboard()->text(), c.clipboard);
+    }
+}
+
+TEST_F(GridFixedCells, SelectAllWithTheEditorOpenSelectsItsTextAndKeepsTheCurrentCell)
+{
+    TJStringDataGrid grid;
+    show(grid, true, kPressRows);
+    grid.setRow(2);
+    grid.setCol(2);
+    QTest::keyClick(&grid, Qt::Key_F2);
+    ASSERT_TRUE(grid.EditorMode());
+    QLineEdit* editor = grid.InplaceEditor();
+    editor->deselect();
+    editor->setCursorPosition(0);
+    const TGridRect range = mouseRange(grid);
+    grid.selectAll();
+    EXPECT_TRUE(grid.EditorMode());
+    EXPECT_EQ(editor->selectedText(), "B");
+    EXPECT_EQ(QPoint(grid.Col(), grid.Row()), QPoint(2, 2));
+    EXPECT_EQ(mouseRange(grid), range);
+    QTest::keyClicks(grid.window()->focusWidget(), "Q");
+    QTest::keyClick(grid.window()->focusWidget(), Qt::Key_Return);
+    EXPECT_EQ(dump(grid), QStringList({ "id|code|name|note", "1|a|A|x", "2|b|Q|y", "3|c|C|z", "4|d|D|w" }));
+}
+
+} // namespace
