@@ -648,8 +648,9 @@ bool TFormMain::prepareDictionaryGrid(const Json* data, const QString& id)
 
 void TFormMain::loadGridDataDictionary()
 {
-    // A reload after a write names no kind: the node's place decides it.
-    if (getDictionaryType() != 2) {
+    // A reload after a write names no kind: where the node's place says
+    // another (a root, a dynamic dictionary), the place decides.
+    if (const int type = getDictionaryType(); type != 2 && type != -1) {
         TreeViewDictionaryClick();
         return;
     }
@@ -670,7 +671,7 @@ void TFormMain::loadGridDataDictionary()
 
 void TFormMain::loadGridDataDictionaryOther()
 {
-    if (getDictionaryType() != 3) {
+    if (const int type = getDictionaryType(); type != 3 && type != -1) {
         TreeViewDictionaryClick();
         return;
     }
