@@ -524,3 +524,26 @@ TEST_F(PageFollowsTreeTest, TheReplyViewsShowOnlyTheReplyOfTheInterfaceShown)
         window.reset();
     }
 }
+
+// The value picker's 刷新 reads the dictionary list for its own list: the
+// one the dictionary tree was built from stays held, so no command on the
+// tree meets a list that lacks its node.
+TEST_F(PageFollowsTreeTest, TheValuePickersReadLeavesTheDictionaryTreesList)
+{
+    TFormMain& w = openOn(3, &TFormMain::TreeViewDictionary, 31);
+    const JsonRef list = w.gJsonDataDictionary;
+    store.project(testservice::demo::kProjectCode)
+        ->lists[QStringLiteral("DataDictionaryList")]
+        .push_back(Json { { "datadictionaryid", "34" }, { "code", "paytype" }, { "name", "pay" },
+            { "type", "0" }, { "base", "0" } });
+    modal.then(hold());
+    ASSERT_TRUE(launch(QStringLiteral("TFormFieldValue")));
+    QDialog* picker = dialog.data();
+    ASSERT_NE(picker, nullptr);
+    auto* refresh = picker->findChild<QPushButton*>(QStringLiteral("ButtonRefreshDictionary"));
+    ASSERT_NE(refresh, nullptr);
+    const int reads = hits("/tarnwick/DataDictionaryList");
+    refresh->click();
+    EXPECT_GT(hits("/tarnwick/DataDictionaryList"), reads);
+    EXPECT_EQ(w.gJsonDataDictionary, list);
+}
