@@ -39,6 +39,7 @@
 #include <QTabWidget>
 #include <QToolButton>
 #include <QVBoxLayout>
+#include <utility>
 
 #include <cmath>
 #include <stdexcept>
@@ -349,11 +350,20 @@ void TFormCreateCode::closeEvent(QCloseEvent* event)
 
 void TFormCreateCode::initDb()
 {
-    if (!FormHttp || FormHttp->DatabaseList() != kReplyOk) {
+    if (!FormHttp) {
         Dialogs::message(kLoadFailed);
         return;
     }
-    const JsonRef db = FormHttp->workspace().gJsonDb;
+    // The list is read for this dialog alone: the held one stays with the
+    // database tree that was built from it.
+    Workspace& ws = FormHttp->workspace();
+    const JsonRef held = ws.gJsonDb;
+    const bool read = FormHttp->DatabaseList() == kReplyOk;
+    const JsonRef db = std::exchange(ws.gJsonDb, held);
+    if (!read) {
+        Dialogs::message(kLoadFailed);
+        return;
+    }
     fillTableGrid(*gridDb, db ? *db : Json());
 }
 

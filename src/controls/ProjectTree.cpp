@@ -7,6 +7,7 @@
 #include <QApplication>
 #include <QHash>
 #include <QHeaderView>
+#include <QInputMethodEvent>
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QSet>
@@ -527,6 +528,14 @@ void TProjectTree::keyReleaseEvent(QKeyEvent* event)
     QTreeWidget::keyReleaseEvent(event);
     if (!event->isAutoRepeat() && m_keysDown.removeAll(event->key()) > 0)
         emit KeyUp(event->key());
+}
+
+void TProjectTree::inputMethodEvent(QInputMethodEvent* event)
+{
+    // The view searches the labels for a committed text, as for typed keys.
+    QTreeWidget::inputMethodEvent(event);
+    if (!event->commitString().isEmpty())
+        emit TextCommitted();
 }
 
 void TProjectTree::focusOutEvent(QFocusEvent* event)

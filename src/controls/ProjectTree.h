@@ -12,7 +12,7 @@
 // requirement, 8 a published dictionary.
 //
 // The tree reports the user's own actions only (Click, DblClick, KeyUp,
-// MouseDownRight); selecting a node from code reports nothing. Dragging a node
+// MouseDownRight, TextCommitted); selecting a node from code reports nothing. Dragging a node
 // is a press-move-release gesture on the viewport that asks `onDragOver`
 // whether the node under the mouse takes the drop and calls `onDragDrop` on
 // release over an accepting node.
@@ -85,6 +85,10 @@ signals:
     // The right button pressed at `pos` (viewport coordinates); the tree
     // itself leaves the selection alone.
     void MouseDownRight(const QPoint& pos);
+    // An input method committed a text (how Chinese labels are typed); the
+    // tree searched its labels for it as for typed letters, which may have
+    // moved the selection.
+    void TextCommitted();
 
 protected:
     void mousePressEvent(QMouseEvent* event) override;
@@ -93,6 +97,7 @@ protected:
     void mouseDoubleClickEvent(QMouseEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
     void keyReleaseEvent(QKeyEvent* event) override;
+    void inputMethodEvent(QInputMethodEvent* event) override;
     void focusOutEvent(QFocusEvent* event) override;
 
 private:

@@ -269,15 +269,19 @@ void TFormFieldValue::load(bool fetch)
     ListView->clear();
     const nlohmann::ordered_json* data = nullptr;
     const JsonRef before = FormMain->gJsonDataDictionary;
+    JsonRef read;
     if (fetch || !before) {
         // Only what this read returned is offered. A failed one leaves the
         // window's list as it was, the one the dictionary page shows and
         // edits (a refusal would otherwise have emptied it); offered by no
         // later show before a read succeeds, and never another project's,
-        // which the opening of this one dropped.
-        if (FormHttp->DataDictionaryList() == kReplyOk)
-            data = gridpages::listRows(FormMain->gJsonDataDictionary.get());
-        if (!data)
+        // which the opening of this one dropped. A list the window holds
+        // stays too: the dictionary tree was built from it.
+        if (FormHttp->DataDictionaryList() == kReplyOk) {
+            read = FormMain->gJsonDataDictionary;
+            data = gridpages::listRows(read.get());
+        }
+        if (!data || before)
             FormMain->gJsonDataDictionary = before;
     } else {
         data = gridpages::listRows(before.get());

@@ -81,7 +81,6 @@ bool TFormInterfacesFolder::save()
         data->push_back(
             interfacedialogs::folderElement(QString::number(FormMain->newFolderId), QString::number(parentId),
                 f.encodeChineseStr(name), interfacedialogs::folderTimeText(), FormMain->gUserId));
-    FormMain->loadGridInterfaces();
-    FormMain->loadInterfacesTestData();
+    FormMain->showTreeSelection(treerules::TreeKind::Interface);
     return true;
 }

@@ -77,6 +77,7 @@ bool TFormNewDataDictionary::save()
     if (nlohmann::ordered_json* data = itemrules::dataOf(FormMain->gJsonDataDictionary))
         data->push_back(simplelist::dictionaryElement(
             QString::number(newId), code, encodedName, kind, itemrules::nowText()));
-    FormMain->gridDataDictionary->ClearData();
+    // The page shows the new dictionary, of the kind its root says.
+    FormMain->showTreeSelection(treerules::TreeKind::Dictionary);
     return true;
 }

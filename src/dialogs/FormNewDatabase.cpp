@@ -90,6 +90,6 @@ bool TFormNewDatabase::save()
             (*db)["descs"] = f.encodeChineseStr(descs).toStdString();
         }
     }
-    FormMain->loadGridDb();
+    FormMain->showTreeSelection(treerules::TreeKind::Db);
     return true;
 }

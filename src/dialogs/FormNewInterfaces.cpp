@@ -116,7 +116,6 @@ bool TFormNewInterfaces::save()
     if (auto* interfaces = itemrules::arrayOf(folderElement(TProjectTree::nodeData(folder)), "interfaces"))
         interfaces->push_back(interfacedialogs::interfaceElement(QString::number(FormMain->newInterfaceId),
             code, f.encodeChineseStr(name), method, path, model, itemrules::nowText()));
-    FormMain->loadGridInterfaces();
-    FormMain->loadInterfacesTestData();
+    FormMain->showTreeSelection(treerules::TreeKind::Interface);
     return true;
 }

@@ -117,6 +117,6 @@ bool TFormNewTable::save()
             tables->push_back(tableElement(FormMain->newTableId, code, f.encodeChineseStr(name), maintable,
                 f.encodeChineseStr(descs), itemrules::nowText()));
     }
-    FormMain->loadGridDb();
+    FormMain->showTreeSelection(treerules::TreeKind::Db);
     return true;
 }

@@ -403,6 +403,10 @@ void TFormMain::closeProject()
     for (QTreeWidget* tree :
         { TreeViewDb, TreeViewInterface, TreeViewDictionary, TreeViewRequirement, TreeViewNotes })
         tree->clear();
+    // The pages show no node of the trees just emptied.
+    for (const auto kind :
+        { treerules::TreeKind::Db, treerules::TreeKind::Interface, treerules::TreeKind::Dictionary })
+        showTreeSelection(kind);
 
     MemoTableInfo->clear();
     Memodesc->clear();

@@ -393,8 +393,10 @@ void moveNode(
 }
 
 bool dragDrop(TreeKind kind, Workspace& ws, TFormHttp& http, TProjectTree& tree, QTreeWidgetItem* target,
-    const QString& dropType)
+    const QString& dropType, bool* unfollowed)
 {
+    if (unfollowed)
+        *unfollowed = false;
     QTreeWidgetItem* dragged = tree.Selected();
     if (!target || !dragged)
         return false;
@@ -414,12 +416,20 @@ bool dragDrop(TreeKind kind, Workspace& ws, TFormHttp& http, TProjectTree& tree,
     const QString code = moveRequest(kind, container, http, QString::number(sourceId),
         QString::number(newParentId), QString::number(targetId), sign);
     if (!isOk(code)) {
+        // No answer, or one that could not be read: the move may be stored.
+        if (unfollowed)
+            *unfollowed = code.isEmpty();
         Dialogs::message(QStringLiteral("移动节点失败"));
         return false;
     }
 
-    // A cache that cannot take the move ends the drop quietly: the node stays
-    // where the unchanged cache has it.
+    // A cache that cannot take the move leaves the node where the unchanged
+    // cache has it; the service holds the move, so the caller reads again.
+    const auto cacheUnfollowed = [unfollowed] {
+        if (unfollowed)
+            *unfollowed = true;
+        return false;
+    };
     if (JsonRef& cache = treeCache(ws, kind, dragged)) {
         if (kind == TreeKind::Dictionary) {
             if (Json* data = dataOf(*cache))
@@ -427,9 +437,9 @@ bool dragDrop(TreeKind kind, Workspace& ws, TFormHttp& http, TProjectTree& tree,
                     (*entry)["ordernumber"] = QString::number(ws.newOrderNumber).toStdString();
         } else if (container) {
             if (kind != TreeKind::Db && !patchMovedContainer(*cache, kind, sourceId, newParentId))
-                return false;
+                return cacheUnfollowed();
         } else if (!patchMovedItem(*cache, kind, sourceId, oldParentId, newParentId)) {
-            return false;
+            return cacheUnfollowed();
         }
     }
 

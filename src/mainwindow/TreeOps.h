@@ -42,10 +42,13 @@ bool dragOver(TreeKind kind, TProjectTree& tree, QTreeWidgetItem* target, const 
 // Drop of the selected node on `target` at the position of the last drag-over:
 // the move request, then on "ok" the cache patch and the node's move; any
 // other reply shows "移动节点失败" and changes nothing. A cache that cannot
-// be patched (an entry missing or lacking a member) ends the drop without a
-// message and without moving the node. True when moved.
+// be patched (an entry missing or lacking a member) ends the drop without
+// moving the node. True when moved. `unfollowed`, when given, tells whether
+// the service may hold a move the tree does not show (the move taken but the
+// cache unable to follow, or an answer that could not be read): the tree is
+// then to be read again.
 bool dragDrop(TreeKind kind, Workspace& ws, TFormHttp& http, TProjectTree& tree, QTreeWidgetItem* target,
-    const QString& dropType);
+    const QString& dropType, bool* unfollowed = nullptr);
 
 // Cache patches after a move; false (and nothing changed) when an entry is
 // missing or lacks a member.

@@ -75,9 +75,14 @@ int getDictionaryType(const QTreeWidget& dictionary)
     const QTreeWidgetItem* node = treeSelectedNode(dictionary);
     if (!node)
         return -1;
+    // The kind is the node's place: under the static root or the dynamic one.
     if (TProjectTree::isContainer(node))
         return TProjectTree::nodeData(node) == treerules::DictionaryStaticRoot ? 0 : 1;
-    return TProjectTree::nodeData(node->parent()) == treerules::DictionaryStaticRoot ? 2 : 3;
+    switch (node->parent() ? TProjectTree::nodeData(node->parent()) : 0) {
+    case treerules::DictionaryStaticRoot: return 2;
+    case treerules::DictionaryDynamicRoot: return 3;
+    default: return -1;
+    }
 }
 
 } // namespace treequery

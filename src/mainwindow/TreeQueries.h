@@ -31,8 +31,9 @@ QString getCurrentTablecode(const QTreeWidget& db, const JsonRef& gJsonDb);
 
 QTreeWidgetItem* topAncestor(QTreeWidgetItem* node);
 
-// What is selected in the dictionary tree: -1 nothing, 0 the static root,
-// 1 another root, 2 a static dictionary, 3 a dynamic one.
+// What is selected in the dictionary tree: -1 nothing (or a node under
+// neither root), 0 the static root, 1 another root, 2 a static dictionary,
+// 3 a dynamic one.
 int getDictionaryType(const QTreeWidget& dictionary);
 
 } // namespace treequery

@@ -189,6 +189,15 @@ public:
     bool TreeViewDictionaryDragOver(QTreeWidgetItem* target, const QPoint& pos, Qt::CursorShape& cursor);
     void TreeViewDictionaryDragDrop(QTreeWidgetItem* target, const QPoint& pos);
 
+    // The one place that decides what the database, interface or dictionary
+    // page shows: the tree's selected node, of the kind its place in the tree
+    // says, or nothing when none is selected. Every path that changes a
+    // tree's selection or contents ends here (a click, a key, a typed text,
+    // a drag, a new or deleted item, a read that rebuilds the tree); it also
+    // empties the page's tabs that load when shown, so they load for this
+    // node. The document trees load their page as before.
+    void showTreeSelection(treerules::TreeKind kind);
+
     // Grid pages: the ten grids' layouts, menus and actions, and what fills
     // the database, interface, dictionary, error-code and prompt grids.
     void initDatagrid();
@@ -548,7 +557,16 @@ private:
     void treeKeyDelete(TProjectTree* tree);
     // Whether the user may change, move and delete the items of the tree.
     bool mayChangeTree(treerules::TreeKind kind) const;
-    void showTreeSelection(treerules::TreeKind kind);
+    // Builds the database tree again from the held list, selecting the node
+    // that was selected where it still is (else its database), then shows
+    // the selection: the tree shows what the list holds.
+    void rebuildDbTree();
+    // Reads a tree again after the service took a change the held list
+    // could not follow, and shows its selection.
+    void rereadTree(treerules::TreeKind kind);
+    // The drop of the selected node on `target`, read again when the service
+    // may hold a move the tree could not show.
+    void dropAndFollow(treerules::TreeKind kind, TProjectTree& tree, QTreeWidgetItem* target);
     // Shows the tree's selection when a gesture moved it off what the page
     // last loaded for.
     void followTreeMove(treerules::TreeKind kind);
@@ -614,6 +632,9 @@ private:
     QString m_interfaceShownFor;
     QString m_mockShownFor;
     QString m_dictionaryShownFor;
+    // The interface the request sender's reply came from: the reply views
+    // show it only while the page shows that interface.
+    QString m_replyFor;
     // Shows the interface (or folder) `node` on the interface page from its
     // list rows `data`; without rows, nothing of any interface.
     void showInterface(QTreeWidgetItem* node, const nlohmann::ordered_json* data);
@@ -621,6 +642,8 @@ private:
     // interface shown: its code, path, method, address, mock replies and the
     // reply last sent to it.
     void forgetShownInterface();
+    // Empties the reply views of the request sender and forgets the reply.
+    void forgetReply();
     // Drops every reply read from the open project and the ids and flags
     // taken from them.
     void forgetProjectReplies();

@@ -259,6 +259,9 @@ void TFormMain::initDiagram()
                 noticeLoadFailed(kTablesUnloaded);
                 return;
             }
+            // The tree is built from the list just read, so that no command
+            // acts on a place the list no longer holds.
+            rebuildDbTree();
             hasLoadView = false;
             openView();
         });

@@ -474,8 +474,15 @@ void TFormMain::loadGridInterfaces()
             showInterface(node, data);
         }
     }
-    if (PageControlParam->currentIndex() == kParamMockSubPage)
+    if (PageControlParam->currentIndex() == kParamMockSubPage) {
         initInterfacesDebug();
+    } else {
+        // The mock replies' tab loads when it is next shown, for the
+        // interface shown then; until then it shows no interface's replies.
+        hasLoadInterfacesDebugGrid = false;
+        gridInterfacesMoni->ClearData();
+        m_mockShownFor.clear();
+    }
 }
 
 void TFormMain::showInterface(QTreeWidgetItem* node, const Json* data)
@@ -500,6 +507,8 @@ void TFormMain::showInterface(QTreeWidgetItem* node, const Json* data)
         return;
     }
     m_interfaceShownFor = nodeIdText(node);
+    if (m_replyFor != m_interfaceShownFor)
+        forgetReply();
     const Json& item = data->front();
     const TFormFunction& f = *FormFunction;
     current_Interfacecode = text(item, "interfacecode");
@@ -570,10 +579,10 @@ void TFormMain::initInterfacesDebug()
 {
     hasLoadInterfacesDebugGrid = true;
     QTreeWidgetItem* node = selectedNode(TreeViewInterface);
-    if (!node)
-        return;
-    const QString id = nodeIdText(node);
-    if (TProjectTree::nodeImage(node) == 0) {
+    const QString id = node ? nodeIdText(node) : QString();
+    // Replies only of the interface the page shows: none for a folder, or
+    // for an interface whose definition could not be read.
+    if (!node || TProjectTree::nodeImage(node) == 0 || id != m_interfaceShownFor) {
         gridInterfacesMoni->ClearData();
         m_mockShownFor.clear();
         return;
@@ -639,6 +648,12 @@ bool TFormMain::prepareDictionaryGrid(const Json* data, const QString& id)
 
 void TFormMain::loadGridDataDictionary()
 {
+    // A reload after a write names no kind: where the node's place says
+    // another (a root, a dynamic dictionary), the place decides.
+    if (const int type = getDictionaryType(); type != 2 && type != -1) {
+        TreeViewDictionaryClick();
+        return;
+    }
     changeGridDataDictionary(QStringLiteral("dict"));
     QTreeWidgetItem* node = selectedNode(TreeViewDictionary);
     if (!node)
@@ -656,6 +671,10 @@ void TFormMain::loadGridDataDictionary()
 
 void TFormMain::loadGridDataDictionaryOther()
 {
+    if (const int type = getDictionaryType(); type != 3 && type != -1) {
+        TreeViewDictionaryClick();
+        return;
+    }
     changeGridDataDictionary(QStringLiteral("other"));
     QTreeWidgetItem* node = selectedNode(TreeViewDictionary);
     if (!node)

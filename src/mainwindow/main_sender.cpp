@@ -132,6 +132,7 @@ void TFormMain::send()
 {
     current_sel.clear();
     RichEditSel->clear();
+    m_replyFor = m_interfaceShownFor;
     m_switchingSubPage = true;
     PageControlParam->setCurrentIndex(kReplySubPage);
     m_switchingSubPage = false;
@@ -211,8 +212,14 @@ void TFormMain::forgetShownInterface()
     EditUrl->clear();
     gridInterfacesMoni->ClearData();
     m_mockShownFor.clear();
-    // The reply came from that interface: no view shows it, nor takes it up
-    // again when the view changes.
+    forgetReply();
+}
+
+void TFormMain::forgetReply()
+{
+    // The reply came from another interface: no view shows it, nor takes it
+    // up again when the view changes.
+    m_replyFor.clear();
     current_sel.clear();
     OwedReply::of(RichEditSel).forget();
     RichEditSel->clear();

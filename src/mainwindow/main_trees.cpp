@@ -235,13 +235,16 @@ void TFormMain::TreeViewDictionaryClick()
     }
 }
 
-// What a key move or a right press onto a node shows, as a click would.
 void TFormMain::showTreeSelection(treerules::TreeKind kind)
 {
+    if (const TProjectTree* tree = pageTree(kind); tree && !tree->Selected()) {
+        // Nothing selected (a rebuilt tree, a deleted node): no item's rows.
+        followTreeSelection(kind);
+        return;
+    }
     switch (kind) {
     case TreeKind::Db: TreeViewDbClick(); break;
     case TreeKind::Interface:
-        hasLoadInterfacesDebugGrid = false;
         loadGridInterfaces();
         loadInterfacesTestData();
         break;
@@ -276,6 +279,80 @@ void TFormMain::followTreeMove(TreeKind kind)
         showTreeSelection(kind);
 }
 
+namespace {
+
+// The node of `tree` that the key names (selectedNodeKey's picture, id and
+// parent's id); else the container whose id is the key's parent id; else null.
+QTreeWidgetItem* nodeForKey(const TProjectTree& tree, const QString& key)
+{
+    const QStringList parts = key.split(QLatin1Char(':'));
+    if (parts.size() != 3)
+        return nullptr;
+    const int image = parts[0].toInt();
+    const int id = parts[1].toInt();
+    const int parentId = parts[2].toInt();
+    QTreeWidgetItem* container = nullptr;
+    for (QTreeWidgetItem* node : tree.allNodes()) {
+        if (TProjectTree::nodeImage(node) == image && TProjectTree::nodeData(node) == id
+            && TProjectTree::nodeData(node->parent()) == parentId)
+            return node;
+        if (!container && TProjectTree::isContainer(node) && TProjectTree::nodeData(node) == parentId)
+            container = node;
+    }
+    return container;
+}
+
+} // namespace
+
+void TFormMain::rebuildDbTree()
+{
+    if (!gJsonDb)
+        return;
+    const QString key = selectedNodeKey(TreeViewDb);
+    QList<int> expanded;
+    for (int i = 0; i < TreeViewDb->topLevelItemCount(); ++i)
+        if (TreeViewDb->topLevelItem(i)->isExpanded())
+            expanded << TProjectTree::nodeData(TreeViewDb->topLevelItem(i));
+    TreeViewDb->clear();
+    treebuild::buildDbTree(*TreeViewDb, *gJsonDb, gTreeDbShowSign);
+    for (int i = 0; i < TreeViewDb->topLevelItemCount(); ++i)
+        if (expanded.contains(TProjectTree::nodeData(TreeViewDb->topLevelItem(i))))
+            TreeViewDb->topLevelItem(i)->setExpanded(true);
+    if (QTreeWidgetItem* node = key.isEmpty() ? nullptr : nodeForKey(*TreeViewDb, key)) {
+        TreeViewDb->setSelected(node);
+        TreeViewDb->scrollToItem(node);
+    }
+    showTreeSelection(TreeKind::Db);
+}
+
+void TFormMain::dropAndFollow(TreeKind kind, TProjectTree& tree, QTreeWidgetItem* target)
+{
+    bool unfollowed = false;
+    treeops::dragDrop(kind, *this, *FormHttp, tree, target, dropType, &unfollowed);
+    if (unfollowed)
+        rereadTree(kind);
+}
+
+void TFormMain::rereadTree(TreeKind kind)
+{
+    TProjectTree* tree = const_cast<TProjectTree*>(pageTree(kind));
+    const QString key = tree ? selectedNodeKey(tree) : QString();
+    switch (kind) {
+    case TreeKind::Db: initDb(); break;
+    case TreeKind::Interface: initInterfaces(); break;
+    case TreeKind::Dictionary: initDataDictionary(); break;
+    case TreeKind::Requirement: initRequirement(); break;
+    case TreeKind::Notes: initNotes(); break;
+    }
+    if (QTreeWidgetItem* node = tree && !key.isEmpty() ? nodeForKey(*tree, key) : nullptr) {
+        for (QTreeWidgetItem* p = node->parent(); p; p = p->parent())
+            p->setExpanded(true);
+        tree->setSelected(node);
+        tree->scrollToItem(node);
+    }
+    showTreeSelection(kind);
+}
+
 const TProjectTree* TFormMain::pageTree(TreeKind kind) const
 {
     switch (kind) {
@@ -295,34 +372,32 @@ void TFormMain::deleteDb()
             Memodesc->clear();
             MemoComment->clear();
         },
-        [this] { loadGridDb(); });
+        [this] { showTreeSelection(TreeKind::Db); });
 }
 
 void TFormMain::deleteTable()
 {
-    treeops::runDelete(DeleteOp::Table, *this, *FormHttp, *TreeViewDb, nullptr, [this] { loadGridDb(); });
+    treeops::runDelete(
+        DeleteOp::Table, *this, *FormHttp, *TreeViewDb, nullptr, [this] { showTreeSelection(TreeKind::Db); });
 }
 
 void TFormMain::deleteInterfaceFolder()
 {
-    treeops::runDelete(DeleteOp::InterfaceFolder, *this, *FormHttp, *TreeViewInterface, nullptr, [this] {
-        loadGridInterfaces();
-        loadInterfacesTestData();
-    });
+    treeops::runDelete(DeleteOp::InterfaceFolder, *this, *FormHttp, *TreeViewInterface, nullptr,
+        [this] { showTreeSelection(TreeKind::Interface); });
 }
 
 void TFormMain::deleteInterface()
 {
-    treeops::runDelete(DeleteOp::Interface, *this, *FormHttp, *TreeViewInterface, nullptr, [this] {
-        loadGridInterfaces();
-        loadInterfacesTestData();
-    });
+    treeops::runDelete(DeleteOp::Interface, *this, *FormHttp, *TreeViewInterface, nullptr,
+        [this] { showTreeSelection(TreeKind::Interface); });
 }
 
 void TFormMain::deleteDictionary()
 {
+    // What is selected next may be a root or a dictionary of the other kind.
     treeops::runDelete(DeleteOp::Dictionary, *this, *FormHttp, *TreeViewDictionary, nullptr,
-        [this] { loadGridDataDictionary(); });
+        [this] { showTreeSelection(TreeKind::Dictionary); });
 }
 
 void TFormMain::deleteRequirementFolder()
@@ -422,7 +497,7 @@ void TFormMain::TreeViewNotesDragDrop(QTreeWidgetItem* target, const QPoint&)
 bool TFormMain::TreeViewDbDragOver(QTreeWidgetItem* target, const QPoint& pos, Qt::CursorShape& cursor)
 { return treeops::dragOver(TreeKind::Db, *TreeViewDb, target, pos, dropType, cursor); }
 void TFormMain::TreeViewDbDragDrop(QTreeWidgetItem* target, const QPoint&)
-{ treeops::dragDrop(TreeKind::Db, *this, *FormHttp, *TreeViewDb, target, dropType); }
+{ dropAndFollow(TreeKind::Db, *TreeViewDb, target); }
 bool TFormMain::TreeViewRequirementDragOver(QTreeWidgetItem* target, const QPoint& pos, Qt::CursorShape& cursor)
 { return treeops::dragOver(TreeKind::Requirement, *TreeViewRequirement, target, pos, dropType, cursor); }
 void TFormMain::TreeViewRequirementDragDrop(QTreeWidgetItem* target, const QPoint&)
@@ -430,11 +505,11 @@ void TFormMain::TreeViewRequirementDragDrop(QTreeWidgetItem* target, const QPoin
 bool TFormMain::TreeViewInterfaceDragOver(QTreeWidgetItem* target, const QPoint& pos, Qt::CursorShape& cursor)
 { return treeops::dragOver(TreeKind::Interface, *TreeViewInterface, target, pos, dropType, cursor); }
 void TFormMain::TreeViewInterfaceDragDrop(QTreeWidgetItem* target, const QPoint&)
-{ treeops::dragDrop(TreeKind::Interface, *this, *FormHttp, *TreeViewInterface, target, dropType); }
+{ dropAndFollow(TreeKind::Interface, *TreeViewInterface, target); }
 bool TFormMain::TreeViewDictionaryDragOver(QTreeWidgetItem* target, const QPoint& pos, Qt::CursorShape& cursor)
 { return treeops::dragOver(TreeKind::Dictionary, *TreeViewDictionary, target, pos, dropType, cursor); }
 void TFormMain::TreeViewDictionaryDragDrop(QTreeWidgetItem* target, const QPoint&)
-{ treeops::dragDrop(TreeKind::Dictionary, *this, *FormHttp, *TreeViewDictionary, target, dropType); }
+{ dropAndFollow(TreeKind::Dictionary, *TreeViewDictionary, target); }
 // clang-format on
 
 bool TFormMain::mayChangeTree(TreeKind kind) const
@@ -512,6 +587,9 @@ void TFormMain::wireTrees()
                 followTreeMove(kind);
         });
         connect(tree, &TProjectTree::DragEnd, this, [this, kind] { followTreeMove(kind); });
+        // A text an input method committed moves the selection as typed
+        // letters do.
+        connect(tree, &TProjectTree::TextCommitted, this, [this, kind] { followTreeMove(kind); });
         connect(tree, &TProjectTree::MouseDownRight, this, [this, tree, kind](const QPoint& pos) {
             QTreeWidgetItem* node = tree->itemAt(pos);
             if (!node || (kind == TreeKind::Notes && !tree->Selected()))
@@ -531,11 +609,8 @@ void TFormMain::wireTrees()
         };
     }
     connect(TreeViewInterface, &TProjectTree::Click, this, [this] {
-        hasLoadInterfacesDebugGrid = false;
-        if (TreeViewInterface->Selected()) {
-            loadGridInterfaces();
-            loadInterfacesTestData();
-        }
+        if (TreeViewInterface->Selected())
+            showTreeSelection(TreeKind::Interface);
     });
     connect(TreeViewDictionary, &TProjectTree::Click, this, &TFormMain::TreeViewDictionaryClick);
     connect(TreeViewNotes, &TProjectTree::DblClick, this, [this] {

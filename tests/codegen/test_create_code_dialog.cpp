@@ -18,14 +18,18 @@ using namespace codegentest;
 TEST_F(CreateCodeTest, TheGridAndTheFolderListComeFromTheProject)
 {
     openDemoProject();
-    launch([](TFormCreateCode& d) {
+    // The dialog reads the list for itself: the one the database tree was
+    // built from stays as it was.
+    const JsonRef held = FormHttp->workspace().gJsonDb;
+    launch([this, held](TFormCreateCode& d) {
+        EXPECT_EQ(FormHttp->workspace().gJsonDb, held);
         EXPECT_EQ(d.windowTitle(), QStringLiteral("生成代码"));
         EXPECT_FALSE(d.gridDb->canRowSelect);
         EXPECT_TRUE(d.gridDb->Editing());
         for (int col = 0; col < 10; ++col)
             EXPECT_EQ(d.gridDb->isCheckedCol(col), col >= 4) << col;
         int tables = 0;
-        for (const auto& db : (*FormHttp->workspace().gJsonDb)["data"])
+        for (const auto& db : store.project(testservice::demo::kProjectCode)->lists["DatabaseList"])
             tables += int(db["tables"].size());
         ASSERT_EQ(d.gridDb->RowCount(), tables + 1);
         const QStringList first { "11", "业务库", "t_user", "用户", "N", "Y", "Y", "Y", "Y", "Y" };

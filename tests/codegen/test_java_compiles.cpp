@@ -517,7 +517,7 @@ TEST_F(JavaCompileTest, FirstGenerationServletsBuild)
         tables.emplace_back(QString::fromUtf8(t.code), t.fields);
     launch([&](TFormCreateCode& d) {
         // The demo tables' field lists as the service answers them.
-        for (const auto& db : (*FormHttp->workspace().gJsonDb)["data"])
+        for (const auto& db : store.project(testservice::demo::kProjectCode)->lists["DatabaseList"])
             for (const auto& t : db["tables"]) {
                 const QString tableCode = QString::fromStdString(t.value("tablecode", ""));
                 if (!kDemoCodes.contains(tableCode))
