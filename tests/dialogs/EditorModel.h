@@ -35,6 +35,7 @@ public:
     QPoint current; // (col, row)
     QPoint anchor;
     QString clipboard;
+    std::vector<int> checkCols; // check-box columns
 
     int rowCount() const { return fixed + int(rows.size()); }
     int last() const { return rowCount() - 1; }
@@ -84,8 +85,24 @@ public:
             moveTo(QPoint(current.x(), last()));
     }
 
-    void click(QPoint p) { current = anchor = p; }
-    void shiftClick(QPoint p) { current = p; }
+    // A left press on a check-box cell ticks or unticks it.
+    void press(QPoint p)
+    {
+        if (std::find(checkCols.begin(), checkCols.end(), p.x()) == checkCols.end())
+            return;
+        QString& c = cell(p.x(), p.y());
+        c = c == QLatin1String("Y") ? QStringLiteral("N") : QStringLiteral("Y");
+    }
+    void click(QPoint p)
+    {
+        current = anchor = p;
+        press(p);
+    }
+    void shiftClick(QPoint p)
+    {
+        current = p;
+        press(p);
+    }
     // A right press on a data row makes it current, and the range, unless
     // it lands in the range the commands are to act on.
     void rightPress(QPoint p)

@@ -78,7 +78,6 @@ struct ModelEditor {
     int fixedRows;
     bool rowCommands; // 增加, 插入, 删除, 上移, 下移
     bool generates; // 编辑
-    bool quotedCodeRefused; // a code with a double quote stops the save
     QString storePath;
     // The stored list as lines, one per row, members "key=value" decoded.
     std::function<QStringList(const Json&)> stored;
@@ -86,6 +85,13 @@ struct ModelEditor {
     std::function<QString(const editormodel::Row&)> expected;
     // Where the list is not one line per row: the model's whole list.
     std::function<QStringList(const Model&)> expectedList = {};
+    // The editor's own check: the row it refuses (it becomes the current
+    // row, on column 1) and its message; row -1 when the save may go.
+    std::function<std::pair<int, QString>(const Model&)> refusal = {};
+    // The columns that take typing (a check-box column has no text editor);
+    // every column when empty.
+    std::vector<int> typedCols = {};
+    std::vector<int> checkCols = {};
 };
 
 class EditorModelTest : public ListDialogTest {
@@ -121,7 +127,13 @@ protected:
     // free texts decoded; a model row the same with the free texts filtered.
     static ModelEditor flatList(const char* cls, const QString& path, std::vector<const char*> keys)
     {
-        ModelEditor e { cls, 1, true, false, true, path, {}, {} };
+        ModelEditor e { cls, 1, true, false, path, {}, {} };
+        e.refusal = [](const Model& m) {
+            for (int r = m.fixed; r <= m.last(); ++r)
+                if (m.cellOrEmpty(1, r).contains(QLatin1Char('"')))
+                    return std::pair<int, QString>(r, QStringLiteral("代码中不允许有双引号！"));
+            return std::pair<int, QString>(-1, QString());
+        };
         e.stored = [keys](const Json& list) {
             QStringList lines;
             if (list.is_array())
@@ -228,18 +240,23 @@ public:
             QTest::keyClick(focused(), ch.toLatin1());
     }
     void key(Qt::Key k, Qt::KeyboardModifiers mods = {}) { QTest::keyClick(focused(), k, mods); }
+    // The tool button of that hint; the last of two alike (the parameter
+    // editor's first 增加 opens its picker).
     void tool(const QString& hint)
     {
+        QAction* found = nullptr;
         for (QAction* a : d->ToolBar->actions())
-            if (a->toolTip() == hint) {
-                QWidget* button = d->ToolBar->widgetForAction(a);
-                if (button && button->isVisible())
-                    QTest::mouseClick(button, Qt::LeftButton);
-                else
-                    a->trigger();
-                return;
-            }
-        fail(QStringLiteral("harness: no tool button ") + hint);
+            if (a->toolTip() == hint)
+                found = a;
+        if (!found) {
+            fail(QStringLiteral("harness: no tool button ") + hint);
+            return;
+        }
+        QWidget* button = d->ToolBar->widgetForAction(found);
+        if (button && button->isVisible())
+            QTest::mouseClick(button, Qt::LeftButton);
+        else
+            found->trigger();
     }
     // The popup as the platform opens it: a right press, the menu request,
     // the release; then the item.
@@ -282,6 +299,13 @@ public:
         return s;
     }
     QPoint anyCell() { return QPoint(between(1, model.cols), between(model.fixed, model.last())); }
+    QPoint typedCell()
+    {
+        QPoint p = anyCell();
+        if (!e.typedCols.empty())
+            p.setX(e.typedCols[std::size_t(pick(int(e.typedCols.size())))]);
+        return p;
+    }
     QPoint otherCell()
     {
         QPoint p = anyCell();
@@ -400,7 +424,7 @@ public:
     }
     void stepType()
     {
-        const QPoint p = anyCell();
+        const QPoint p = typedCell();
         const QString text = word();
         const bool escape = chance(15);
         log << QStringLiteral("type \"%1\" in (%2,%3)%4")
@@ -419,7 +443,7 @@ public:
     }
     void stepTypeSelectAll()
     {
-        const QPoint p = anyCell();
+        const QPoint p = typedCell();
         const QString first = word();
         const QString then = word();
         int way = pick(3); // 0 key, 1 tool bar, 2 popup
@@ -605,36 +629,33 @@ public:
         const QStringList before = storedNow();
         const int writesBefore = t.allWrites();
         log << QStringLiteral("提交");
-        const auto quoted = [this] {
-            for (int r = model.fixed; r <= model.last(); ++r)
-                if (model.cell(1, r).contains(QLatin1Char('"')))
-                    return r;
-            return -1;
-        };
-        if (e.quotedCodeRefused && quoted() >= 0) {
+        const auto refused
+            = [this] { return e.refusal ? e.refusal(model) : std::pair<int, QString>(-1, QString()); };
+        for (int round = 0; refused().first >= 0; ++round) {
+            const auto [row, message] = refused();
             QTest::mouseClick(d->ButtonOk, Qt::LeftButton);
             if (t.closed()) {
-                fail(QStringLiteral("a code with a double quote was saved"));
+                fail(QStringLiteral("a save the check refuses went through: ") + message);
                 return;
             }
             const QStringList told = t.told();
             t.dialogs.clear();
-            if (told != QStringList { QStringLiteral("代码中不允许有双引号！") })
+            if (told != QStringList { message })
                 fail(QStringLiteral("refused save told: ") + told.join(QStringLiteral(" · ")));
             if (storedNow() != before || t.allWrites() != writesBefore)
                 fail(QStringLiteral("a refused save changed the store"));
-            // The user mends each quoted code, then saves again.
-            for (int r = quoted(); r >= 0; r = quoted()) {
-                const QString text = word().remove(QLatin1Char('"'));
-                log << QStringLiteral("type \"%1\" in (1,%2), Enter").arg(text).arg(r);
-                goTo(QPoint(1, r));
-                keys(text);
-                key(Qt::Key_Return);
-                model.cell(1, r) = text;
-                compare();
-                if (!failure.isEmpty())
-                    return;
-            }
+            // The refused row's code becomes current: the user types a new one.
+            model.moveTo(QPoint(1, row));
+            compare();
+            const QString text = word().remove(QLatin1Char('"'));
+            log << QStringLiteral("refused (%1); type \"%2\" in (1,%3), Enter").arg(message, text).arg(row);
+            goTo(QPoint(1, row));
+            keys(text);
+            key(Qt::Key_Return);
+            model.cell(1, row) = text;
+            compare();
+            if (!failure.isEmpty() || round > 50)
+                return;
             log << QStringLiteral("提交");
         }
         QTest::mouseClick(d->ButtonOk, Qt::LeftButton);
@@ -669,6 +690,7 @@ public:
             model.rows.push_back(row);
         }
         model.start();
+        model.checkCols = e.checkCols;
         model.clipboard = QStringLiteral("c0\tc1\r");
         QApplication::clipboard()->setText(model.clipboard);
     }
@@ -737,6 +759,8 @@ bool EditorModelTest::run(const ModelEditor& e, unsigned seed, int steps, const 
     } else if (cls == QLatin1String("TFormDataDictionaryEdit")) {
         w.PageControl->setCurrentIndex(kDictionaryPage);
         selectDictionary(w, 31);
+    } else if (cls == QLatin1String("TFormParamEdit")) {
+        showLoginPostParameters(w);
     } else if (cls == QLatin1String("TFormDataDictionaryEditOther")) {
         w.PageControl->setCurrentIndex(kDictionaryPage);
         selectDictionary(w, 33);
@@ -805,7 +829,7 @@ TEST_F(EditorModelTest, DynamicDictionaryEditorKeepsWhatTheModelKeeps)
         = flatList("TFormDataDictionaryEditOther", QStringLiteral("DataDictionaryValueListOther/33"),
             { "tablecode", "tableid", "tablename", "tablewhere", "descs" });
     e.rowCommands = false;
-    e.quotedCodeRefused = false;
+    e.refusal = {};
     e.stored = [](const Json& list) {
         QStringList lines;
         if (list.is_array())
@@ -828,10 +852,74 @@ TEST_F(EditorModelTest, DynamicDictionaryEditorKeepsWhatTheModelKeeps)
     runSeeds(*this, e, modelPlan({ 1, 2, 3 }, 200));
 }
 
+// The login's post parameters: 36 members a row, of which the check-box
+// columns take no typing; a row without a code is not sent, and two codes
+// alike refuse the save on the second.
+TEST_F(EditorModelTest, ParameterEditorKeepsWhatTheModelKeeps)
+{
+    static const char* const keys[] = { "code", "value", "name", "datatype", "length", "precisions",
+        "primarykey", "notnull", "defaultvalue", "comment", "tableCode", "isChildTable", "isrealkey",
+        "isaddone", "iscreatetime", "isupdatetime", "checkduplication", "checkbykey", "isstatus", "ischinese",
+        "isfilter", "isorder", "iscreateuser", "isupdateuser", "isnew", "isupdate", "isdelete", "islist",
+        "isinfo", "ismutiselect", "mutiselectcondition", "filtercondition", "dictionarycode", "isnew2",
+        "isupdate2", "islist2" };
+    // Columns 7, 8, 12 to 30 and 34 to 36 are check boxes, 5 and 6 numbers.
+    const auto isFlag = [](int col) { return col == 7 || col == 8 || (col >= 12 && col <= 30) || col >= 34; };
+    const auto code = [](const QString& cell) { return sentText(cell).trimmed().remove(QLatin1Char(' ')); };
+    ModelEditor e { "TFormParamEdit", 1, true, false, QStringLiteral("InterfacesDetail/201"), {}, {} };
+    for (int c = 1; c <= 36; ++c)
+        (isFlag(c) ? e.checkCols : e.typedCols).push_back(c);
+    e.stored = [](const Json& list) {
+        QStringList lines;
+        if (list.is_array())
+            for (const Json& row : list) {
+                if (testservice::Store::member(row, "paramType") != QLatin1String("post"))
+                    continue;
+                QStringList members;
+                for (const char* key : keys)
+                    members << testservice::Store::decode(testservice::Store::member(row, key));
+                lines << members.join(QLatin1Char('|'));
+            }
+        return lines;
+    };
+    e.expectedList = [isFlag, code](const Model& m) {
+        QStringList lines;
+        for (const auto& r : m.rows) {
+            if (r.cells[0].trimmed().isEmpty())
+                continue;
+            QStringList members;
+            for (int c = 1; c <= 36; ++c) {
+                const QString cell = r.cells.value(c - 1);
+                const bool blank = cell.trimmed().isEmpty();
+                if (c == 1)
+                    members << code(cell);
+                else if (c == 5 || c == 6)
+                    members << (blank ? QStringLiteral("0") : cell);
+                else if (isFlag(c))
+                    members << (blank ? QStringLiteral("N") : cell);
+                else
+                    members << sentText(cell);
+            }
+            lines << members.join(QLatin1Char('|'));
+        }
+        return lines;
+    };
+    e.refusal = [code](const Model& m) {
+        // The first pair met row by row names its second row.
+        for (int i = m.fixed; i <= m.last(); ++i) {
+            const QString c = code(m.cellOrEmpty(1, i)).toLower();
+            for (int j = i + 1; !c.isEmpty() && j <= m.last(); ++j)
+                if (code(m.cellOrEmpty(1, j)).toLower() == c)
+                    return std::pair<int, QString>(j, QStringLiteral("代码重复：") + m.cellOrEmpty(1, j));
+        }
+        return std::pair<int, QString>(-1, QString());
+    };
+    runSeeds(*this, e, modelPlan({ 1, 2, 3 }, 200));
+}
+
 TEST_F(EditorModelTest, TestDataEditorKeepsWhatTheModelKeepsKeptMembersIncluded)
 {
-    ModelEditor e { "TFormDbTestDataEdit", 2, true, true, false, QStringLiteral("DbTestDataList/101"), {},
-        {} };
+    ModelEditor e { "TFormDbTestDataEdit", 2, true, true, QStringLiteral("DbTestDataList/101"), {}, {} };
     runSeeds(*this, e, modelPlan({ 1, 2, 3, 4 }, 250));
 }
 
