@@ -33,7 +33,10 @@ public:
     int cols;
     std::vector<Row> rows;
     QPoint current; // (col, row)
-    QPoint anchor;
+    QPoint anchor; // of the mouse range
+    // The selection's other corner: the range's anchor, but kept inside the
+    // grid when rows go, while the range keeps its numbers.
+    QPoint selAnchor;
     QString clipboard;
     std::vector<int> checkCols; // check-box columns
 
@@ -53,7 +56,7 @@ public:
     {
         if (rows.empty())
             rows.push_back(emptyRow());
-        current = anchor = QPoint(1, fixed);
+        current = anchor = selAnchor = QPoint(1, fixed);
     }
 
     bool rangeIsOneCell() const { return anchor == current; }
@@ -76,11 +79,12 @@ public:
     void moveTo(QPoint p)
     {
         if (p != current)
-            current = anchor = p;
+            current = anchor = selAnchor = p;
     }
     // Rows removed: a current cell past the end moves onto the last row.
     void clampCurrent()
     {
+        selAnchor.setY(std::min(selAnchor.y(), last()));
         if (current.y() > last())
             moveTo(QPoint(current.x(), last()));
     }
@@ -95,12 +99,15 @@ public:
     }
     void click(QPoint p)
     {
-        current = anchor = p;
+        current = anchor = selAnchor = p;
         press(p);
     }
     void shiftClick(QPoint p)
     {
         current = p;
+        // The range goes to the selection, which collapses when its anchor
+        // lies past the end.
+        selAnchor = anchor.y() <= last() ? anchor : current;
         press(p);
     }
     // A right press on a data row makes it current, and the range, unless
@@ -108,12 +115,12 @@ public:
     void rightPress(QPoint p)
     {
         if (!inRange(p) || rangeIsOneCell())
-            current = anchor = p;
+            current = anchor = selAnchor = p;
     }
 
     void selectAll()
     {
-        anchor = QPoint(1, fixed);
+        anchor = selAnchor = QPoint(1, fixed);
         current = QPoint(cols, last());
     }
 
@@ -176,10 +183,13 @@ public:
         moveTo(QPoint(current.x(), last()));
     }
     void insertRow() { rows.insert(rows.begin() + (current.y() - fixed), emptyRow()); }
+    // The selection's row when it is one row tall, else the range's rows.
     void deleteRow()
     {
         int l, t, r, b;
         range(l, t, r, b);
+        if (selAnchor.y() == current.y())
+            t = b = current.y();
         t = std::max(t, fixed);
         b = std::min(b, last());
         if (t > b)

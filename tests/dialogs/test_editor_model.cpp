@@ -350,6 +350,10 @@ public:
         for (int c = 1; model.fixed == 2 && c <= model.cols; ++c)
             if (g->Cells(c, 1) != testData.shownCodes.value(c - 1))
                 fail(QStringLiteral("the field-code row changed: %1").arg(g->Cells(c, 1)));
+        if (qEnvironmentVariableIsSet("PELLMORA_MODEL_TRACE"))
+            std::printf("%s\n    grid  %s\n    model %s  range (%d,%d)\n",
+                qPrintable(log.value(log.size() - 1)), qPrintable(gridState()), qPrintable(modelState()),
+                model.anchor.x(), model.anchor.y());
         if (gridState() != modelState())
             fail(QStringLiteral("grid  %1\n       model %2").arg(gridState(), modelState()));
     }
