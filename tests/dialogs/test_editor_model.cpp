@@ -7,7 +7,8 @@
 //
 // PELLMORA_MODEL_SEEDS ("40", "7-90" or "3,5,8") and PELLMORA_MODEL_STEPS
 // run more; PELLMORA_MODEL_AVOID names steps to leave out while a known fault
-// is open ("popup,toolselect,firstup,generate,selectall,firstclick").
+// is open ("popup,toolselect,firstup,generate,selectall,firstclick");
+// PELLMORA_MODEL_TRACE prints the grid and the model after every step.
 #include "EditorModel.h"
 #include "ListDialogFixture.h"
 
