@@ -145,7 +145,7 @@ protected:
         e.refusal = [](const Model& m) {
             for (int r = m.fixed; r <= m.last(); ++r)
                 if (m.cellOrEmpty(1, r).contains(QLatin1Char('"')))
-                    return Refusal { r, 1, QStringLiteral("代码中不允许有双引号！") };
+                    return Refusal { r, 1, QStringLiteral("代码中不允许有双引号！"), QString(), true };
             return Refusal {};
         };
         e.stored = [keys](const Json& list) {
@@ -232,13 +232,12 @@ public:
     QPoint at(int col, int row)
     {
         const auto shown = [&] {
-            // Whole, and clear of the right and bottom edges: a press on a
+            // Whole, and clear of the right edge: a press on a
             // cell there scrolls the grid first, and a check box pressed so
             // stays as it was (a fault of its own, kept out of these runs).
             const QRect r = g->CellRect(col, row);
             const int right = col == g->ColCount() - 1 ? 0 : 24;
-            const int bottom = row == g->RowCount() - 1 ? 0 : 24;
-            return !r.isEmpty() && g->viewport()->rect().adjusted(0, 0, -right, -bottom).contains(r);
+            return !r.isEmpty() && g->viewport()->rect().adjusted(0, 0, -right, 0).contains(r);
         };
         if (!shown()) {
             // As the user drags the scroll bars.
@@ -949,7 +948,8 @@ TEST_F(EditorModelTest, ParameterEditorKeepsWhatTheModelKeeps)
             const QString c = code(m.cellOrEmpty(1, i)).toLower();
             for (int j = i + 1; !c.isEmpty() && j <= m.last(); ++j)
                 if (code(m.cellOrEmpty(1, j)).toLower() == c)
-                    return Refusal { j, 1, QStringLiteral("代码重复：") + m.cellOrEmpty(1, j) };
+                    return Refusal { j, 1, QStringLiteral("代码重复：") + m.cellOrEmpty(1, j), QString(),
+                        true };
         }
         return Refusal {};
     };
@@ -1024,7 +1024,8 @@ TEST_F(EditorModelTest, FieldEditorKeepsWhatTheModelKeeps)
                 const QString a = m.cellOrEmpty(col, i);
                 for (int j = i + 1; !blank(a) && j <= m.last(); ++j)
                     if (m.cellOrEmpty(col, j).toLower() == a.toLower())
-                        return Refusal { j, col, QStringLiteral("字段重复：") + m.cellOrEmpty(col, j) };
+                        return Refusal { j, col, QStringLiteral("字段重复：") + m.cellOrEmpty(col, j),
+                            QString(), true };
             }
         const QString types = FormMain->gAllFieldTypes;
         QStringList allowed;
@@ -1033,9 +1034,10 @@ TEST_F(EditorModelTest, FieldEditorKeepsWhatTheModelKeeps)
         for (int r = m.fixed; r <= m.last(); ++r) {
             const QString t = type(m.cellOrEmpty(3, r));
             if (t.isEmpty())
-                return Refusal { r, 3, QStringLiteral("字段类型不能为空！"), QStringLiteral("int") };
+                return Refusal { r, 3, QStringLiteral("字段类型不能为空！"), QStringLiteral("int"), true };
             if (!allowed.contains(t))
-                return Refusal { r, 3, QStringLiteral("字段类型只能为：") + types, QStringLiteral("int") };
+                return Refusal { r, 3, QStringLiteral("字段类型只能为：") + types, QStringLiteral("int"),
+                    true };
         }
         for (int r = m.fixed; r <= m.last(); ++r) {
             if (type(m.cellOrEmpty(3, r)) != QLatin1String("varchar"))
@@ -1045,10 +1047,10 @@ TEST_F(EditorModelTest, FieldEditorKeepsWhatTheModelKeeps)
             static const QRegularExpression number(QStringLiteral("^-?[0-9]+$"));
             if (blank(length) || length.trimmed() == QLatin1String("0"))
                 return Refusal { r, 4, QStringLiteral("varchar类型长度不能为空或0！") + code,
-                    QStringLiteral("8") };
+                    QStringLiteral("8"), true };
             if (!number.match(length).hasMatch())
                 return Refusal { r, 4, QStringLiteral("varchar类型长度只能是数字！") + code,
-                    QStringLiteral("8") };
+                    QStringLiteral("8"), true };
         }
         return Refusal {};
     };
