@@ -232,12 +232,13 @@ public:
     QPoint at(int col, int row)
     {
         const auto shown = [&] {
-            // Whole, and clear of the right edge: a press on a
-            // cell there scrolls the grid first, and a check box pressed so
-            // stays as it was (a fault of its own, kept out of these runs).
+            // A check box whole (the rectangle is clipped to the view): a
+            // press on one shown in part scrolls the grid first and leaves it
+            // as it was (a fault of its own, kept out of these runs).
             const QRect r = g->CellRect(col, row);
-            const int right = col == g->ColCount() - 1 ? 0 : 24;
-            return !r.isEmpty() && g->viewport()->rect().adjusted(0, 0, -right, 0).contains(r);
+            const bool check = std::find(e.checkCols.begin(), e.checkCols.end(), col) != e.checkCols.end();
+            const bool whole = r.width() >= g->ColWidths(col) && r.height() >= g->RowHeights(row);
+            return !r.isEmpty() && g->viewport()->rect().contains(r.center()) && (whole || !check);
         };
         if (!shown()) {
             // As the user drags the scroll bars.
