@@ -187,8 +187,14 @@ private:
     {
         return [values = std::move(values)](QDialog& d) {
             for (const auto& [name, value] : values) {
-                QWidget* c = d.findChild<QWidget*>(QString::fromLatin1(name));
-                if (auto* e = qobject_cast<QLineEdit*>(c); e && !e->isReadOnly())
+                // "Name?": typed only where the dialog shows the input empty.
+                QString control = QString::fromLatin1(name);
+                const bool ifEmpty = control.endsWith(QLatin1Char('?'));
+                if (ifEmpty)
+                    control.chop(1);
+                QWidget* c = d.findChild<QWidget*>(control);
+                if (auto* e = qobject_cast<QLineEdit*>(c);
+                    e && !e->isReadOnly() && (!ifEmpty || e->text().isEmpty()))
                     e->setText(value);
                 else if (auto* m = qobject_cast<QPlainTextEdit*>(c); m && !m->isReadOnly())
                     m->setPlainText(value);
@@ -553,6 +559,26 @@ void WalkFixture::stepDelete(std::mt19937& rng, QString& what)
     QTreeWidgetItem* n = tree()->Selected();
     what = QStringLiteral("删除 %1 on '%2'").arg(QLatin1String(item), n ? n->text(0) : QString());
     allowRemoval(p, n);
+    // The service deletes what it holds below the item, whether the tree
+    // shows it there or not.
+    const Snapshot stored = snapshot();
+    std::set<QString> gone { keyOf(p, n) };
+    for (bool grew = true; grew;) {
+        grew = false;
+        for (const auto& [key, fields] : stored) {
+            const auto parent = fields.find(QStringLiteral("parent"));
+            if (parent == fields.end() || gone.count(key))
+                continue;
+            const QString pre = key.left(key.indexOf(QLatin1Char('/')) + 1)
+                                    .replace(QLatin1String("table/"), "db/")
+                                    .replace(QLatin1String("iface/"), "folder/");
+            if (gone.count(pre + parent->second)) {
+                gone.insert(key);
+                allowItem(key, { QStringLiteral("*") });
+                grew = true;
+            }
+        }
+    }
     dialogs.answerYes();
     if (!menuItem(treeMenuRule(p), item))
         what += QStringLiteral(" (not in the menu)");
@@ -574,7 +600,9 @@ void WalkFixture::stepRename(std::mt19937& rng, QString& what)
     what = QStringLiteral("重命名 %1 on '%2'").arg(QLatin1String(item), node ? node->text(0) : QString());
     if (const QString k = keyOf(p, node); !k.isEmpty())
         allowItem(k, { QStringLiteral("name") });
-    m_driver = fillAndOk({ { "EditName", QStringLiteral("名%1").arg(n) } });
+    // A user who finds the code empty types it back as the tree shows it.
+    const QString code = node ? node->text(0).section(QLatin1Char(' '), 0, 0) : QString();
+    m_driver = fillAndOk({ { "EditName", QStringLiteral("名%1").arg(n) }, { "EditCode?", code } });
     if (!menuItem(treeMenuRule(p), item))
         what += QStringLiteral(" (not in the menu)");
     m_driver = nullptr;
