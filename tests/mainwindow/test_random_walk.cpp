@@ -293,7 +293,7 @@ private:
     void stepLetter(std::mt19937& rng, QString& what, bool inputMethod);
     void stepNewItem(std::mt19937& rng, QString& what);
     void stepDelete(std::mt19937& rng, QString& what);
-    void stepRename(std::mt19937& rng, QString& what);
+    void stepRename(QString& what);
     void stepDrag(std::mt19937& rng, QString& what);
     void stepPageCommand(std::mt19937& rng, QString& what);
     void stepOtherUser(std::mt19937& rng, QString& what);
@@ -305,7 +305,8 @@ private:
     int m_counter = 0;
 };
 
-QString TFormMainProjectSuffix(const TFormMain& w)
+// The prefix of the store keys of the project the window has open.
+QString storeKeyPrefix(const TFormMain& w)
 {
     return w.gProjectId.right(2) + QLatin1Char(':');
 }
@@ -314,7 +315,7 @@ QString WalkFixture::keyOf(int p, const QTreeWidgetItem* n) const
 {
     if (!n)
         return {};
-    const QString pre = TFormMainProjectSuffix(*window);
+    const QString pre = storeKeyPrefix(*window);
     const QString id = QString::number(TProjectTree::nodeData(n));
     const bool container = TProjectTree::nodeImage(n) == 0;
     if (p == kDbPage)
@@ -584,7 +585,7 @@ void WalkFixture::stepDelete(std::mt19937& rng, QString& what)
         what += QStringLiteral(" (not in the menu)");
 }
 
-void WalkFixture::stepRename(std::mt19937& rng, QString& what)
+void WalkFixture::stepRename(QString& what)
 {
     const int n = ++m_counter;
     const int p = page();
@@ -596,7 +597,6 @@ void WalkFixture::stepRename(std::mt19937& rng, QString& what)
         item = node && TProjectTree::nodeImage(node) != 0 ? "NEditInterface" : "NEditInterfaceFolder";
     else
         item = "NEditDictionary";
-    (void)rng;
     what = QStringLiteral("重命名 %1 on '%2'").arg(QLatin1String(item), node ? node->text(0) : QString());
     if (const QString k = keyOf(p, node); !k.isEmpty())
         allowItem(k, { QStringLiteral("name") });
@@ -641,7 +641,7 @@ void WalkFixture::stepPageCommand(std::mt19937& rng, QString& what)
     TFormMain& w = *window;
     const int n = ++m_counter;
     const int p = page();
-    const QString pre = TFormMainProjectSuffix(w);
+    const QString pre = storeKeyPrefix(w);
     if (p == kDbPage) {
         what = QStringLiteral("field 增加");
         if (!m_before.table.isEmpty())
@@ -816,7 +816,7 @@ bool WalkFixture::walk(unsigned seed, int steps, QString& report)
             else if (kind == QLatin1String("delete"))
                 stepDelete(rng, what);
             else if (kind == QLatin1String("rename"))
-                stepRename(rng, what);
+                stepRename(what);
             else if (kind == QLatin1String("drag"))
                 stepDrag(rng, what);
             else if (kind == QLatin1String("refresh")) {
