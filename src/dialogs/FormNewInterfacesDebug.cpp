@@ -22,13 +22,26 @@ TFormNewInterfacesDebug::TFormNewInterfacesDebug(QWidget* parent)
     setFirstInput(EditName);
 }
 
+bool TFormNewInterfacesDebug::mayChangeReplies()
+{
+    return FormMain && !FormMain->isReadonly(QStringLiteral("moni"), QStringLiteral("u"));
+}
+
+bool TFormNewInterfacesDebug::canSave() const
+{
+    // A folder's id sent as an interface id would add to or change the mock
+    // replies of the interface that has that id; a user without the right
+    // to the mock replies saves nothing, a new one included.
+    return !interfacetree::shownMockInterfaceId().isEmpty() && mayChangeReplies();
+}
+
 void TFormNewInterfacesDebug::showEvent(QShowEvent* event)
 {
     ItemDialog::showEvent(event);
-    // A folder's id sent as an interface id would add to or change the mock
-    // replies of the interface that has that id.
-    if (interfacetree::shownMockInterfaceId().isEmpty())
-        ButtonOk->setEnabled(false);
+    // The frame makes only edit mode read-only; a new reply needs the same
+    // right.
+    if (!isEdit() && !mayChangeReplies())
+        setReadonly();
     EditName->setFocus();
 }
 
@@ -57,7 +70,7 @@ bool TFormNewInterfacesDebug::save()
     if (name.isEmpty())
         return refuse(EditName, QStringLiteral("请输入名称！"));
     const QString interfaceId = interfacetree::shownMockInterfaceId();
-    if (interfaceId.isEmpty())
+    if (interfaceId.isEmpty() || !mayChangeReplies())
         return false;
     const QString value = interfacedialogs::memoLines(memoDesc->toPlainText());
     const QString reply = isNew() ? FormHttp->InterfacesDebugNew(interfaceId, name, expressions, value)

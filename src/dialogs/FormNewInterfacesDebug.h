@@ -20,5 +20,10 @@ public:
 protected:
     void loadData() override;
     bool save() override;
+    bool canSave() const override;
     void showEvent(QShowEvent* event) override;
+
+private:
+    // Whether the user may add and change mock replies.
+    static bool mayChangeReplies();
 };

@@ -114,6 +114,16 @@ std::vector<ItemVisibility> treeMenuItems(
     return {};
 }
 
+const char* baselineItemOf(TreeKind tree)
+{
+    switch (tree) {
+    case TreeKind::Db: return "NBaseNode";
+    case TreeKind::Interface: return "NBaseInterface";
+    case TreeKind::Dictionary: return "NBaseDictionary";
+    default: return nullptr;
+    }
+}
+
 bool treeLauncherRuns(const QString& sign, bool hasSelection)
 {
     return sign == QLatin1String("new") || hasSelection;

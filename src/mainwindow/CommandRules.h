@@ -30,6 +30,11 @@ using ItemVisibility = std::pair<const char*, bool>;
 std::vector<ItemVisibility> treeMenuItems(
     treerules::TreeKind tree, const TreeSelection& selection, bool hasU, bool notesPublicAuthor = true);
 
+// The tree menu's "发布基线" item, or nothing for a tree without one. It stays
+// in the menu for every user, but publishing changes the item, so it is enabled
+// only for a user who may change the tree's area.
+const char* baselineItemOf(treerules::TreeKind tree);
+
 // Whether a tree launcher opens its dialog: "new" always, any other sign only
 // on a selected node (a property command on nothing does nothing).
 bool treeLauncherRuns(const QString& sign, bool hasSelection);

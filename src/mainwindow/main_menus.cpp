@@ -28,6 +28,9 @@ void applyTreeMenu(TFormMain& w, TreeKind kind, const TProjectTree* tree)
     for (const auto& [name, visible] : commandrules::treeMenuItems(kind, selection, hasU, publicAuthor))
         if (auto* item = w.findChild<QAction*>(QString::fromLatin1(name)))
             item->setVisible(visible);
+    if (const char* baseline = commandrules::baselineItemOf(kind))
+        if (auto* item = w.findChild<QAction*>(QString::fromLatin1(baseline)))
+            item->setEnabled(hasU);
 }
 
 // The item of `menu` captioned `caption`; the form names only some of them.

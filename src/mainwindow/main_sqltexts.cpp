@@ -8,6 +8,7 @@
 #include "mainwindow/SqlScript.h"
 #include "mainwindow/main.h"
 #include "platform/Dialogs.h"
+#include "service/LoadFailure.h"
 #include "service/UnitHttp.h"
 
 #include <QAction>
@@ -173,10 +174,15 @@ void TFormMain::gridCopyAsJsonPrompt()
 
 void TFormMain::DatadictionaryvalueCopy()
 {
-    const bool values = FormHttp->DataDictionaryCopy() == kReplyOk;
-    const bool dynamicOnes = FormHttp->DataDictionaryCopyOther() == kReplyOk;
-    toClipboard(cliptexts::dictionaryDump(values ? gJsonDataDictionaryCopy.get() : nullptr,
-        gJsonDataDictionary.get(), dynamicOnes ? gJsonDataDictionaryCopyOther.get() : nullptr));
+    // A dump without one of its two lists would pass for the whole set of
+    // dictionaries: the clipboard keeps what it held and the user is told.
+    loadfailure::Watch watch;
+    if (FormHttp->DataDictionaryCopy() != kReplyOk || FormHttp->DataDictionaryCopyOther() != kReplyOk) {
+        Dialogs::message(watch.text(QStringLiteral("读取字典失败")));
+        return;
+    }
+    toClipboard(cliptexts::dictionaryDump(
+        gJsonDataDictionaryCopy.get(), gJsonDataDictionary.get(), gJsonDataDictionaryCopyOther.get()));
 }
 
 void TFormMain::CopyInterfaceDefine()

@@ -9,9 +9,11 @@
 #include "dialogs/FormEditDescs.h"
 #include "dialogs/FormFieldEdit.h"
 #include "dialogs/FormInterfaceValue.h"
+#include "dialogs/FormNewInterfacesDebug.h"
 
 #include <QApplication>
 #include <QClipboard>
+#include <QContextMenuEvent>
 #include <QMenu>
 #include <QPlainTextEdit>
 #include <QTest>
@@ -335,3 +337,114 @@ TEST_F(ReadOnlyUserTest, TheFieldEditorFromTheDiagramOpensReadOnlyForAUserWhoMay
 }
 
 } // namespace
+
+// 发布基线 stays in the tree menus of a user who may not change the tree, but
+// it is disabled there: that user's right click and choice send no baseline,
+// and no question is asked. The user who may change the tree publishes.
+TEST_F(ReadOnlyUserTest, BaselinePublishingSendsNothingForAUserWhoMayNotChangeTheTree)
+{
+    struct Case {
+        int page;
+        TProjectTree* TFormMain::*tree;
+        int id;
+        const char* menu;
+        const char* item;
+        const char* op;
+    };
+    const Case cases[] = {
+        { 1, &TFormMain::TreeViewDb, 101, "PopupMenuTreeDb", "NBaseNode", "TableBase" },
+        { 2, &TFormMain::TreeViewInterface, 201, "PopupMenuTreeInterface", "NBaseInterface",
+            "InterfacesBase" },
+        { 3, &TFormMain::TreeViewDictionary, 31, "PopupMenuTreeDictionary", "NBaseDictionary",
+            "DataDictionaryBase" },
+    };
+    for (const User& u : users()) {
+        TFormMain& w = openAs(u.name, u.password);
+        w.initDb();
+        w.initInterfaces();
+        w.initDataDictionary();
+        firstActivationDismissed(w);
+        w.resize(1000, 700);
+        w.show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&w));
+        for (const Case& c : cases) {
+            SCOPED_TRACE(std::string(c.op) + (u.readOnly ? " read-only" : " may change"));
+            w.selectPage(c.page);
+            TProjectTree* tree = w.*c.tree;
+            tree->expandAll();
+            selectNode(tree, c.id, false);
+            QTreeWidgetItem* node = tree->Selected();
+            tree->scrollToItem(node);
+            const QPoint at = tree->visualItemRect(node).center();
+            QTest::mousePress(tree->viewport(), Qt::RightButton, {}, at);
+            QContextMenuEvent request(QContextMenuEvent::Mouse, at, tree->viewport()->mapToGlobal(at));
+            QApplication::sendEvent(tree->viewport(), &request);
+            auto* menu = w.findChild<QMenu*>(QString::fromLatin1(c.menu));
+            ASSERT_EQ(QApplication::activePopupWidget(), menu);
+            QAction* item = w.findChild<QAction*>(QString::fromLatin1(c.item));
+            EXPECT_TRUE(item->isVisible());
+            EXPECT_EQ(item->isEnabled(), !u.readOnly);
+            menu->close();
+            dialogs.clear();
+            dialogs.answerYes();
+            item->trigger();
+            EXPECT_EQ(sent(c.op), u.readOnly ? 0 : 1);
+            EXPECT_EQ(told(), u.readOnly ? QStringList() : QStringList { "确定要发布基线吗？" });
+        }
+        window.reset();
+        service.clearLog();
+    }
+}
+
+// A user without the mock replies' right (the read-only user, and the demo
+// user in 网上商城) gets 增加 and 编辑 read-only: nothing typed is sent.
+TEST_F(ReadOnlyUserTest, MockRepliesAreReadOnlyForAUserWithoutTheirRight)
+{
+    struct Case {
+        const char* what;
+        QString user, password, project;
+        bool mayChange;
+    };
+    const Case cases[] = {
+        { "read-only user", testservice::demo::kTrialUser, testservice::demo::kTrialUser,
+            testservice::demo::kProjectName, false },
+        { "demo in 网上商城", testservice::demo::kUser, testservice::demo::kPassword,
+            testservice::demo::kShopName, false },
+        { "demo in 演示项目", testservice::demo::kUser, testservice::demo::kPassword,
+            testservice::demo::kProjectName, true },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        TFormMain& w = startLoggedIn(c.user, c.password);
+        modal.then(openProject(c.project));
+        w.findChild<QAction*>("N2")->trigger();
+        w.selectPage(2);
+        w.initInterfaces();
+        selectNode(w.TreeViewInterface, 201, false);
+        w.TreeViewInterface->setFocus();
+        w.PageControlParam->setCurrentIndex(6);
+        ASSERT_EQ(w.shownMockInterfaceId(), "201");
+        service.clearLog();
+        for (const char* command : { "MenuItem47", "MenuItem49" }) {
+            SCOPED_TRACE(command);
+            w.gridInterfacesMoni->setRow(1);
+            modal.then(fillAndOk(
+                { { "EditName", QStringLiteral("回复 ") + command }, { "EditExpressions", "a=1" } }));
+            w.findChild<QAction*>(QString::fromLatin1(command))->trigger();
+            auto* d = held<TFormNewInterfacesDebug>();
+            if (!c.mayChange) {
+                ASSERT_NE(d, nullptr) << "the dialog closed as if saved";
+                EXPECT_TRUE(d->EditName->isReadOnly());
+                EXPECT_TRUE(d->EditExpressions->isReadOnly());
+                EXPECT_TRUE(d->memoDesc->isReadOnly());
+                EXPECT_FALSE(d->ButtonOk->isEnabled());
+                delete d;
+            } else {
+                EXPECT_TRUE(closed());
+            }
+        }
+        EXPECT_EQ(sent("InterfacesDebugNew"), c.mayChange ? 1 : 0);
+        EXPECT_EQ(sent("InterfacesDebugUpdate"), c.mayChange && w.gridInterfacesMoni->RowCount() > 1 ? 1 : 0);
+        window.reset();
+    }
+}

@@ -367,15 +367,40 @@ TEST_F(SqlTextsTest, DictionaryDumpOfTheDemo)
     trigger(w, "NDatadictionaryvalueCopyDictionary");
     EXPECT_EQ(clipboard(), values + dynamicOnes);
 
-    // One request failing leaves out its sections; both failing, nothing.
-    service.scriptOnce(Listener::Project, "/tarnwick/DataDictionaryCopy", Reply::json(R"({"code":"999"})"));
+    // Either read failing leaves the clipboard as it was, and says so: a
+    // dump with one list left out would pass for all the dictionaries.
+    Reply silent;
+    silent.closeWithoutReply = true;
+    const struct {
+        const char* what;
+        const char* path; // the read that fails; null: both
+        Reply reply;
+        QString told;
+    } failures[] = {
+        { "values refused", "/tarnwick/DataDictionaryCopy", Reply::json(R"({"code":"999"})"),
+            "读取字典失败" },
+        { "dynamic ones refused", "/tarnwick/DataDictionaryCopyOther", Reply::json(R"({"code":"1"})"),
+            "读取字典失败" },
+        { "values no JSON", "/tarnwick/DataDictionaryCopy", Reply::json("<html>busy</html>"),
+            "读取字典失败" },
+        { "dynamic ones unanswered", "/tarnwick/DataDictionaryCopyOther", silent, kServiceUnreachable },
+        { "both refused", nullptr, Reply::json(R"({"code":"999"})"), "读取字典失败" },
+    };
+    for (const auto& f : failures) {
+        SCOPED_TRACE(f.what);
+        QApplication::clipboard()->setText("before");
+        dialogs.clear();
+        for (const char* path : { "/tarnwick/DataDictionaryCopy", "/tarnwick/DataDictionaryCopyOther" })
+            if (!f.path || QByteArray(path) == f.path)
+                service.scriptOnce(Listener::Project, path, f.reply);
+        trigger(w, "NDatadictionaryvalueCopyDictionary");
+        EXPECT_EQ(clipboard(), "before");
+        EXPECT_EQ(dialogs.texts(), QStringList { f.told });
+        service.clearScripts();
+    }
+    // Both read again: the whole dump replaces what the clipboard held.
     trigger(w, "NDatadictionaryvalueCopyDictionary");
-    EXPECT_EQ(clipboard(), dynamicOnes);
-    service.scriptOnce(Listener::Project, "/tarnwick/DataDictionaryCopy", Reply::json("no json"));
-    service.scriptOnce(
-        Listener::Project, "/tarnwick/DataDictionaryCopyOther", Reply::json(R"({"code":"1"})"));
-    trigger(w, "NDatadictionaryvalueCopyDictionary");
-    EXPECT_EQ(clipboard(), "");
+    EXPECT_NE(clipboard(), "before");
 }
 
 TEST_F(SqlTextsTest, CopyItemsForwardToTheirGridsAndEditors)
