@@ -116,7 +116,9 @@ bool TFormNewFields::save()
         for (const auto& field : *fields)
             if (isNew() || jsonText(field, "id") != QString::number(current_id))
                 others << jsonText(field, "code");
-    if (fieldedit::codeTaken(code, others))
+    // The same code exactly is the service's to refuse ("代码重复！").
+    const bool sameCode = others.contains(code);
+    if (!sameCode && fieldedit::codeTaken(code, others))
         return refuse(EditCode, fieldedit::duplicateFieldText(code));
     const QString tableId = QString::number(FormMain->shownTableId());
     const QString key = CheckBoxKey->isChecked() ? QStringLiteral("Y") : QStringLiteral("N");

@@ -347,7 +347,8 @@ TEST_F(DatabaseDialogTest, TheFieldDialogRefusesAnotherFieldsCodeInOtherLetters)
     };
     const Case cases[] = {
         { "new", 1, "User_name", "字段重复：User_name" },
-        { "new", 1, "user_name", "字段重复：user_name" },
+        // The same code exactly is the service's to refuse.
+        { "new", 1, "user_name", "代码重复！" },
         { "new", 1, "dept _id", "字段重复：dept _id" },
         { "edit", 3, "USER_NAME", "字段重复：USER_NAME" },
         { "edit", 3, "ID", "字段重复：ID" },
@@ -370,12 +371,15 @@ TEST_F(DatabaseDialogTest, TheFieldDialogRefusesAnotherFieldsCodeInOtherLetters)
             continue;
         }
         EXPECT_EQ(dialogs.texts(), QStringList({ QString::fromUtf8(c.told) }));
-        EXPECT_EQ(sent("FieldsNew") + sent("FieldsUpdate"), writes);
+        // Refused here, nothing is sent; the service refuses what it is sent.
+        const bool byService = QString::fromUtf8(c.told) == QStringLiteral("代码重复！");
+        EXPECT_EQ(sent("FieldsNew") + sent("FieldsUpdate"), writes + (byService ? 1 : 0));
         EXPECT_EQ(fields, before);
         auto* d = held<TFormNewFields>();
         ASSERT_NE(d, nullptr);
         EXPECT_EQ(d->EditCode->text(), QString::fromUtf8(c.code));
-        EXPECT_EQ(d->focusWidget(), d->EditCode);
+        if (!byService)
+            EXPECT_EQ(d->focusWidget(), d->EditCode);
         delete d;
     }
 }

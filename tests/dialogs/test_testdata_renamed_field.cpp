@@ -154,9 +154,9 @@ TEST_F(RenamedFieldTestDataTest, ASaveAfterACodeRenameKeepsTheValuesStoredUnderT
         // under the new code.
         { "SEX", "", { "id", "user_name", "SEX", "dept_id" },
             { "id=1 user_name=张三 SEX=1 dept_id=10", "id=2 user_name=李四 SEX=2 dept_id=20" } },
-        // Another field's code, also in other letters: refused, nothing
-        // renamed.
-        { "user_name", "字段重复：user_name", { "id", "user_name", "sex", "dept_id" },
+        // Another field's code, by the service or, in other letters, here:
+        // refused, nothing renamed.
+        { "user_name", "代码重复！", { "id", "user_name", "sex", "dept_id" },
             { "id=1 user_name=张三 sex=1 dept_id=10", "id=2 user_name=李四 sex=2 dept_id=20" } },
         { "User_name", "字段重复：User_name", { "id", "user_name", "sex", "dept_id" },
             { "id=1 user_name=张三 sex=1 dept_id=10", "id=2 user_name=李四 sex=2 dept_id=20" } },
@@ -427,21 +427,12 @@ TEST_F(RenamedFieldTestDataTest, ASaveWhoseCodeRowIsNotTheTablesCodesIsRefused)
     QTest::keyClick(g, Qt::Key_A, Qt::ControlModifier);
     QTest::keyClick(g, Qt::Key_Delete);
     g->setCells(2, 2, QStringLiteral("赵六"));
-    const bool codesKept
-        = g->Cells(1, 1) == QStringLiteral("id") && g->Cells(2, 1) == QStringLiteral("user_name");
-    const int before = saves();
-    dialogs.clear();
+    // The code row is a header row: no range command reaches it.
+    EXPECT_EQ(g->Cells(1, 1), QStringLiteral("id"));
+    EXPECT_EQ(g->Cells(2, 1), QStringLiteral("user_name"));
     d->ButtonOk->click();
-    if (codesKept) {
-        ASSERT_TRUE(closed());
-        EXPECT_EQ(sentRecords().value(0), QStringLiteral("id= user_name=赵六 sex= dept_id="));
-    } else {
-        EXPECT_EQ(dialogs.texts(), QStringList({ "字段代码行与表的字段不一致，不能提交！" }));
-        ASSERT_FALSE(closed());
-        EXPECT_EQ(saves(), before);
-        EXPECT_EQ(storedRecords(), sent);
-        EXPECT_EQ(g->Cells(2, 2), QStringLiteral("赵六"));
-    }
+    ASSERT_TRUE(closed());
+    EXPECT_EQ(sentRecords().value(0), QStringLiteral("id= user_name=赵六 sex= dept_id="));
     for (const Json& item : storedTestData())
         EXPECT_TRUE(QStringList({ "id", "user_name", "sex", "dept_id" })
                         .contains(QString::fromStdString(item.value("fieldname", std::string()))))
