@@ -84,12 +84,7 @@ bool isDecimal(const QString& s)
 // An id the service gave a table: digits only ("-1" is the lookup's none).
 bool isTableId(const QString& s)
 {
-    if (s.isEmpty())
-        return false;
-    for (const QChar c : s)
-        if (c < QLatin1Char('0') || c > QLatin1Char('9'))
-            return false;
-    return true;
+    return isDecimal(s) && !s.startsWith(QLatin1Char('-'));
 }
 
 QToolButton* toolButton(QWidget* parent, const char* name, const QString& hint, const QString& text)

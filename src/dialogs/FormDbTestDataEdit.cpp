@@ -142,10 +142,7 @@ void TFormDbTestDataEdit::keepUnshownMembers()
     for (const auto& item : *data)
         items.push_back(
             { jsonText(item, "fieldname"), FormFunction->decodeChineseStr(jsonText(item, "fieldvalue")) });
-    QStringList codes;
-    for (int c = 1; c < grid->ColCount(); ++c)
-        codes << grid->Cells(c, 1);
-    const gridpages::TestDataSheet sheet = gridpages::placeTestData(codes, items);
+    const gridpages::TestDataSheet sheet = gridpages::placeTestData(shownCodes(), items);
     // Stored records all share the first one's shape.
     if (sheet.unshown.empty())
         return;
@@ -320,14 +317,8 @@ void TFormDbTestDataEdit::loadData()
     if (!ButtonOk->isEnabled() || !FormMain)
         return;
     const auto* fields = gridpages::listRows(FormMain->gJsonFields.get());
-    QStringList codes;
-    for (int c = 1; c < grid->ColCount(); ++c)
-        codes << grid->Cells(c, 1);
-    QStringList listed;
-    if (fields)
-        for (const auto& f : *fields)
-            listed << jsonText(f, "code");
-    if (!fields || listed != codes || codes.contains(QString())) {
+    const QStringList codes = shownCodes();
+    if (!fields || tableCodes() != codes || codes.contains(QString())) {
         // A table without fields has nothing to save, and nothing failed.
         setLoadFailed(fields && fields->empty() ? QString() : loadfailure::kFieldsUnloaded);
         return;
@@ -336,6 +327,14 @@ void TFormDbTestDataEdit::loadData()
     // failed load its sheet is an empty layout.
     if (FormMain->testDataShownFor() != TProjectTree::nodeData(tableForTestData()) || m_keptUnplaced)
         setLoadFailed(loadfailure::kListUnloaded);
+}
+
+QStringList TFormDbTestDataEdit::shownCodes() const
+{
+    QStringList codes;
+    for (int c = 1; c < grid->ColCount(); ++c)
+        codes << grid->Cells(c, 1);
+    return codes;
 }
 
 QStringList TFormDbTestDataEdit::tableCodes()
@@ -351,16 +350,14 @@ bool TFormDbTestDataEdit::check()
 {
     // Each value goes out under the code above it: a code row emptied or
     // overwritten would store the values under no field, or the wrong one.
-    QStringList codes;
-    for (int c = 1; c < grid->ColCount(); ++c)
-        codes << grid->Cells(c, 1);
+    const QStringList codes = shownCodes();
     if (codes != tableCodes()) {
         Dialogs::message(QStringLiteral("字段代码行与表的字段不一致，不能提交！"));
         return false;
     }
     m_keys.clear();
-    for (int c = 1; c < grid->ColCount(); ++c)
-        m_keys.push_back(grid->Cells(c, 1).toStdString());
+    for (const QString& code : codes)
+        m_keys.push_back(code.toStdString());
     return true;
 }
 

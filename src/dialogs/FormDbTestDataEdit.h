@@ -59,6 +59,8 @@ private:
     const std::vector<QString>* keptValues(int row) const;
     // Whether `row` holds a record: a cell or a kept value filled.
     bool holdsRecord(int row) const;
+    // The codes row 1 shows, one per field column.
+    QStringList shownCodes() const;
     // The table's field codes, in the order of the page's field list.
     static QStringList tableCodes();
     // The field codes of row 1, kept while a list is built (the rows refer to
