@@ -2,6 +2,8 @@
 
 // The code generation dialog opened from the demo project's main window,
 // with the shipped templates under a temporary program folder.
+#include "codegen/SpringBootManager.h"
+#include "codegen/SpringCloudManager.h"
 #include "codegen/UnitCreateCode.h"
 #include "controls/UnitDataGrid.h"
 #include "mainwindow/DialogFactory.h"
@@ -110,6 +112,18 @@ protected:
     QString code(const QString& rest = QString()) const
     {
         return dir.path() + QStringLiteral("/createcode/code/") + rest;
+    }
+    // The Spring generators live for the program run: each test points them
+    // at its own program folder, reading the shipped template trees.
+    void pointSpringGeneratorsHere() const
+    {
+        for (TSpringManager* m : { static_cast<TSpringManager*>(SpringCloudManager()),
+                 static_cast<TSpringManager*>(SpringBootManager()) }) {
+            const QString kind
+                = m == SpringCloudManager() ? QStringLiteral("springcloud") : QStringLiteral("springboot");
+            m->setModelPath(kModels + kind);
+            m->setTargetFilePath(code(kind));
+        }
     }
     // Every file below `folder`, relative to it, sorted.
     static QStringList filesBelow(const QString& folder)

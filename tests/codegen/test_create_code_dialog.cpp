@@ -617,15 +617,7 @@ TEST_F(CreateCodeTest, EveryControlIsGreyedWhileTheRunGoesOnUpToTheMessageThatEn
         { "a Spring Cloud run", "RadioButtonSprinCloud", false, { "t_nokey", "t_ok" },
             { "表没有主键字段：t_nokey 00000" } },
     };
-    // The Spring generators live for the program run: pointed at this test's
-    // folder, with the shipped template trees.
-    for (TSpringManager* m : { static_cast<TSpringManager*>(SpringCloudManager()),
-             static_cast<TSpringManager*>(SpringBootManager()) }) {
-        const QString kind
-            = m == SpringCloudManager() ? QStringLiteral("springcloud") : QStringLiteral("springboot");
-        m->setModelPath(kModels + kind);
-        m->setTargetFilePath(code(kind));
-    }
+    pointSpringGeneratorsHere();
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         dialogs.clear();

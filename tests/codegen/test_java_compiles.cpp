@@ -176,13 +176,7 @@ protected:
     void SetUp() override
     {
         CreateCodeTest::SetUp();
-        for (TSpringManager* m : { static_cast<TSpringManager*>(SpringCloudManager()),
-                 static_cast<TSpringManager*>(SpringBootManager()) }) {
-            const QString kind
-                = m == SpringCloudManager() ? QStringLiteral("springcloud") : QStringLiteral("springboot");
-            m->setModelPath(kModels + kind);
-            m->setTargetFilePath(code(kind));
-        }
+        pointSpringGeneratorsHere();
     }
 
     // The demo project with the realistic tables in a third database; the

@@ -21,15 +21,7 @@ protected:
     void SetUp() override
     {
         CreateCodeTest::SetUp();
-        // The generators live for the program run; each test points them at
-        // its own program folder, reading the shipped templates.
-        for (TSpringManager* m : { static_cast<TSpringManager*>(SpringCloudManager()),
-                 static_cast<TSpringManager*>(SpringBootManager()) }) {
-            const QString kind
-                = m == SpringCloudManager() ? QStringLiteral("springcloud") : QStringLiteral("springboot");
-            m->setModelPath(kModels + kind);
-            m->setTargetFilePath(code(kind));
-        }
+        pointSpringGeneratorsHere();
     }
 
     // Enables and checks the generator's button, ticks the tables and runs.
