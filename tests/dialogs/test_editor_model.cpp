@@ -874,9 +874,10 @@ TEST_F(EditorModelTest, DynamicDictionaryEditorKeepsWhatTheModelKeeps)
         if (list.is_array())
             for (const Json& row : list) {
                 QStringList members;
-                for (const char* key : { "tablecode", "tableid", "tablename" })
+                for (const char* key : { "tablecode", "tableid" })
                     members << testservice::Store::member(row, key);
-                for (const char* key : { "tablewhere", "descs" })
+                // The name field travels encoded like the condition.
+                for (const char* key : { "tablename", "tablewhere", "descs" })
                     members << testservice::Store::decode(testservice::Store::member(row, key));
                 lines << members.join(QLatin1Char('|'));
             }
