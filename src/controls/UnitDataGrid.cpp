@@ -648,8 +648,10 @@ void TJStringDataGrid::gridMouseDown(Qt::MouseButton Button, Qt::KeyboardModifie
     if (Button != Qt::LeftButton)
         return;
     // Only a press on the current data cell toggles it: a press on the header
-    // (sorting, resizing) leaves the current cell's value alone.
-    const QPoint pressed = MouseCoord(X, Y);
+    // (sorting, resizing) leaves the current cell's value alone. The cell is
+    // the one under the press before the grid scrolled a cell shown in part
+    // into view.
+    const QPoint pressed = m_pressedCell.x() >= 0 ? m_pressedCell : MouseCoord(X, Y);
     if (pressed == QPoint(Col(), Row()) && Col() >= FixedCols() && Row() >= FixedRows() && isCheckedCol(Col())
         && !changesRefused()) {
         const QString text = Cells(Col(), Row());
@@ -716,10 +718,12 @@ void TJStringDataGrid::currentCellMoved()
 void TJStringDataGrid::mousePressEvent(QMouseEvent* event)
 {
     RangeOwner owner(m_rangeOwners);
+    const QPoint pos = event->position().toPoint();
+    m_pressedCell = MouseCoord(pos.x(), pos.y());
     TStringGrid::mousePressEvent(event);
+    m_pressedCell = QPoint(-1, -1);
     // A right press outside the range makes the pressed cell the range, as it
     // made it the selection; inside, the range stays for the popup's commands.
-    const QPoint pos = event->position().toPoint();
     if (event->button() != Qt::RightButton || !FEditing || MouseCoord(pos.x(), pos.y()).y() < FixedRows())
         return;
     int left, top, right, bottom;

@@ -125,4 +125,7 @@ private:
     // Set while the mouse handlers, selectAll or selectFree move the current
     // cell, which then keeps the mouse range they set.
     int m_rangeOwners = 0;
+    // The cell under a mouse press while the press is handled; (-1, -1)
+    // otherwise.
+    QPoint m_pressedCell { -1, -1 };
 };

@@ -232,13 +232,10 @@ public:
     QPoint at(int col, int row)
     {
         const auto shown = [&] {
-            // A check box whole (the rectangle is clipped to the view): a
-            // press on one shown in part scrolls the grid first and leaves it
-            // as it was (a fault of its own, kept out of these runs).
+            // Any cell shown at least in part, check boxes included: a press
+            // on one shown in part scrolls it into view and still ticks it.
             const QRect r = g->CellRect(col, row);
-            const bool check = std::find(e.checkCols.begin(), e.checkCols.end(), col) != e.checkCols.end();
-            const bool whole = r.width() >= g->ColWidths(col) && r.height() >= g->RowHeights(row);
-            return !r.isEmpty() && g->viewport()->rect().contains(r.center()) && (whole || !check);
+            return !r.isEmpty() && g->viewport()->rect().contains(r.center());
         };
         if (!shown()) {
             // As the user drags the scroll bars.
