@@ -398,6 +398,15 @@ void TStringGrid::clampCurrent()
         hideEditor();
     m_topRow = std::clamp(m_topRow, m_fixedRows, m_rowCount - 1);
     m_leftCol = std::clamp(m_leftCol, m_fixedCols, m_colCount - 1);
+    if (current == m_current && anchor == m_anchor && m_holdsSelection) {
+        // A row added or removed elsewhere is no move: the selection a right
+        // press kept stays for the popup's next command, within the grid.
+        m_heldSelection.Right = std::min(m_heldSelection.Right, m_colCount - 1);
+        m_heldSelection.Bottom = std::min(m_heldSelection.Bottom, m_rowCount - 1);
+        m_holdsSelection
+            = m_heldSelection.Left <= m_heldSelection.Right && m_heldSelection.Top <= m_heldSelection.Bottom;
+        return;
+    }
     setCurrentDirect(current, anchor);
 }
 

@@ -195,9 +195,25 @@ bool TJStringDataGrid::dataRange(int& left, int& top, int& right, int& bottom) c
     return clipToData(left, top, right, bottom);
 }
 
+int TJStringDataGrid::firstTargetCol() const
+{
+    // The hidden id column is never a target; columns frozen to stay in view
+    // hold data like any other.
+    return std::min(FixedCols(), 1);
+}
+
+bool TJStringDataGrid::targetRange(int& left, int& top, int& right, int& bottom) const
+{
+    if (!mouseRange(left, top, right, bottom))
+        return false;
+    left = std::max(left, firstTargetCol());
+    top = std::max(top, FixedRows());
+    return left <= right && top <= bottom;
+}
+
 bool TJStringDataGrid::clipToData(int& left, int& top, int& right, int& bottom) const
 {
-    left = std::max(left, FixedCols());
+    left = std::max(left, firstTargetCol());
     top = std::max(top, FixedRows());
     right = std::min(right, ColCount() - 1);
     bottom = std::min(bottom, RowCount() - 1);
@@ -331,9 +347,9 @@ void TJStringDataGrid::selectAll()
         return;
     }
     RangeOwner owner(m_rangeOwners);
-    // Every data cell: the header rows and the id and frozen columns are no
-    // target of the commands that use the range.
-    CurrentCol1 = FixedCols();
+    // Every data cell: the header rows and the hidden id column are no target
+    // of the commands that use the range; frozen columns are.
+    CurrentCol1 = 1;
     CurrentRow1 = FixedRows();
     CurrentCol2 = ColCount() - 1;
     CurrentRow2 = RowCount() - 1;
@@ -419,7 +435,7 @@ void TJStringDataGrid::loadXmlDataTable(const pugi::xml_node& node)
 void TJStringDataGrid::copyCellEditing()
 {
     GridClipboard::CellRange range;
-    if (!dataRange(range.left, range.top, range.right, range.bottom))
+    if (!targetRange(range.left, range.top, range.right, range.bottom))
         return;
     setClipboardText(GridClipboard::tabLinesEditing(range, [this](int c, int r) { return Cells(c, r); }));
 }
@@ -434,7 +450,7 @@ void TJStringDataGrid::copyCellReadOnly()
 void TJStringDataGrid::copyCellAsJsonEditing()
 {
     GridClipboard::CellRange range;
-    if (!dataRange(range.left, range.top, range.right, range.bottom))
+    if (!targetRange(range.left, range.top, range.right, range.bottom))
         return;
     setClipboardText(GridClipboard::jsonPairLines(range, [this](int c, int r) { return Cells(c, r); }));
 }
@@ -455,7 +471,7 @@ void TJStringDataGrid::cutCell()
 void TJStringDataGrid::deleteCellContent()
 {
     // Only data cells: the captions, the field codes of a second header row
-    // and the hidden ids stay.
+    // and the hidden ids stay; cells past the grid's end are skipped.
     int left, top, right, bottom;
     if (!dataRange(left, top, right, bottom))
         return;
@@ -632,8 +648,10 @@ void TJStringDataGrid::gridMouseDown(Qt::MouseButton Button, Qt::KeyboardModifie
     if (Button != Qt::LeftButton)
         return;
     // Only a press on the current data cell toggles it: a press on the header
-    // (sorting, resizing) leaves the current cell's value alone.
-    const QPoint pressed = MouseCoord(X, Y);
+    // (sorting, resizing) leaves the current cell's value alone. The cell is
+    // the one under the press before the grid scrolled a cell shown in part
+    // into view.
+    const QPoint pressed = m_pressedCell.x() >= 0 ? m_pressedCell : MouseCoord(X, Y);
     if (pressed == QPoint(Col(), Row()) && Col() >= FixedCols() && Row() >= FixedRows() && isCheckedCol(Col())
         && !changesRefused()) {
         const QString text = Cells(Col(), Row());
@@ -700,10 +718,12 @@ void TJStringDataGrid::currentCellMoved()
 void TJStringDataGrid::mousePressEvent(QMouseEvent* event)
 {
     RangeOwner owner(m_rangeOwners);
+    const QPoint pos = event->position().toPoint();
+    m_pressedCell = MouseCoord(pos.x(), pos.y());
     TStringGrid::mousePressEvent(event);
+    m_pressedCell = QPoint(-1, -1);
     // A right press outside the range makes the pressed cell the range, as it
     // made it the selection; inside, the range stays for the popup's commands.
-    const QPoint pos = event->position().toPoint();
     if (event->button() != Qt::RightButton || !FEditing || MouseCoord(pos.x(), pos.y()).y() < FixedRows())
         return;
     int left, top, right, bottom;

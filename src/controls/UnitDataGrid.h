@@ -101,8 +101,14 @@ private:
     // Lower and upper column and row of the mouse range; false when the range
     // was freed.
     bool mouseRange(int& left, int& top, int& right, int& bottom) const;
-    // The mouse range without the fixed rows and columns, which no range
-    // command reaches; false when nothing is left.
+    // The first column a range command reaches: 1, past the hidden id
+    // column, in a grid that has one.
+    int firstTargetCol() const;
+    // The mouse range without the header rows and the id column; it may run
+    // past the grid's end, where cells read as empty. False when nothing is
+    // left.
+    bool targetRange(int& left, int& top, int& right, int& bottom) const;
+    // The same, also clipped to the grid's cells.
     bool dataRange(int& left, int& top, int& right, int& bottom) const;
     bool clipToData(int& left, int& top, int& right, int& bottom) const;
     void giveRangeToSelection();
@@ -119,4 +125,7 @@ private:
     // Set while the mouse handlers, selectAll or selectFree move the current
     // cell, which then keeps the mouse range they set.
     int m_rangeOwners = 0;
+    // The cell under a mouse press while the press is handled; (-1, -1)
+    // otherwise.
+    QPoint m_pressedCell { -1, -1 };
 };

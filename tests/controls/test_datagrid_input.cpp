@@ -82,6 +82,33 @@ TEST_F(DataGridInput, PressOnTheCurrentCheckCellToggles)
     EXPECT_EQ(grid.Cells(3, 3), "N");
 }
 
+// A check box shown in part at the grid's right or bottom edge: the press
+// scrolls it into view and ticks it, though the pointer then lies elsewhere.
+TEST_F(DataGridInput, APressOnACheckCellShownInPartTicksIt)
+{
+    for (const bool bottom : { false, true }) {
+        SCOPED_TRACE(bottom ? "bottom edge" : "right edge");
+        grid.setLeftCol(1);
+        grid.setTopRow(1);
+        grid.setRow(1);
+        grid.setCol(1);
+        const int row = bottom ? 4 : 1;
+        grid.setColWidths(1, 60);
+        grid.setColWidths(2, bottom ? 60 : grid.viewport()->width() - 60 - 30);
+        grid.setRowHeights(1, bottom ? grid.viewport()->height() - 3 * 22 - 10 : 21);
+        const QRect shown = grid.CellRect(3, row);
+        ASSERT_FALSE(shown.isEmpty());
+        ASSERT_TRUE(bottom ? shown.height() < grid.RowHeights(row) : shown.width() < grid.ColWidths(3));
+        const QString before = grid.Cells(3, row);
+        const QPoint pos(shown.right() - 2, shown.bottom() - 2);
+        click(pos);
+        EXPECT_EQ(QPoint(grid.Col(), grid.Row()), QPoint(3, row));
+        // The press scrolled the cell: the pointer now lies on another one.
+        ASSERT_NE(grid.MouseCoord(pos.x(), pos.y()), QPoint(3, row));
+        EXPECT_EQ(grid.Cells(3, row), before == "Y" ? "N" : "Y");
+    }
+}
+
 TEST_F(DataGridInput, ShiftPressExtendsTheMouseRange)
 {
     click(at(1, 1));

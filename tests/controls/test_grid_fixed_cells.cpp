@@ -1,8 +1,8 @@
 // Where the grid's commands land: a right press makes the pressed row current
 // before the popup opens, the range the commands use starts on the current
-// cell, and no row or range command reaches a fixed row or column (the
-// captions, a second header row of field codes, the hidden ids, frozen
-// columns).
+// cell, no row or range command reaches a fixed row or the hidden id column
+// (the captions, a second header row of field codes, the ids), and none moves
+// the current cell onto a fixed row or column.
 #include "GridTestSupport.h"
 #include "common/TestSupport.h"
 #include "service/UnitFunction.h"
@@ -123,6 +123,42 @@ TEST_F(GridFixedCells, ARightPressMakesThePressedRowCurrentBeforeThePopup)
     }
 }
 
+// The range keeps its rows when rows go: a copy reads the rows past the end
+// as empty cells, one line each.
+TEST_F(GridFixedCells, ARightPressInsideATallRangeDeletesItsRowsAndTheRangeKeepsItsRows)
+{
+    TJStringDataGrid grid;
+    show(grid, true, kPressRows);
+    grid.setRow(4);
+    grid.setCol(3);
+    QTest::mouseClick(grid.viewport(), Qt::LeftButton, Qt::ShiftModifier, grid.CellRect(2, 1).center());
+    ASSERT_EQ(mouseRange(grid), (TGridRect { 3, 4, 2, 1 }));
+    rightPress(grid, grid.CellRect(2, 1).center());
+    EXPECT_EQ(mouseRange(grid), (TGridRect { 3, 4, 2, 1 }));
+    grid.deleteRow();
+    EXPECT_EQ(dump(grid), QStringList({ "id|code|name|note", "|||" }));
+    EXPECT_EQ(mouseRange(grid), (TGridRect { 3, 4, 2, 1 }));
+    grid.copyCellEditing();
+    EXPECT_EQ(QApplication::clipboard()->text(), "\t\r\t\r\t\r\t\r");
+    grid.copyCellAsJsonEditing();
+    EXPECT_EQ(QApplication::clipboard()->text(), "\"\":\"\",\r\n\"\":\"\",\r\n\"\":\"\",\r\n\"\":\"\"");
+}
+
+// A row the popup's 插入 adds moves no cell: the selection the right press
+// kept still tells 删除 to take the range's rows.
+TEST_F(GridFixedCells, AnInsertKeepsTheSelectionARightPressKept)
+{
+    TJStringDataGrid grid;
+    show(grid, true, kPressRows);
+    grid.selectAll();
+    rightPress(grid, grid.CellRect(3, 4).center());
+    grid.insertRow();
+    EXPECT_EQ(grid.Selection(), (TGridRect { 1, 1, 3, 4 }));
+    grid.deleteRow();
+    EXPECT_EQ(dump(grid), QStringList({ "id|code|name|note", "4|d|D|w" }));
+    EXPECT_EQ(QPoint(grid.Col(), grid.Row()), QPoint(3, 1));
+}
+
 // The test-data sheet's layout: captions, then the field codes, both fixed.
 TEST_F(GridFixedCells, RowAndRangeCommandsNeverReachAFixedRowOrColumn)
 {
@@ -182,13 +218,16 @@ TEST_F(GridFixedCells, RowAndRangeCommandsNeverReachAFixedRowOrColumn)
                 g.pasteCell();
             },
             { "id|代码|名称|备注", "|code|name|note", "1|p|P|x", "2|q|Q|y" }, { 1, 2 } },
-        { "frozen columns: 全选 then Delete leaves them", 3,
+        // Frozen columns only stay in view: they hold data like the others.
+        { "frozen columns: 全选 then 复制 and Delete reach them", 3,
             [](TJStringDataGrid& g) {
                 g.selectAll();
-                EXPECT_EQ(g.Selection(), (TGridRect { 3, 2, 3, 3 }));
+                EXPECT_EQ(g.Selection(), (TGridRect { 1, 2, 3, 3 }));
+                g.copyCellEditing();
+                EXPECT_EQ(QApplication::clipboard()->text(), "a\tA\tx\rb\tB\ty\r");
                 g.deleteCellContent();
             },
-            { "id|代码|名称|备注", "|code|name|note", "1|a|A|", "2|b|B|" }, { 3, 3 } },
+            { "id|代码|名称|备注", "|code|name|note", "1|||", "2|||" }, { 3, 3 } },
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

@@ -239,6 +239,40 @@ TEST_F(ListDialogTest, TheEditorsLoadOnlyOnTheirPageAndTheDefinitionEditorSendsR
     EXPECT_EQ(sent("DataDictionaryValueNewOther"), 2);
 }
 
+// The name field goes out encoded: the editor shows it decoded, so a second
+// save sends what the first stored and the stored text stays as it is.
+TEST_F(ListDialogTest, TheDefinitionEditorKeepsANonAsciiNameFieldThroughRoundTrips)
+{
+    TFormMain& w = openOn(kDictionaryPage);
+    selectDictionary(w, 33);
+    const QString name = QStringLiteral("用户 名称%“");
+    std::string stored;
+    for (int save = 0; save < 3; ++save) {
+        SCOPED_TRACE(save);
+        modal.then(hold());
+        launch("TFormDataDictionaryEditOther");
+        auto* e = held<GridBatchEditor>();
+        ASSERT_NE(e, nullptr);
+        if (save == 0) {
+            EXPECT_EQ(e->grid->Cells(3, 1), "user_name"); // plain ASCII shows as stored
+            e->grid->setCells(3, 1, name);
+        } else {
+            EXPECT_EQ(e->grid->Cells(3, 1), name);
+        }
+        e->ButtonOk->click();
+        ASSERT_TRUE(closed());
+        const auto& list = storeList(QStringLiteral("DataDictionaryValueListOther/33"));
+        ASSERT_TRUE(list.is_array() && !list.empty());
+        const std::string now = list[0].value("tablename", std::string());
+        EXPECT_EQ(QString::fromStdString(now), FormFunction->encodeChineseStr(name));
+        if (save > 0) {
+            EXPECT_EQ(now, stored);
+        }
+        stored = now;
+    }
+    EXPECT_EQ(sent("DataDictionaryValueNewOther"), 3);
+}
+
 TEST_F(ListDialogTest, ASavedEntryShowsInTheViewerByItsCode)
 {
     TFormMain& w = openOn(kDictionaryPage);

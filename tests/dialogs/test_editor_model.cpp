@@ -232,13 +232,10 @@ public:
     QPoint at(int col, int row)
     {
         const auto shown = [&] {
-            // A check box whole (the rectangle is clipped to the view): a
-            // press on one shown in part scrolls the grid first and leaves it
-            // as it was (a fault of its own, kept out of these runs).
+            // Any cell shown at least in part, check boxes included: a press
+            // on one shown in part scrolls it into view and still ticks it.
             const QRect r = g->CellRect(col, row);
-            const bool check = std::find(e.checkCols.begin(), e.checkCols.end(), col) != e.checkCols.end();
-            const bool whole = r.width() >= g->ColWidths(col) && r.height() >= g->RowHeights(row);
-            return !r.isEmpty() && g->viewport()->rect().contains(r.center()) && (whole || !check);
+            return !r.isEmpty() && g->viewport()->rect().contains(r.center());
         };
         if (!shown()) {
             // As the user drags the scroll bars.
@@ -874,9 +871,10 @@ TEST_F(EditorModelTest, DynamicDictionaryEditorKeepsWhatTheModelKeeps)
         if (list.is_array())
             for (const Json& row : list) {
                 QStringList members;
-                for (const char* key : { "tablecode", "tableid", "tablename" })
+                for (const char* key : { "tablecode", "tableid" })
                     members << testservice::Store::member(row, key);
-                for (const char* key : { "tablewhere", "descs" })
+                // The name field travels encoded like the condition.
+                for (const char* key : { "tablename", "tablewhere", "descs" })
                     members << testservice::Store::decode(testservice::Store::member(row, key));
                 lines << members.join(QLatin1Char('|'));
             }

@@ -386,6 +386,43 @@ TEST_F(RefusedSaveFocusTest, ARefusedSaveWithFrozenColumnsPointsAtACellThatOpens
     EXPECT_EQ(QString::fromStdString(fields[2].value("name", std::string())), "xb");
 }
 
+// Frozen columns only stay in view: with 冻结 on, 全选 and 复制 take the codes
+// and names as without it, and 全选 with Delete empties them.
+TEST_F(RefusedSaveFocusTest, WithFrozenColumnsSelectAllTakesTheCodesAndNames)
+{
+    openOn(101);
+    TFormFieldEdit* e = openEditor();
+    ASSERT_NE(e, nullptr);
+    ASSERT_TRUE(testsupport::showActive(*e));
+    TJStringDataGrid& g = *e->grid;
+    e->freeze();
+    ASSERT_EQ(g.FixedCols(), 3);
+    QApplication::clipboard()->clear();
+    auto tool = [e](const char* text) {
+        QAction* a = commandOf(e->ToolBar, text);
+        ASSERT_NE(a, nullptr) << text;
+        a->trigger();
+    };
+    tool("全选");
+    EXPECT_GE(g.Col(), g.FixedCols());
+    tool("复制");
+    const QStringList lines = QApplication::clipboard()->text().split(QLatin1Char('\r'), Qt::SkipEmptyParts);
+    ASSERT_EQ(lines.size(), g.RowCount() - 1);
+    for (int r = 1; r < g.RowCount(); ++r) {
+        const QStringList cells = lines[r - 1].split(QLatin1Char('\t'));
+        ASSERT_GE(cells.size(), 2);
+        EXPECT_FALSE(g.Cells(1, r).isEmpty());
+        EXPECT_EQ(cells[0], g.Cells(1, r));
+        EXPECT_EQ(cells[1], g.Cells(2, r));
+    }
+    tool("全选");
+    QTest::keyClick(&g, Qt::Key_Delete);
+    for (int r = 1; r < g.RowCount(); ++r)
+        for (int c = 1; c < g.ColCount(); ++c)
+            EXPECT_EQ(g.Cells(c, r), "") << c << "," << r;
+    EXPECT_GE(g.Col(), g.FixedCols());
+}
+
 // The parameter editor's own check, with 冻结 on, likewise.
 TEST_F(GridCommandsStoreTest, ARefusedParameterSaveWithFrozenColumnsPointsAtACellThatOpensAnEditor)
 {
