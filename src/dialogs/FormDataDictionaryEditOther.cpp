@@ -2,6 +2,7 @@
 
 #include "controls/UnitDataGrid.h"
 #include "dialogs/FrameSupport.h"
+#include "dialogs/ItemRules.h"
 #include "dialogs/SimpleListEditor.h"
 #include "mainwindow/main.h"
 #include "service/JsonText.h"
@@ -25,18 +26,6 @@ TFormDataDictionaryEditOther::TFormDataDictionaryEditOther(QWidget* parent)
     setFixedSize(800, 320);
 }
 
-namespace {
-// The name field goes out encoded like the condition and the description, so
-// it is shown decoded like them: what is shown is what the next save sends
-// back, and a name is not encoded once more at every save. A text that no
-// encoding gives (stored as typed by some other road) shows as it is.
-QString shownTableName(const QString& stored)
-{
-    const QString decoded = FormFunction->decodeChineseStr(stored);
-    return FormFunction->encodeChineseStr(decoded) == stored ? decoded : stored;
-}
-} // namespace
-
 bool TFormDataDictionaryEditOther::canEdit() const
 {
     // A definition belongs to a dynamic dictionary; a root or a static one has none.
@@ -56,7 +45,7 @@ void TFormDataDictionaryEditOther::loadData()
     fillRows(code, FormMain->gJsonDataDictionaryValueOther, loadfailure::kListUnloaded,
         [](const nlohmann::ordered_json& e) {
             return QStringList { QStringLiteral("1"), jsonText(e, "tablecode"), jsonText(e, "tableid"),
-                shownTableName(jsonText(e, "tablename")), jsonDecoded(e, "tablewhere"),
+                itemrules::shownTableName(jsonText(e, "tablename")), jsonDecoded(e, "tablewhere"),
                 jsonDecoded(e, "descs") };
         });
 }

@@ -3,6 +3,7 @@
 #include "controls/ProjectTree.h"
 #include "controls/UnitCheckTreeview.h"
 #include "dialogs/ImportRows.h"
+#include "dialogs/ItemRules.h"
 #include "dialogs/SimpleListRules.h"
 #include "mainwindow/TreeBuilders.h"
 #include "mainwindow/TreeRules.h"
@@ -109,7 +110,7 @@ void TFormImportDictionary::copyDefinition(
     if (!first)
         return;
     const QString tablecode = jsonText(*first, "tablecode");
-    const QString tablename = jsonText(*first, "tablename");
+    const QString tablename = itemrules::shownTableName(jsonText(*first, "tablename"));
     const QString code = FormHttp->DataDictionaryValueNewOther(newId, tablecode, jsonText(*first, "tableid"),
         tablename, jsonDecoded(*first, "tablewhere"), jsonDecoded(*first, "descs"));
     if (code == kReplyOk)

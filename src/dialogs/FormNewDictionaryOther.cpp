@@ -1,6 +1,7 @@
 #include "dialogs/FormNewDictionaryOther.h"
 
 #include "dialogs/FrameSupport.h"
+#include "dialogs/ItemRules.h"
 #include "dialogs/SimpleListRules.h"
 #include "mainwindow/main.h"
 #include "service/UnitHttp.h"
@@ -31,7 +32,7 @@ void TFormNewDictionaryOther::loadData()
         return;
     EditTablecode->setText(g->Cells(1, row));
     EditTableid->setText(g->Cells(2, row));
-    EditTablename->setText(g->Cells(3, row));
+    EditTablename->setText(itemrules::shownTableName(g->Cells(3, row)));
     EditTablewhere->setText(g->Cells(4, row));
     MemoDesc->setPlainText(itemrules::memoShown(g->Cells(5, row), itemrules::MemoLines::EachEnded));
 }

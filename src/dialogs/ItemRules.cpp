@@ -2,6 +2,7 @@
 
 #include "platform/Clock.h"
 #include "service/JsonText.h"
+#include "service/UnitFunction.h"
 
 #include <algorithm>
 
@@ -115,6 +116,12 @@ nlohmann::ordered_json* findById(nlohmann::ordered_json* array, const char* idKe
             return &element;
     }
     return nullptr;
+}
+
+QString shownTableName(const QString& stored)
+{
+    const QString decoded = FormFunction->decodeChineseStr(stored);
+    return FormFunction->encodeChineseStr(decoded) == stored ? decoded : stored;
 }
 
 } // namespace itemrules

@@ -66,4 +66,11 @@ nlohmann::ordered_json* dataOf(const JsonRef& cache);
 // `id` (a string or a number), or null (also for a null array).
 nlohmann::ordered_json* findById(nlohmann::ordered_json* array, const char* idKey, int id);
 
+// A dynamic dictionary's name field as a dialog shows it: it goes out
+// encoded like the condition and the description, so it is shown decoded like
+// them and a save sends back what is stored instead of encoding it once more.
+// A text that no encoding gives (stored as typed by some other road) shows as
+// it is.
+QString shownTableName(const QString& stored);
+
 } // namespace itemrules

@@ -271,6 +271,21 @@ TEST_F(ListDialogTest, TheDefinitionEditorKeepsANonAsciiNameFieldThroughRoundTri
         stored = now;
     }
     EXPECT_EQ(sent("DataDictionaryValueNewOther"), 3);
+
+    // The single definition dialog, opened from the page's row, does the same.
+    for (int save = 0; save < 2; ++save) {
+        SCOPED_TRACE(save);
+        modal.then([this, &name](QDialog& d) {
+            dialog = &d;
+            EXPECT_EQ(text("EditTablename"), name);
+            return fillAndOk({})(d);
+        });
+        launch("TFormNewDictionaryOther", { { "sEditSign", "edit" } });
+        ASSERT_TRUE(closed());
+        EXPECT_EQ(
+            storeList(QStringLiteral("DataDictionaryValueListOther/33"))[0].value("tablename", std::string()),
+            stored);
+    }
 }
 
 TEST_F(ListDialogTest, ASavedEntryShowsInTheViewerByItsCode)
