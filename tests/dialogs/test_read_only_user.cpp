@@ -429,6 +429,9 @@ TEST_F(ReadOnlyUserTest, MockRepliesAreReadOnlyForAUserWithoutTheirRight)
         w.selectPage(2);
         w.initInterfaces();
         selectNode(w.TreeViewInterface, 201, false);
+        // Shown as a click shows it: the mock tab lists only the replies of
+        // the interface the page shows.
+        w.loadGridInterfaces();
         w.TreeViewInterface->setFocus();
         w.PageControlParam->setCurrentIndex(6);
         ASSERT_EQ(w.shownMockInterfaceId(), "201");
