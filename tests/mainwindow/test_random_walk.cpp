@@ -17,6 +17,7 @@
 #include "MainWindowFixture.h"
 
 #include "controls/ProjectTree.h"
+#include "dialogs/FormDbTestDataEdit.h"
 #include "dialogs/FormInterfaceValue.h"
 #include "dialogs/FormInterfacesFolder.h"
 #include "dialogs/FormNewDataDictionary.h"
@@ -58,7 +59,7 @@ constexpr int kDictionaryPage = 3;
 
 const char* const kDialogClasses[] = { "TFormNewDatabase", "TFormNewTable", "TFormInterfacesFolder",
     "TFormNewInterfaces", "TFormNewDataDictionary", "TFormNewFields", "TFormNewDictionary",
-    "TFormNewDictionaryOther", "TFormNewInterfacesDebug", "TFormInterfaceValue" };
+    "TFormNewDictionaryOther", "TFormNewInterfacesDebug", "TFormInterfaceValue", "TFormDbTestDataEdit" };
 
 // The store as items and their fields: "table/101" -> {"name" -> "...", ...}.
 // Lists that belong to one item (a table's fields, a dictionary's values, an
@@ -143,6 +144,7 @@ protected:
         DialogFactory::add<TFormNewDictionaryOther>();
         DialogFactory::add<TFormNewInterfacesDebug>();
         DialogFactory::add<TFormInterfaceValue>();
+        DialogFactory::add<TFormDbTestDataEdit>();
         // Every dialog goes to the driver the step named; one the step did not
         // expect is closed unsaved and noted.
         m_previous = ModalRunner::setHook([this](QDialog& d) {
@@ -269,7 +271,7 @@ private:
     // The trees' selections and what the pages recorded, before the step
     // (empty: none).
     struct Before {
-        QString table, shownTable;
+        QString table, shownTable, shownTestData;
         QString iface, shownIface, shownMock;
         int dictionaryType = -1;
         QString dictionary, shownStatic, shownDynamic;
@@ -369,6 +371,7 @@ void WalkFixture::recordBefore()
     if (db && TProjectTree::nodeLevel(db) == 1)
         m_before.table = QString::number(TProjectTree::nodeData(db));
     m_before.shownTable = nz(w.shownTableId());
+    m_before.shownTestData = nz(w.testDataShownFor());
     const QTreeWidgetItem* i = w.TreeViewInterface->Selected();
     if (i && TProjectTree::nodeImage(i) != 0)
         m_before.iface = QString::number(TProjectTree::nodeData(i));
@@ -452,6 +455,8 @@ QStringList WalkFixture::writeViolations(const std::vector<testservice::LoggedRe
         if (op == QLatin1String("FieldsNew") || op == QLatin1String("FieldsUpdate")
             || op == QLatin1String("FieldsDelete"))
             check(op, formParam(r.body, "tableid"), b.table, b.shownTable);
+        else if (op == QLatin1String("DbTestDataNewMuti"))
+            check(op, formParam(r.body, "tableid"), b.table, b.shownTestData);
         else if (op == QLatin1String("DataDictionaryValueNew")
             || op == QLatin1String("DataDictionaryValueUpdate"))
             check(op, formParam(r.body, "datadictionaryid"), staticOne, b.shownStatic);
@@ -681,7 +686,14 @@ void WalkFixture::stepPageCommand(std::mt19937& rng, QString& what)
     const int n = ++m_counter;
     const int p = page();
     const QString pre = storeKeyPrefix(w);
-    if (p == kDbPage) {
+    if (p == kDbPage && w.PageControlTable->currentIndex() == 2 && rng() % 2) {
+        what = QStringLiteral("test data 批量编辑, saved");
+        if (!m_before.table.isEmpty())
+            allowItem(pre + "table/" + m_before.table, { QStringLiteral("list:DbTestDataList") });
+        m_driver = fillAndOk({});
+        menuItem([&w] { w.enableMenuDbTestTest(); }, "NEditGridDbTest");
+        m_driver = nullptr;
+    } else if (p == kDbPage) {
         what = QStringLiteral("field 增加");
         if (!m_before.table.isEmpty())
             allowItem(pre + "table/" + m_before.table, { QStringLiteral("list:FieldsList") });
