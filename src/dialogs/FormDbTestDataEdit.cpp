@@ -381,10 +381,13 @@ BatchRow TFormDbTestDataEdit::rowAt(int row) const
 
 QString TFormDbTestDataEdit::sendList(const QString& insertList)
 {
-    QTreeWidgetItem* table = tableForTestData();
-    if (!FormHttp || !table)
+    // The sheet goes to the table the page read it from, and only while the
+    // tree still selects that table.
+    const QTreeWidgetItem* table = tableForTestData();
+    const int shown = FormMain ? FormMain->testDataShownFor() : 0;
+    if (!FormHttp || !table || shown == 0 || TProjectTree::nodeData(table) != shown)
         return QString();
-    return FormHttp->DbTestDataNewMuti(QString::number(TProjectTree::nodeData(table)), insertList);
+    return FormHttp->DbTestDataNewMuti(QString::number(shown), insertList);
 }
 
 void TFormDbTestDataEdit::reloadMain()

@@ -297,8 +297,7 @@ void TFormMain::loadGridDb()
             m->verticalScrollBar()->setValue(0);
         RichEditSel->clear();
     }
-    if (PageControlTable->currentIndex() == kDbTestSubPage)
-        LoadDbTestData();
+    LoadDbTestData();
 }
 
 void TFormMain::NCheckClick()
@@ -319,8 +318,13 @@ void TFormMain::CheckDb()
 
 void TFormMain::LoadDbTestData()
 {
-    if (PageControlTable->currentIndex() != kDbTestSubPage)
+    if (PageControlTable->currentIndex() != kDbTestSubPage) {
+        // Unseen, the sheet holds no table's rows: showing it loads the
+        // table the page then shows, and no command writes to one before.
+        gridDbTestData->ClearData();
+        m_testDataShownFor = 0;
         return;
+    }
     QTreeWidgetItem* node = selectedNode(TreeViewDb);
     const bool table = node && node->parent() && TProjectTree::nodeData(node->parent()) > 0;
     const int tableId = table ? TProjectTree::nodeData(node) : 0;

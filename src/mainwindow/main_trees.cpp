@@ -448,16 +448,24 @@ void TFormMain::deleteTreeInterface()
 
 void TFormMain::baseDb()
 {
+    // The menu item is off without the right; a call that reaches here
+    // anyway sends nothing, as the Delete key does.
+    if (!mayChangeTree(TreeKind::Db))
+        return;
     treeops::runBase(TreeKind::Db, *FormHttp, *TreeViewDb);
 }
 
 void TFormMain::baseInterface()
 {
+    if (!mayChangeTree(TreeKind::Interface))
+        return;
     treeops::runBase(TreeKind::Interface, *FormHttp, *TreeViewInterface);
 }
 
 void TFormMain::baseDictionary()
 {
+    if (!mayChangeTree(TreeKind::Dictionary))
+        return;
     treeops::runBase(TreeKind::Dictionary, *FormHttp, *TreeViewDictionary);
 }
 

@@ -6,6 +6,7 @@
 #include "DialogFixture.h"
 
 #include "controls/ProjectTree.h"
+#include "dialogs/FormDbTestDataEdit.h"
 #include "testservice/EchoServer.h"
 #include "testservice/HostileReplies.h"
 
@@ -546,4 +547,80 @@ TEST_F(PageFollowsTreeTest, TheValuePickersReadLeavesTheDictionaryTreesList)
     refresh->click();
     EXPECT_GT(hits("/tarnwick/DataDictionaryList"), reads);
     EXPECT_EQ(w.gJsonDataDictionary, list);
+}
+
+namespace {
+
+// Whether any cell of the sheet below its two heading rows holds `text`.
+bool sheetHolds(const MainGrid& g, const QString& text)
+{
+    for (int r = 2; r < g.RowCount(); ++r)
+        for (int c = 0; c < g.ColCount(); ++c)
+            if (g.Cells(c, r) == text)
+                return true;
+    return false;
+}
+
+} // namespace
+
+// The test-data sheet, left on another sub-page while the tree moves, keeps
+// no table's rows: shown again it holds the rows of the table the page shows,
+// or none for a database or a deleted table, and its editor saves nothing to
+// the table it read before.
+TEST_F(PageFollowsTreeTest, TheTestDataSheetShowsTheTablesRowsOrNone)
+{
+    constexpr int kStructure = 0;
+    constexpr int kTestData = 2;
+    TFormMain& w = openOn(1, &TFormMain::TreeViewDb, 101);
+    w.PageControlTable->setCurrentIndex(kTestData);
+    ASSERT_EQ(w.testDataShownFor(), 101);
+    ASSERT_TRUE(sheetHolds(*w.gridDbTestData, "张三"));
+    const Json users = stored(QStringLiteral("DbTestDataList/101"));
+
+    w.PageControlTable->setCurrentIndex(kStructure);
+    clickNode(w.TreeViewDb, 103);
+    EXPECT_EQ(w.testDataShownFor(), 0);
+    EXPECT_FALSE(sheetHolds(*w.gridDbTestData, "张三"));
+    // The editor opened now has no sheet of t_order_item to save.
+    service.clearLog();
+    modal.then(hold());
+    w.ToolButton9Click();
+    auto* e = held<TFormDbTestDataEdit>();
+    ASSERT_NE(e, nullptr);
+    EXPECT_FALSE(e->ButtonOk->isEnabled());
+    EXPECT_FALSE(e->save(QStringLiteral("close")));
+    delete dialog.data();
+    EXPECT_TRUE(sent("DbTestDataNewMuti").empty());
+    EXPECT_EQ(stored(QStringLiteral("DbTestDataList/101")), users);
+
+    w.PageControlTable->setCurrentIndex(kTestData);
+    EXPECT_EQ(w.testDataShownFor(), 103);
+    EXPECT_TRUE(sheetHolds(*w.gridDbTestData, "苹果"));
+    EXPECT_FALSE(sheetHolds(*w.gridDbTestData, "张三"));
+
+    // A database: no table's rows, on the sheet or off it.
+    w.PageControlTable->setCurrentIndex(kStructure);
+    QTreeWidgetItem* database = item(w.TreeViewDb, 103)->parent();
+    QTest::mouseClick(
+        w.TreeViewDb->viewport(), Qt::LeftButton, {}, w.TreeViewDb->labelRect(database).center());
+    ASSERT_EQ(w.TreeViewDb->Selected(), database);
+    EXPECT_EQ(w.testDataShownFor(), 0);
+    w.PageControlTable->setCurrentIndex(kTestData);
+    EXPECT_EQ(w.testDataShownFor(), 0);
+    EXPECT_FALSE(sheetHolds(*w.gridDbTestData, "苹果"));
+
+    // The table shown deleted from another sub-page: the sheet follows what
+    // the tree selects after it.
+    clickNode(w.TreeViewDb, 103);
+    ASSERT_EQ(w.testDataShownFor(), 103);
+    w.PageControlTable->setCurrentIndex(kStructure);
+    dialogs.answerYes();
+    trigger("NDeleteTabel");
+    ASSERT_EQ(item(w.TreeViewDb, 103), nullptr);
+    EXPECT_EQ(w.testDataShownFor(), 0);
+    EXPECT_FALSE(sheetHolds(*w.gridDbTestData, "苹果"));
+    w.PageControlTable->setCurrentIndex(kTestData);
+    EXPECT_NE(w.testDataShownFor(), 103);
+    EXPECT_EQ(w.testDataShownFor(), w.shownTableId());
+    EXPECT_FALSE(sheetHolds(*w.gridDbTestData, "苹果"));
 }

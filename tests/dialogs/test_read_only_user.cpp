@@ -350,13 +350,14 @@ TEST_F(ReadOnlyUserTest, BaselinePublishingSendsNothingForAUserWhoMayNotChangeTh
         const char* menu;
         const char* item;
         const char* op;
+        void (TFormMain::*handler)();
     };
     const Case cases[] = {
-        { 1, &TFormMain::TreeViewDb, 101, "PopupMenuTreeDb", "NBaseNode", "TableBase" },
-        { 2, &TFormMain::TreeViewInterface, 201, "PopupMenuTreeInterface", "NBaseInterface",
-            "InterfacesBase" },
+        { 1, &TFormMain::TreeViewDb, 101, "PopupMenuTreeDb", "NBaseNode", "TableBase", &TFormMain::baseDb },
+        { 2, &TFormMain::TreeViewInterface, 201, "PopupMenuTreeInterface", "NBaseInterface", "InterfacesBase",
+            &TFormMain::baseInterface },
         { 3, &TFormMain::TreeViewDictionary, 31, "PopupMenuTreeDictionary", "NBaseDictionary",
-            "DataDictionaryBase" },
+            "DataDictionaryBase", &TFormMain::baseDictionary },
     };
     for (const User& u : users()) {
         TFormMain& w = openAs(u.name, u.password);
@@ -390,6 +391,13 @@ TEST_F(ReadOnlyUserTest, BaselinePublishingSendsNothingForAUserWhoMayNotChangeTh
             item->trigger();
             EXPECT_EQ(sent(c.op), u.readOnly ? 0 : 1);
             EXPECT_EQ(told(), u.readOnly ? QStringList() : QStringList { "确定要发布基线吗？" });
+            if (u.readOnly) {
+                // The command itself refuses, whatever reaches it.
+                dialogs.answerYes();
+                (w.*c.handler)();
+                EXPECT_EQ(sent(c.op), 0);
+                EXPECT_EQ(told(), QStringList());
+            }
         }
         window.reset();
         service.clearLog();
@@ -421,6 +429,9 @@ TEST_F(ReadOnlyUserTest, MockRepliesAreReadOnlyForAUserWithoutTheirRight)
         w.selectPage(2);
         w.initInterfaces();
         selectNode(w.TreeViewInterface, 201, false);
+        // Shown as a click shows it: the mock tab lists only the replies of
+        // the interface the page shows.
+        w.loadGridInterfaces();
         w.TreeViewInterface->setFocus();
         w.PageControlParam->setCurrentIndex(6);
         ASSERT_EQ(w.shownMockInterfaceId(), "201");

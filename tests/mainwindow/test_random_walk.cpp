@@ -1,10 +1,13 @@
 // A seeded random walk of a user over the database, interface and dictionary
 // pages: clicks, keys, type-ahead, input-method commits, page and tab
 // switches, items made, deleted, renamed and dragged through the real
-// dialogs, refreshes, a project switch, the page commands, and writes by
-// another user straight to the store. After every step it checks that the
-// page shows what the tree selects, that each write goes to that item, and
-// that the store lost nothing nobody edited. A violation prints the seed and
+// dialogs, refreshes, a project switch, the page commands, a request sent to
+// an echo server, reads that fail while the tree changes, moves whose reply
+// says not where the item went, and writes by another user straight to the
+// store. After every step it checks that the page shows what the tree selects
+// (or nothing, after its read failed), that each write goes to that item,
+// that a reply shows only beside its interface, that an unplaced move is read
+// again, and that the store lost nothing nobody edited. A violation prints the seed and
 // the steps that led to it.
 //
 // PELLMORA_WALK_SEEDS (a count, or a list "7,8,9") and PELLMORA_WALK_STEPS
@@ -14,6 +17,7 @@
 #include "MainWindowFixture.h"
 
 #include "controls/ProjectTree.h"
+#include "dialogs/FormDbTestDataEdit.h"
 #include "dialogs/FormInterfaceValue.h"
 #include "dialogs/FormInterfacesFolder.h"
 #include "dialogs/FormNewDataDictionary.h"
@@ -25,6 +29,8 @@
 #include "dialogs/FormNewInterfacesDebug.h"
 #include "dialogs/FormNewTable.h"
 #include "mainwindow/DialogFactory.h"
+#include "testservice/EchoServer.h"
+#include "testservice/HostileReplies.h"
 
 #include <QApplication>
 #include <QInputMethodEvent>
@@ -38,6 +44,7 @@
 #include <QUrlQuery>
 #include <functional>
 #include <map>
+#include <memory>
 #include <random>
 #include <set>
 
@@ -52,7 +59,7 @@ constexpr int kDictionaryPage = 3;
 
 const char* const kDialogClasses[] = { "TFormNewDatabase", "TFormNewTable", "TFormInterfacesFolder",
     "TFormNewInterfaces", "TFormNewDataDictionary", "TFormNewFields", "TFormNewDictionary",
-    "TFormNewDictionaryOther", "TFormNewInterfacesDebug", "TFormInterfaceValue" };
+    "TFormNewDictionaryOther", "TFormNewInterfacesDebug", "TFormInterfaceValue", "TFormDbTestDataEdit" };
 
 // The store as items and their fields: "table/101" -> {"name" -> "...", ...}.
 // Lists that belong to one item (a table's fields, a dictionary's values, an
@@ -137,6 +144,7 @@ protected:
         DialogFactory::add<TFormNewDictionaryOther>();
         DialogFactory::add<TFormNewInterfacesDebug>();
         DialogFactory::add<TFormInterfaceValue>();
+        DialogFactory::add<TFormDbTestDataEdit>();
         // Every dialog goes to the driver the step named; one the step did not
         // expect is closed unsaved and noted.
         m_previous = ModalRunner::setHook([this](QDialog& d) {
@@ -263,7 +271,7 @@ private:
     // The trees' selections and what the pages recorded, before the step
     // (empty: none).
     struct Before {
-        QString table, shownTable;
+        QString table, shownTable, shownTestData;
         QString iface, shownIface, shownMock;
         int dictionaryType = -1;
         QString dictionary, shownStatic, shownDynamic;
@@ -297,6 +305,25 @@ private:
     void stepDrag(std::mt19937& rng, QString& what);
     void stepPageCommand(std::mt19937& rng, QString& what);
     void stepOtherUser(std::mt19937& rng, QString& what);
+    void stepSend(QString& what);
+    void stepFailedRead(std::mt19937& rng, QString& what);
+
+    // The reply views show a reply only of the interface it came from.
+    QStringList replyViolations();
+    std::unique_ptr<testservice::EchoServer> m_echo;
+    QString m_replyFrom;
+    // A node of page p whose read failed, while the tree still selects it:
+    // the page may then record none (it shows nothing and nothing writes).
+    std::map<int, QString> m_unread;
+    QString selectionKey(int p);
+    bool unreadSelected(int p)
+    {
+        const auto it = m_unread.find(p);
+        return it != m_unread.end() && !it->second.isEmpty() && it->second == selectionKey(p);
+    }
+    // The drag's move reply was sent without its place: the tree reads again.
+    bool m_moveUnplaced = false;
+    QStringList moveViolations(const std::vector<testservice::LoggedRequest>& requests);
 
     ModalRunner::Hook m_previous;
     ModalRunner::Hook m_driver;
@@ -344,6 +371,7 @@ void WalkFixture::recordBefore()
     if (db && TProjectTree::nodeLevel(db) == 1)
         m_before.table = QString::number(TProjectTree::nodeData(db));
     m_before.shownTable = nz(w.shownTableId());
+    m_before.shownTestData = nz(w.testDataShownFor());
     const QTreeWidgetItem* i = w.TreeViewInterface->Selected();
     if (i && TProjectTree::nodeImage(i) != 0)
         m_before.iface = QString::number(TProjectTree::nodeData(i));
@@ -362,7 +390,7 @@ QStringList WalkFixture::pageViolations()
     QStringList out;
     const QTreeWidgetItem* db = w.TreeViewDb->Selected();
     const int table = db && TProjectTree::nodeLevel(db) == 1 ? TProjectTree::nodeData(db) : 0;
-    if (w.shownTableId() != table)
+    if (w.shownTableId() != table && !(w.shownTableId() == 0 && unreadSelected(kDbPage)))
         out << QStringLiteral("database page records table %1, the tree selects %2")
                    .arg(w.shownTableId())
                    .arg(table);
@@ -374,7 +402,7 @@ QStringList WalkFixture::pageViolations()
     const QTreeWidgetItem* i = w.TreeViewInterface->Selected();
     const QString iface
         = i && TProjectTree::nodeImage(i) != 0 ? QString::number(TProjectTree::nodeData(i)) : QString();
-    if (w.shownInterfaceId() != iface)
+    if (w.shownInterfaceId() != iface && !(w.shownInterfaceId().isEmpty() && unreadSelected(kInterfacePage)))
         out << QStringLiteral("interface page records interface '%1', the tree selects '%2'")
                    .arg(w.shownInterfaceId(), iface);
     if (!w.shownMockInterfaceId().isEmpty() && w.shownMockInterfaceId() != iface)
@@ -397,7 +425,9 @@ QStringList WalkFixture::pageViolations()
     const int type = w.getDictionaryType();
     const QTreeWidgetItem* d = w.TreeViewDictionary->Selected();
     const int dict = d ? TProjectTree::nodeData(d) : 0;
-    if (w.shownDictionaryId(2) != (type == 2 ? dict : 0) || w.shownDictionaryId(3) != (type == 3 ? dict : 0))
+    const bool noneShown = w.shownDictionaryId(2) == 0 && w.shownDictionaryId(3) == 0;
+    if ((w.shownDictionaryId(2) != (type == 2 ? dict : 0) || w.shownDictionaryId(3) != (type == 3 ? dict : 0))
+        && !(noneShown && unreadSelected(kDictionaryPage)))
         out << QStringLiteral(
             "dictionary page records static %1 / dynamic %2, the tree selects %3 of type %4")
                    .arg(w.shownDictionaryId(2))
@@ -425,6 +455,8 @@ QStringList WalkFixture::writeViolations(const std::vector<testservice::LoggedRe
         if (op == QLatin1String("FieldsNew") || op == QLatin1String("FieldsUpdate")
             || op == QLatin1String("FieldsDelete"))
             check(op, formParam(r.body, "tableid"), b.table, b.shownTable);
+        else if (op == QLatin1String("DbTestDataNewMuti"))
+            check(op, formParam(r.body, "tableid"), b.table, b.shownTestData);
         else if (op == QLatin1String("DataDictionaryValueNew")
             || op == QLatin1String("DataDictionaryValueUpdate"))
             check(op, formParam(r.body, "datadictionaryid"), staticOne, b.shownStatic);
@@ -625,6 +657,16 @@ void WalkFixture::stepDrag(std::mt19937& rng, QString& what)
                .arg(dragged->text(0), QLatin1String(places[place]), onto->text(0));
     if (const QString k = keyOf(page(), dragged); !k.isEmpty())
         allowItem(k, { QStringLiteral("parent"), QStringLiteral("type") });
+    // Now and then the service takes the move but its reply says not where
+    // the item went.
+    m_moveUnplaced = rng() % 3 == 0;
+    if (m_moveUnplaced) {
+        what += QStringLiteral(" (the reply without its place)");
+        for (const char* op : { "DatabaseChangeParent", "TableChangeParent", "InterfacesFolderChangeParent",
+                 "InterfacesChangeParent", "DataDictionaryChangeParent" })
+            service.scriptOnce(testservice::Listener::Project, QByteArray("/tarnwick/") + op,
+                testservice::Reply::json(R"({"code":"ok"})"));
+    }
     t->scrollToItem(onto);
     const QRect r = t->visualItemRect(onto);
     const QPoint to(t->labelRect(onto).center().x(),
@@ -634,6 +676,8 @@ void WalkFixture::stepDrag(std::mt19937& rng, QString& what)
     QTest::mousePress(t->viewport(), Qt::LeftButton, {}, t->labelRect(dragged).center());
     QTest::mouseMove(t->viewport(), to);
     QTest::mouseRelease(t->viewport(), Qt::LeftButton, {}, to);
+    QCoreApplication::processEvents();
+    service.clearScripts();
 }
 
 void WalkFixture::stepPageCommand(std::mt19937& rng, QString& what)
@@ -642,7 +686,14 @@ void WalkFixture::stepPageCommand(std::mt19937& rng, QString& what)
     const int n = ++m_counter;
     const int p = page();
     const QString pre = storeKeyPrefix(w);
-    if (p == kDbPage) {
+    if (p == kDbPage && w.PageControlTable->currentIndex() == 2 && rng() % 2) {
+        what = QStringLiteral("test data 批量编辑, saved");
+        if (!m_before.table.isEmpty())
+            allowItem(pre + "table/" + m_before.table, { QStringLiteral("list:DbTestDataList") });
+        m_driver = fillAndOk({});
+        menuItem([&w] { w.enableMenuDbTestTest(); }, "NEditGridDbTest");
+        m_driver = nullptr;
+    } else if (p == kDbPage) {
         what = QStringLiteral("field 增加");
         if (!m_before.table.isEmpty())
             allowItem(pre + "table/" + m_before.table, { QStringLiteral("list:FieldsList") });
@@ -734,14 +785,102 @@ void WalkFixture::stepOtherUser(std::mt19937& rng, QString& what)
                .arg(walkText(moved, "tableid"), walkText(dbs[to], "databaseid"));
 }
 
+QString WalkFixture::selectionKey(int p)
+{
+    TFormMain& w = *window;
+    const TProjectTree* t = p == kDbPage ? w.TreeViewDb
+        : p == kInterfacePage            ? w.TreeViewInterface
+                                         : w.TreeViewDictionary;
+    const QTreeWidgetItem* n = t->Selected();
+    if (!n)
+        return {};
+    return QStringLiteral("%1|%2|%3")
+        .arg(keyOf(p, n))
+        .arg(TProjectTree::nodeImage(n))
+        .arg(TProjectTree::nodeData(n->parent()));
+}
+
+void WalkFixture::stepSend(QString& what)
+{
+    TFormMain& w = *window;
+    if (page() != kInterfacePage)
+        clickTab(w.PageControl, kInterfacePage);
+    if (!m_echo)
+        m_echo = std::make_unique<testservice::EchoServer>();
+    w.EditUrl->setText(m_echo->baseAddress() + QStringLiteral("walk"));
+    what = QStringLiteral("发送 on interface '%1'").arg(w.shownInterfaceId());
+    w.ButtonSend->click();
+    m_replyFrom = w.shownInterfaceId();
+}
+
+QStringList WalkFixture::replyViolations()
+{
+    TFormMain& w = *window;
+    const bool shown = !w.RichEditSel->toPlainText().isEmpty() || !w.WebBrowser->toPlainText().isEmpty()
+        || !w.current_sel.isEmpty();
+    if (shown && w.shownInterfaceId() != m_replyFrom)
+        return { QStringLiteral("the reply views show the reply of interface '%1', the page shows '%2'")
+                     .arg(m_replyFrom, w.shownInterfaceId()) };
+    return {};
+}
+
+// The page's reads fail once (no reply, an html page, a refusal) while a
+// click, 刷新 or 新建 changes the tree.
+void WalkFixture::stepFailedRead(std::mt19937& rng, QString& what)
+{
+    static const char* const reads[][3] = { { "FieldsList", "DbTestDataList", "DatabaseList" },
+        { "InterfacesList", "InterfacesDebugList", "InterfacesFolderList" },
+        { "DataDictionaryValueList", "DataDictionaryValueListOther", "DataDictionaryList" } };
+    testservice::Reply closed;
+    closed.closeWithoutReply = true;
+    const std::pair<const char*, testservice::Reply> failures[] = { { "no reply", closed },
+        { "html", hostile::htmlPage() }, { "refused", testservice::Reply::json(R"({"code":"999"})") } };
+    const auto& [name, reply] = failures[rng() % std::size(failures)];
+    const int p = page();
+    for (const char* path : reads[p - kDbPage])
+        service.scriptOnce(testservice::Listener::Project, QByteArray("/tarnwick/") + path, reply);
+    QString inner;
+    const int how = int(rng() % 3);
+    if (how == 0)
+        stepClick(rng, inner);
+    else if (how == 1) {
+        inner = QStringLiteral("刷新");
+        window->findChild<QToolButton*>(QStringLiteral("SpeedButtonRefreshPage"))->click();
+    } else
+        stepNewItem(rng, inner);
+    QCoreApplication::processEvents();
+    service.clearScripts();
+    m_unread[p] = selectionKey(p);
+    what = QStringLiteral("%1, the page's reads failing (%2)").arg(inner, QLatin1String(name));
+}
+
+QStringList WalkFixture::moveViolations(const std::vector<testservice::LoggedRequest>& requests)
+{
+    if (!m_moveUnplaced)
+        return {};
+    bool moved = false;
+    bool reread = false;
+    for (const auto& r : requests) {
+        const QByteArray op = r.path().mid(r.path().lastIndexOf('/') + 1);
+        if (op.endsWith("ChangeParent"))
+            moved = true;
+        else if (moved
+            && (op == "DatabaseList" || op == "InterfacesFolderList" || op == "DataDictionaryList"))
+            reread = true;
+    }
+    if (moved && !reread)
+        return { QStringLiteral("a move the reply did not place was not read again") };
+    return {};
+}
+
 // The kind of step a roll of 0..99 makes. PELLMORA_WALK_LEAVE_OUT names kinds
 // (comma-separated) that become clicks, to see what the others meet.
 QString stepKind(int roll)
 {
-    static const std::pair<int, const char*> kinds[]
-        = { { 3, "other" }, { 18, "click" }, { 34, "key" }, { 39, "letter" }, { 45, "ime" }, { 50, "page" },
-              { 59, "subtab" }, { 66, "new" }, { 70, "delete" }, { 74, "rename" }, { 78, "drag" },
-              { 81, "refresh" }, { 84, "diagram" }, { 85, "project" }, { 100, "command" } };
+    static const std::pair<int, const char*> kinds[] = { { 3, "other" }, { 18, "click" }, { 34, "key" },
+        { 39, "letter" }, { 45, "ime" }, { 50, "page" }, { 59, "subtab" }, { 66, "new" }, { 70, "delete" },
+        { 74, "rename" }, { 78, "drag" }, { 81, "refresh" }, { 84, "diagram" }, { 85, "project" },
+        { 88, "send" }, { 92, "fail" }, { 100, "command" } };
     static const QStringList leftOut
         = qEnvironmentVariable("PELLMORA_WALK_LEAVE_OUT").split(QLatin1Char(','), Qt::SkipEmptyParts);
     for (const auto& [below, name] : kinds)
@@ -772,12 +911,15 @@ bool WalkFixture::walk(unsigned seed, int steps, QString& report)
     clickTab(w.PageControl, kDbPage);
     QStringList log;
     m_counter = 0;
+    m_replyFrom.clear();
+    m_unread.clear();
     for (int step = 0; step < steps; ++step) {
         recordBefore();
         m_allowed.clear();
         m_unexpected.clear();
         dialogs.clear();
         service.clearLog();
+        m_moveUnplaced = false;
         const int roll = int(rng() % 100);
         QString what;
         const QString onPage = QStringLiteral("[%1] ").arg(page() == kDbPage ? "库"
@@ -833,7 +975,11 @@ bool WalkFixture::walk(unsigned seed, int steps, QString& report)
                     = w.gProjectId == walkdemo::kProjectCode ? walkdemo::kShopName : walkdemo::kProjectName;
                 what = QStringLiteral("open project %1").arg(other);
                 triggerWith("N2", openProject(other));
-            } else
+            } else if (kind == QLatin1String("send"))
+                stepSend(what);
+            else if (kind == QLatin1String("fail"))
+                stepFailedRead(rng, what);
+            else
                 stepPageCommand(rng, what);
         }
         QCoreApplication::processEvents();
@@ -842,6 +988,8 @@ bool WalkFixture::walk(unsigned seed, int steps, QString& report)
 
         QStringList violations = writeViolations(service.requests(testservice::Listener::Project));
         violations << pageViolations();
+        violations << replyViolations();
+        violations << moveViolations(service.requests(testservice::Listener::Project));
         violations << storeViolations(before, snapshot());
         for (const QString& d : m_unexpected)
             violations << QStringLiteral("a dialog the step did not open: %1").arg(d);
