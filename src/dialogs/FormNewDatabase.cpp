@@ -53,8 +53,16 @@ void TFormNewDatabase::loadData()
         = itemrules::findById(itemrules::dataOf(FormMain->gJsonDb), "databaseid", current_databaseid);
     if (!db)
         return;
+    m_loaded = true;
     EditName->setText(jsonDecoded(*db, "databasename"));
     memoDesc->setPlainText(itemrules::memoShown(jsonDecoded(*db, "descs"), itemrules::MemoLines::Between));
+}
+
+bool TFormNewDatabase::canSave() const
+{
+    // An edit writes back only an item it found in the held list: fields
+    // left empty would overwrite what is stored.
+    return isNew() || m_loaded;
 }
 
 bool TFormNewDatabase::save()

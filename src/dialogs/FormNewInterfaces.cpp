@@ -60,6 +60,7 @@ void TFormNewInterfaces::loadData()
     const auto* item = interfaceElementOf(selectedInterface());
     if (!item)
         return;
+    m_loaded = true;
     EditCode->setText(jsonText(*item, "interfacecode"));
     EditName->setText(jsonDecoded(*item, "interfacename"));
     EditPath->setText(jsonText(*item, "path"));
@@ -75,6 +76,13 @@ void TFormNewInterfaces::setReadonly()
     EditCode->setReadOnly(true);
     EditName->setReadOnly(true);
     ButtonOk->setEnabled(false);
+}
+
+bool TFormNewInterfaces::canSave() const
+{
+    // An edit writes back only an item it found in the held list: fields
+    // left empty would overwrite what is stored.
+    return isNew() || m_loaded;
 }
 
 bool TFormNewInterfaces::save()

@@ -25,6 +25,10 @@ public:
 protected:
     void loadData() override;
     bool save() override;
+    bool canSave() const override;
     void setReadonly() override;
     void showEvent(QShowEvent* event) override;
+
+private:
+    bool m_loaded = false;
 };

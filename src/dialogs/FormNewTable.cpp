@@ -69,10 +69,18 @@ void TFormNewTable::loadData()
     const auto* table = tableElementOf(dbTreeSelection());
     if (!table)
         return;
+    m_loaded = true;
     EditCode->setText(jsonText(*table, "tablecode"));
     EditName->setText(jsonDecoded(*table, "tablename"));
     EditMaintable->setText(jsonText(*table, "maintable"));
     memoDesc->setPlainText(itemrules::memoShown(jsonDecoded(*table, "descs"), itemrules::MemoLines::Between));
+}
+
+bool TFormNewTable::canSave() const
+{
+    // An edit writes back only an item it found in the held list: fields
+    // left empty would overwrite what is stored.
+    return isNew() || m_loaded;
 }
 
 bool TFormNewTable::save()

@@ -21,5 +21,9 @@ public:
 protected:
     void loadData() override;
     bool save() override;
+    bool canSave() const override;
     void showEvent(QShowEvent* event) override;
+
+private:
+    bool m_loaded = false;
 };

@@ -16,6 +16,7 @@
 #include <QTextBrowser>
 #include <QTextEdit>
 #include <QToolButton>
+#include <functional>
 
 namespace {
 
@@ -362,6 +363,72 @@ TEST_F(PageFollowsTreeTest, TheDiagramRefreshRebuildsTheTreeFromTheListItReads)
     const Json after = stored(QStringLiteral("DatabaseList"));
     EXPECT_EQ(after[0]["tables"].back()["descs"], before[0]["tables"].back()["descs"]);
     EXPECT_EQ(after[0]["tables"].back()["maintable"], "t_user");
+}
+
+// An edit opened on a node the held list no longer holds has nothing to show:
+// it saves nothing, so no field left empty overwrites what is stored.
+TEST_F(PageFollowsTreeTest, AnEditOfAnItemTheHeldListLacksSendsNothing)
+{
+    const auto eraseFrom = [](Json* array, const char* idKey, const char* id) {
+        if (!array || !array->is_array())
+            return false;
+        for (auto it = array->begin(); it != array->end(); ++it)
+            if (it->value(idKey, std::string()) == id) {
+                array->erase(it);
+                return true;
+            }
+        return false;
+    };
+    struct Case {
+        const char* command;
+        int page;
+        TProjectTree* TFormMain::*tree;
+        int id;
+        const char* update;
+        // Takes the item out of the held list the tree was built from.
+        std::function<bool(TFormMain&)> forget;
+    };
+    const Case cases[] = {
+        { "NEditTable", 1, &TFormMain::TreeViewDb, 104, "TableUpdate",
+            [&](TFormMain& w) { return eraseFrom(&(*w.gJsonDb)["data"][1]["tables"], "tableid", "104"); } },
+        // 日志库 (12), t_log's database, clicked below.
+        { "NEditDatabase", 1, &TFormMain::TreeViewDb, 104, "DatabaseUpdate",
+            [&](TFormMain& w) { return eraseFrom(&(*w.gJsonDb)["data"], "databaseid", "12"); } },
+        { "NEditInterface", 2, &TFormMain::TreeViewInterface, 201, "InterfacesUpdate",
+            [&](TFormMain& w) {
+                for (Json& folder : (*w.gJsonInterfacesFolder)["data"])
+                    if (folder.contains("interfaces")
+                        && eraseFrom(&folder["interfaces"], "interfaceid", "201"))
+                        return true;
+                return false;
+            } },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.command);
+        TFormMain& w = openOn(c.page, c.tree, c.id);
+        if (QString::fromUtf8(c.command) == "NEditDatabase") {
+            TProjectTree* t = w.TreeViewDb;
+            QTreeWidgetItem* db = t->Selected()->parent();
+            QTest::mouseClick(t->viewport(), Qt::LeftButton, {}, t->labelRect(db).center());
+            ASSERT_EQ(TProjectTree::nodeData(t->Selected()), 12);
+        }
+        ASSERT_TRUE(c.forget(w));
+        service.clearLog();
+        bool okEnabled = true;
+        modal.then([this, &okEnabled](QDialog& d) {
+            dialog = &d;
+            auto* ok = d.findChild<QPushButton*>(QStringLiteral("ButtonOk"));
+            okEnabled = ok && ok->isEnabled();
+            if (ok)
+                ok->click();
+            return int(QDialog::Rejected);
+        });
+        trigger(c.command);
+        if (dialog)
+            delete dialog.data();
+        EXPECT_FALSE(okEnabled);
+        EXPECT_TRUE(sent(c.update).empty());
+    }
 }
 
 // The diagram's 刷新 whose read fails leaves the tree and the list it was
