@@ -2,7 +2,7 @@
 // that drops nothing), the page shows what it moved onto before a command can
 // run, and the page's commands write to the item whose rows the page shows.
 // Each case is a user's sequence through the real windows, checked on the wire.
-#include "DialogFixture.h"
+#include "ShownItemFixture.h"
 
 #include "controls/ProjectTree.h"
 
@@ -16,57 +16,7 @@ namespace {
 
 using testservice::Listener;
 
-class ShownItemTest : public DialogTest {
-protected:
-    // The demo project, the window shown, `page` active with its tree loaded
-    // and expanded, and the node `id` clicked as a user clicks it.
-    TFormMain& openOn(int page, TProjectTree* TFormMain::*tree, int id)
-    {
-        TFormMain& w = openDemoProjectLoaded();
-        w.selectPage(page);
-        firstActivationDismissed(w);
-        w.show();
-        EXPECT_TRUE(QTest::qWaitForWindowExposed(&w));
-        TProjectTree* t = w.*tree;
-        t->expandAll();
-        clickNode(t, id);
-        return w;
-    }
-
-    static QTreeWidgetItem* item(TProjectTree* tree, int id)
-    {
-        for (QTreeWidgetItem* n : tree->allNodes())
-            if (TProjectTree::nodeData(n) == id && TProjectTree::nodeImage(n) != 0)
-                return n;
-        return nullptr;
-    }
-
-    static void clickNode(TProjectTree* tree, int id)
-    {
-        QTreeWidgetItem* n = item(tree, id);
-        ASSERT_NE(n, nullptr) << id;
-        tree->scrollToItem(n);
-        QTest::mouseClick(tree->viewport(), Qt::LeftButton, {}, tree->labelRect(n).center());
-        ASSERT_EQ(tree->Selected(), n);
-    }
-
-    // The requests sent to `path` since the log was last cleared.
-    std::vector<QString> sent(const char* path) const
-    {
-        std::vector<QString> out;
-        for (const auto& r : service.requests())
-            if (r.path() == QByteArray("/tarnwick/") + path)
-                out.push_back(QString::fromUtf8(r.body));
-        return out;
-    }
-
-    void trigger(const char* action)
-    {
-        QAction* a = window->findChild<QAction*>(QString::fromLatin1(action));
-        ASSERT_NE(a, nullptr) << action;
-        a->trigger();
-    }
-};
+class ShownItemTest : public ShownItemFixture { };
 
 // The ways a user moves a selection without a click: each takes the tree
 // from the node it starts on to another.
