@@ -40,6 +40,8 @@
 #include <QTabBar>
 #include <QTabWidget>
 #include <QTest>
+#include <QTextBrowser>
+#include <QTextEdit>
 #include <QToolButton>
 #include <QUrlQuery>
 #include <functional>
