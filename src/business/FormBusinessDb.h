@@ -62,6 +62,10 @@ public:
     int getCurrentId() const;
     int getCurrentLevel() const;
     int getCurrentApplicationId() const;
+    // The node (id and level) whose page is shown: the grid holds that
+    // function's fields; -1 for none.
+    int shownId() const { return m_shownId; }
+    int shownLevel() const { return m_shownLevel; }
 
     void loadTree(const QString& sign);
     // Appends the nodes of a tree listing (the reply of the tree list).
