@@ -4,6 +4,8 @@
 #include "testservice/HostileReplies.h"
 
 #include <QInputMethodEvent>
+#include <QLineEdit>
+#include <QPushButton>
 #include <QTest>
 #include <functional>
 
@@ -211,4 +213,35 @@ TEST_F(BusinessWindow, AnUnreadableListingAtOpeningIsTold)
     EXPECT_EQ(dialogs.texts(), QStringList { hostile::kListUnloaded });
     EXPECT_EQ(outline(), QString());
     EXPECT_TRUE(form->PageControl->isHidden());
+}
+
+// The item commands change the tree under an open 代码 tab: its text follows
+// a renamed function, and a deleted one leaves nothing of it.
+TEST_F(BusinessWindow, TheCodeTabFollowsTheItemCommands)
+{
+    TFormBusinessDb& f = open(QStringLiteral("libkeeper"));
+    f.treeExpanded(4);
+    click(kSalesOrder);
+    f.PageControl->setCurrentIndex(2);
+    ASSERT_TRUE(f.RichEditCopyCode->toPlainText().contains(QStringLiteral("/* Table: sale_order销售单 ")));
+
+    modal.then([](QDialog& d) {
+        d.findChild<QLineEdit*>(QStringLiteral("EditName"))->setText(QStringLiteral("销售订单"));
+        d.findChild<QPushButton*>(QStringLiteral("ButtonOk"))->click();
+        return d.result();
+    });
+    f.NEditTable->trigger();
+    EXPECT_EQ(f.TreeViewDb->Selected()->text(0), QStringLiteral("销售订单"));
+    EXPECT_TRUE(f.RichEditCopyCode->toPlainText().contains(QStringLiteral("/* Table: sale_order销售订单 ")))
+        << f.RichEditCopyCode->toPlainText().toStdString();
+
+    dialogs.answerYes();
+    f.NDeleteTabel->trigger();
+    EXPECT_EQ(dialogs.texts(), QStringList { QStringLiteral("确定要删除吗？") });
+    EXPECT_EQ(f.shownId(), f.getCurrentId());
+    EXPECT_EQ(f.shownLevel(), f.getCurrentLevel());
+    const QString code = f.RichEditCopyCode->toPlainText();
+    EXPECT_FALSE(code.contains(QStringLiteral("sale_order;"))) << code.toStdString();
+    EXPECT_FALSE(code.contains(QStringLiteral("orderno"))) << code.toStdString();
+    EXPECT_EQ(outline(), storedOutline());
 }
