@@ -41,9 +41,11 @@ protected:
         w.findChild<QAction*>("N2")->trigger();
         return showWindow(w);
     }
-    // A fresh window over `w`, shown, which loads the tree.
+    // A fresh window over `w` in place of the last one, shown, which loads
+    // the tree.
     TFormBusinessDb& showWindow(TFormMain& w)
     {
+        delete form;
         form = new TFormBusinessDb(&w);
         form->setAttribute(Qt::WA_DeleteOnClose, false);
         form->show();

@@ -128,9 +128,8 @@ TEST_F(BusinessWindow, AFailedRefreshKeepsTheTreeAndThePageAndSaysSo)
         service.scriptOnce(Listener::Project, "/tarnwick/TreeList", c.reply);
         f.SpeedButtonRefreshPage->click();
         QCoreApplication::processEvents();
-        // The listing is a plain text: the service frame counts no missing
-        // reply for it, so every failure reads as a listing it cannot use.
-        EXPECT_EQ(dialogs.texts(), QStringList { hostile::kListUnloaded });
+        // No reply at all is told as the service being out of reach.
+        EXPECT_EQ(dialogs.texts(), QStringList { c.told });
         EXPECT_EQ(dialogs.pendingAnswers(), 1u);
         EXPECT_EQ(outline(), before);
         EXPECT_EQ(f.TreeViewDb->Selected(), node(kSalesOrder));
@@ -203,16 +202,21 @@ TEST_F(BusinessWindow, RefreshAsksOnlyWhenTypedEditsWouldBeLost)
     }
 }
 
-// A listing the window cannot read when it opens is told; the tree is empty.
+// A listing the window cannot read when it opens is told, once; the tree is
+// empty.
 TEST_F(BusinessWindow, AnUnreadableListingAtOpeningIsTold)
 {
     TFormMain& w = openDemoProject();
-    service.scriptOnce(Listener::Project, "/tarnwick/TreeList", hostile::htmlPage());
-    showWindow(w);
-    QCoreApplication::processEvents();
-    EXPECT_EQ(dialogs.texts(), QStringList { hostile::kListUnloaded });
-    EXPECT_EQ(outline(), QString());
-    EXPECT_TRUE(form->PageControl->isHidden());
+    for (const hostile::Case& c : hostile::replies()) {
+        SCOPED_TRACE(c.name);
+        dialogs.clear();
+        service.scriptOnce(Listener::Project, "/tarnwick/TreeList", c.reply);
+        showWindow(w);
+        QCoreApplication::processEvents();
+        EXPECT_EQ(dialogs.texts(), QStringList { c.told });
+        EXPECT_EQ(outline(), QString());
+        EXPECT_TRUE(form->PageControl->isHidden());
+    }
 }
 
 // The item commands change the tree under an open 代码 tab: its text follows
