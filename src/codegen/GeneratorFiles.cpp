@@ -215,6 +215,11 @@ QString noPrimaryKeyFieldMessage(const QString& tableCode)
     return QStringLiteral("表没有主键字段：") + tableCode;
 }
 
+QString severalPrimaryKeyFieldsMessage(const QString& tableCode)
+{
+    return QStringLiteral("表有多个主键字段：") + tableCode;
+}
+
 QString unsafeTableCodeMessage(const QString& tableCode)
 {
     return QStringLiteral("表代码不能用作文件名：") + tableCode;

@@ -84,3 +84,6 @@ QString noKeyFieldMessage(const QString& tableCode);
 // The same for the Spring trees, whose mappers select, change and delete by
 // the field marked 主键.
 QString noPrimaryKeyFieldMessage(const QString& tableCode);
+// The message that a Spring table is skipped because more than one field is
+// marked 主键: its mappers, daos and services find a row by one key value.
+QString severalPrimaryKeyFieldsMessage(const QString& tableCode);

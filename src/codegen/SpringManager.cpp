@@ -225,6 +225,11 @@ bool TSpringManager::createAllCode()
                 // The mapper would select, change and delete by an empty
                 // condition; nothing of the table is made.
                 Dialogs::message(noPrimaryKeyFieldMessage(FTableCode_real));
+            } else if (primaryKeyFieldCount(fields) > 1) {
+                // The dao, the service and the controller pass one key value,
+                // so every statement would match on one key field only and
+                // reach the rows of every other key.
+                Dialogs::message(severalPrimaryKeyFieldsMessage(FTableCode_real));
             } else {
                 if (dialog->CheckBoxCreateInterface->isChecked())
                     dialog->registerFolder(dialog->InterfacesFolderId, FTableName);
