@@ -355,6 +355,56 @@ TEST_F(SpringRunTest, ATableKeyedByMoreThanOneFieldIsRefusedBeforeAnythingOfItIs
     }
 }
 
+// A run in which every chosen table is refused or unread writes nothing: the
+// earlier output stays as it was, no folder opens and the user is told. A run
+// that writes a table replaces the earlier output.
+TEST_F(SpringRunTest, ARunThatWritesNoTableKeepsTheEarlierOutput)
+{
+    openDemoProject();
+    scriptTables({ "t_nokey", "t_ok" });
+    store.setList(testservice::demo::kProjectCode, QStringLiteral("FieldsList/500"),
+        Json::array({ fieldJson("name", "varchar", { "isnew" }) }));
+    const struct {
+        bool cloud;
+        QStringList ticked;
+        bool writes;
+    } cases[] = {
+        { true, { "t_nokey" }, false },
+        { false, { "t_nokey" }, false },
+        { true, { "t_nokey", "t_ok" }, true },
+        { false, { "t_nokey", "t_ok" }, true },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(
+            std::string(c.cloud ? "springcloud " : "springboot ") + c.ticked.join(' ').toStdString());
+        const QString tree = code(c.cloud ? QStringLiteral("springcloud/") : QStringLiteral("springboot/"));
+        QDir(tree).removeRecursively();
+        QDir().mkpath(tree + QStringLiteral("old"));
+        QFile earlier(tree + QStringLiteral("old/left.txt"));
+        ASSERT_TRUE(earlier.open(QIODevice::WriteOnly));
+        earlier.write("earlier run");
+        earlier.close();
+        dialogs.clear();
+        const std::size_t opened = shell.calls().size();
+        launch([&](TFormCreateCode& d) { runSpring(d, c.cloud, c.ticked); });
+        EXPECT_TRUE(closed());
+        const QStringList files = filesBelow(tree);
+        if (!c.writes) {
+            EXPECT_EQ(dialogs.texts(),
+                QStringList({ noPrimaryKeyFieldMessage("t_nokey"), nothingWrittenMessage() }));
+            EXPECT_EQ(files, QStringList({ "old/left.txt" }));
+            EXPECT_EQ(read(tree + QStringLiteral("old/left.txt")), "earlier run");
+            EXPECT_EQ(shell.calls().size(), opened);
+        } else {
+            EXPECT_EQ(dialogs.texts(), QStringList({ noPrimaryKeyFieldMessage("t_nokey") }));
+            EXPECT_FALSE(files.contains(QStringLiteral("old/left.txt")));
+            EXPECT_EQ(files.filter(QStringLiteral("T_ok")).size(), 7) << files.join(' ').toStdString();
+            ASSERT_EQ(shell.calls().size(), opened + 1);
+            EXPECT_EQ(shell.calls().back().target, tree);
+        }
+    }
+}
+
 // The class path goes into every package name of both trees: one that is no
 // package name is refused before anything is asked for or written.
 TEST_F(SpringRunTest, AClassPathThatIsNoPackageNameIsRefusedBeforeAnythingIsWritten)
