@@ -83,7 +83,9 @@ QList<QStringList> pasteLines(const QString& text)
     for (qsizetype i = 0; i <= n; ++i) {
         if (i < n && body.at(i) != kCr.at(0) && body.at(i) != kLf.at(0))
             continue;
-        QStringList pieces = Trim(body.mid(start, i - start)).split(kTab);
+        // The line is split as it stands: a TAB at either end stands for an
+        // empty first or last cell, which empties the cell it lands on.
+        QStringList pieces = body.mid(start, i - start).split(kTab);
         for (QString& piece : pieces)
             piece = Trim(piece);
         lines.append(pieces);

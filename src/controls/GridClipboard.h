@@ -30,7 +30,9 @@ QString tabLinesReadOnly(const CellRange& range, const CellText& cell);
 // "//third" when the range has a third column), joined by CR LF.
 QString jsonPairLines(const CellRange& range, const CellText& cell);
 
-// The lines of a pasted text, each split into its trimmed TAB pieces. Lines
+// The lines of a pasted text, each split at every TAB into its pieces, each
+// piece trimmed; the line itself is not trimmed, so an empty first or last
+// cell stays a piece and a block pastes into the columns it came from. Lines
 // end at CR LF, CR or LF; one trailing line break is dropped; an empty text is
 // one line with one empty piece.
 QList<QStringList> pasteLines(const QString& text);

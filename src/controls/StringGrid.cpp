@@ -1,5 +1,6 @@
 #include "controls/StringGrid.h"
 
+#include <QContextMenuEvent>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QMouseEvent>
@@ -288,29 +289,46 @@ QRect TStringGrid::CellRect(int col, int row) const
     return QRect(r.left(), r.top(), w, h);
 }
 
+namespace {
+// The line under `pos` counted from the fixed lines, then from `first` on;
+// -1 past the last.
+int lineAt(int pos, int fixed, int first, int count, const QVector<int>& sizes, int line)
+{
+    if (pos < 0)
+        return -1;
+    int edge = 0;
+    for (int i = 0; i < fixed; ++i) {
+        edge += sizes[i] + line;
+        if (pos < edge)
+            return i;
+    }
+    for (int i = first; i < count; ++i) {
+        edge += sizes[i] + line;
+        if (pos < edge)
+            return i;
+    }
+    return -1;
+}
+} // namespace
+
+int TStringGrid::colAtX(int x) const
+{
+    if (x >= viewport()->width())
+        return -1;
+    return lineAt(x, m_fixedCols, m_leftCol, m_colCount, m_colWidths, GridLineWidth());
+}
+
+int TStringGrid::rowAtY(int y) const
+{
+    if (y >= viewport()->height())
+        return -1;
+    return lineAt(y, m_fixedRows, m_topRow, m_rowCount, m_rowHeights, GridLineWidth());
+}
+
 QPoint TStringGrid::MouseCoord(int x, int y) const
 {
-    if (x < 0 || y < 0)
-        return QPoint(-1, -1);
-    const int line = GridLineWidth();
-    auto find = [line](int pos, int fixed, int first, int count, const QVector<int>& sizes) {
-        int edge = 0;
-        for (int i = 0; i < fixed; ++i) {
-            edge += sizes[i] + line;
-            if (pos < edge)
-                return i;
-        }
-        for (int i = first; i < count; ++i) {
-            edge += sizes[i] + line;
-            if (pos < edge)
-                return i;
-        }
-        return -1;
-    };
-    if (x >= viewport()->width() || y >= viewport()->height())
-        return QPoint(-1, -1);
-    const int col = find(x, m_fixedCols, m_leftCol, m_colCount, m_colWidths);
-    const int row = find(y, m_fixedRows, m_topRow, m_rowCount, m_rowHeights);
+    const int col = colAtX(x);
+    const int row = rowAtY(y);
     if (col < 0 || row < 0)
         return QPoint(-1, -1);
     return QPoint(col, row);
@@ -388,9 +406,11 @@ void TStringGrid::setCurrentDirect(QPoint cell, QPoint anchor)
 
 void TStringGrid::clampCurrent()
 {
-    auto clampCell = [this](QPoint p) {
+    // A frozen data column may hold the current cell; a header column not.
+    const int firstCol = std::clamp(firstDataCol(), 0, m_fixedCols);
+    auto clampCell = [this, firstCol](QPoint p) {
         return QPoint(
-            std::clamp(p.x(), m_fixedCols, m_colCount - 1), std::clamp(p.y(), m_fixedRows, m_rowCount - 1));
+            std::clamp(p.x(), firstCol, m_colCount - 1), std::clamp(p.y(), m_fixedRows, m_rowCount - 1));
     };
     const QPoint current = clampCell(m_current);
     const QPoint anchor = clampCell(m_anchor);
@@ -746,7 +766,8 @@ void TStringGrid::platformKeyDown(int key, Qt::KeyboardModifiers modifiers, cons
     switch (key) {
     case Qt::Key_Up: row = std::max(m_fixedRows, row - 1); break;
     case Qt::Key_Down: row = std::min(m_rowCount - 1, row + 1); break;
-    case Qt::Key_Left: col = std::max(m_fixedCols, col - 1); break;
+    // From a frozen cell Left stays: it never jumps right of it.
+    case Qt::Key_Left: col = std::max(std::min(col, m_fixedCols), col - 1); break;
     case Qt::Key_Right: col = std::min(m_colCount - 1, col + 1); break;
     case Qt::Key_PageUp: row = std::max(m_fixedRows, row - page); break;
     case Qt::Key_PageDown: row = std::min(m_rowCount - 1, row + page); break;
@@ -1002,22 +1023,49 @@ void TStringGrid::mousePressEvent(QMouseEvent* event)
         OnMouseDown(event->button(), event->modifiers(), pos.x(), pos.y());
 }
 
-// The popup's commands act on the current row, so the row pressed becomes it.
+// The popup's commands act on the current row and cell, so the row pressed
+// becomes current wherever on it the press lands, and the grid notes what was
+// hit for the popup to offer its commands by.
 void TStringGrid::rightPress(const QPoint& pos)
 {
-    const QPoint cell = MouseCoord(pos.x(), pos.y());
-    if (cell.y() < m_fixedRows)
+    m_rightPress = PressTarget::nothing;
+    const int row = rowAtY(pos.y());
+    if (row < m_fixedRows)
         return;
-    const int col = cell.x() >= m_fixedCols ? cell.x() : std::max(m_current.x(), m_fixedCols);
-    const int row = cell.y();
+    const int firstCol = std::clamp(firstDataCol(), 0, m_fixedCols);
+    const int hitCol = colAtX(pos.x());
+    const bool onCell = hitCol >= firstCol;
+    const int col = onCell ? hitCol : std::max(m_current.x(), firstCol);
     const TGridRect sel = Selection();
     const bool inside = col >= sel.Left && col <= sel.Right && row >= sel.Top && row <= sel.Bottom;
     const bool oneCell = sel.Left == sel.Right && sel.Top == sel.Bottom;
-    if (!MoveCurrent(col, row, true) || !inside || oneCell)
+    if (!MoveCurrent(col, row, true))
+        return;
+    m_rightPress = onCell ? PressTarget::cell : PressTarget::row;
+    if (!inside || oneCell)
         return;
     m_heldSelection = sel;
     m_holdsSelection = true;
     viewport()->update();
+}
+
+void TStringGrid::noteContextMenu(QEvent* event)
+{
+    if (event->type() == QEvent::ContextMenu
+        && static_cast<QContextMenuEvent*>(event)->reason() != QContextMenuEvent::Mouse)
+        m_rightPress = PressTarget::cell;
+}
+
+bool TStringGrid::event(QEvent* event)
+{
+    noteContextMenu(event);
+    return QAbstractScrollArea::event(event);
+}
+
+bool TStringGrid::viewportEvent(QEvent* event)
+{
+    noteContextMenu(event);
+    return QAbstractScrollArea::viewportEvent(event);
 }
 
 void TStringGrid::mouseMoveEvent(QMouseEvent* event)

@@ -52,14 +52,25 @@ using TGridDrawState = unsigned;
 // Moving the current cell asks OnSelectCell first, which may refuse the move;
 // setting the selection directly does not ask.
 //
-// A right press on a data row makes the pressed cell current before the popup
-// opens, as the platform's item views do: outside the selection it becomes the
-// selection; inside it the selection stays as it was around the new current
-// cell until the next move. A press on a fixed column of a data row keeps the
-// current column; a press below the last row or on a fixed row moves nothing.
+// A right press on a data row makes that row current before the popup opens,
+// wherever on the row it lands: on a data cell (firstDataCol() on, fixed
+// columns included) that cell becomes current; off the cells (the blank strip
+// right of the last column, a fixed header column) the current column stays.
+// Outside the selection the new current cell becomes the selection; inside it
+// the selection stays as it was around the new current cell until the next
+// move. A press below the last row or on a fixed row moves nothing. The grid
+// records what the press hit, so that a popup offers only the commands that
+// have something to act on (rightPressReaches).
 class TStringGrid : public QAbstractScrollArea, public GridGeometry {
     Q_OBJECT
 public:
+    // What the last right press hit, in rising order: nothing (a header row,
+    // below the last row), a data row off its cells, a data cell. Also what a
+    // popup command needs to act on: a command that adds a row or selects
+    // everything needs nothing, one that acts on the current row a row, one
+    // that acts on the current cell or column (paste, cut, a check column) a
+    // cell.
+    enum class PressTarget { nothing, row, cell };
     explicit TStringGrid(QWidget* parent = nullptr);
     ~TStringGrid() override;
 
@@ -150,6 +161,14 @@ public:
     // The cell under a client point, (-1, -1) when there is none.
     QPoint MouseCoord(int x, int y) const;
 
+    // What the last right press hit; a popup asked for by the keyboard acts
+    // on the current cell and counts as a press on it.
+    PressTarget rightPressTarget() const { return m_rightPress; }
+    // Whether a popup opened by that press may offer a command that needs
+    // `needs`: a press that hit no row offers no command acting on a row or a
+    // cell, one that hit a row off its cells none acting on a cell.
+    bool rightPressReaches(PressTarget needs) const { return needs <= m_rightPress; }
+
     int colCount() const override { return m_colCount; }
     int rowCount() const override { return m_rowCount; }
     QRect cellRect(int col, int row) const override { return CellRect(col, row); }
@@ -166,6 +185,11 @@ protected:
     // Called after the current cell has moved, however it moved, and after a
     // move that found it already on the cell asked for.
     virtual void currentCellMoved() { }
+    // The first column whose cells hold data that a right press makes
+    // current and the current cell may stay on: the first column after the
+    // fixed ones here; a grid whose fixed columns are frozen data columns
+    // says so.
+    virtual int firstDataCol() const { return m_fixedCols; }
     // Moves the current cell after asking OnSelectCell; false when refused.
     bool MoveCurrent(int col, int row, bool moveAnchor);
     // One cell for bulk operations: reads as its text, takes a text, or takes
@@ -231,6 +255,8 @@ protected:
     void wheelEvent(QWheelEvent* event) override;
     void scrollContentsBy(int dx, int dy) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
+    bool event(QEvent* event) override;
+    bool viewportEvent(QEvent* event) override;
 
 private:
     enum class GridState { Normal, Selecting, RowSizing, ColSizing };
@@ -240,6 +266,12 @@ private:
     // Unclipped left edge of a column and top edge of a row; -1 when hidden.
     int colLeft(int col) const;
     int rowTop(int row) const;
+    // The column under a client x and the row under a client y, -1 when
+    // there is none.
+    int colAtX(int x) const;
+    int rowAtY(int y) const;
+    // A popup asked for without a press acts on the current cell.
+    void noteContextMenu(QEvent* event);
     QRect unclippedCellRect(int col, int row) const;
     int maxTopRow() const;
     int maxLeftCol() const;
@@ -280,6 +312,7 @@ private:
     int m_sizingIndex = -1;
     int m_sizingOrigin = 0;
     QPoint m_pressCell { -1, -1 };
+    PressTarget m_rightPress = PressTarget::cell;
     QLineEdit* m_editor = nullptr;
     QString m_editorOriginal;
     bool m_syncingScrollBars = false;

@@ -501,9 +501,11 @@ void TJStringDataGrid::pasteCell()
     const QMimeData* data = QApplication::clipboard()->mimeData();
     if (!data || !data->hasFormat(QStringLiteral("text/plain")))
         return;
+    // From the current cell on, a frozen one included; never into the hidden
+    // id column or a header row.
     const int col = Col();
     const int row = Row();
-    if (col < FixedCols() || row < FixedRows())
+    if (col < firstTargetCol() || row < FixedRows())
         return;
     const QList<QStringList> lines = GridClipboard::pasteLines(data->text());
     if (RowCount() < row + lines.size())
@@ -722,9 +724,10 @@ void TJStringDataGrid::mousePressEvent(QMouseEvent* event)
     m_pressedCell = MouseCoord(pos.x(), pos.y());
     TStringGrid::mousePressEvent(event);
     m_pressedCell = QPoint(-1, -1);
-    // A right press outside the range makes the pressed cell the range, as it
-    // made it the selection; inside, the range stays for the popup's commands.
-    if (event->button() != Qt::RightButton || !FEditing || MouseCoord(pos.x(), pos.y()).y() < FixedRows())
+    // A right press on a row outside the range makes the new current cell the
+    // range, as it made it the selection; inside, the range stays for the
+    // popup's commands. A press that hit no row leaves it alone.
+    if (event->button() != Qt::RightButton || !FEditing || rightPressTarget() == PressTarget::nothing)
         return;
     int left, top, right, bottom;
     const bool inRange = mouseRange(left, top, right, bottom) && Col() >= left && Col() <= right

@@ -89,6 +89,8 @@ public:
 
 protected:
     void currentCellMoved() override;
+    // Frozen columns hold data: only the hidden id column is no target.
+    int firstDataCol() const override { return firstTargetCol(); }
     void mousePressEvent(QMouseEvent* event) override;
     void mouseMoveEvent(QMouseEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;

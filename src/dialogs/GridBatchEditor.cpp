@@ -64,6 +64,27 @@ QString GridBatchEditor::caption(GridOp op)
     return {};
 }
 
+TStringGrid::PressTarget GridBatchEditor::needs(GridOp op)
+{
+    using Target = TStringGrid::PressTarget;
+    switch (op) {
+    case GridOp::addRow:
+    case GridOp::selectAll: return Target::nothing;
+    case GridOp::insertRow:
+    case GridOp::deleteRow:
+    case GridOp::moveUp:
+    case GridOp::moveDown: return Target::row;
+    case GridOp::cutCell:
+    case GridOp::copyCellEditing:
+    case GridOp::copyCellAsJsonEditing:
+    case GridOp::pasteCell:
+    case GridOp::colChecked:
+    case GridOp::colNoChecked:
+    case GridOp::colReverseChecked: return Target::cell;
+    }
+    return Target::cell;
+}
+
 GridBatchEditor::GridBatchEditor(QWidget* parent, const QString& caption, const QString& failureText)
     : QDialog(parent)
     , m_failureText(failureText)
@@ -95,9 +116,13 @@ GridBatchEditor::GridBatchEditor(QWidget* parent, const QString& caption, const 
     PopupMenuGrid->setObjectName(QStringLiteral("PopupMenuGrid"));
     grid->setContextMenuPolicy(Qt::CustomContextMenu);
     connect(grid, &QWidget::customContextMenuRequested, this, [this](const QPoint& pos) {
-        if (!PopupMenuGrid->isEmpty())
-            PopupMenuGrid->popup(grid->viewport()->mapToGlobal(pos));
+        if (PopupMenuGrid->isEmpty())
+            return;
+        m_popupFromGrid = true;
+        PopupMenuGrid->popup(grid->viewport()->mapToGlobal(pos));
+        m_popupFromGrid = false;
     });
+    connect(PopupMenuGrid, &QMenu::aboutToShow, this, [this] { offerPopupCommands(); });
 
     m_layout->addLayout(framesupport::saveButtonRow(this, ButtonOk, ButtonApplcation, ButtonCancel));
 
@@ -141,6 +166,7 @@ QAction* GridBatchEditor::addPopupCommand(GridOp op)
     QAction* a = PopupMenuGrid->addAction(caption(op), this, [this, op] { run(*grid, op); });
     if (changesRows(op))
         m_changing.append(a);
+    m_popupOps[a] = op;
     return a;
 }
 
@@ -299,6 +325,16 @@ void GridBatchEditor::setReadonly()
     ButtonApplcation->setEnabled(false);
     for (QAction* a : m_changing)
         a->setEnabled(false);
+}
+
+void GridBatchEditor::offerPopupCommands()
+{
+    for (const auto& [action, op] : m_popupOps) {
+        const TStringGrid::PressTarget target = needs(op);
+        const bool reached
+            = m_popupFromGrid ? grid->rightPressReaches(target) : target == TStringGrid::PressTarget::nothing;
+        action->setEnabled(reached && !(m_readOnly && m_changing.contains(action)));
+    }
 }
 
 void GridBatchEditor::done(int result)

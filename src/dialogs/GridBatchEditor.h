@@ -1,5 +1,6 @@
 #pragma once
 
+#include "controls/StringGrid.h"
 #include "dialogs/ItemRules.h"
 #include "service/BatchInsertList.h"
 #include "service/LoadFailure.h"
@@ -60,6 +61,11 @@ public:
         colReverseChecked, // "本列反选"
     };
     static QString caption(GridOp op);
+    // What a grid operation acts on, which a right press must have hit for
+    // the popup to offer it: nothing (添加, 全选), the current row (插入,
+    // 删除, 上移, 下移) or the current cell and its column (the clipboard and
+    // check-column commands).
+    static TStringGrid::PressTarget needs(GridOp op);
 
     TJStringDataGrid* grid = nullptr; // fills PanelGrid
     QWidget* PanelGrid = nullptr;
@@ -172,6 +178,11 @@ protected:
 
 private:
     void runSave(const QString& closeSign);
+    // Before the popup shows: each grid operation it holds is offered when
+    // the right press that opened it reached what the operation acts on (a
+    // popup opened from anywhere but the grid reaches no row of it), and
+    // the user may change the rows where it changes them.
+    void offerPopupCommands();
 
     QString m_failureText;
     QVBoxLayout* m_layout = nullptr;
@@ -184,6 +195,8 @@ private:
     std::map<int, int> m_foldedFrom; // column -> width before folding
     QStringList m_sent; // the rows as last loaded or sent
     QList<QAction*> m_changing; // tool buttons and popup items that change rows
+    std::map<QAction*, GridOp> m_popupOps; // the popup's grid operations
+    bool m_popupFromGrid = false; // while the grid's own right press opens the popup
     int m_frozenCols = 1;
     QList<int> m_frozenWidths;
     QList<int> m_normalWidths;

@@ -109,6 +109,30 @@ void showItems(QObject* window, std::initializer_list<const char*> names, bool v
             a->setVisible(visible);
 }
 
+// The grid menus' items that act on the current row or on the rows selected
+// (删除, 属性, 编辑, 打开字典 and the copies); the others act on no row (增加,
+// 批量编辑, 编辑参数值, 复制为子表定义, 全选).
+bool actsOnRow(const QString& item)
+{
+    static const QStringList names { "NDeleteGridDb", "NPropertyGridDb", "NCopyGridDb", "NCopyJsonGridDb",
+        "NCopySqlGridDb", "NCopyGridDbTest", "NDeleteGridDictionary", "NPropertyGridDictionary",
+        "NCopyGridDictionary", "NCoyJsonGridDictionary", "NDeleteGridErrorCode", "NPropertyGridErrorCode",
+        "NCopyGridErrorCode", "NCopyJsonGridErrorCode", "NDeleteGridPrompt", "NPropertyGridPrompt",
+        "NCopyGridPrompt", "NCopyJsonGridPrompt", "NEditIteface", "N24", "NCopyIteface", "NCopyJsonInterface",
+        "MenuItem49", "MenuItem54" };
+    return names.contains(item);
+}
+
+// After a right press that hit no row of the grid, its menu offers no item
+// that would act on the row that happened to be current.
+void offerByRightPress(QMenu& menu, const MainGrid& grid)
+{
+    for (QAction* a : menu.actions())
+        if (!a->isSeparator())
+            a->setEnabled(grid.rightPressReaches(
+                actsOnRow(a->objectName()) ? MainGrid::PressTarget::row : MainGrid::PressTarget::nothing));
+}
+
 } // namespace
 
 // ---- the ten grids ----
@@ -137,6 +161,7 @@ void TFormMain::initDatagrid()
                 enableMenuPrompt();
             else
                 enableMenuInterface();
+            offerByRightPress(*menu, *grid);
             menu->popup(grid->viewport()->mapToGlobal(pos));
         });
     }

@@ -9,6 +9,7 @@
 
 #include <QApplication>
 #include <QClipboard>
+#include <QContextMenuEvent>
 #include <QLineEdit>
 #include <QMouseEvent>
 #include <QTest>
@@ -90,12 +91,12 @@ TEST_F(GridFixedCells, ARightPressMakesThePressedRowCurrentBeforeThePopup)
             { 2, 2 }, { 2, 2 }, { 1, 1, 3, 3 }, {} },
         { "read-only: below the last row", false, at(2, 2), { -1, -1 }, { 2, 2 }, { 2, 2, 2, 2 }, {} },
         { "read-only: the header row", false, at(2, 2), { 3, 0 }, { 2, 2 }, { 2, 2, 2, 2 }, {} },
-        { "frozen columns: the row, in the current column", false,
+        { "frozen columns: the frozen cell pressed", false,
             [](TJStringDataGrid& g) {
                 g.setFixedCols(2);
                 g.setRow(1);
             },
-            { 1, 3 }, { 2, 3 }, { 2, 3, 2, 3 }, {} },
+            { 1, 3 }, { 1, 3 }, { 1, 3, 1, 3 }, {} },
         { "edit grid: another row", true, at(1, 1), { 2, 3 }, { 2, 3 }, { 2, 3, 2, 3 },
             { "id|code|name|note", "1|a|A|x", "2|b|B|y", "4|d|D|w" } },
         { "edit grid: below the last row", true, at(1, 2), { -1, -1 }, { 1, 2 }, { 1, 2, 1, 2 },
@@ -121,6 +122,112 @@ TEST_F(GridFixedCells, ARightPressMakesThePressedRowCurrentBeforeThePopup)
         grid.deleteRow();
         EXPECT_EQ(dump(grid), c.afterDelete);
     }
+}
+
+// Where a right press lands decides what the popup's commands act on: a data
+// cell (a frozen one included) becomes current, a press on a row off its cells
+// (the blank strip right of the last column) makes the row current in the
+// current column, and a press on a header row or below the last row moves
+// nothing and reaches nothing. A popup asked for by the keyboard acts on the
+// current cell.
+TEST_F(GridFixedCells, ARightPressReachesTheRowOrCellItHitOrNothing)
+{
+    using Target = TStringGrid::PressTarget;
+    enum Where { cell, rightOfLastColumn, belowLastRow, headerRow };
+    struct Case {
+        const char* name;
+        bool editing;
+        int frozen; // fixed columns
+        Where where;
+        QPoint pressed; // the cell, or (-1, row) for the strip right of that row
+        QPoint current;
+        Target target;
+    };
+    const Case cases[] = {
+        { "read-only: a data cell", false, 1, cell, { 3, 3 }, { 3, 3 }, Target::cell },
+        { "read-only: right of the last column", false, 1, rightOfLastColumn, { -1, 3 }, { 2, 3 },
+            Target::row },
+        { "read-only: below the last row", false, 1, belowLastRow, {}, { 2, 1 }, Target::nothing },
+        { "read-only: the header row", false, 1, headerRow, {}, { 2, 1 }, Target::nothing },
+        { "edit grid: a data cell", true, 1, cell, { 1, 4 }, { 1, 4 }, Target::cell },
+        { "edit grid: right of the last column", true, 1, rightOfLastColumn, { -1, 2 }, { 2, 2 },
+            Target::row },
+        { "edit grid: below the last row", true, 1, belowLastRow, {}, { 2, 1 }, Target::nothing },
+        { "edit grid: the header row", true, 1, headerRow, {}, { 2, 1 }, Target::nothing },
+        { "edit grid, frozen: the first frozen cell", true, 3, cell, { 1, 3 }, { 1, 3 }, Target::cell },
+        { "edit grid, frozen: the second frozen cell", true, 3, cell, { 2, 4 }, { 2, 4 }, Target::cell },
+        { "edit grid, frozen: right of the last column", true, 3, rightOfLastColumn, { -1, 2 }, { 3, 2 },
+            Target::row },
+        { "edit grid, frozen: the header row over a frozen column", true, 3, headerRow, {}, { 3, 1 },
+            Target::nothing },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        TJStringDataGrid grid;
+        show(grid, c.editing, kPressRows);
+        grid.setFixedCols(c.frozen);
+        grid.setRow(1);
+        grid.setCol(std::max(2, c.frozen));
+        const QRect lastCol = grid.CellRect(3, 1);
+        const QRect lastRow = grid.CellRect(1, grid.RowCount() - 1);
+        ASSERT_LT(lastCol.right() + 20, grid.viewport()->width());
+        QPoint pos;
+        switch (c.where) {
+        case cell: pos = grid.CellRect(c.pressed.x(), c.pressed.y()).center(); break;
+        case rightOfLastColumn:
+            pos = QPoint(lastCol.right() + 20, grid.CellRect(1, c.pressed.y()).center().y());
+            break;
+        case belowLastRow: pos = QPoint(lastRow.center().x(), lastRow.bottom() + 20); break;
+        case headerRow: pos = QPoint(grid.CellRect(c.frozen > 1 ? 1 : 3, 0).center()); break;
+        }
+        rightPress(grid, pos);
+        EXPECT_EQ(QPoint(grid.Col(), grid.Row()), c.current);
+        EXPECT_EQ(grid.rightPressTarget(), c.target);
+        EXPECT_EQ(grid.rightPressReaches(Target::nothing), true);
+        EXPECT_EQ(grid.rightPressReaches(Target::row), c.target != Target::nothing);
+        EXPECT_EQ(grid.rightPressReaches(Target::cell), c.target == Target::cell);
+        EXPECT_EQ(dump(grid), kPressRows);
+        if (c.editing && c.target != Target::nothing) {
+            EXPECT_EQ(
+                mouseRange(grid), (TGridRect { c.current.x(), c.current.y(), c.current.x(), c.current.y() }));
+        }
+        // The keyboard's popup acts on the cell the user sees current.
+        QContextMenuEvent request(QContextMenuEvent::Keyboard, QPoint(1, 1), grid.mapToGlobal(QPoint(1, 1)));
+        QApplication::sendEvent(&grid, &request);
+        EXPECT_EQ(grid.rightPressTarget(), Target::cell);
+    }
+}
+
+// With columns frozen, a right press on a frozen cell makes it the cell that
+// 粘贴, 剪切 and Delete act on; a copied row pastes from it into the columns it
+// came from, and the current cell stays on it when rows come and go.
+TEST_F(GridFixedCells, TheCellCommandsActOnTheFrozenCellPressed)
+{
+    TJStringDataGrid grid;
+    show(grid, true, kPressRows);
+    grid.setFixedCols(3);
+    grid.setRow(1);
+    grid.setCol(3);
+    rightPress(grid, grid.CellRect(1, 3).center());
+    ASSERT_EQ(QPoint(grid.Col(), grid.Row()), QPoint(1, 3));
+    QApplication::clipboard()->setText("email");
+    grid.pasteCell();
+    EXPECT_EQ(
+        dump(grid), QStringList({ "id|code|name|note", "1|a|A|x", "2|b|B|y", "3|email|C|z", "4|d|D|w" }));
+    grid.cutCell();
+    EXPECT_EQ(QApplication::clipboard()->text(), "email\r");
+    EXPECT_EQ(dump(grid), QStringList({ "id|code|name|note", "1|a|A|x", "2|b|B|y", "3||C|z", "4|d|D|w" }));
+    rightPress(grid, grid.CellRect(1, 2).center());
+    QApplication::clipboard()->setText("\tE\t\r");
+    grid.pasteCell();
+    EXPECT_EQ(dump(grid), QStringList({ "id|code|name|note", "1|a|A|x", "2||E|", "3||C|z", "4|d|D|w" }));
+    QTest::keyClick(&grid, Qt::Key_Delete);
+    EXPECT_EQ(dump(grid), QStringList({ "id|code|name|note", "1|a|A|x", "2||E|", "3||C|z", "4|d|D|w" }));
+    rightPress(grid, grid.CellRect(2, 4).center());
+    QTest::keyClick(&grid, Qt::Key_Delete);
+    EXPECT_EQ(dump(grid), QStringList({ "id|code|name|note", "1|a|A|x", "2||E|", "3||C|z", "4|d||w" }));
+    grid.addRow();
+    EXPECT_EQ(QPoint(grid.Col(), grid.Row()), QPoint(2, 5));
 }
 
 // The range keeps its rows when rows go: a copy reads the rows past the end
