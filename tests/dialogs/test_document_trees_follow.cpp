@@ -458,3 +458,47 @@ TEST_F(DocumentTreesFollowTest, AFolderMadeUnderAnUnreadNotesRootIsShownFromItsL
     EXPECT_NE(node(tree, true, 81, 999999998), nullptr);
     EXPECT_NE(node(tree, true, 82, 999999998), nullptr);
 }
+
+namespace {
+
+class StoredMoveFailedReadTest : public DocumentTreesFollowTest,
+                                 public ::testing::WithParamInterface<int> { };
+
+} // namespace
+
+// A table's stored move answered without its place, whose read fails: the
+// tree and the page stay on the table where they showed it, the user is
+// told, and 删除 of the database it went to sends nothing while the tree
+// cannot be read.
+TEST_P(StoredMoveFailedReadTest, TheTreeAndThePageStayAndNothingIsDeleted)
+{
+    const Failure f = failures()[GetParam()];
+    TFormMain& w = openOn(1, &TFormMain::TreeViewDb, 104);
+    answerMovesWithoutPlace();
+    service.scriptOnce(Listener::Project, "/tarnwick/DatabaseList", f.reply);
+    dialogs.clear();
+    QTreeWidgetItem* business = nullptr;
+    for (int i = 0; i < w.TreeViewDb->topLevelItemCount(); ++i)
+        if (TProjectTree::nodeData(w.TreeViewDb->topLevelItem(i)) == 11)
+            business = w.TreeViewDb->topLevelItem(i);
+    ASSERT_NE(business, nullptr);
+    w.dropType = QStringLiteral("child");
+    w.TreeViewDb->onDragDrop(business, QPoint());
+    QTreeWidgetItem* log = item(w.TreeViewDb, 104);
+    ASSERT_NE(log, nullptr);
+    EXPECT_EQ(TProjectTree::nodeData(log->parent()), 12);
+    EXPECT_EQ(w.TreeViewDb->Selected(), log);
+    EXPECT_EQ(w.shownTableId(), 104);
+    EXPECT_FALSE(told().isEmpty());
+
+    clickOn(w.TreeViewDb, business);
+    dialogs.clear();
+    service.clearLog();
+    service.scriptOnce(Listener::Project, "/tarnwick/DatabaseList", f.reply);
+    dialogs.answerYes();
+    trigger("NDeleteDatabase");
+    EXPECT_TRUE(sent("DatabaseDelete").empty());
+    EXPECT_EQ(dialogs.pendingAnswers(), 1u); // nothing asked
+}
+
+INSTANTIATE_TEST_SUITE_P(Trees, StoredMoveFailedReadTest, ::testing::Range(0, 3));
