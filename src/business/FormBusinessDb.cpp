@@ -231,34 +231,46 @@ void TFormBusinessDb::buildLayout()
     grid = new TJStringDataGrid(TabSheetFields);
     grid->setObjectName(QStringLiteral("grid"));
     fieldsLayout->addWidget(grid);
-    const std::pair<const char*, void (TJStringDataGrid::*)()> gridCommands[] = {
-        { "添加", &TJStringDataGrid::addRow },
-        { "插入", &TJStringDataGrid::insertRow },
-        { "删除", &TJStringDataGrid::deleteRow },
-        { "上移", &TJStringDataGrid::moveUp },
-        { "下移", &TJStringDataGrid::moveDown },
-        { "剪切", &TJStringDataGrid::cutCell },
-        { "复制", &TJStringDataGrid::copyCellEditing },
-        { "粘贴", &TJStringDataGrid::pasteCell },
-        { "全选", &TJStringDataGrid::selectAll },
-        { "本列全选", &TJStringDataGrid::colChecked },
-        { "本列不选", &TJStringDataGrid::colNoChecked },
-        { "本列反选", &TJStringDataGrid::colReverseChecked },
+    // Each command with what it acts on: nothing (添加, 全选), the current
+    // row (插入, 删除, 上移, 下移) or the current cell and its column (the
+    // clipboard and check-column commands).
+    using Target = TStringGrid::PressTarget;
+    const struct {
+        const char* caption;
+        void (TJStringDataGrid::*command)();
+        Target needs;
+    } gridCommands[] = {
+        { "添加", &TJStringDataGrid::addRow, Target::nothing },
+        { "插入", &TJStringDataGrid::insertRow, Target::row },
+        { "删除", &TJStringDataGrid::deleteRow, Target::row },
+        { "上移", &TJStringDataGrid::moveUp, Target::row },
+        { "下移", &TJStringDataGrid::moveDown, Target::row },
+        { "剪切", &TJStringDataGrid::cutCell, Target::cell },
+        { "复制", &TJStringDataGrid::copyCellEditing, Target::cell },
+        { "粘贴", &TJStringDataGrid::pasteCell, Target::cell },
+        { "全选", &TJStringDataGrid::selectAll, Target::nothing },
+        { "本列全选", &TJStringDataGrid::colChecked, Target::cell },
+        { "本列不选", &TJStringDataGrid::colNoChecked, Target::cell },
+        { "本列反选", &TJStringDataGrid::colReverseChecked, Target::cell },
     };
     auto* gridMenu = new QMenu(this);
     gridMenu->setObjectName(QStringLiteral("PopupMenuFieldGrid"));
-    for (const auto& [caption, command] : gridCommands) {
+    QList<std::pair<QAction*, Target>> menuNeeds;
+    for (const auto& [caption, command, needs] : gridCommands) {
         QAction* a = fieldBar->addAction(QString::fromUtf8(caption));
         connect(a, &QAction::triggered, this, [this, command = command] { (grid->*command)(); });
         // The menu says 本列选中 where the tool bar says 本列全选.
         const QString menuCaption = QString::fromUtf8(caption) == QStringLiteral("本列全选")
             ? QStringLiteral("本列选中")
             : QString::fromUtf8(caption);
-        connect(gridMenu->addAction(menuCaption), &QAction::triggered, this,
-            [this, command = command] { (grid->*command)(); });
-        if (command == &TJStringDataGrid::copyCellEditing)
-            connect(gridMenu->addAction(QStringLiteral("复制为json串")), &QAction::triggered, this,
-                [this] { grid->copyCellAsJsonEditing(); });
+        QAction* item = gridMenu->addAction(menuCaption);
+        connect(item, &QAction::triggered, this, [this, command = command] { (grid->*command)(); });
+        menuNeeds.append({ item, needs });
+        if (command == &TJStringDataGrid::copyCellEditing) {
+            QAction* json = gridMenu->addAction(QStringLiteral("复制为json串"));
+            connect(json, &QAction::triggered, this, [this] { grid->copyCellAsJsonEditing(); });
+            menuNeeds.append({ json, Target::cell });
+        }
     }
     fieldBar->addSeparator();
     QAction* saveAction = m_saveAction = fieldBar->addAction(QStringLiteral("保存"));
@@ -298,10 +310,18 @@ void TFormBusinessDb::buildLayout()
         &QPlainTextEdit::copy);
     connect(codeBar->addAction(QStringLiteral("全选")), &QAction::triggered, RichEditCopyCode,
         &QPlainTextEdit::selectAll);
+    // The menu's commands act on the field grid: after a right press on it
+    // that hit no row, or on the index grid, it offers only those that act on
+    // no row; after a press on a row off its cells, none acting on a cell.
+    // The press point is the viewport's.
     for (TJStringDataGrid* g : { grid, gridIndex }) {
         g->setContextMenuPolicy(Qt::CustomContextMenu);
-        connect(g, &QWidget::customContextMenuRequested, this,
-            [g, gridMenu](const QPoint& pos) { gridMenu->popup(g->mapToGlobal(pos)); });
+        connect(
+            g, &QWidget::customContextMenuRequested, this, [this, g, gridMenu, menuNeeds](const QPoint& pos) {
+                for (const auto& [item, needs] : menuNeeds)
+                    item->setEnabled(g == grid ? grid->rightPressReaches(needs) : needs == Target::nothing);
+                gridMenu->popup(g->viewport()->mapToGlobal(pos));
+            });
     }
     connect(PageControl, &QTabWidget::currentChanged, this, [this](int index) {
         if (index == 2)

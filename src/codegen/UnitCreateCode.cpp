@@ -280,19 +280,29 @@ void TFormCreateCode::initDatagrid()
 
     PopupMenuFieldGrid = new QMenu(this);
     PopupMenuFieldGrid->setObjectName(QStringLiteral("PopupMenuFieldGrid"));
-    auto item = [this](const QString& caption, void (TJStringDataGrid::*command)()) {
+    // The column commands act on the current cell's column, so a right press
+    // must have hit a cell for the menu to offer them; 全选 and 全不选 act on
+    // every check column wherever the press landed.
+    using Target = TStringGrid::PressTarget;
+    QList<std::pair<QAction*, Target>> needs;
+    auto item = [this, &needs](const QString& caption, void (TJStringDataGrid::*command)(), Target target) {
         QAction* a = PopupMenuFieldGrid->addAction(caption);
         connect(a, &QAction::triggered, this, [this, command] { (gridDb->*command)(); });
+        needs.append({ a, target });
     };
-    item(QStringLiteral("本列选中"), &TJStringDataGrid::colChecked);
-    item(QStringLiteral("本列不选"), &TJStringDataGrid::colNoChecked);
-    item(QStringLiteral("本列反选"), &TJStringDataGrid::colReverseChecked);
+    item(QStringLiteral("本列选中"), &TJStringDataGrid::colChecked, Target::cell);
+    item(QStringLiteral("本列不选"), &TJStringDataGrid::colNoChecked, Target::cell);
+    item(QStringLiteral("本列反选"), &TJStringDataGrid::colReverseChecked, Target::cell);
     PopupMenuFieldGrid->addSeparator();
-    item(QStringLiteral("全选"), &TJStringDataGrid::allChecked);
-    item(QStringLiteral("全不选"), &TJStringDataGrid::allNoChecked);
+    item(QStringLiteral("全选"), &TJStringDataGrid::allChecked, Target::nothing);
+    item(QStringLiteral("全不选"), &TJStringDataGrid::allNoChecked, Target::nothing);
     gridDb->setContextMenuPolicy(Qt::CustomContextMenu);
-    connect(gridDb, &QWidget::customContextMenuRequested, this,
-        [this](const QPoint& at) { PopupMenuFieldGrid->popup(gridDb->mapToGlobal(at)); });
+    // The grid gives the press point in its viewport's coordinates.
+    connect(gridDb, &QWidget::customContextMenuRequested, this, [this, needs](const QPoint& at) {
+        for (const auto& [a, target] : needs)
+            a->setEnabled(gridDb->rightPressReaches(target));
+        PopupMenuFieldGrid->popup(gridDb->viewport()->mapToGlobal(at));
+    });
 
     auto tool = [this](QToolButton* b, void (TJStringDataGrid::*command)()) {
         connect(b, &QToolButton::clicked, this, [this, command] { (gridDb->*command)(); });

@@ -54,14 +54,18 @@ TFormShowDictionary::TFormShowDictionary(QWidget* parent)
     PopupMenuGrid = new QMenu(this);
     PopupMenuGrid->setObjectName(QStringLiteral("PopupMenuGrid"));
     grid->setContextMenuPolicy(Qt::CustomContextMenu);
-    connect(grid, &QWidget::customContextMenuRequested, this,
-        [this](const QPoint& pos) { PopupMenuGrid->popup(grid->viewport()->mapToGlobal(pos)); });
     const QString copy = QStringLiteral("复制");
     const QString all = QStringLiteral("全选");
     ToolBar->addAction(copy, this, [this] { grid->copyCellEditing(); })->setToolTip(copy);
     ToolBar->addAction(all, this, [this] { grid->selectAll(); })->setToolTip(all);
-    PopupMenuGrid->addAction(copy, this, [this] { grid->copyCellEditing(); });
+    QAction* copyItem = PopupMenuGrid->addAction(copy, this, [this] { grid->copyCellEditing(); });
     PopupMenuGrid->addAction(all, this, [this] { grid->selectAll(); });
+    // 复制 copies cells: after a right press off the cells there is none to
+    // copy. 全选 needs nothing.
+    connect(grid, &QWidget::customContextMenuRequested, this, [this, copyItem](const QPoint& pos) {
+        copyItem->setEnabled(grid->rightPressReaches(TStringGrid::PressTarget::cell));
+        PopupMenuGrid->popup(grid->viewport()->mapToGlobal(pos));
+    });
 
     layout->addLayout(framesupport::buttonRow(this, { { ButtonCancel, "ButtonCancel", "取消" } }));
     // QDialog closes on Esc by rejecting, as "取消" does.
