@@ -519,3 +519,22 @@ TEST_P(StoredMoveFailedReadTest, TheTreeAndThePageStayAndNothingIsDeleted)
 }
 
 INSTANTIATE_TEST_SUITE_P(Trees, StoredMoveFailedReadTest, ::testing::Range(0, 3));
+
+// The service keeps the personal notes apart: a move names the open project
+// whatever the note space, and is taken where the moved node is; a delete
+// reaches a note space only when it names it.
+TEST_F(DocumentTreesFollowTest, ANoteSpaceTakesADeleteOnlyWhenItIsNamed)
+{
+    openDemoProjectLoaded();
+    const auto holdsFolder82 = [this] {
+        for (const Json& folder : store.sharedLists[QString::fromLatin1(kPrivateNotes)])
+            if (folder.value("notesfolderid", std::string()) == "82")
+                return true;
+        return false;
+    };
+    EXPECT_EQ(FormHttp->NotesFolderChangeParent("82", "81", "81", "max"), "ok");
+    EXPECT_NE(FormHttp->NotesFolderDelete(testservice::demo::kProjectCode, "82"), "ok");
+    EXPECT_TRUE(holdsFolder82());
+    EXPECT_EQ(FormHttp->NotesFolderDelete("pm000000000000000000", "82"), "ok");
+    EXPECT_FALSE(holdsFolder82());
+}
