@@ -172,6 +172,20 @@ bool codeTaken(const QString& code, const QStringList& others)
     });
 }
 
+QString nameKey(const QString& cell)
+{
+    // "用户名" and "用户名 " reach the service as one name.
+    return lowerAscii(Trim(fn().filterEnterTab(fn().filterStrSql(cell))));
+}
+
+bool nameTaken(const QString& name, const QStringList& others)
+{
+    const QString key = nameKey(name);
+    return !key.isEmpty() && std::any_of(others.begin(), others.end(), [&](const QString& other) {
+        return nameKey(other) == key;
+    });
+}
+
 QString duplicateFieldText(const QString& shown)
 {
     return QStringLiteral("字段重复：") + shown;
@@ -182,13 +196,7 @@ std::optional<CheckFailure> checkRows(const CellAt& cell, int rowCount, const QS
     const TFormFunction& f = fn();
     if (const int j = firstDuplicate([&](int row) { return codeKey(cell(kCode, row)); }, rowCount); j >= 0)
         return CheckFailure { duplicateFieldText(cell(kCode, j)), j, kCode };
-    if (const int j = firstDuplicate(
-            [&](int row) {
-                const QString name = cell(kName, row);
-                return Trim(name).isEmpty() ? QString() : lowerAscii(name);
-            },
-            rowCount);
-        j >= 0)
+    if (const int j = firstDuplicate([&](int row) { return nameKey(cell(kName, row)); }, rowCount); j >= 0)
         return CheckFailure { duplicateFieldText(cell(kName, j)), j, kName };
 
     std::vector<QString> types(std::size_t(std::max(rowCount, 0)));

@@ -44,6 +44,11 @@ QString sentType(const QString& cell);
 QString codeKey(const QString& cell);
 // Whether `code` shares its key with one of `others`.
 bool codeTaken(const QString& code, const QStringList& others);
+// The same for names: the name as it is sent (SQL filter, trimmed), ASCII
+// letters lower-cased; empty for a blank name.
+QString nameKey(const QString& cell);
+// Whether `name` shares its key with one of `others`.
+bool nameTaken(const QString& name, const QStringList& others);
 // What a save refused for a shared code or name says.
 QString duplicateFieldText(const QString& shown);
 

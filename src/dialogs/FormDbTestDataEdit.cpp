@@ -1,5 +1,6 @@
 #include "dialogs/FormDbTestDataEdit.h"
 
+#include "controls/GridClipboard.h"
 #include "controls/ProjectTree.h"
 #include "controls/UnitDataGrid.h"
 #include "dialogs/SimpleListEditor.h"
@@ -12,6 +13,9 @@
 #include "service/UnitFunction.h"
 #include "service/UnitHttp.h"
 
+#include <QAction>
+#include <QApplication>
+#include <QClipboard>
 #include <QDir>
 #include <QFile>
 #include <QPushButton>
@@ -86,12 +90,37 @@ TFormDbTestDataEdit::TFormDbTestDataEdit(QWidget* parent)
 {
     setObjectName(QStringLiteral("TFormDbTestDataEdit"));
     initgrid({});
+    // 剪切 and 粘贴 run the grid's own command first, then move the records
+    // whose cells moved.
+    const auto afterCut = [this] { recordsCut(); };
+    const auto afterPaste = [this] { recordsPasted(); };
     addToolCommand(GridOp::addRow, QStringLiteral("增加"));
-    addToolCommands({ GridOp::insertRow, GridOp::deleteRow, GridOp::cutCell, GridOp::copyCellEditing,
-        GridOp::pasteCell, GridOp::selectAll, GridOp::moveUp, GridOp::moveDown });
+    addToolCommands({ GridOp::insertRow, GridOp::deleteRow });
+    connect(addToolCommand(GridOp::cutCell), &QAction::triggered, this, afterCut);
+    addToolCommand(GridOp::copyCellEditing);
+    connect(addToolCommand(GridOp::pasteCell), &QAction::triggered, this, afterPaste);
+    addToolCommands({ GridOp::selectAll, GridOp::moveUp, GridOp::moveDown });
     addToolButton(QStringLiteral("编辑"), [this] { generateRows(); });
-    addPopupCommands({ GridOp::addRow, GridOp::insertRow, GridOp::deleteRow, GridOp::moveUp, GridOp::moveDown,
-        GridOp::cutCell, GridOp::copyCellEditing, GridOp::pasteCell, GridOp::selectAll });
+    addPopupCommands(
+        { GridOp::addRow, GridOp::insertRow, GridOp::deleteRow, GridOp::moveUp, GridOp::moveDown });
+    connect(addPopupCommand(GridOp::cutCell), &QAction::triggered, this, afterCut);
+    addPopupCommand(GridOp::copyCellEditing);
+    connect(addPopupCommand(GridOp::pasteCell), &QAction::triggered, this, afterPaste);
+    addPopupCommand(GridOp::selectAll);
+    // The same after the grid's Ctrl+X and Ctrl+V. Ctrl+X in an open cell
+    // editor cuts text of that cell only.
+    grid->OnKeyDown = [this, keys = grid->OnKeyDown](int& key, Qt::KeyboardModifiers modifiers) {
+        const int pressed = key;
+        const bool cellEditor = grid->EditorMode();
+        if (keys)
+            keys(key, modifiers);
+        if (!(modifiers & Qt::ControlModifier))
+            return;
+        if (pressed == Qt::Key_X && !cellEditor)
+            recordsCut();
+        else if (pressed == Qt::Key_V)
+            recordsPasted();
+    };
     // The page "内容" holds the tool bar above the grid.
     PageControl = putOnPage(mainLayout(), ToolBar, PanelGrid, QStringLiteral("内容"));
     strListVarcharChinese = readLines(dataFolder() + QStringLiteral("varcharchinese.txt"));
@@ -250,6 +279,72 @@ bool TFormDbTestDataEdit::holdsRecord(int row) const
             if (!value.isEmpty())
                 return true;
     return false;
+}
+
+void TFormDbTestDataEdit::recordsCut()
+{
+    m_cut.reset();
+    // Without kept values no row carries anything but its cells.
+    if (m_kept.empty() || readOnly() || grid->changesRefused())
+        return;
+    if (grid->CurrentCol1 < 0 || grid->CurrentCol2 < 0 || grid->CurrentRow1 < 0 || grid->CurrentRow2 < 0)
+        return;
+    const int fixedRows = grid->FixedRows();
+    const int left = std::min(grid->CurrentCol1, grid->CurrentCol2);
+    const int right = std::max(grid->CurrentCol1, grid->CurrentCol2);
+    const int top = std::max(std::min(grid->CurrentRow1, grid->CurrentRow2), fixedRows);
+    const int bottom = std::max(grid->CurrentRow1, grid->CurrentRow2);
+    // Only whole records: a cut of some of a row's cells moves no record.
+    if (left > 1 || right < grid->ColCount() - 1 || top > bottom)
+        return;
+    CutRecords cut;
+    for (int r = top; r <= bottom; ++r) {
+        if (r >= grid->RowCount()) {
+            cut.tags << QString();
+            continue;
+        }
+        // Cells left filled: nothing was cut.
+        for (int c = 1; c < grid->ColCount(); ++c)
+            if (!grid->Cells(c, r).isEmpty())
+                return;
+        cut.tags << grid->Cells(0, r);
+    }
+    cut.text = QApplication::clipboard()->text();
+    if (GridClipboard::pasteLines(cut.text).size() != cut.tags.size())
+        return;
+    m_cut = std::move(cut);
+}
+
+void TFormDbTestDataEdit::recordsPasted()
+{
+    if (!m_cut || QApplication::clipboard()->text() != m_cut->text)
+        return;
+    const int col = grid->Col();
+    const int row = grid->Row();
+    // Pasted whole: from the first field column, onto data rows.
+    if (col != 1 || row < grid->FixedRows())
+        return;
+    const QList<QStringList> lines = GridClipboard::pasteLines(m_cut->text);
+    if (lines.size() != m_cut->tags.size() || row + int(lines.size()) > grid->RowCount())
+        return;
+    // Only once the rows show the cut cells: a paste the grid refused moves
+    // nothing.
+    for (int i = 0; i < int(lines.size()); ++i)
+        for (int j = 0; j < int(lines[i].size()) && 1 + j < grid->ColCount(); ++j)
+            if (grid->Cells(1 + j, row + i) != lines[i][j])
+                return;
+    // Each record leaves the row it was cut from, wherever a row command has
+    // taken that row since, and lands on its target row; a record the paste
+    // covers is replaced.
+    for (const QString& tag : m_cut->tags)
+        if (!tag.isEmpty())
+            for (int r = grid->FixedRows(); r < grid->RowCount(); ++r)
+                if (grid->Cells(0, r) == tag)
+                    grid->setCells(0, r, QString());
+    for (int i = 0; i < int(lines.size()); ++i)
+        grid->setCells(0, row + i, m_cut->tags[i]);
+    // A second paste of the same text copies: the records have moved.
+    m_cut.reset();
 }
 
 const std::vector<QString>* TFormDbTestDataEdit::keptValues(int row) const

@@ -5,6 +5,7 @@
 
 #include <QStringList>
 #include <deque>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -59,6 +60,22 @@ private:
     const std::vector<QString>* keptValues(int row) const;
     // Whether `row` holds a record: a cell or a kept value filled.
     bool holdsRecord(int row) const;
+    // A cut of whole records (every field column of data rows) moves the
+    // records with their cells: when the cut text is pasted whole from the
+    // first field column on, each target row takes the tag of the record cut
+    // in its place, and the rows the records left carry none. So a record's
+    // kept values go where its cells go, a row that shows nothing of a
+    // record carries nothing of it, and a record pasted over another replaces
+    // it. Any other paste, a copy's included, writes cells only: each row
+    // keeps its own record, as when the values are typed.
+    struct CutRecords {
+        QString text; // what the cut left on the clipboard
+        QStringList tags; // column 0 of each row cut, top to bottom
+    };
+    std::optional<CutRecords> m_cut;
+    // After 剪切 (button, popup item or Ctrl+X) and after 粘贴 (or Ctrl+V).
+    void recordsCut();
+    void recordsPasted();
     // The codes row 1 shows, one per field column.
     QStringList shownCodes() const;
     // The table's field codes, in the order of the page's field list.

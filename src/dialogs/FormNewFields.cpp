@@ -110,16 +110,24 @@ bool TFormNewFields::save()
     if (!codeAndNameOk(EditCode, EditName))
         return false;
     // The field grid editor refuses a table whose codes differ in letter
-    // case only; such a code is refused here first.
+    // case only, or whose names are alike; such a code or name is refused
+    // here first, by the same rule.
     QStringList others;
+    QStringList otherNames;
     if (const auto* fields = itemrules::dataOf(FormMain->gJsonFields))
         for (const auto& field : *fields)
-            if (isNew() || jsonText(field, "id") != QString::number(current_id))
+            if (isNew() || jsonText(field, "id") != QString::number(current_id)) {
                 others << jsonText(field, "code");
+                otherNames << jsonDecoded(field, "name");
+            }
     // The same code exactly is the service's to refuse ("代码重复！").
     const bool sameCode = others.contains(code);
     if (!sameCode && fieldedit::codeTaken(code, others))
         return refuse(EditCode, fieldedit::duplicateFieldText(code));
+    // The service takes a name another field has, so the same name exactly
+    // is refused here too.
+    if (fieldedit::nameTaken(EditName->text(), otherNames))
+        return refuse(EditName, fieldedit::duplicateFieldText(EditName->text()));
     const QString tableId = QString::number(FormMain->shownTableId());
     const QString key = CheckBoxKey->isChecked() ? QStringLiteral("Y") : QStringLiteral("N");
     const QString notnull = notnullFlag(CheckBoxNotnull->isChecked());

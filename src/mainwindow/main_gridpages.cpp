@@ -382,6 +382,10 @@ void TFormMain::LoadDbTestData()
     gridDbTestData->setRowColCount(3, std::max<int>(1, int(codes.size())) + 1);
     gridDbTestData->setRowHeights(0, kHeaderHeight);
     gridDbTestData->setRowHeights(1, kHeaderHeight);
+    // The field codes are a header as the names are: no key or command of
+    // the sheet reaches them, and the current cell starts on the first
+    // record, not on a code.
+    gridDbTestData->setFixedRows(2);
     gridDbTestData->setColWidths(0, 0);
     gridDbTestData->setCells(0, 0, QStringLiteral("id"));
     gridDbTestData->setCells(0, 1, QString());

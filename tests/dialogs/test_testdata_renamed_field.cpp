@@ -10,6 +10,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QClipboard>
+#include <QMenu>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QToolBar>
@@ -437,6 +438,106 @@ TEST_F(RenamedFieldTestDataTest, ASaveWhoseCodeRowIsNotTheTablesCodesIsRefused)
         EXPECT_TRUE(QStringList({ "id", "user_name", "sex", "dept_id" })
                         .contains(QString::fromStdString(item.value("fieldname", std::string()))))
             << item.dump();
+}
+
+// Whole records moved by 剪切 and 粘贴 (tool buttons, popup items or keys):
+// a record's kept values go where its cells go, and the row it left, now
+// showing nothing, stores nothing of it. Pasted over another record, the
+// record replaces it. A copy, and a cut of part of a row, move cells only:
+// each row keeps its own record, as if the values were typed. Every case is
+// also refused by the service and left unanswered first: nothing stored
+// changes and the editor keeps what the user did.
+TEST_F(RenamedFieldTestDataTest, CutRecordsTakeTheirKeptValuesWhereTheirCellsGo)
+{
+    const QString zhang = QStringLiteral("id=1 user_name=张三 gender= dept_id=10 sex=1");
+    const QString li = QStringLiteral("id=2 user_name=李四 gender= dept_id=20 sex=2");
+    const QString blank = QStringLiteral("id= user_name= gender= dept_id= sex=");
+    const struct {
+        const char* name;
+        // The user's steps, ";" between them: "select c1 r1 c2 r2" (a click
+        // and a Shift+click), "click c r", "ctrl+X" / "ctrl+V", "popup 剪切"
+        // (the grid's popup item), else a tool button's hint.
+        const char* steps;
+        QStringList stored;
+    } cases[] = {
+        { "cut onto a new row", "select 1 3 4 3; 剪切; 增加; click 1 4; 粘贴", { zhang, blank, li } },
+        { "cut onto a new row by keys", "select 1 3 4 3; ctrl+X; 增加; click 1 4; ctrl+V",
+            { zhang, blank, li } },
+        { "cut onto a new row by the popup", "select 1 3 4 3; popup 剪切; 增加; click 1 4; popup 粘贴",
+            { zhang, blank, li } },
+        { "cut both records onto new rows", "select 4 3 1 2; 剪切; 增加; 增加; click 1 4; 粘贴",
+            { blank, blank, zhang, li } },
+        { "cut back where it was", "select 1 3 4 3; 剪切; click 1 2; click 1 3; 粘贴", { zhang, li } },
+        { "the emptied row deleted before the paste", "select 1 3 4 3; 剪切; 删除; 增加; click 1 3; 粘贴",
+            { zhang, li } },
+        { "the emptied row moved up before the paste", "select 1 3 4 3; 剪切; 上移; 增加; click 1 4; 粘贴",
+            { blank, zhang, li } },
+        { "cut over another record", "select 1 3 4 3; 剪切; click 1 2; 粘贴", { li, blank } },
+        { "pasted twice: the second is a copy", "select 1 3 4 3; 剪切; 增加; click 1 4; 粘贴; 增加; 粘贴",
+            { zhang, blank, li, "id=2 user_name=李四 gender= dept_id=20 sex=" } },
+        { "copy onto a new row", "select 1 3 4 3; 复制; 增加; click 1 4; 粘贴",
+            { zhang, li, "id=2 user_name=李四 gender= dept_id=20 sex=" } },
+        { "copy over another record", "select 1 3 4 3; 复制; click 1 2; 粘贴",
+            { "id=2 user_name=李四 gender= dept_id=20 sex=1", li } },
+        { "part of a row cut", "select 2 3 4 3; 剪切; 增加; click 2 4; 粘贴",
+            { zhang, "id=2 user_name= gender= dept_id= sex=2",
+                "id= user_name=李四 gender= dept_id=20 sex=" } },
+    };
+    TFormMain& w = openDemoProject();
+    testservice::StoreProject* project = store.project(testservice::demo::kProjectCode);
+    const Json fields = project->lists[QStringLiteral("FieldsList/101")];
+    const Json records = storedTestData();
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        project->lists[QStringLiteral("FieldsList/101")] = fields;
+        storedTestData() = records;
+        showTableTestData(w, 101);
+        renameField(w, 3, "gender");
+        modal.then(hold());
+        w.findChild<QToolButton*>(QStringLiteral("ToolButton9"))->click();
+        auto* d = shownHeld<TFormDbTestDataEdit>();
+        ASSERT_NE(d, nullptr);
+        TJStringDataGrid* g = d->grid;
+        const auto press = [g](int col, int row, Qt::KeyboardModifiers modifiers) {
+            ASSERT_NE(QPoint(col, row), QPoint(g->Col(), g->Row())) << "a press there would edit the cell";
+            QTest::mouseClick(g->viewport(), Qt::LeftButton, modifiers, g->CellRect(col, row).center());
+        };
+        const auto action = [](const QList<QAction*>& actions, const QString& text) {
+            for (QAction* a : actions)
+                if (a->toolTip() == text || a->text() == text)
+                    return a;
+            return static_cast<QAction*>(nullptr);
+        };
+        for (const QString& step : QString::fromUtf8(c.steps).split(';')) {
+            const QStringList words = step.split(' ', Qt::SkipEmptyParts);
+            SCOPED_TRACE(step.toStdString());
+            QList<int> n;
+            for (const QString& word : words.mid(1))
+                n << word.toInt();
+            if (words[0] == "select") {
+                press(n[0], n[1], Qt::NoModifier);
+                press(n[2], n[3], Qt::ShiftModifier);
+            } else if (words[0] == "click") {
+                press(n[0], n[1], Qt::NoModifier);
+            } else if (words[0] == "ctrl+X" || words[0] == "ctrl+V") {
+                QTest::keyClick(g, words[0] == "ctrl+X" ? Qt::Key_X : Qt::Key_V, Qt::ControlModifier);
+            } else if (words[0] == "popup") {
+                QAction* a = action(d->PopupMenuGrid->actions(), words[1]);
+                ASSERT_NE(a, nullptr);
+                a->trigger();
+            } else {
+                QAction* a = action(d->ToolBar->actions(), words[0]);
+                ASSERT_NE(a, nullptr);
+                a->trigger();
+            }
+            ASSERT_FALSE(g->EditorMode());
+        }
+        saveRefusedThenUnanswered(d);
+        d->ButtonOk->click();
+        ASSERT_TRUE(closed());
+        EXPECT_EQ(sentRecords(), c.stored);
+        EXPECT_EQ(storedRecords(), c.stored);
+    }
 }
 
 } // namespace
