@@ -3,6 +3,7 @@
 #include "controls/UnitDataGrid.h"
 #include "dialogs/FrameSupport.h"
 #include "dialogs/InterfaceTree.h"
+#include "mainwindow/GridPages.h"
 #include "mainwindow/main.h"
 #include "platform/Dialogs.h"
 #include "service/UnitHttp.h"
@@ -10,6 +11,13 @@
 #include <QHBoxLayout>
 #include <QPushButton>
 #include <QVBoxLayout>
+
+namespace {
+
+constexpr int kValueCol = 3;
+const char* const kCaptions[] = { "id", "说明", "参数", "值" };
+
+} // namespace
 
 TFormInterfaceValue::TFormInterfaceValue(QWidget* parent)
     : QDialog(parent)
@@ -30,14 +38,22 @@ TFormInterfaceValue::TFormInterfaceValue(QWidget* parent)
     layout->addWidget(PanelGrid, 1);
     grid->setRowColCount(2, 4);
     grid->setRowHeights(0, 18);
-    const std::pair<const char*, int> columns[]
-        = { { "id", 0 }, { "说明", 280 }, { "参数", 150 }, { "值", 200 } };
+    const int widths[] = { 0, 280, 150, 200 };
     for (int c = 0; c < 4; ++c) {
-        grid->setColWidths(c, columns[c].second);
-        grid->setCells(c, 0, QString::fromUtf8(columns[c].first));
+        grid->setColWidths(c, widths[c]);
+        grid->setCells(c, 0, QString::fromUtf8(kCaptions[c]));
     }
     grid->setFixedCols(3);
     grid->setEditing(true);
+    // The grid's keys (paste, cut, Delete, after select all) reach every
+    // column and add rows; here only the values are the user's.
+    grid->OnKeyDown = [this, keys = grid->OnKeyDown](int& key, Qt::KeyboardModifiers modifiers) {
+        if (keys)
+            keys(key, modifiers);
+        const int added = keepLayout();
+        if (added > 0)
+            Dialogs::message(QStringLiteral("粘贴的行数超过了参数个数，多出的%1行未粘贴！").arg(added));
+    };
 
     // Enter in a cell ends the edit, never saves.
     layout->addLayout(framesupport::buttonRow(
@@ -64,8 +80,10 @@ void TFormInterfaceValue::showEvent(QShowEvent* event)
                                                    : FormMain->gridHeaders;
     // A folder's id sent as an interface id would change the parameters of
     // the interface that has that id.
-    if (interfacetree::shownInterfaceId().isEmpty()) {
+    m_interfaceId = interfacetree::shownInterfaceId();
+    if (m_interfaceId.isEmpty()) {
         ButtonOk->setEnabled(false);
+        framesupport::readOnlyGrid(*grid);
         return;
     }
     if (FormMain->isReadonly(QStringLiteral("interface"), QStringLiteral("u"))) {
@@ -73,44 +91,84 @@ void TFormInterfaceValue::showEvent(QShowEvent* event)
         ButtonOk->setEnabled(false);
         framesupport::readOnlyGrid(*grid);
     }
+    // The record the page was last built from is what the service holds; the
+    // page's cells may since have been pasted over to try a request.
+    const nlohmann::ordered_json* data = gridpages::listRows(FormMain->gJsonInterfaces.get());
+    m_params = data && !data->empty() ? interfacedialogs::heldParameters(data->front(), sign)
+                                      : std::vector<interfacedialogs::HeldParameter> {};
     grid->ClearData();
-    grid->setRowCount(std::max(currentDataGrid->RowCount(), 2));
-    const int sourceCol[] = { 0, 3, 1, 2 };
-    m_stored.clear();
-    m_codes.clear();
-    for (int row = 1; row < currentDataGrid->RowCount(); ++row) {
-        for (int c = 0; c < 4; ++c)
-            grid->setCells(c, row, currentDataGrid->Cells(sourceCol[c], row));
-        m_codes.push_back(currentDataGrid->Cells(1, row));
-        m_stored.push_back(currentDataGrid->Cells(2, row));
+    keepLayout();
+    for (int row = 1; row <= int(m_params.size()); ++row)
+        grid->setCells(kValueCol, row, m_params[std::size_t(row - 1)].value);
+    // No parameter: the one empty row belongs to none, so nothing is typed
+    // into it.
+    if (m_params.empty())
+        framesupport::readOnlyGrid(*grid);
+}
+
+int TFormInterfaceValue::keepLayout()
+{
+    const int rows = int(m_params.size()) + 1;
+    const int added = grid->RowCount() - std::max(rows, 2);
+    if (grid->RowCount() != std::max(rows, 2))
+        grid->setRowCount(std::max(rows, 2));
+    auto keep = [this](int col, int row, const QString& text) {
+        if (grid->Cells(col, row) != text)
+            grid->setCells(col, row, text);
+    };
+    for (int c = 0; c < 4; ++c)
+        keep(c, 0, QString::fromUtf8(kCaptions[c]));
+    for (int row = 1; row < rows; ++row) {
+        const interfacedialogs::HeldParameter& p = m_params[std::size_t(row - 1)];
+        keep(0, row, QString::number(row));
+        keep(1, row, p.name);
+        keep(2, row, p.code);
     }
+    if (m_params.empty())
+        for (int c = 0; c < 4; ++c)
+            keep(c, 1, QString());
+    return std::max(added, 0);
 }
 
 bool TFormInterfaceValue::save()
 {
-    const QString id = interfacetree::shownInterfaceId();
-    if (id.isEmpty() || !currentDataGrid || m_readOnly)
+    if (m_interfaceId.isEmpty() || m_readOnly)
         return false;
+    keepLayout();
     const QString kind = sign == QLatin1String("get") ? sign
         : sign == QLatin1String("post")               ? sign
                                                       : QStringLiteral("headers");
+    const int rows = int(m_params.size());
+    // Nothing goes out while one value would break the parameter text.
+    for (int row = 1; row <= rows; ++row) {
+        const QString value = grid->Cells(kValueCol, row);
+        if (value != m_params[std::size_t(row - 1)].value && interfacedialogs::breaksParameterText(value)) {
+            grid->setRow(row);
+            grid->setCol(kValueCol);
+            Dialogs::message(QStringLiteral("第%1行（%2）的值中不允许有“,”或“&”！")
+                                 .arg(row)
+                                 .arg(m_params[std::size_t(row - 1)].code));
+            grid->setFocus();
+            return false;
+        }
+    }
     // After the first refusal no later row is sent; all of them are named.
     QStringList unsaved;
     bool stored = false;
-    for (int row = 1; row <= int(m_stored.size()) && row < grid->RowCount(); ++row) {
-        const QString value = grid->Cells(3, row);
-        QString& before = m_stored[std::size_t(row - 1)];
-        if (value == before)
+    for (int row = 1; row <= rows; ++row) {
+        interfacedialogs::HeldParameter& p = m_params[std::size_t(row - 1)];
+        const QString value = grid->Cells(kValueCol, row);
+        if (value == p.value)
             continue;
-        const QString& code = m_codes[std::size_t(row - 1)];
         if (!unsaved.isEmpty()
-            || FormHttp->InterfacesDetailUpdateValue(id, code, value, kind) != QLatin1String("ok")) {
-            unsaved << code;
+            || FormHttp->InterfacesDetailUpdateValue(m_interfaceId, p.code, value, kind)
+                != QLatin1String("ok")) {
+            unsaved << p.code;
             continue;
         }
-        // Stored: the next save compares with it, not with the value shown
+        // Stored: the next save compares with it, not with the value held
         // at opening.
-        before = value;
+        p.value = value;
         stored = true;
     }
     // The page shows what is stored, also after a save that stored part.
@@ -126,8 +184,8 @@ bool TFormInterfaceValue::save()
 
 bool TFormInterfaceValue::hasUnsentChanges() const
 {
-    for (int row = 1; row <= int(m_stored.size()) && row < grid->RowCount(); ++row)
-        if (grid->Cells(3, row) != m_stored[std::size_t(row - 1)])
+    for (int row = 1; row <= int(m_params.size()) && row < grid->RowCount(); ++row)
+        if (grid->Cells(kValueCol, row) != m_params[std::size_t(row - 1)].value)
             return true;
     return false;
 }

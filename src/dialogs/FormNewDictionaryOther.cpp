@@ -32,7 +32,8 @@ void TFormNewDictionaryOther::loadData()
         return;
     EditTablecode->setText(g->Cells(1, row));
     EditTableid->setText(g->Cells(2, row));
-    EditTablename->setText(itemrules::shownTableName(g->Cells(3, row)));
+    // The page shows the name field decoded already.
+    EditTablename->setText(g->Cells(3, row));
     EditTablewhere->setText(g->Cells(4, row));
     MemoDesc->setPlainText(itemrules::memoShown(g->Cells(5, row), itemrules::MemoLines::EachEnded));
 }

@@ -127,14 +127,33 @@ bool TFormParamEdit::check()
         codes << cell(1, row);
     const auto [first, second] = interfacedialogs::duplicateCodes(codes);
     (void)first;
-    if (second < 0)
-        return true;
-    const int row = grid->FixedRows() + second;
-    pointAt(1, row);
-    Dialogs::message(QStringLiteral("代码重复：") + cell(1, row));
-    // The focus goes back to the offending code.
-    grid->setFocus();
-    return false;
+    if (second >= 0) {
+        const int row = grid->FixedRows() + second;
+        pointAt(1, row);
+        Dialogs::message(QStringLiteral("代码重复：") + cell(1, row));
+        // The focus goes back to the offending code.
+        grid->setFocus();
+        return false;
+    }
+    // The members the interface record's parameter text is built from, as
+    // they are sent: the code rule has made a comma in a code full-width.
+    const int textCols[] = { 1, 2, 3, 4, 33 };
+    for (int row = grid->FixedRows(); row < grid->RowCount(); ++row) {
+        if (!keepRow(row))
+            continue;
+        for (const int col : textCols) {
+            const QString sent = col == 1 ? paramrow::paramCode(cell(1, row)) : cell(col, row);
+            if (!interfacedialogs::breaksParameterText(sent))
+                continue;
+            pointAt(col, row);
+            Dialogs::message(QStringLiteral("第%1行的%2中不允许有“,”或“&”！")
+                                 .arg(row - grid->FixedRows() + 1)
+                                 .arg(columns()[col - 1].caption));
+            grid->setFocus();
+            return false;
+        }
+    }
+    return true;
 }
 
 bool TFormParamEdit::keepRow(int row) const

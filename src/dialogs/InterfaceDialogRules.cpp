@@ -1,6 +1,8 @@
 #include "dialogs/InterfaceDialogRules.h"
 
+#include "mainwindow/GridPages.h"
 #include "platform/Clock.h"
+#include "service/JsonText.h"
 #include "service/ParamRow.h"
 
 #include <QDateTime>
@@ -47,6 +49,26 @@ std::pair<int, int> duplicateCodes(const QStringList& typedCodes)
         if (it->second >= 0 && (found.first < 0 || it->first < found.first))
             found = *it;
     return found;
+}
+
+bool breaksParameterText(const QString& sentText)
+{
+    return sentText.contains(QLatin1Char(',')) || sentText.contains(QLatin1Char('&'));
+}
+
+std::vector<HeldParameter> heldParameters(const nlohmann::ordered_json& record, const QString& kind)
+{
+    std::vector<HeldParameter> out;
+    if (!record.is_object())
+        return out;
+    const char* member = kind == QLatin1String("get") ? "parameterget"
+        : kind == QLatin1String("post")               ? "parameterpost"
+                                                      : "headers";
+    // Split as the page splits it, so that each parameter is the page's row.
+    for (const QStringList& row : gridpages::parameterRows(jsonDecoded(record, member)))
+        if (!row.value(1).isEmpty())
+            out.push_back({ row.value(1), row.value(3), row.value(2) });
+    return out;
 }
 
 QString memoLines(const QString& plainText)

@@ -4,6 +4,7 @@
 #include <QStringList>
 #include <nlohmann/json.hpp>
 #include <utility>
+#include <vector>
 
 // Rules of the interface dialogs that need no widget: the parameter kind of
 // the main window's parameter page, the duplicate-code check of the parameter
@@ -18,6 +19,23 @@ QString paramKind(int pageIndex);
 // once the code rule has made them what is sent, ignoring case; blank codes
 // never pair. {-1, -1} when there is none. Indexes are into `typedCodes`.
 std::pair<int, int> duplicateCodes(const QStringList& typedCodes);
+
+// The interface record's parameter text splits its entries at "&" and their
+// fields at ","; a code, value, name, type or value source holding either
+// would reach the page and the request sender as other parameters.
+bool breaksParameterText(const QString& sentText);
+
+// One parameter of the interface as the held record describes it.
+struct HeldParameter {
+    QString code;
+    QString name; // its description
+    QString value;
+};
+// The parameters of `kind` ("get", "post", "headers") in the interface record
+// `record` (an element of the InterfacesList reply's "data"), in their order;
+// entries without a code are no parameter and are left out. None for a
+// record that is not an object.
+std::vector<HeldParameter> heldParameters(const nlohmann::ordered_json& record, const QString& kind);
 
 // A memo's lines each followed by CR LF; a final line break adds no empty
 // line, so loading and saving the same text never grows it.

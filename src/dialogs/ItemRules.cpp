@@ -120,8 +120,7 @@ nlohmann::ordered_json* findById(nlohmann::ordered_json* array, const char* idKe
 
 QString shownTableName(const QString& stored)
 {
-    const QString decoded = FormFunction->decodeChineseStr(stored);
-    return FormFunction->encodeChineseStr(decoded) == stored ? decoded : stored;
+    return decodedWhenEncoded(stored);
 }
 
 } // namespace itemrules

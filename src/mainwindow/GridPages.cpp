@@ -224,8 +224,11 @@ QStringList dictionaryValueRow(const Json& value)
 
 QStringList dictionaryOtherRow(const Json& row)
 {
-    return { QStringLiteral("1"), text(row, "tablecode"), text(row, "tableid"), text(row, "tablename"),
-        decoded(row, "tablewhere"), decoded(row, "descs"), text(row, "updatetime") };
+    // The name field goes out encoded; the page shows it as the definition
+    // dialog and editor do.
+    return { QStringLiteral("1"), text(row, "tablecode"), text(row, "tableid"),
+        decodedWhenEncoded(text(row, "tablename")), decoded(row, "tablewhere"), decoded(row, "descs"),
+        text(row, "updatetime") };
 }
 
 QStringList errorCodeRow(const Json& row)

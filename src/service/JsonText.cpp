@@ -65,3 +65,10 @@ QString jsonDecoded(const nlohmann::ordered_json& object, const char* key)
 {
     return TFormFunction().decodeChineseStr(jsonText(object, key));
 }
+
+QString decodedWhenEncoded(const QString& stored)
+{
+    const TFormFunction f;
+    const QString decoded = f.decodeChineseStr(stored);
+    return f.encodeChineseStr(decoded) == stored ? decoded : stored;
+}

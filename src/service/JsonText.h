@@ -24,3 +24,9 @@ QString jsonText(const nlohmann::ordered_json& object, const char* key);
 // Member `key` of `object` as text, percent-decoded as the service's user
 // texts are (the empty text when malformed).
 QString jsonDecoded(const nlohmann::ordered_json& object, const char* key);
+
+// A text the service keeps as the client encoded it (a dynamic dictionary's
+// name field), as the windows show it: decoded when it is exactly what
+// encoding its decoded form gives; a text no encoding gives (stored as typed
+// by some other road) as it is.
+QString decodedWhenEncoded(const QString& stored);

@@ -206,6 +206,14 @@ TEST(ListRows, DictionaryErrorCodePromptAndMock)
         { "updatetime", "t" } };
     EXPECT_EQ(dictionaryOtherRow(other),
         QStringList({ "1", "t_user", "userid", "username", "state=1", "用户", "t" }));
+    // The name field goes out encoded and shows decoded; a text no encoding
+    // gives shows as stored.
+    for (const auto& [stored, shown] : { std::pair { "order_no%2B1+%25", "order_no+1 %" },
+             std::pair { "%E7%94%A8%E6%88%B7+%E5%90%8D", "用户 名" }, std::pair { "a%zz", "a%zz" } }) {
+        Json row = other;
+        row["tablename"] = stored;
+        EXPECT_EQ(dictionaryOtherRow(row).value(3), QString::fromUtf8(shown)) << stored;
+    }
     EXPECT_EQ(errorCodeRow(Json { { "id", "4" }, { "code", "210" }, { "descs", enc("重复") } }),
         QStringList({ "4", "210", "重复" }));
     EXPECT_EQ(promptRow(Json {
