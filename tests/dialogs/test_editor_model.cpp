@@ -463,9 +463,11 @@ public:
 
     void stepClick()
     {
-        if (model.rowCount() == model.fixed + 1 && model.cols == 1)
-            return;
+        // No other cell to click (a press on the current one opens its
+        // editor).
         const QPoint p = otherCell();
+        if (p == model.current)
+            return;
         log << QStringLiteral("click (%1,%2)").arg(p.x()).arg(p.y());
         click(p);
         model.click(p);
