@@ -1663,4 +1663,17 @@ TEST_F(EditorModelTest, TestDataEditorKeepsWhatTheModelKeepsKeptMembersIncluded)
     runSeeds(*this, e, modelPlan({ 1, 2, 3, 4 }, 250));
 }
 
+// Many short walks: the two stored records, moved by 上移, 下移, 剪切 and
+// 粘贴 before the walk has deleted or overwritten them, each reach the save
+// with their kept members. A 上移 or a 下移 that left a record behind its
+// row fails several of these seeds.
+TEST_F(EditorModelTest, TestDataEditorShortWalksKeepEachRecordWithItsRow)
+{
+    ModelEditor e { "TFormDbTestDataEdit", 2, true, true, QStringLiteral("DbTestDataList/101"), {}, {} };
+    std::vector<unsigned> seeds;
+    for (unsigned s = 1; s <= 30; ++s)
+        seeds.push_back(s);
+    runSeeds(*this, e, modelPlan(seeds, 40));
+}
+
 } // namespace
