@@ -83,10 +83,10 @@ TEST_F(ShownItemTest, FieldCommandsWriteToTheTableTheGridShowsAfterAnyMove)
         }
         service.clearLog();
 
-        // 新建, under a code of its own: a table refuses a second "nick"
-        // added by an earlier move.
-        modal.then(
-            fillAndOk({ { "EditCode", QStringLiteral("nick%1").arg(&m - kMoves) }, { "EditName", "昵称" } }));
+        // 新建, under a code and a name of its own: a table refuses a second
+        // "nick" or "昵称" added by an earlier move.
+        modal.then(fillAndOk({ { "EditCode", QStringLiteral("nick%1").arg(&m - kMoves) },
+            { "EditName", QStringLiteral("昵称%1").arg(&m - kMoves) } }));
         trigger("NNewGridDb");
         if (dialog)
             delete dialog.data();
