@@ -31,10 +31,10 @@ struct HeldParameter {
     QString name; // its description
     QString value;
 };
-// The parameters of `kind` ("get", "post", "headers") in the interface record
-// `record` (an element of the InterfacesList reply's "data"), in their order;
-// entries without a code are no parameter and are left out. None for a
-// record that is not an object.
+// The parameters of `kind` ("get", "post", any other for headers) in the
+// interface record `record` (an element of the InterfacesList reply's
+// "data"), in their order; entries without a code are no parameter and are
+// left out. None for a record that is not an object.
 std::vector<HeldParameter> heldParameters(const nlohmann::ordered_json& record, const QString& kind);
 
 // A memo's lines each followed by CR LF; a final line break adds no empty

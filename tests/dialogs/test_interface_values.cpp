@@ -13,6 +13,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QClipboard>
+#include <QInputMethodEvent>
 #include <QTabWidget>
 #include <QUrl>
 #include <atomic>
@@ -57,6 +58,14 @@ protected:
                 out << formValue(r.body, "code") + QLatin1Char('=')
                         + FormFunction->decodeChineseStr(formValue(r.body, "value"));
         return out;
+    }
+    QByteArray lastBody(const char* op) const
+    {
+        QByteArray body;
+        for (const auto& r : service.requests(Listener::Project))
+            if (r.path().endsWith(QByteArray("/") + op))
+                body = r.body;
+        return body;
     }
     int sent(const char* op) const
     {
@@ -105,6 +114,27 @@ protected:
         g.setCol(col);
         g.setRow(row);
     }
+    // The cell's text replaced by `text`, typed into its cell editor and
+    // ended with Enter.
+    static void type(TJStringDataGrid& g, int col, int row, const QString& text)
+    {
+        goTo(g, col, row);
+        key(g, Qt::Key_F2);
+        ASSERT_TRUE(g.EditorMode());
+        key(g, Qt::Key_A, Qt::ControlModifier);
+        for (const QChar ch : text) {
+            if (ch.unicode() < 0x80) {
+                QTest::keyClicks(g.InplaceEditor(), QString(ch));
+                continue;
+            }
+            // As a Chinese input method hands over what it composed.
+            QInputMethodEvent commit;
+            commit.setCommitString(QString(ch));
+            QApplication::sendEvent(g.InplaceEditor(), &commit);
+        }
+        key(g, Qt::Key_Return);
+        ASSERT_FALSE(g.EditorMode());
+    }
     static void paste(TJStringDataGrid& g, int col, int row, const QString& text)
     {
         goTo(g, col, row);
@@ -131,8 +161,8 @@ TEST_F(InterfaceValuesTest, TheValueEditorShowsAndWritesWhatIsStoredNotWhatWasPa
     ASSERT_NE(v, nullptr);
     EXPECT_EQ(column(*v->grid, 2), QStringList({ "username", "password" }));
     EXPECT_EQ(column(*v->grid, 3), QStringList({ "demo", "demo123" }));
-    v->grid->setCells(3, 1, QStringLiteral("pasted"));
-    v->grid->setCells(3, 2, QStringLiteral("newsecret"));
+    type(*v->grid, 3, 1, QStringLiteral("pasted"));
+    type(*v->grid, 3, 2, QStringLiteral("newsecret"));
     v->ButtonOk->click();
     EXPECT_TRUE(closed());
     EXPECT_EQ(dialogs.texts(), QStringList());
@@ -259,8 +289,8 @@ TEST_F(InterfaceValuesTest, ASecondSubmitAfterAPartSaveWhoseReadFailedSendsTheRe
         });
     TFormInterfaceValue* v = openValues(w);
     ASSERT_NE(v, nullptr);
-    v->grid->setCells(3, 1, QStringLiteral("u2"));
-    v->grid->setCells(3, 2, QStringLiteral("p2"));
+    type(*v->grid, 3, 1, QStringLiteral("u2"));
+    type(*v->grid, 3, 2, QStringLiteral("p2"));
     dialogs.clear();
     v->ButtonOk->click();
     ASSERT_FALSE(closed());
@@ -313,10 +343,10 @@ TEST_F(InterfaceValuesTest, TheValueEditorRefusesWhatWouldBreakTheParameterTextA
         const int writes = sent("InterfacesDetailUpdateValue");
         TFormInterfaceValue* v = openValues(w);
         ASSERT_NE(v, nullptr);
-        v->grid->setCells(3, 1, c.username);
-        v->grid->setCells(3, 2, QStringLiteral("secret"));
+        type(*v->grid, 3, 1, c.username);
+        type(*v->grid, 3, 2, QStringLiteral("secret"));
         v->ButtonOk->click();
-        EXPECT_FALSE(closed());
+        ASSERT_FALSE(closed());
         EXPECT_EQ(dialogs.texts(), QStringList({ c.told }));
         EXPECT_EQ(sent("InterfacesDetailUpdateValue") - writes, c.reply ? 1 : 0);
         EXPECT_EQ(column(*v->grid, 3), QStringList({ c.username, "secret" }));
@@ -364,10 +394,10 @@ TEST_F(InterfaceValuesTest, TheParamEditorRefusesWhatWouldBreakTheParameterText)
         auto* e = held<TFormParamEdit>();
         ASSERT_NE(e, nullptr);
         ASSERT_EQ(column(*e->grid, 1), QStringList({ "username", "password" }));
-        e->grid->setCells(c.col, 1, QString::fromUtf8(c.typed));
+        type(*e->grid, c.col, 1, QString::fromUtf8(c.typed));
         e->ButtonOk->click();
         if (*c.told) {
-            EXPECT_FALSE(closed());
+            ASSERT_FALSE(closed());
             EXPECT_EQ(dialogs.texts(), QStringList({ c.told }));
             EXPECT_EQ(sent("InterfacesDetailNewMuti"), lists);
             EXPECT_EQ(QPoint(e->grid->Col(), e->grid->Row()), QPoint(c.col, 1));
@@ -378,6 +408,11 @@ TEST_F(InterfaceValuesTest, TheParamEditorRefusesWhatWouldBreakTheParameterText)
             EXPECT_TRUE(closed());
             EXPECT_EQ(dialogs.texts(), QStringList());
             EXPECT_EQ(sent("InterfacesDetailNewMuti"), lists + 1);
+            // On the wire the code holds the full-width comma only.
+            const QString list = FormFunction->decodeChineseStr(
+                formValue(lastBody("InterfacesDetailNewMuti"), "insertList"));
+            EXPECT_TRUE(list.contains(QStringLiteral("\"code\":\"user，name\""))) << list.toStdString();
+            EXPECT_FALSE(list.contains(QStringLiteral("user,name"))) << list.toStdString();
             EXPECT_EQ(column(*w.gridParamPost, 1), QStringList({ "user，name", "password" }));
             EXPECT_EQ(column(*w.gridParamPost, 2), QStringList({ "demo", "demo123" }));
         }
@@ -401,9 +436,9 @@ TEST_F(InterfaceValuesTest, TheParamEditorKeepsWhatWasTypedWhenTheSaveIsRefusedO
         launch("TFormParamEdit");
         auto* e = held<TFormParamEdit>();
         ASSERT_NE(e, nullptr);
-        e->grid->setCells(2, 1, QStringLiteral("alice"));
+        type(*e->grid, 2, 1, QStringLiteral("alice"));
         e->ButtonOk->click();
-        EXPECT_FALSE(closed());
+        ASSERT_FALSE(closed());
         EXPECT_EQ(dialogs.texts().size(), 1);
         EXPECT_EQ(e->grid->Cells(2, 1), "alice");
         EXPECT_EQ(stored("post"), QStringList({ "username=demo", "password=demo123" }));
