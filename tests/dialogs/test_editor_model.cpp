@@ -343,7 +343,7 @@ public:
             s += QLatin1Char(letters[pick(10)]);
         if (chance(6))
             s += QLatin1Char('"');
-        if (e.separators && chance(5))
+        if (e.separators && chance(10))
             s.insert(1 + pick(int(s.size())), QLatin1Char(chance(50) ? ',' : '&'));
         return s;
     }
@@ -492,11 +492,31 @@ public:
             model.click(p);
         }
     }
-    void stepType()
+    // A word typed into a cell; with `separator`, one holding "," or "&",
+    // ended by Enter.
+    void stepType(bool separator = false)
     {
-        const QPoint p = typedCell();
-        const QString text = word();
-        const bool escape = chance(15);
+        QPoint p = typedCell();
+        if (separator && !e.valueEditor) {
+            // A member of the parameter text, on a row that has a code, or
+            // is given one first.
+            static const int textCols[] = { 2, 3, 4, 33 };
+            p.setX(textCols[pick(4)]);
+            if (model.cellOrEmpty(1, p.y()).trimmed().isEmpty()) {
+                const QPoint codeCell(1, p.y());
+                const QString code = QStringLiteral("c%1").arg(++typedCount);
+                log << QStringLiteral("type \"%1\" in (1,%2), Enter").arg(code).arg(p.y());
+                goTo(codeCell);
+                keys(code);
+                key(Qt::Key_Return);
+                model.cell(1, p.y()) = code;
+                compare();
+            }
+        }
+        QString text = word();
+        if (separator && !text.contains(QLatin1Char(',')) && !text.contains(QLatin1Char('&')))
+            text.insert(1, QLatin1Char(chance(50) ? ',' : '&'));
+        const bool escape = !separator && chance(15);
         log << QStringLiteral("type \"%1\" in (%2,%3)%4")
                    .arg(text)
                    .arg(p.x())
@@ -617,15 +637,15 @@ public:
         }
         QPoint p
             = onCurrent ? model.current : QPoint(between(1, model.cols), between(model.fixed, model.last()));
-        if (!model.rangeIsOneCell() && model.inRange(p))
-            p = model.current;
-
-        pos = at(std::max(p.x(), model.frozen + 1), p.y());
-        pos = g->CellRect(p.x(), p.y()).center();
+        // With columns frozen, often on one of them.
+        if (!onCurrent && model.frozen > 0 && chance(40))
+            p.setX(between(1, model.frozen));
         if (model.isFrozen(p.x()) && avoiding("frozenpress"))
             p.setX(model.frozen + 1);
         if (!model.rangeIsOneCell() && model.inRange(p))
             p = model.current;
+        at(std::max(p.x(), model.frozen + 1), p.y());
+        pos = g->CellRect(p.x(), p.y()).center();
         log.last() += QStringLiteral(" (right press on %1(%2,%3))")
                           .arg(model.isFrozen(p.x()) ? QStringLiteral("frozen ") : QString())
                           .arg(p.x())
@@ -722,8 +742,10 @@ public:
         QStringList told;
         if (e.valueEditor && what == QStringLiteral("粘贴")) {
             const int over = model.current.y() + model.pastedLines() - 1 - model.last();
-            if (over > 0)
+            if (over > 0) {
                 told << QStringLiteral("粘贴的行数超过了参数个数，多出的%1行未粘贴！").arg(over);
+                log.last() += QStringLiteral(" (%1 lines past the last row)").arg(over);
+            }
         }
         if (how == 2)
             popupCommand(what, onCurrent);
@@ -925,6 +947,9 @@ public:
     {
         if (e.freezeFixed > 0 && model.frozen > 0)
             stepFreeze();
+        // Often a "," or "&" typed last, which the parameter editors refuse.
+        if (e.separators && chance(60))
+            stepType(true);
         if (!failure.isEmpty())
             return;
         const QStringList before = storedNow();
