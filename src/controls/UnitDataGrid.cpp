@@ -195,6 +195,14 @@ bool TJStringDataGrid::dataRange(int& left, int& top, int& right, int& bottom) c
     return clipToData(left, top, right, bottom);
 }
 
+void TJStringDataGrid::setFixedColsHoldData(bool value)
+{
+    m_fixedColsHoldData = value;
+    // The current cell leaves a column that now holds labels.
+    if (Col() < firstDataCol())
+        setCol(firstDataCol());
+}
+
 int TJStringDataGrid::firstTargetCol() const
 {
     // The hidden id column is never a target; columns frozen to stay in view
@@ -502,10 +510,10 @@ void TJStringDataGrid::pasteCell()
     if (!data || !data->hasFormat(QStringLiteral("text/plain")))
         return;
     // From the current cell on, a frozen one included; never into the hidden
-    // id column or a header row.
+    // id column, a label column or a header row.
     const int col = Col();
     const int row = Row();
-    if (col < firstTargetCol() || row < FixedRows())
+    if (col < firstDataCol() || row < FixedRows())
         return;
     const QList<QStringList> lines = GridClipboard::pasteLines(data->text());
     if (RowCount() < row + lines.size())

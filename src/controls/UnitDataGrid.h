@@ -78,6 +78,11 @@ public:
     // user's rights may change.
     void refuseChangesWhile(std::function<bool()> refused);
     bool changesRefused() const { return m_changesRefused && m_changesRefused(); }
+    // Whether the fixed columns after the hidden id column hold data (columns
+    // frozen to stay in view), which a right press makes current and a paste
+    // starts from, or labels (the default), which neither reaches.
+    void setFixedColsHoldData(bool value);
+    bool fixedColsHoldData() const { return m_fixedColsHoldData; }
 
     // The grid's own event handlers.
     void gridSelectCell(int ACol, int ARow, bool& CanSelect);
@@ -90,7 +95,8 @@ public:
 protected:
     void currentCellMoved() override;
     // Frozen columns hold data: only the hidden id column is no target.
-    int firstDataCol() const override { return firstTargetCol(); }
+    // Label columns are none.
+    int firstDataCol() const override { return m_fixedColsHoldData ? firstTargetCol() : FixedCols(); }
     void mousePressEvent(QMouseEvent* event) override;
     void mouseMoveEvent(QMouseEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
@@ -122,6 +128,7 @@ private:
     bool FEditing = false;
     QString FCheckedCell;
     std::function<bool()> m_changesRefused;
+    bool m_fixedColsHoldData = false;
     // Row painted by RowSelect while it is the current row, -1 for none.
     int m_highlightRow = -1;
     // Set while the mouse handlers, selectAll or selectFree move the current

@@ -210,6 +210,8 @@ void GridBatchEditor::freeze()
     const QList<int>& widths = freezing ? m_frozenWidths : m_normalWidths;
     for (int i = 0; i < widths.size() && i + 1 < grid->ColCount(); ++i)
         grid->setColWidths(i + 1, widths[i]);
+    // The frozen columns are the rows' own data, not labels.
+    grid->setFixedColsHoldData(freezing);
     grid->setFixedCols(freezing ? std::min(m_frozenCols, grid->ColCount() - 1) : 1);
 }
 

@@ -94,9 +94,16 @@ TEST_F(GridFixedCells, ARightPressMakesThePressedRowCurrentBeforeThePopup)
         { "frozen columns: the frozen cell pressed", false,
             [](TJStringDataGrid& g) {
                 g.setFixedCols(2);
+                g.setFixedColsHoldData(true);
                 g.setRow(1);
             },
             { 1, 3 }, { 1, 3 }, { 1, 3, 1, 3 }, {} },
+        { "label columns: the row, in the current column", false,
+            [](TJStringDataGrid& g) {
+                g.setFixedCols(2);
+                g.setRow(1);
+            },
+            { 1, 3 }, { 2, 3 }, { 2, 3, 2, 3 }, {} },
         { "edit grid: another row", true, at(1, 1), { 2, 3 }, { 2, 3 }, { 2, 3, 2, 3 },
             { "id|code|name|note", "1|a|A|x", "2|b|B|y", "4|d|D|w" } },
         { "edit grid: below the last row", true, at(1, 2), { -1, -1 }, { 1, 2 }, { 1, 2, 1, 2 },
@@ -126,8 +133,8 @@ TEST_F(GridFixedCells, ARightPressMakesThePressedRowCurrentBeforeThePopup)
 
 // Where a right press lands decides what the popup's commands act on: a data
 // cell (a frozen one included) becomes current, a press on a row off its cells
-// (the blank strip right of the last column) makes the row current in the
-// current column, and a press on a header row or below the last row moves
+// (the blank strip right of the last column, a fixed label column) makes the
+// row current in the current column, and a press on a header row or below the last row moves
 // nothing and reaches nothing. A popup asked for by the keyboard acts on the
 // current cell.
 TEST_F(GridFixedCells, ARightPressReachesTheRowOrCellItHitOrNothing)
@@ -142,6 +149,7 @@ TEST_F(GridFixedCells, ARightPressReachesTheRowOrCellItHitOrNothing)
         QPoint pressed; // the cell, or (-1, row) for the strip right of that row
         QPoint current;
         Target target;
+        bool labels = false; // the fixed columns hold labels, not data
     };
     const Case cases[] = {
         { "read-only: a data cell", false, 1, cell, { 3, 3 }, { 3, 3 }, Target::cell },
@@ -160,12 +168,15 @@ TEST_F(GridFixedCells, ARightPressReachesTheRowOrCellItHitOrNothing)
             Target::row },
         { "edit grid, frozen: the header row over a frozen column", true, 3, headerRow, {}, { 3, 1 },
             Target::nothing },
+        { "edit grid, labels: the first label", true, 3, cell, { 1, 3 }, { 3, 3 }, Target::row, true },
+        { "edit grid, labels: the second label", true, 3, cell, { 2, 4 }, { 3, 4 }, Target::row, true },
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         TJStringDataGrid grid;
         show(grid, c.editing, kPressRows);
         grid.setFixedCols(c.frozen);
+        grid.setFixedColsHoldData(!c.labels);
         grid.setRow(1);
         grid.setCol(std::max(2, c.frozen));
         const QRect lastCol = grid.CellRect(3, 1);
@@ -206,6 +217,7 @@ TEST_F(GridFixedCells, TheCellCommandsActOnTheFrozenCellPressed)
     TJStringDataGrid grid;
     show(grid, true, kPressRows);
     grid.setFixedCols(3);
+    grid.setFixedColsHoldData(true);
     grid.setRow(1);
     grid.setCol(3);
     rightPress(grid, grid.CellRect(1, 3).center());

@@ -7,8 +7,10 @@
 // what the service stored.
 #include "ListDialogFixture.h"
 
+#include "controls/ProjectTree.h"
 #include "controls/UnitDataGrid.h"
 #include "dialogs/FormFieldEdit.h"
+#include "dialogs/FormInterfaceValue.h"
 #include "dialogs/GridBatchEditor.h"
 
 #include <QApplication>
@@ -307,4 +309,51 @@ TEST_F(GridPopupPressTest, TheFieldEditorsPasteActsOnTheFrozenCellPressed)
     rightPressForPopup(*e->gridIndex, e->gridIndex->CellRect(1, 1).center());
     EXPECT_EQ(offered(e->PopupMenuFieldGrid), QStringList({ "添加", "全选" }));
     e->PopupMenuFieldGrid->hide();
+}
+
+// 编辑参数值 shows each parameter's 说明 and 参数 as labels in fixed columns
+// and the value beside them. A right press on password's 参数 makes its row
+// current in the value column, so Ctrl+V gives password the new value and
+// the labels stay.
+TEST_F(GridPopupPressTest, TheValueEditorsLabelsAreNoCellAPressMakesCurrent)
+{
+    TFormMain& w = openDemoProject();
+    w.initInterfaces();
+    for (QTreeWidgetItem* n : w.TreeViewInterface->allNodes())
+        if (TProjectTree::nodeData(n) == 201)
+            w.TreeViewInterface->setSelected(n);
+    w.PageControlParam->setCurrentIndex(1);
+    w.autoChangeParamTabindex = false;
+    w.loadGridInterfaces();
+    modal.then(hold());
+    launch(QStringLiteral("TFormInterfaceValue"), { { "sign", "post" } });
+    auto* v = held<TFormInterfaceValue>();
+    ASSERT_NE(v, nullptr);
+    ASSERT_TRUE(testsupport::showActive(*v));
+    TJStringDataGrid& g = *v->grid;
+    ASSERT_EQ(g.FixedCols(), 3);
+    ASSERT_EQ(g.Cells(2, 2), "password");
+    const QString label = g.Cells(1, 2);
+    const int before = sent("InterfacesDetailUpdateValue");
+    for (int col : { 1, 2 }) {
+        SCOPED_TRACE(col);
+        g.setRow(1);
+        rightPressForPopup(g, g.CellRect(col, 2).center());
+        EXPECT_EQ(QPoint(g.Col(), g.Row()), QPoint(3, 2));
+        EXPECT_EQ(g.rightPressTarget(), TStringGrid::PressTarget::row);
+    }
+    QApplication::clipboard()->setText(QStringLiteral("newsecret"));
+    QTest::keyClick(&g, Qt::Key_V, Qt::ControlModifier);
+    EXPECT_EQ(g.Cells(2, 2), "password");
+    EXPECT_EQ(g.Cells(1, 2), label);
+    QTest::mouseClick(v->ButtonOk, Qt::LeftButton);
+    EXPECT_TRUE(closed());
+    EXPECT_EQ(dialogs.texts(), QStringList());
+    ASSERT_EQ(sent("InterfacesDetailUpdateValue"), before + 1);
+    QByteArray body;
+    for (const auto& r : service.requests(testservice::Listener::Project))
+        if (r.path().endsWith("/InterfacesDetailUpdateValue"))
+            body = r.body;
+    EXPECT_TRUE(body.contains("code=password")) << body.constData();
+    EXPECT_TRUE(body.contains("value=newsecret")) << body.constData();
 }
