@@ -473,6 +473,14 @@ TEST_F(RenamedFieldTestDataTest, CutRecordsTakeTheirKeptValuesWhereTheirCellsGo)
         { "the emptied row moved up before the paste", "select 1 3 4 3; 剪切; 上移; 增加; click 1 4; 粘贴",
             { blank, zhang, li } },
         { "cut over another record", "select 1 3 4 3; 剪切; click 1 2; 粘贴", { li, blank } },
+        // A new row cut with a record holds no record: pasted over one, it
+        // replaces it as the record does.
+        { "a record and a new row cut over two records", "增加; select 1 3 4 4; 剪切; click 1 2; 粘贴",
+            { li, blank, blank } },
+        // The later cut is what the paste moves; the record cut first stays on
+        // its row.
+        { "cut again before the paste", "select 1 3 4 3; 剪切; select 1 2 4 2; 剪切; 增加; click 1 4; 粘贴",
+            { blank, "id= user_name= gender= dept_id= sex=2", zhang } },
         { "pasted twice: the second is a copy", "select 1 3 4 3; 剪切; 增加; click 1 4; 粘贴; 增加; 粘贴",
             { zhang, blank, li, "id=2 user_name=李四 gender= dept_id=20 sex=" } },
         { "copy onto a new row", "select 1 3 4 3; 复制; 增加; click 1 4; 粘贴",
