@@ -357,3 +357,56 @@ TEST_F(GridPopupPressTest, TheValueEditorsLabelsAreNoCellAPressMakesCurrent)
     EXPECT_TRUE(body.contains("code=password")) << body.constData();
     EXPECT_TRUE(body.contains("value=newsecret")) << body.constData();
 }
+
+// A record copied in the test-data editor pastes into the columns it came
+// from: an empty id copied onto a new row leaves the id empty and moves no
+// value a column to the left; an empty last value copied over another
+// record empties that record's last value.
+TEST_F(GridPopupPressTest, ACopiedRecordWithAnEmptyEdgeCellPastesIntoItsOwnColumns)
+{
+    struct Case {
+        const char* name;
+        QPoint emptied; // the cell Delete empties, where the copied range starts
+        QPoint to; // where it ends, Shift+clicked
+        bool addRow; // 增加 before the paste
+        QPoint target; // the cell clicked before 粘贴
+        QStringList stored;
+    };
+    const Case cases[] = {
+        { "张三 with its id empty, onto a new row", { 1, 2 }, { 4, 2 }, true, { 1, 4 },
+            { "|张三|1|10", "2|李四|2|20", "|张三|1|10" } },
+        { "李四 with its dept empty, over 张三", { 4, 3 }, { 1, 3 }, false, { 1, 2 },
+            { "2|李四|2|", "2|李四|2|" } },
+    };
+    const ordered_json original = storeList("DbTestDataList/101");
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        dialogs.clear();
+        storeList("DbTestDataList/101") = original;
+        TFormMain& w = openDemoProject();
+        showTableTestData(w, 101);
+        GridBatchEditor* e = openHeld(QStringLiteral("TFormDbTestDataEdit"));
+        ASSERT_NE(e, nullptr);
+        TJStringDataGrid& g = *e->grid;
+        QWidget* vp = g.viewport();
+        auto click = [&](QPoint cell, Qt::KeyboardModifiers modifiers = Qt::NoModifier) {
+            QTest::mouseClick(vp, Qt::LeftButton, modifiers, g.CellRect(cell.x(), cell.y()).center());
+        };
+        ASSERT_EQ(QPoint(g.Col(), g.Row()), QPoint(1, 2));
+        if (c.emptied != QPoint(g.Col(), g.Row()))
+            click(c.emptied);
+        QTest::keyClick(&g, Qt::Key_Delete);
+        click(c.to, Qt::ShiftModifier);
+        itemOf(e->ToolBar, "复制")->trigger();
+        if (c.addRow)
+            itemOf(e->ToolBar, "增加")->trigger();
+        click(c.target);
+        ASSERT_EQ(QPoint(g.Col(), g.Row()), c.target);
+        itemOf(e->ToolBar, "粘贴")->trigger();
+        QTest::mouseClick(e->ButtonOk, Qt::LeftButton);
+        EXPECT_TRUE(closed());
+        EXPECT_EQ(dialogs.texts(), QStringList());
+        EXPECT_EQ(storedRecords(storeList("DbTestDataList/101")), c.stored);
+        window.reset();
+    }
+}
