@@ -7,8 +7,10 @@
 // Coordinates are the grid's: columns 1..cols are the shown ones (column 0,
 // the hidden id, is never reached), rows fixed..rowCount()-1 the data rows.
 // The mouse range runs from `anchor` to the current cell; it is never on a
-// fixed row or column.
+// fixed row, and on a frozen column only after 全选. With `frozen` columns
+// frozen (冻结), columns 1..frozen are fixed: no click makes them current.
 #include <QPoint>
+#include <QRegularExpression>
 #include <QString>
 #include <QStringList>
 #include <algorithm>
@@ -39,6 +41,15 @@ public:
     QPoint selAnchor;
     QString clipboard;
     std::vector<int> checkCols; // check-box columns
+    int frozen = 0; // data columns frozen, from column 1
+    int locked = 0; // columns 1..locked are labels that nothing changes
+    bool pasteAddsRows = true; // a paste past the last row adds rows
+    // The records of the rows a cut of whole rows emptied, line by line
+    // (-1 for a row without one), and the text that cut left on the
+    // clipboard. Each stays on its row until that text is pasted whole at
+    // column 1: then it leaves its row and goes to the row its line lands on.
+    std::vector<int> lifted;
+    QString liftedText;
 
     int rowCount() const { return fixed + int(rows.size()); }
     int last() const { return rowCount() - 1; }
@@ -56,7 +67,7 @@ public:
     {
         if (rows.empty())
             rows.push_back(emptyRow());
-        current = anchor = selAnchor = QPoint(1, fixed);
+        current = anchor = selAnchor = QPoint(frozen + 1, fixed);
     }
 
     bool rangeIsOneCell() const { return anchor == current; }
@@ -104,6 +115,9 @@ public:
     }
     void shiftClick(QPoint p)
     {
+        // The range given to the selection starts right of the frozen
+        // columns.
+        anchor.setX(std::max(anchor.x(), frozen + 1));
         current = p;
         // The range goes to the selection, which collapses when its anchor
         // lies past the end.
@@ -118,6 +132,19 @@ public:
             current = anchor = selAnchor = p;
     }
 
+    // 冻结 on or off: the current cell goes to the first column that is not
+    // fixed; a move takes the range with it, no move leaves the range.
+    void freeze(int count)
+    {
+        frozen = count;
+        const QPoint p(frozen + 1, current.y());
+        if (p != current)
+            moveTo(p);
+        else
+            selAnchor = current;
+    }
+    bool isFrozen(int col) const { return col <= frozen; }
+
     void selectAll()
     {
         anchor = selAnchor = QPoint(1, fixed);
@@ -129,7 +156,7 @@ public:
         int l, t, r, b;
         range(l, t, r, b);
         for (int row = std::max(t, fixed); row <= std::min(b, last()); ++row)
-            for (int col = std::max(l, 1); col <= std::min(r, cols); ++col)
+            for (int col = std::max(l, locked + 1); col <= std::min(r, cols); ++col)
                 cell(col, row).clear();
     }
     void copy()
@@ -145,35 +172,91 @@ public:
         }
         clipboard = text;
     }
+    void copyJson()
+    {
+        int l, t, r, b;
+        range(l, t, r, b);
+        QStringList lines;
+        for (int row = t; row <= b; ++row) {
+            QString line = QLatin1Char('"') + cellOrEmpty(l, row) + QStringLiteral("\":\"")
+                + (r > l ? cellOrEmpty(l + 1, row) : QString()) + QLatin1Char('"');
+            if (row < b)
+                line += QLatin1Char(',');
+            if (r - l >= 2)
+                line += QStringLiteral("//") + cellOrEmpty(l + 2, row);
+            lines << line;
+        }
+        clipboard = lines.join(QStringLiteral("\r\n"));
+    }
     void cut()
     {
         copy();
+        int l, t, r, b;
+        range(l, t, r, b);
+        // Whole rows cut: their records go with the text.
+        lifted.clear();
+        liftedText.clear();
+        if (l <= 1 && r >= cols) {
+            for (int row = std::max(t, fixed); row <= b; ++row)
+                lifted.push_back(row <= last() ? rows[std::size_t(row - fixed)].record : -1);
+            liftedText = clipboard;
+        }
         emptyRange();
     }
-    static QString trimmed(const QString& s)
+    // 本列选中, 本列不选 (a value), 本列反选 (none): on the current column
+    // when it holds check boxes.
+    void checkColumn(const QString* value)
     {
-        qsizetype b = 0;
-        qsizetype e = s.size();
-        while (b < e && s.at(b).unicode() <= 32)
-            ++b;
-        while (e > b && s.at(e - 1).unicode() <= 32)
-            --e;
-        return s.mid(b, e - b);
+        if (std::find(checkCols.begin(), checkCols.end(), current.x()) == checkCols.end())
+            return;
+        for (auto& r : rows) {
+            QString& c = r.cells[current.x() - 1];
+            c = value ? *value : (c == QLatin1String("Y") ? QStringLiteral("N") : QStringLiteral("Y"));
+        }
     }
+    // The lines a paste of the clipboard writes.
+    int pastedLines() const
+    {
+        QString text = clipboard;
+        if (text.endsWith(QLatin1String("\r\n")))
+            text.chop(2);
+        else if (text.endsWith(QLatin1Char('\r')) || text.endsWith(QLatin1Char('\n')))
+            text.chop(1);
+        static const QRegularExpression lineBreak(QStringLiteral("\r\n|\r|\n"));
+        return int(text.split(lineBreak).size());
+    }
+    // A pasted block lands in the columns it was copied from: only the line
+    // breaks go (CR LF, CR or LF, one trailing one dropped), every TAB piece
+    // is written as it is, an empty one empties its cell.
     void paste()
     {
         QString text = clipboard;
-        if (text.endsWith(QLatin1Char('\r')))
-            text.chop(1);
-        else if (text.endsWith(QLatin1String("\r\n")))
+        if (text.endsWith(QLatin1String("\r\n")))
             text.chop(2);
-        const QStringList lines = text.split(QLatin1Char('\r'));
-        while (rowCount() < current.y() + lines.size())
+        else if (text.endsWith(QLatin1Char('\r')) || text.endsWith(QLatin1Char('\n')))
+            text.chop(1);
+        static const QRegularExpression lineBreak(QStringLiteral("\r\n|\r|\n"));
+        const QStringList lines = text.split(lineBreak);
+        while (pasteAddsRows && rowCount() < current.y() + lines.size())
             rows.push_back(emptyRow());
-        for (qsizetype i = 0; i < lines.size(); ++i) {
-            const QStringList pieces = trimmed(lines[i]).split(QLatin1Char('\t'));
+        for (qsizetype i = 0; i < lines.size() && current.y() + i <= last(); ++i) {
+            const QStringList pieces = lines[i].split(QLatin1Char('\t'));
             for (qsizetype j = 0; j < pieces.size() && current.x() + j <= cols; ++j)
-                cell(current.x() + int(j), current.y() + int(i)) = trimmed(pieces[j]);
+                cell(current.x() + int(j), current.y() + int(i)) = pieces[j];
+        }
+        // The records of a whole-row cut follow their cells when these land
+        // in the columns they were cut from; once only, a second paste
+        // copies. A record pasted over is replaced.
+        if (!lifted.empty() && clipboard == liftedText && current.x() == 1
+            && std::size_t(lines.size()) == lifted.size()) {
+            for (int record : lifted)
+                for (auto& r : rows)
+                    if (record >= 0 && r.record == record)
+                        r.record = -1;
+            for (std::size_t i = 0; i < lifted.size(); ++i)
+                rows[std::size_t(current.y() - fixed) + i].record = lifted[i];
+            lifted.clear();
+            liftedText.clear();
         }
     }
 

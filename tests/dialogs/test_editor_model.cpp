@@ -7,7 +7,9 @@
 //
 // PELLMORA_MODEL_SEEDS ("40", "7-90" or "3,5,8") and PELLMORA_MODEL_STEPS
 // run more; PELLMORA_MODEL_AVOID names steps to leave out while a known fault
-// is open ("popup,toolselect,firstup,generate,selectall,firstclick");
+// is open ("popup,toolselect,firstup,generate,selectall,firstclick", and of
+// the right presses "offrow" (below the rows, right of a row, on a header)
+// and "frozenpress"; "anywhere", "edgerow", "moverecord", "freeze");
 // PELLMORA_MODEL_TRACE prints the grid and the model after every step.
 #include "EditorModel.h"
 #include "ListDialogFixture.h"
@@ -21,6 +23,7 @@
 #include <QContextMenuEvent>
 #include <QLineEdit>
 #include <QMenu>
+#include <QPushButton>
 #include <QRegularExpression>
 #include <QScrollBar>
 #include <QTemporaryDir>
@@ -106,6 +109,15 @@ struct ModelEditor {
     std::vector<int> typedCols = {};
     std::vector<int> checkCols = {};
     QString addHint = QStringLiteral("增加"); // the tool button of addRow
+    int freezeFixed = 0; // the fixed columns 冻结 gives (the id column included); 0 without 冻结
+    // 编辑参数值: the values of one kind of parameter, each changed one
+    // sent by a call of its own under its stored code.
+    bool valueEditor = false;
+    // Typed words may hold "," or "&", which the parameter editors refuse.
+    bool separators = false;
+    // Steps on the database page's own 测试数据 sheet before its 批量编辑
+    // opens the test-data editor on what the sheet shows.
+    int pageSteps = 0;
 };
 
 class EditorModelTest : public ListDialogTest {
@@ -207,12 +219,20 @@ public:
     std::mt19937 rng;
     QStringList avoid;
     Model model;
-    GridBatchEditor* d = nullptr;
+    QDialog* dlg = nullptr;
+    QToolBar* toolBar = nullptr; // none in the value editor
+    QMenu* popup = nullptr; // the grid's popup; none in the value editor
+    QPushButton* ok = nullptr;
     TJStringDataGrid* g = nullptr;
     QStringList log;
     QString failure;
     ModelTestData testData;
     int typedCount = 0;
+    // The value editor: the kind of parameter, and the store as it opened.
+    QString valueKind;
+    QStringList openedStore;
+    // The page's sheet as its steps left it, when the editor starts there.
+    std::optional<Model> sheet;
 
     int pick(int n) { return n <= 1 ? 0 : int(rng() % unsigned(n)); }
     int between(int lo, int hi) { return lo + pick(hi - lo + 1); }
@@ -267,22 +287,23 @@ public:
     void tool(const QString& hint)
     {
         QAction* found = nullptr;
-        for (QAction* a : d->ToolBar->actions())
+        for (QAction* a : toolBar->actions())
             if (a->toolTip() == hint)
                 found = a;
         if (!found) {
             fail(QStringLiteral("harness: no tool button ") + hint);
             return;
         }
-        QWidget* button = d->ToolBar->widgetForAction(found);
+        QWidget* button = toolBar->widgetForAction(found);
         if (button && button->isVisible())
             QTest::mouseClick(button, Qt::LeftButton);
         else
             found->trigger();
     }
     // The popup as the platform opens it: a right press, the menu request,
-    // the release; then the item.
-    void popupAt(QPoint pos, const QString& item, bool byKeyboard = false)
+    // the release; then the item. True when the item was offered (shown and
+    // enabled) and so ran; an item the menu does not offer is not run.
+    bool popupAt(QPoint pos, const QString& item, bool byKeyboard = false)
     {
         QWidget* vp = g->viewport();
         if (!byKeyboard)
@@ -292,21 +313,25 @@ public:
         QApplication::sendEvent(vp, &request);
         if (!byKeyboard)
             QTest::mouseRelease(vp, Qt::RightButton, {}, pos);
-        if (!d->PopupMenuGrid->isVisible()) {
+        if (!popup->isVisible()) {
             fail(QStringLiteral("no popup menu opened"));
-            return;
+            return false;
         }
         QAction* chosen = nullptr;
-        for (QAction* a : d->PopupMenuGrid->actions())
+        for (QAction* a : popup->actions())
             if (a->text() == item)
                 chosen = a;
         if (!chosen) {
-            d->PopupMenuGrid->hide();
+            popup->hide();
             fail(QStringLiteral("harness: no popup item ") + item);
-            return;
+            return false;
         }
-        chosen->trigger();
-        d->PopupMenuGrid->hide();
+        const bool offered = chosen->isVisible() && chosen->isEnabled();
+        // As a click on it: an item not offered does nothing.
+        if (offered)
+            chosen->trigger();
+        popup->hide();
+        return offered;
     }
 
     QString word()
@@ -318,21 +343,32 @@ public:
             s += QLatin1Char(letters[pick(10)]);
         if (chance(6))
             s += QLatin1Char('"');
+        if (e.separators && chance(10))
+            s.insert(1 + pick(int(s.size())), QLatin1Char(chance(50) ? ',' : '&'));
         return s;
     }
-    QPoint anyCell() { return QPoint(between(1, model.cols), between(model.fixed, model.last())); }
+    // A cell a click can make current: none of a frozen column.
+    QPoint anyCell()
+    {
+        return QPoint(between(model.frozen + 1, model.cols), between(model.fixed, model.last()));
+    }
     QPoint typedCell()
     {
         QPoint p = anyCell();
-        if (!e.typedCols.empty())
-            p.setX(e.typedCols[std::size_t(pick(int(e.typedCols.size())))]);
+        std::vector<int> cols;
+        for (int c : e.typedCols)
+            if (c > model.frozen)
+                cols.push_back(c);
+        if (!cols.empty())
+            p.setX(cols[std::size_t(pick(int(cols.size())))]);
         return p;
     }
     QPoint otherCell()
     {
         QPoint p = anyCell();
-        if (p == model.current && model.cols > 1)
-            p.setX(p.x() % model.cols + 1);
+        const int free = model.cols - model.frozen;
+        if (p == model.current && free > 1)
+            p.setX((p.x() - model.frozen) % free + model.frozen + 1);
         else if (p == model.current && model.rowCount() > model.fixed + 1)
             p.setY(p.y() == model.last() ? model.fixed : p.y() + 1);
         return p;
@@ -385,6 +421,7 @@ public:
     void step()
     {
         const bool testData = e.generates;
+        const bool frozen = model.frozen > 0;
         std::vector<std::pair<int, std::function<void()>>> kinds = {
             { 10, [this] { stepClick(); } },
             { 6, [this] { stepShiftClick(); } },
@@ -395,15 +432,20 @@ public:
             { 9, [this] { stepClipboard(QStringLiteral("复制")); } },
             { 9, [this] { stepClipboard(QStringLiteral("粘贴")); } },
             { testData && avoiding("selectall") ? 0 : 4, [this] { stepSelectAll(); } },
+            { avoiding("anywhere") || !popup ? 0 : 8, [this] { stepPopupAnywhere(); } },
+            { avoiding("edgerow") || frozen ? 0 : 3, [this] { stepEdgeRow(); } },
         };
         if (e.rowCommands) {
             const bool many = model.rows.size() > 12;
-            kinds.push_back({ many ? 1 : 5, [this] { stepRow(QStringLiteral("增加")); } });
+            kinds.push_back({ many ? 1 : 5, [this] { stepRow(QStringLiteral("添加")); } });
             kinds.push_back({ many ? 1 : 5, [this] { stepRow(QStringLiteral("插入")); } });
             kinds.push_back({ many ? 12 : 5, [this] { stepRow(QStringLiteral("删除")); } });
             kinds.push_back({ 5, [this] { stepRow(QStringLiteral("上移")); } });
             kinds.push_back({ 5, [this] { stepRow(QStringLiteral("下移")); } });
+            kinds.push_back({ avoiding("moverecord") || frozen ? 0 : 4, [this] { stepMoveRecord(); } });
         }
+        if (e.freezeFixed > 0 && !avoiding("freeze"))
+            kinds.push_back({ 3, [this] { stepFreeze(); } });
         if (e.generates && !avoiding("generate"))
             kinds.push_back({ model.rows.size() > 12 ? 0 : 3, [this] { stepGenerate(); } });
         int total = 0;
@@ -421,9 +463,11 @@ public:
 
     void stepClick()
     {
-        if (model.rowCount() == model.fixed + 1 && model.cols == 1)
-            return;
+        // No other cell to click (a press on the current one opens its
+        // editor).
         const QPoint p = otherCell();
+        if (p == model.current)
+            return;
         log << QStringLiteral("click (%1,%2)").arg(p.x()).arg(p.y());
         click(p);
         model.click(p);
@@ -448,11 +492,31 @@ public:
             model.click(p);
         }
     }
-    void stepType()
+    // A word typed into a cell; with `separator`, one holding "," or "&",
+    // ended by Enter.
+    void stepType(bool separator = false)
     {
-        const QPoint p = typedCell();
-        const QString text = word();
-        const bool escape = chance(15);
+        QPoint p = typedCell();
+        if (separator && !e.valueEditor) {
+            // A member of the parameter text, on a row that has a code, or
+            // is given one first.
+            static const int textCols[] = { 2, 3, 4, 33 };
+            p.setX(textCols[pick(4)]);
+            if (model.cellOrEmpty(1, p.y()).trimmed().isEmpty()) {
+                const QPoint codeCell(1, p.y());
+                const QString code = QStringLiteral("c%1").arg(++typedCount);
+                log << QStringLiteral("type \"%1\" in (1,%2), Enter").arg(code).arg(p.y());
+                goTo(codeCell);
+                keys(code);
+                key(Qt::Key_Return);
+                model.cell(1, p.y()) = code;
+                compare();
+            }
+        }
+        QString text = word();
+        if (separator && !text.contains(QLatin1Char(',')) && !text.contains(QLatin1Char('&')))
+            text.insert(1, QLatin1Char(chance(50) ? ',' : '&'));
+        const bool escape = !separator && chance(15);
         log << QStringLiteral("type \"%1\" in (%2,%3)%4")
                    .arg(text)
                    .arg(p.x())
@@ -472,7 +536,7 @@ public:
         const QPoint p = typedCell();
         const QString first = word();
         const QString then = word();
-        int way = pick(3); // 0 key, 1 tool bar, 2 popup
+        int way = this->way(); // 0 key, 1 tool bar, 2 popup
         if (way > 0 && avoiding("toolselect"))
             way = 0;
         static const char* const ways[] = { "Ctrl+A", "tool 全选", "popup 全选" };
@@ -501,28 +565,167 @@ public:
         model.emptyRange();
         compare();
     }
-    // A popup command after a right press: on the current column of a data
-    // row, or below the last row; inside a range of several cells only on
-    // its current cell.
-    void rightPressThen(const QString& item)
+    // ---- the popup ----
+
+    // What a right press hit, in rising order: no row (a header row, below
+    // the last row), a data row off its cells (right of its last column), a
+    // data cell (a frozen one included). `cell` is where the current cell
+    // goes.
+    struct Press {
+        enum Reach { Nothing, Row, Cell } reach = Nothing;
+        QPoint cell;
+    };
+
+    // What a popup command needs to act on: 添加 and 全选 nothing, the row
+    // commands a row, the others the current cell or its column.
+    static Press::Reach needs(const QString& op)
     {
-        const QRect lastCell = g->CellRect(model.current.x(), model.last());
-        const bool roomBelow = !lastCell.isEmpty() && lastCell.bottom() + 12 < g->viewport()->height();
-        if (roomBelow && chance(12)) {
-            log.last() += QStringLiteral(" (right press below the last row)");
-            popupAt(QPoint(lastCell.center().x(), lastCell.bottom() + 8), item);
-            return;
+        if (op == QStringLiteral("添加") || op == QStringLiteral("全选"))
+            return Press::Nothing;
+        static const QStringList rowOps { QStringLiteral("插入"), QStringLiteral("删除"),
+            QStringLiteral("上移"), QStringLiteral("下移") };
+        return rowOps.contains(op) ? Press::Row : Press::Cell;
+    }
+
+    // A right press somewhere in the viewport (on the current cell only when
+    // `onCurrent`): on a data cell, a frozen cell, the blank right of a row's
+    // last column, below the last row, or on a header row. Inside a range
+    // of several cells it lands on its current cell only, so that the range
+    // the commands use stays the model's. Returns the press and its point.
+    Press rightPress(bool onCurrent, QPoint& pos)
+    {
+        QWidget* vp = g->viewport();
+        int where = onCurrent ? 0 : pick(100);
+        if (where >= 55 && avoiding("offrow"))
+            where = 0;
+        const auto rowFor = [this](int row) {
+            // A row inside the range of several cells: its current row.
+            if (!model.rangeIsOneCell() && model.inRange(QPoint(model.current.x(), row)))
+                return model.current.y();
+            return row;
+        };
+        if (where >= 55 && where < 70) {
+            const int row = rowFor(between(model.fixed, model.last()));
+            at(model.cols, row);
+            const QRect last = g->CellRect(model.cols, row);
+            const int edge = last.left() + last.width() + 1;
+            if (!last.isEmpty() && edge + 6 < vp->width()) {
+                log.last() += QStringLiteral(" (right press right of row %1)").arg(row);
+                pos = QPoint((edge + vp->width()) / 2, last.center().y());
+                return { Press::Row, QPoint(model.current.x(), row) };
+            }
+        } else if (where >= 70 && where < 85) {
+            const int col = between(1, model.cols);
+            at(std::max(col, model.frozen + 1), model.last());
+            const QRect last = g->CellRect(col, model.last());
+            if (!last.isEmpty() && last.top() + last.height() + 10 < vp->height()) {
+                log.last() += QStringLiteral(" (right press below the last row)");
+                pos = QPoint(last.center().x(), (last.top() + last.height() + vp->height()) / 2);
+                return { Press::Nothing, {} };
+            }
+        } else if (where >= 85) {
+            const int col = between(1, model.cols);
+            const int header = between(0, model.fixed - 1);
+            at(std::max(col, model.frozen + 1), model.fixed);
+            const QRect cell = g->CellRect(col, header);
+            if (!cell.isEmpty()) {
+                log.last()
+                    += QStringLiteral(" (right press on header row %1, column %2)").arg(header).arg(col);
+                pos = cell.center();
+                return { Press::Nothing, {} };
+            }
         }
-        QPoint p(model.current.x(), between(model.fixed, model.last()));
+        QPoint p
+            = onCurrent ? model.current : QPoint(between(1, model.cols), between(model.fixed, model.last()));
+        // With columns frozen, often on one of them.
+        if (!onCurrent && model.frozen > 0 && chance(40))
+            p.setX(between(1, model.frozen));
+        if (model.isFrozen(p.x()) && avoiding("frozenpress"))
+            p.setX(model.frozen + 1);
         if (!model.rangeIsOneCell() && model.inRange(p))
             p = model.current;
-        log.last() += QStringLiteral(" (right press (%1,%2))").arg(p.x()).arg(p.y());
-        const QPoint pos = at(p.x(), p.y());
-        popupAt(pos, item);
-        model.rightPress(p);
+        at(std::max(p.x(), model.frozen + 1), p.y());
+        pos = g->CellRect(p.x(), p.y()).center();
+        log.last() += QStringLiteral(" (right press on %1(%2,%3))")
+                          .arg(model.isFrozen(p.x()) ? QStringLiteral("frozen ") : QString())
+                          .arg(p.x())
+                          .arg(p.y());
+        return { Press::Cell, p };
     }
-    int way() { return avoiding("popup") ? pick(2) : pick(3); }
-    void stepClipboard(const QString& what)
+
+    // The command `op` of the model, as a tool button or key runs it.
+    void runModel(const QString& op)
+    {
+        static const QString yes = QStringLiteral("Y");
+        static const QString no = QStringLiteral("N");
+        if (op == QStringLiteral("添加"))
+            model.addRow();
+        else if (op == QStringLiteral("插入"))
+            model.insertRow();
+        else if (op == QStringLiteral("删除"))
+            model.deleteRow();
+        else if (op == QStringLiteral("上移"))
+            model.moveUp();
+        else if (op == QStringLiteral("下移"))
+            model.moveDown();
+        else if (op == QStringLiteral("剪切"))
+            model.cut();
+        else if (op == QStringLiteral("复制"))
+            model.copy();
+        else if (op == QStringLiteral("复制为json串"))
+            model.copyJson();
+        else if (op == QStringLiteral("粘贴"))
+            model.paste();
+        else if (op == QStringLiteral("全选"))
+            model.selectAll();
+        else if (op == QStringLiteral("本列选中"))
+            model.checkColumn(&yes);
+        else if (op == QStringLiteral("本列不选"))
+            model.checkColumn(&no);
+        else if (op == QStringLiteral("本列反选"))
+            model.checkColumn(nullptr);
+        else
+            fail(QStringLiteral("harness: no model of ") + op);
+    }
+
+    // A right press, then the popup's item `op`. A press on a data row
+    // makes it current, on the pressed cell when it hit one, a frozen one
+    // included; the popup offers the commands that have something to act
+    // on: after a press that hit no row none that acts on a row or a cell,
+    // after one right of a row's cells none that acts on a cell.
+    void popupCommand(const QString& op, bool onCurrent = false)
+    {
+        QPoint pos;
+        const Press press = rightPress(onCurrent, pos);
+        const bool offered = popupAt(pos, op);
+        if (press.reach != Press::Nothing)
+            model.rightPress(press.cell);
+        const bool reaches = needs(op) <= press.reach;
+        if (offered != reaches)
+            fail(QStringLiteral("popup item %1 %2")
+                     .arg(op,
+                         offered ? QStringLiteral("offered with nothing to act on")
+                                 : QStringLiteral("not offered")));
+        else if (offered)
+            runModel(op);
+    }
+    // 0 the key, 1 the tool button, 2 the popup, of those the editor has.
+    int way()
+    {
+        if (!toolBar)
+            return 0;
+        return avoiding("popup") || !popup ? pick(2) : pick(3);
+    }
+    void checkClipboard()
+    {
+        if (QApplication::clipboard()->text() != model.clipboard)
+            fail(QStringLiteral("clipboard \"%1\", model \"%2\"")
+                     .arg(QApplication::clipboard()->text(), model.clipboard)
+                     .replace(QLatin1Char('\r'), QStringLiteral("\\r"))
+                     .replace(QLatin1Char('\n'), QStringLiteral("\\n"))
+                     .replace(QLatin1Char('\t'), QStringLiteral("\\t")));
+    }
+    void stepClipboard(const QString& what, bool onCurrent = false)
     {
         const int how = way(); // 0 key, 1 tool bar, 2 popup
         static const char* const ways[] = { "key", "tool", "popup" };
@@ -534,20 +737,22 @@ public:
                 Qt::ControlModifier);
         else if (how == 1)
             tool(what);
+        // The value editor keeps its rows: a paste past the last one says
+        // how many lines it left out.
+        QStringList told;
+        if (e.valueEditor && what == QStringLiteral("粘贴")) {
+            const int over = model.current.y() + model.pastedLines() - 1 - model.last();
+            if (over > 0) {
+                told << QStringLiteral("粘贴的行数超过了参数个数，多出的%1行未粘贴！").arg(over);
+                log.last() += QStringLiteral(" (%1 lines past the last row)").arg(over);
+            }
+        }
+        if (how == 2)
+            popupCommand(what, onCurrent);
         else
-            rightPressThen(what);
-        if (what == QStringLiteral("剪切"))
-            model.cut();
-        else if (what == QStringLiteral("复制"))
-            model.copy();
-        else
-            model.paste();
-        if (QApplication::clipboard()->text() != model.clipboard)
-            fail(QStringLiteral("clipboard \"%1\", model \"%2\"")
-                     .arg(QApplication::clipboard()->text(), model.clipboard)
-                     .replace(QLatin1Char('\r'), QStringLiteral("\\r"))
-                     .replace(QLatin1Char('\t'), QStringLiteral("\\t")));
-        compare();
+            runModel(what);
+        checkClipboard();
+        compare(told);
     }
     void stepSelectAll()
     {
@@ -558,11 +763,13 @@ public:
             key(Qt::Key_A, Qt::ControlModifier);
         else if (how == 1)
             tool(QStringLiteral("全选"));
+        if (how == 2)
+            popupCommand(QStringLiteral("全选"));
         else
-            rightPressThen(QStringLiteral("全选"));
-        model.selectAll();
+            model.selectAll();
         compare();
     }
+    // 添加, 插入, 删除, 上移, 下移 from the tool bar or the popup.
     void stepRow(const QString& what)
     {
         if (what == QStringLiteral("上移") && e.fixedRows > 1 && model.current.y() == model.fixed
@@ -570,21 +777,90 @@ public:
             return;
         const bool popup = !avoiding("popup") && chance(50);
         log << what + (popup ? QStringLiteral(" popup") : QStringLiteral(" tool"));
-        if (popup)
-            rightPressThen(what == QStringLiteral("增加") ? QStringLiteral("添加") : what);
-        else
-            tool(what == QStringLiteral("增加") ? e.addHint : what);
-        if (what == QStringLiteral("增加"))
-            model.addRow();
-        else if (what == QStringLiteral("插入"))
-            model.insertRow();
-        else if (what == QStringLiteral("删除"))
-            model.deleteRow();
-        else if (what == QStringLiteral("上移"))
-            model.moveUp();
-        else
-            model.moveDown();
+        if (popup) {
+            popupCommand(what);
+        } else {
+            tool(what == QStringLiteral("添加") ? e.addHint : what);
+            runModel(what);
+        }
         compare();
+    }
+    // Any item of the popup after a right press anywhere in the viewport.
+    void stepPopupAnywhere()
+    {
+        QStringList items;
+        for (QAction* a : popup->actions())
+            if (!a->isSeparator() && !a->text().isEmpty())
+                items << a->text();
+        if (items.isEmpty())
+            return;
+        const QString op = items[pick(int(items.size()))];
+        log << QStringLiteral("popup ") + op;
+        popupCommand(op);
+        checkClipboard();
+        compare();
+    }
+    void stepFreeze()
+    {
+        log << (model.frozen ? QStringLiteral("冻结 off") : QStringLiteral("冻结 on"));
+        tool(QStringLiteral("冻结"));
+        model.freeze(model.frozen ? 0 : e.freezeFixed - 1);
+        compare();
+    }
+    // Whole rows selected by a click on their first cell and a shift-click
+    // on the last cell of the last.
+    void selectRows(int top, int bottom)
+    {
+        const QPoint first(1, top);
+        log << QStringLiteral("select rows %1 to %2").arg(top).arg(bottom);
+        goTo(first);
+        const QPoint end(model.cols, bottom);
+        if (end != model.current) {
+            click(end, Qt::ShiftModifier);
+            model.shiftClick(end);
+        }
+        compare();
+    }
+    // Onto the first cell of another row, or of a row 添加 adds.
+    void goToRowStart()
+    {
+        if (e.rowCommands && chance(50)) {
+            stepRow(QStringLiteral("添加"));
+            if (model.current.x() != 1) {
+                log << QStringLiteral("click (1,%1)").arg(model.last());
+                goTo(QPoint(1, model.last()));
+                compare();
+            }
+            return;
+        }
+        const QPoint p(1, between(model.fixed, model.last()));
+        log << QStringLiteral("click (1,%1)").arg(p.y());
+        goTo(p);
+        compare();
+    }
+    // Records moved by 剪切 and 粘贴: whole rows cut, pasted on other rows.
+    void stepMoveRecord()
+    {
+        const int top = between(model.fixed, model.last());
+        const int bottom = std::min(model.last(), top + (chance(25) ? 1 : 0));
+        selectRows(top, bottom);
+        stepClipboard(QStringLiteral("剪切"), true);
+        goToRowStart();
+        stepClipboard(QStringLiteral("粘贴"), true);
+    }
+    // A row whose first or last cell is empty, copied and pasted on another.
+    void stepEdgeRow()
+    {
+        const int row = between(model.fixed, model.last());
+        const QPoint edge(chance(50) ? 1 : model.cols, row);
+        log << QStringLiteral("click (%1,%2)").arg(edge.x()).arg(edge.y());
+        goTo(edge);
+        compare();
+        stepDelete();
+        selectRows(row, row);
+        stepClipboard(QStringLiteral("复制"), true);
+        goToRowStart();
+        stepClipboard(QStringLiteral("粘贴"), true);
     }
     void stepGenerate()
     {
@@ -608,6 +884,15 @@ public:
 
     QStringList expectedStore() const
     {
+        if (e.valueEditor) {
+            // Each row's value under its own code; nothing else changes.
+            QStringList lines = openedStore;
+            std::size_t k = 0;
+            for (QString& line : lines)
+                if (line.section(QLatin1Char('|'), 0, 0) == valueKind && k < model.rows.size())
+                    line = line.section(QLatin1Char('|'), 0, 1) + QLatin1Char('|') + model.rows[k++].cells[2];
+            return lines;
+        }
         if (e.expectedList)
             return e.expectedList(model);
         QStringList lines;
@@ -630,6 +915,14 @@ public:
     QStringList storedNow()
     {
         const Json& list = t.storeList(e.storePath);
+        if (e.valueEditor) {
+            QStringList lines;
+            for (const Json& r : list)
+                lines << testservice::Store::member(r, "paramType") + QLatin1Char('|')
+                        + testservice::Store::member(r, "code") + QLatin1Char('|')
+                        + testservice::Store::decode(testservice::Store::member(r, "value"));
+            return lines;
+        }
         if (!e.generates)
             return e.stored(list);
         // Test data: one item per member, record after record.
@@ -652,14 +945,23 @@ public:
 
     void save()
     {
+        if (e.freezeFixed > 0 && model.frozen > 0)
+            stepFreeze();
+        // Often a "," or "&" typed last, which the parameter editors refuse.
+        if (e.separators && chance(60))
+            stepType(true);
+        if (!failure.isEmpty())
+            return;
         const QStringList before = storedNow();
         const int writesBefore = t.allWrites();
         log << QStringLiteral("提交");
-        const auto refused = [this] { return e.refusal ? e.refusal(model) : Refusal {}; };
+        const auto refused = [this] {
+            return e.valueEditor ? valueRefusal() : e.refusal ? e.refusal(model) : Refusal {};
+        };
         for (int round = 0; refused().row >= 0; ++round) {
             const Refusal refusal = refused();
             const QString& message = refusal.message;
-            QTest::mouseClick(d->ButtonOk, Qt::LeftButton);
+            QTest::mouseClick(ok, Qt::LeftButton);
             if (t.closed()) {
                 fail(QStringLiteral("a save the check refuses went through: ") + message);
                 return;
@@ -675,7 +977,9 @@ public:
                 model.moveTo(QPoint(refusal.col, refusal.row));
             compare();
             const QPoint cell(refusal.col, refusal.row);
-            const QString text = refusal.mend.isEmpty() ? word().remove(QLatin1Char('"')) : refusal.mend;
+            const QString text = refusal.mend.isEmpty()
+                ? word().remove(QLatin1Char('"')).remove(QLatin1Char(',')).remove(QLatin1Char('&'))
+                : refusal.mend;
             log << QStringLiteral("refused (%1); type \"%2\" in (%3,%4), Enter")
                        .arg(message, text)
                        .arg(cell.x())
@@ -689,7 +993,7 @@ public:
                 return;
             log << QStringLiteral("提交");
         }
-        QTest::mouseClick(d->ButtonOk, Qt::LeftButton);
+        QTest::mouseClick(ok, Qt::LeftButton);
         if (!t.closed()) {
             fail(QStringLiteral("提交 left the editor open; told: ") + t.told().join(QStringLiteral(" · ")));
             return;
@@ -697,7 +1001,17 @@ public:
         const QStringList told = t.told();
         if (!told.isEmpty())
             fail(QStringLiteral("提交 told: ") + told.join(QStringLiteral(" · ")));
-        if (t.allWrites() != writesBefore + 1)
+        if (e.valueEditor) {
+            // One write per value changed.
+            const QStringList expected = expectedStore();
+            int changed = 0;
+            for (qsizetype i = 0; i < expected.size() && i < openedStore.size(); ++i)
+                changed += expected[i] != openedStore[i];
+            if (t.allWrites() != writesBefore + changed)
+                fail(QStringLiteral("%1 writes sent, %2 expected")
+                         .arg(t.allWrites() - writesBefore)
+                         .arg(changed));
+        } else if (t.allWrites() != writesBefore + 1)
             fail(QStringLiteral("%1 writes sent, one expected").arg(t.allWrites() - writesBefore));
         const QStringList stored = storedNow();
         const QStringList expected = expectedStore();
@@ -708,10 +1022,243 @@ public:
 
     // ---- the run ----
 
+    // ---- the page's own 测试数据 sheet ----
+
+    // The sheet as shown: names and codes in its two header rows, one
+    // record a row below them. A click makes a data cell current, a
+    // shift-click selects from the last clicked cell; Ctrl+C copies the
+    // selection, Ctrl+V pastes at the current cell, 全选 then Delete or Ctrl+X
+    // empties every record cell. No key reaches the header rows.
+    QString sheetState(TJStringDataGrid* page) const
+    {
+        QStringList lines;
+        for (int r = 0; r < page->RowCount(); ++r) {
+            QStringList cells;
+            for (int c = 1; c < page->ColCount(); ++c)
+                cells << page->Cells(c, r);
+            lines << cells.join(QLatin1Char('|'));
+        }
+        return lines.join(QStringLiteral(" / "))
+            + QStringLiteral("  at (%1,%2)").arg(page->Col()).arg(page->Row());
+    }
+    QString sheetModel(const Model& m, const QStringList& header) const
+    {
+        QStringList lines = header;
+        for (const auto& r : m.rows)
+            lines << r.cells.join(QLatin1Char('|'));
+        return lines.join(QStringLiteral(" / "))
+            + QStringLiteral("  at (%1,%2)").arg(m.current.x()).arg(m.current.y());
+    }
+    // The read-only copy of the selection: rows ended by CR LF; one column
+    // a CR LF list in which empty cells at the top leave no trace.
+    static QString copyReadOnly(const Model& m)
+    {
+        int l, t, r, b;
+        m.range(l, t, r, b);
+        QString text;
+        if (l == r) {
+            for (int row = t; row <= b; ++row)
+                text = text.isEmpty() ? m.cellOrEmpty(l, row)
+                                      : text + QStringLiteral("\r\n") + m.cellOrEmpty(l, row);
+            return text;
+        }
+        for (int row = t; row <= b; ++row) {
+            QStringList line;
+            for (int col = l; col <= r; ++col)
+                line << m.cellOrEmpty(col, row);
+            text += line.join(QLatin1Char('\t')) + QStringLiteral("\r\n");
+        }
+        return text;
+    }
+    // Returns the sheet's model after the steps, for the editor to start
+    // from; empty after a divergence.
+    std::optional<Model> stepsOnSheet(TJStringDataGrid* page, int count)
+    {
+        Model m(2, page->ColCount() - 1);
+        QStringList header;
+        for (int r = 0; r < 2; ++r) {
+            QStringList cells;
+            for (int c = 1; c < page->ColCount(); ++c)
+                cells << page->Cells(c, r);
+            header << cells.join(QLatin1Char('|'));
+        }
+        for (int r = 2; r < page->RowCount(); ++r) {
+            editormodel::Row row = m.emptyRow();
+            for (int c = 1; c <= m.cols; ++c)
+                row.cells[c - 1] = page->Cells(c, r);
+            m.rows.push_back(row);
+        }
+        // After a load the current cell is the first record cell.
+        m.start();
+        m.clipboard = QStringLiteral("s0\ts1\r");
+        QApplication::clipboard()->setText(m.clipboard);
+        const auto check = [&] {
+            if (sheetState(page) != sheetModel(m, header))
+                fail(
+                    QStringLiteral("sheet %1\n       model %2").arg(sheetState(page), sheetModel(m, header)));
+            if (QApplication::clipboard()->text() != m.clipboard)
+                fail(QStringLiteral("sheet clipboard \"%1\", model \"%2\"")
+                         .arg(QApplication::clipboard()->text(), m.clipboard));
+        };
+        const auto press = [&](QPoint cell, Qt::KeyboardModifiers mods) {
+            if (page->CellRect(cell.x(), cell.y()).isEmpty()) {
+                page->verticalScrollBar()->setValue(cell.y());
+                page->horizontalScrollBar()->setValue(cell.x());
+            }
+            QTest::mouseClick(
+                page->viewport(), Qt::LeftButton, mods, page->CellRect(cell.x(), cell.y()).center());
+        };
+        check();
+        for (int i = 0; i < count && failure.isEmpty(); ++i) {
+            const QPoint p(between(1, m.cols), between(m.fixed, m.last()));
+            switch (pick(7)) {
+            case 0:
+                log << QStringLiteral("sheet: click (%1,%2)").arg(p.x()).arg(p.y());
+                press(p, {});
+                m.current = m.anchor = m.selAnchor = p;
+                break;
+            case 1:
+                log << QStringLiteral("sheet: shift-click (%1,%2)").arg(p.x()).arg(p.y());
+                press(p, Qt::ShiftModifier);
+                m.current = p;
+                break;
+            case 2:
+                log << QStringLiteral("sheet: Ctrl+C");
+                QTest::keyClick(page, Qt::Key_C, Qt::ControlModifier);
+                m.clipboard = copyReadOnly(m);
+                break;
+            case 3:
+            case 4:
+                log << QStringLiteral("sheet: Ctrl+V");
+                QTest::keyClick(page, Qt::Key_V, Qt::ControlModifier);
+                m.paste();
+                break;
+            case 5:
+                log << QStringLiteral("sheet: Ctrl+A, Delete");
+                QTest::keyClick(page, Qt::Key_A, Qt::ControlModifier);
+                QTest::keyClick(page, Qt::Key_Delete);
+                m.selectAll();
+                m.emptyRange();
+                break;
+            default:
+                log << QStringLiteral("sheet: Ctrl+A, Ctrl+X");
+                QTest::keyClick(page, Qt::Key_A, Qt::ControlModifier);
+                QTest::keyClick(page, Qt::Key_X, Qt::ControlModifier);
+                m.selectAll();
+                m.copy();
+                m.emptyRange();
+                break;
+            }
+            check();
+        }
+        if (!failure.isEmpty())
+            return std::nullopt;
+        return m;
+    }
+
+    // On a page's read-only grid: a paste of a line or two, or 全选 and
+    // Delete, or a cut, as a user tries values there before a request.
+    void scramblePage(TJStringDataGrid* page)
+    {
+        const auto cellAt = [page](int col, int row) { return page->CellRect(col, row).center(); };
+        for (int n = pick(4); n > 0; --n) {
+            const int col = between(1, page->ColCount() - 1);
+            const int row = between(page->FixedRows(), page->RowCount() - 1);
+            if (page->CellRect(col, row).isEmpty())
+                continue;
+            const int what = pick(3);
+            if (what == 0) {
+                QString text = word();
+                if (chance(50))
+                    text += QLatin1Char('\t') + word();
+                if (chance(40))
+                    text += QLatin1Char('\r') + word();
+                QApplication::clipboard()->setText(text + QLatin1Char('\r'));
+                log << QStringLiteral("page: click (%1,%2), Ctrl+V \"%3\"")
+                           .arg(col)
+                           .arg(row)
+                           .arg(QString(text)
+                                    .replace(QLatin1Char('\t'), QStringLiteral("\\t"))
+                                    .replace(QLatin1Char('\r'), QStringLiteral("\\r")));
+                QTest::mouseClick(page->viewport(), Qt::LeftButton, {}, cellAt(col, row));
+                QTest::keyClick(page, Qt::Key_V, Qt::ControlModifier);
+            } else if (what == 1) {
+                log << QStringLiteral("page: Ctrl+A, Delete");
+                QTest::keyClick(page, Qt::Key_A, Qt::ControlModifier);
+                QTest::keyClick(page, Qt::Key_Delete);
+            } else {
+                log << QStringLiteral("page: click (%1,%2), Ctrl+A, Ctrl+X").arg(col).arg(row);
+                QTest::mouseClick(page->viewport(), Qt::LeftButton, {}, cellAt(col, row));
+                QTest::keyClick(page, Qt::Key_A, Qt::ControlModifier);
+                QTest::keyClick(page, Qt::Key_X, Qt::ControlModifier);
+            }
+        }
+    }
+
+    // The parameters of the value editor's kind as stored, as its rows show
+    // them: 说明, 参数, 值.
+    std::vector<editormodel::Row> storedParameters()
+    {
+        std::vector<editormodel::Row> rows;
+        for (const Json& r : t.storeList(e.storePath))
+            if (testservice::Store::member(r, "paramType") == valueKind)
+                rows.push_back({ { testservice::Store::decode(testservice::Store::member(r, "name")),
+                                     testservice::Store::member(r, "code"),
+                                     testservice::Store::decode(testservice::Store::member(r, "value")) },
+                    -1 });
+        return rows;
+    }
+
+    // A changed value holding "," or "&" stops the value editor's save on
+    // its row.
+    Refusal valueRefusal() const
+    {
+        std::size_t k = 0;
+        for (const QString& line : openedStore) {
+            if (line.section(QLatin1Char('|'), 0, 0) != valueKind)
+                continue;
+            if (k >= model.rows.size())
+                break;
+            const QString value = model.rows[k].cells[2];
+            if (value != line.section(QLatin1Char('|'), 2)
+                && (value.contains(QLatin1Char(',')) || value.contains(QLatin1Char('&'))))
+                return Refusal { model.fixed + int(k), 3,
+                    QStringLiteral("第%1行（%2）的值中不允许有“,”或“&”！")
+                        .arg(k + 1)
+                        .arg(model.rows[k].cells[1]),
+                    QString(), true };
+            ++k;
+        }
+        return Refusal {};
+    }
+
     void readStart()
     {
         model.cols = g->ColCount() - 1;
         model.rows.clear();
+        if (sheet) {
+            // The editor starts from what the sheet showed, each stored
+            // record on its row.
+            model.rows = sheet->rows;
+            for (std::size_t k = 0; k < model.rows.size(); ++k)
+                model.rows[k].record = k < testData.kept.size() ? int(k) : -1;
+            model.start();
+            model.checkCols = e.checkCols;
+            model.clipboard = sheet->clipboard;
+            return;
+        }
+        if (e.valueEditor) {
+            // What is stored, whatever the page shows: labels fixed, and a
+            // paste adds no row.
+            model.frozen = model.locked = 2;
+            model.pasteAddsRows = false;
+            model.rows = storedParameters();
+            openedStore = storedNow();
+            model.start();
+            model.clipboard = QStringLiteral("c0\tc1\r");
+            QApplication::clipboard()->setText(model.clipboard);
+            return;
+        }
         for (int r = model.fixed; r < g->RowCount(); ++r) {
             editormodel::Row row = model.emptyRow();
             for (int c = 1; c <= model.cols; ++c)
@@ -781,6 +1328,16 @@ bool EditorModelTest::run(const ModelEditor& e, unsigned seed, int steps, const 
             r.testData.kept.push_back(values);
         }
         showTableTestData(w, 101);
+        if (e.pageSteps > 0) {
+            // The sheet as the user meets it, on the shown window.
+            firstActivationDismissed(w);
+            EXPECT_TRUE(testsupport::showActive(w));
+            r.sheet = r.stepsOnSheet(w.gridDbTestData, r.between(1, e.pageSteps));
+            if (!r.sheet) {
+                ADD_FAILURE() << r.report().toStdString();
+                return false;
+            }
+        }
     } else if (cls == QLatin1String("TFormErrorCodeEdit")) {
         w.selectPage(kErrorCodePage);
         w.loadGridErrorCode();
@@ -797,18 +1354,40 @@ bool EditorModelTest::run(const ModelEditor& e, unsigned seed, int steps, const 
     } else if (cls == QLatin1String("TFormDataDictionaryEditOther")) {
         w.PageControl->setCurrentIndex(kDictionaryPage);
         selectDictionary(w, 33);
+    } else if (e.valueEditor) {
+        // The post parameters of login, or its one header; the page's grid
+        // first takes a few pastes and deletions, which store nothing.
+        showLoginPostParameters(w);
+        firstActivationDismissed(w);
+        EXPECT_TRUE(testsupport::showActive(w));
+        const bool headers = r.chance(35);
+        r.valueKind = headers ? QStringLiteral("headers") : QStringLiteral("post");
+        if (headers)
+            w.PageControlParam->setCurrentIndex(2);
+        r.scramblePage(headers ? w.gridHeaders : w.gridParamPost);
     }
     modal.then(hold());
     if (cls == QLatin1String("TFormFieldEdit"))
         launch(cls, { { "sign", QString() } });
+    else if (e.valueEditor)
+        launch(cls, { { "sign", r.valueKind == QLatin1String("post") ? "post" : "header" } });
     else
         launch(cls);
-    r.d = shownHeld<GridBatchEditor>();
-    if (!r.d) {
+    r.dlg = shownHeld<QDialog>();
+    if (!r.dlg) {
         ADD_FAILURE() << e.cls << " did not open";
         return false;
     }
-    r.g = r.d->grid;
+    if (auto* batch = qobject_cast<GridBatchEditor*>(r.dlg)) {
+        r.toolBar = batch->ToolBar;
+        r.popup = batch->PopupMenuGrid;
+    }
+    r.g = r.dlg->findChild<TJStringDataGrid*>(QStringLiteral("grid"));
+    r.ok = r.dlg->findChild<QPushButton*>(QStringLiteral("ButtonOk"));
+    if (!r.g || !r.ok) {
+        ADD_FAILURE() << e.cls << " has no grid or no 提交";
+        return false;
+    }
     r.readStart();
     r.compare();
     if (avoid.contains(QLatin1String("firstclick")))
@@ -902,8 +1481,16 @@ TEST_F(EditorModelTest, ParameterEditorKeepsWhatTheModelKeeps)
         "isupdate2", "islist2" };
     // Columns 7, 8, 12 to 30 and 34 to 36 are check boxes, 5 and 6 numbers.
     const auto isFlag = [](int col) { return col == 7 || col == 8 || (col >= 12 && col <= 30) || col >= 34; };
-    const auto code = [](const QString& cell) { return sentText(cell).trimmed().remove(QLatin1Char(' ')); };
+    // The code rule: quotes and commas full-width, no blank.
+    const auto code = [](const QString& cell) {
+        return sentText(cell)
+            .replace(QLatin1Char(','), QStringLiteral("，"))
+            .trimmed()
+            .remove(QLatin1Char(' '));
+    };
     ModelEditor e { "TFormParamEdit", 1, true, false, QStringLiteral("InterfacesDetail/201"), {}, {} };
+    e.freezeFixed = 4;
+    e.separators = true;
     for (int c = 1; c <= 36; ++c)
         (isFlag(c) ? e.checkCols : e.typedCols).push_back(c);
     e.stored = [](const Json& list) {
@@ -950,6 +1537,23 @@ TEST_F(EditorModelTest, ParameterEditorKeepsWhatTheModelKeeps)
                     return Refusal { j, 1, QStringLiteral("代码重复：") + m.cellOrEmpty(1, j), QString(),
                         true };
         }
+        // A "," or "&" in a member of the interface's parameter text, as
+        // sent (the code rule has made a comma full-width), of a row sent.
+        static const std::pair<int, const char*> textCols[]
+            = { { 1, "参数" }, { 2, "值" }, { 3, "说明" }, { 4, "类型" }, { 33, "取值" } };
+        for (int r = m.fixed; r <= m.last(); ++r) {
+            if (m.cellOrEmpty(1, r).trimmed().isEmpty())
+                continue;
+            for (const auto& [col, caption] : textCols) {
+                const QString sent = col == 1 ? code(m.cellOrEmpty(1, r)) : m.cellOrEmpty(col, r);
+                if (sent.contains(QLatin1Char(',')) || sent.contains(QLatin1Char('&')))
+                    return Refusal { r, col,
+                        QStringLiteral("第%1行的%2中不允许有“,”或“&”！")
+                            .arg(r - m.fixed + 1)
+                            .arg(QString::fromUtf8(caption)),
+                        QString(), true };
+            }
+        }
         return Refusal {};
     };
     runSeeds(*this, e, modelPlan({ 1, 2, 3 }, 200));
@@ -970,6 +1574,7 @@ TEST_F(EditorModelTest, FieldEditorKeepsWhatTheModelKeeps)
     const auto type = [](const QString& cell) { return sentText(cell).toLower().trimmed(); };
     ModelEditor e { "TFormFieldEdit", 1, true, false, QStringLiteral("FieldsList/101"), {}, {} };
     e.addHint = QStringLiteral("添加");
+    e.freezeFixed = 3;
     for (int c = 1; c <= 33; ++c)
         (isFlag(c) ? e.checkCols : e.typedCols).push_back(c);
     e.stored = [](const Json& list) {
@@ -1056,10 +1661,44 @@ TEST_F(EditorModelTest, FieldEditorKeepsWhatTheModelKeeps)
     runSeeds(*this, e, modelPlan({ 1, 2, 3 }, 200));
 }
 
+// The database page's own 测试数据 sheet: clicks, copies, pastes and
+// deletions there never reach its two header rows, and 批量编辑 then edits
+// what the sheet shows, each stored record with its kept members.
+TEST_F(EditorModelTest, TestDataSheetThenItsEditorKeepWhatTheModelKeeps)
+{
+    ModelEditor e { "TFormDbTestDataEdit", 2, true, true, QStringLiteral("DbTestDataList/101"), {}, {} };
+    e.pageSteps = 12;
+    runSeeds(*this, e, modelPlan({ 1, 2, 3 }, 60));
+}
+
+// 编辑参数值 on the post parameters or the header of login, after the page's
+// grid took pastes and deletions: the editor shows what is stored, changes
+// only values, and each changed value goes out under its own stored code.
+TEST_F(EditorModelTest, ValueEditorKeepsWhatTheModelKeeps)
+{
+    ModelEditor e { "TFormInterfaceValue", 1, false, false, QStringLiteral("InterfacesDetail/201"), {}, {} };
+    e.valueEditor = true;
+    e.separators = true;
+    runSeeds(*this, e, modelPlan({ 1, 2, 3 }, 150));
+}
+
 TEST_F(EditorModelTest, TestDataEditorKeepsWhatTheModelKeepsKeptMembersIncluded)
 {
     ModelEditor e { "TFormDbTestDataEdit", 2, true, true, QStringLiteral("DbTestDataList/101"), {}, {} };
     runSeeds(*this, e, modelPlan({ 1, 2, 3, 4 }, 250));
+}
+
+// Many short walks: the two stored records, moved by 上移, 下移, 剪切 and
+// 粘贴 before the walk has deleted or overwritten them, each reach the save
+// with their kept members. A 上移 or a 下移 that left a record behind its
+// row fails several of these seeds.
+TEST_F(EditorModelTest, TestDataEditorShortWalksKeepEachRecordWithItsRow)
+{
+    ModelEditor e { "TFormDbTestDataEdit", 2, true, true, QStringLiteral("DbTestDataList/101"), {}, {} };
+    std::vector<unsigned> seeds;
+    for (unsigned s = 1; s <= 30; ++s)
+        seeds.push_back(s);
+    runSeeds(*this, e, modelPlan(seeds, 40));
 }
 
 } // namespace
