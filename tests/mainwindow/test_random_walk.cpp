@@ -127,9 +127,13 @@ void snapshotDocuments(Snapshot& s, const QString& pre, const WalkJson* requirem
             s[pre + k.folder + id]
                 = { { "parent", walkText(f, "pareantid") }, { "name", walkText(f, k.folderName) } };
             if (f.contains(k.items) && f[k.items].is_array())
-                for (const WalkJson& i : f[k.items])
-                    s[pre + k.item + walkText(i, k.itemId)] = { { "parent", id },
-                        { "name", walkText(i, k.itemName) }, { "content", walkText(i, "content") } };
+                for (const WalkJson& i : f[k.items]) {
+                    auto& item = s[pre + k.item + walkText(i, k.itemId)];
+                    item = { { "parent", id }, { "name", walkText(i, k.itemName) } };
+                    // An entry that lacks its document's member holds no known document.
+                    if (i.contains("content"))
+                        item[QStringLiteral("content")] = walkText(i, "content");
+                }
         }
     }
 }
@@ -458,6 +462,8 @@ private:
     QString m_dragKey;
     // A move the store took is shown where the store has it, still selected.
     QStringList storedMoveViolations(const Snapshot& before, const Snapshot& after);
+    // The step made the page's reads fail.
+    bool m_readsFailing = false;
     // Selected document nodes before the step (store keys).
     QString m_requirementBefore, m_notesBefore;
     QStringList documentWriteViolations(
@@ -601,6 +607,9 @@ QStringList WalkFixture::documentPageViolations()
         const QTreeWidgetItem* n = treeOf(p)->Selected();
         const QString key = keyOf(p, n);
         const auto item = now.find(key);
+        if (item != now.end() && !TProjectTree::isContainer(n)
+            && !item->second.count(QStringLiteral("content")))
+            continue;
         const QString stored = n && !TProjectTree::isContainer(n) && item != now.end()
             ? documentText(item->second.at(QStringLiteral("content")))
             : QString();
@@ -687,16 +696,21 @@ QStringList WalkFixture::storedMoveViolations(const Snapshot& before, const Snap
     for (QTreeWidgetItem* n : tree()->allNodes())
         if (keyOf(p, n) == m_dragKey)
             shown = n;
+    const QString shownParent = shown ? QString::number(TProjectTree::nodeData(shown->parent())) : QString();
+    // With the read after the move failing, the tree stays as it was and the
+    // user is told.
+    const bool keptAndTold
+        = m_readsFailing && shownParent == parentOf(was->second) && !dialogs.texts().isEmpty();
     if (!shown)
         out << QStringLiteral("%1, moved under %2 in the store, is not in the tree").arg(m_dragKey, parent);
-    else if (QString::number(TProjectTree::nodeData(shown->parent())) != parent)
+    else if (shownParent != parent && !keptAndTold)
         out << QStringLiteral("%1, moved under %2 in the store, is shown under %3")
                    .arg(m_dragKey, parent)
                    .arg(TProjectTree::nodeData(shown->parent()));
     else if (keyOf(p, tree()->Selected()) != m_dragKey)
         out << QStringLiteral("%1, moved in the store, is no longer selected ('%2' is)")
                    .arg(m_dragKey, keyOf(p, tree()->Selected()));
-    if (dialogs.texts().contains(QStringLiteral("移动节点失败")))
+    if (!m_readsFailing && dialogs.texts().contains(QStringLiteral("移动节点失败")))
         out << QStringLiteral("%1 was moved in the store, the user was told \"移动节点失败\"").arg(m_dragKey);
     return out;
 }
@@ -1416,6 +1430,7 @@ void WalkFixture::stepFailedRead(std::mt19937& rng, QString& what)
     else
         for (const char* path : reads[p - kDbPage])
             service.scriptOnce(testservice::Listener::Project, QByteArray("/tarnwick/") + path, reply);
+    m_readsFailing = true;
     QString inner;
     const int how = int(rng() % (p == kNotesPage ? 5 : 4));
     if (how == 0)
@@ -1518,6 +1533,7 @@ bool WalkFixture::walk(unsigned seed, int steps, QString& report)
         m_moveUnplaced = false;
         m_dragKey.clear();
         m_sent = false;
+        m_readsFailing = false;
         const int roll = int(rng() % 100);
         QString what;
         const QString onPage = QStringLiteral("[%1] ").arg(page() == kDbPage ? "库"
