@@ -59,10 +59,12 @@ TreeLineResult parseBusinessTreeLine(const QString& line, BusinessTreeLine& out)
     return parseLine(line, TFormFunction(), out);
 }
 
-std::vector<BusinessTreeNode> parseBusinessTree(const QString& text)
+std::vector<BusinessTreeNode> parseBusinessTree(const QString& text, bool* whole)
 {
     const TFormFunction f;
     std::vector<BusinessTreeNode> nodes;
+    bool anyLine = false;
+    bool bad = false;
     int last[4] = { -1, -1, -1, -1 };
     qsizetype from = 0;
     const qsizetype n = text.size();
@@ -73,8 +75,11 @@ std::vector<BusinessTreeNode> parseBusinessTree(const QString& text)
             ++end;
         BusinessTreeLine line;
         const TreeLineResult r = parseLine(view.sliced(from, end - from), f, line);
-        if (r == TreeLineResult::Bad)
+        if (r == TreeLineResult::Bad) {
+            bad = true;
             break;
+        }
+        anyLine = anyLine || r == TreeLineResult::Node;
         if (r == TreeLineResult::Node && line.level >= LevelIndustry && line.level <= LevelFunction) {
             const int parent = line.level == 0 ? -1 : last[line.level - 1];
             last[line.level] = int(nodes.size());
@@ -84,6 +89,8 @@ std::vector<BusinessTreeNode> parseBusinessTree(const QString& text)
             ++end;
         from = end + 1;
     }
+    if (whole)
+        *whole = anyLine && !bad;
     return nodes;
 }
 

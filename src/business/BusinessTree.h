@@ -25,12 +25,15 @@ TreeLineResult parseBusinessTreeLine(const QString& line, BusinessTreeLine& out)
 // A node of the listing with the index of its parent in the result (-1 at
 // the top level). A node goes under the last node read one level up, or to
 // the top level while there is none; lines of other levels add nothing. A
-// bad line ends the reading there, the nodes before it stay.
+// bad line ends the reading there, the nodes before it stay. `whole`, when
+// given, tells whether the text was a listing read to its end: no bad line
+// and at least one line that is not blank (an error page, a refusal, a
+// cut-off or empty reply are not).
 struct BusinessTreeNode {
     BusinessTreeLine line;
     int parent = -1;
 };
-std::vector<BusinessTreeNode> parseBusinessTree(const QString& text);
+std::vector<BusinessTreeNode> parseBusinessTree(const QString& text, bool* whole = nullptr);
 
 // Where a dragged node would land when the mouse is at (x, y) over a node
 // whose caption occupies `textRect`: "up", "down", "child" or "none".

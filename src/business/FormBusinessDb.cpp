@@ -16,6 +16,8 @@
 
 #include <nlohmann/json.hpp>
 
+#include <algorithm>
+
 #include <QComboBox>
 #include <QHBoxLayout>
 #include <QLineEdit>
@@ -313,9 +315,12 @@ void TFormBusinessDb::buildLayout()
     connect(copy, &QToolButton::clicked, this, [this] { grid->copyCellEditing(); });
     connect(paste, &QToolButton::clicked, this, [this] { grid->pasteCell(); });
     connect(TreeViewDb, &TProjectTree::Click, this, [this] { TreeViewDbClick(); });
-    // Keys move the selection without a click: the page follows, so that the
-    // grid never holds one function's fields under another.
-    connect(TreeViewDb, &TProjectTree::KeyUp, this, [this](int) { showsSelected(); });
+    // Keys, type-ahead, an input method's text and the press of a drag move
+    // the selection without a click: the page follows, so that the grid never
+    // holds one function's fields under another.
+    connect(TreeViewDb, &TProjectTree::KeyUp, this, [this](int) { followTreeSelection(); });
+    connect(TreeViewDb, &TProjectTree::TextCommitted, this, [this] { followTreeSelection(); });
+    connect(TreeViewDb, &TProjectTree::DragEnd, this, [this] { followTreeSelection(); });
     connect(TreeViewDb, &TProjectTree::MouseDownRight, this, [this](const QPoint& pos) {
         if (QTreeWidgetItem* node = TreeViewDb->itemAt(pos)) {
             TreeViewDb->setSelected(node);
@@ -398,14 +403,32 @@ int TFormBusinessDb::getCurrentApplicationId() const
     return node && node->parent() ? TProjectTree::nodeData(node->parent()) : 0;
 }
 
-void TFormBusinessDb::loadTree(const QString& sign)
+bool TFormBusinessDb::readTree(const QString& sign, std::vector<BusinessTreeNode>& nodes)
 {
-    fillTree(FormHttp->TreeList(sign));
+    loadfailure::Watch watch;
+    bool whole = false;
+    nodes = parseBusinessTree(FormHttp->TreeList(sign), &whole);
+    if (!whole)
+        watch.tell(loadfailure::kListUnloaded);
+    return whole;
+}
+
+bool TFormBusinessDb::loadTree(const QString& sign)
+{
+    std::vector<BusinessTreeNode> nodes;
+    const bool whole = readTree(sign, nodes);
+    // What was read before a damaged line is shown.
+    addNodes(nodes);
+    return whole;
 }
 
 void TFormBusinessDb::fillTree(const QString& text)
 {
-    const std::vector<BusinessTreeNode> nodes = parseBusinessTree(text);
+    addNodes(parseBusinessTree(text));
+}
+
+void TFormBusinessDb::addNodes(const std::vector<BusinessTreeNode>& nodes)
+{
     std::vector<QTreeWidgetItem*> items;
     items.reserve(nodes.size());
     QList<QTreeWidgetItem*> top;
@@ -433,34 +456,45 @@ QTreeWidgetItem* TFormBusinessDb::appendNode(QTreeWidgetItem* parent, const QStr
 
 void TFormBusinessDb::refresh()
 {
-    const QString text = FormHttp->TreeList(ComboBoxType->currentText());
+    std::vector<BusinessTreeNode> nodes;
+    // A listing that cannot be read says nothing of what is stored: the
+    // tree, the page and what was typed stay as they were.
+    if (!readTree(ComboBoxType->currentText(), nodes))
+        return;
+    auto listed = [&nodes](int level, int id) {
+        return std::any_of(nodes.begin(), nodes.end(),
+            [&](const BusinessTreeNode& n) { return n.line.level == level && n.line.id == id; });
+    };
     // The function whose fields the grid shows stays selected when the new
     // tree still holds it, so that what was typed into the grid is kept and
     // saved; when it is gone, typed edits are given up only when the user
     // agrees.
     const bool showingFunction = m_shownLevel == LevelFunction && !PageControl->isHidden();
-    bool stillThere = false;
-    if (showingFunction)
-        for (const BusinessTreeNode& n : parseBusinessTree(text))
-            if (n.line.level == LevelFunction && n.line.id == m_shownId) {
-                stillThere = true;
-                break;
-            }
-    if (showingFunction && !stillThere && gridEdited()
+    if (showingFunction && gridEdited() && !listed(m_shownLevel, m_shownId)
         && !Dialogs::askYesNo(
             QStringLiteral("字段的修改尚未保存，刷新后该功能不在树中，修改将丢失。确定要刷新吗？")))
         return;
+    const int selectedLevel = getCurrentLevel();
+    const int selectedId = getCurrentId();
     TreeViewDb->clear();
-    fillTree(text);
-    if (stillThere) {
-        for (QTreeWidgetItem* n : TreeViewDb->allNodes())
-            if (TProjectTree::nodeImage(n) == LevelFunction && TProjectTree::nodeData(n) == m_shownId) {
-                TreeViewDb->setSelected(n);
-                break;
-            }
-        return;
+    addNodes(nodes);
+    if (QTreeWidgetItem* node = findNode(selectedLevel, selectedId)) {
+        for (QTreeWidgetItem* p = node->parent(); p; p = p->parent())
+            p->setExpanded(true);
+        TreeViewDb->setSelected(node);
+        TreeViewDb->scrollToItem(node);
     }
-    TreeViewDbClick();
+    followTreeSelection(true);
+}
+
+QTreeWidgetItem* TFormBusinessDb::findNode(int level, int id) const
+{
+    if (level < 0)
+        return nullptr;
+    for (QTreeWidgetItem* n : TreeViewDb->allNodes())
+        if (TProjectTree::nodeImage(n) == level && TProjectTree::nodeData(n) == id)
+            return n;
+    return nullptr;
 }
 
 QStringList TFormBusinessDb::gridCells() const
@@ -482,13 +516,19 @@ void TFormBusinessDb::treeExpanded(int level)
 {
     for (QTreeWidgetItem* node : TreeViewDb->allNodes())
         node->setExpanded(TProjectTree::nodeImage(node) < level - 1);
+    followTreeSelection();
 }
 
 void TFormBusinessDb::TreeViewDbClick()
 {
+    showTreeSelection();
+}
+
+void TFormBusinessDb::showTreeSelection()
+{
     m_shownId = getCurrentId();
     m_shownLevel = getCurrentLevel();
-    if (getCurrentLevel() == LevelFunction) {
+    if (m_shownLevel == LevelFunction) {
         PageControl->show();
         loadData();
     } else {
@@ -497,6 +537,26 @@ void TFormBusinessDb::TreeViewDbClick()
         setFieldsLoaded(true);
         m_loadedCells = gridCells();
     }
+    codeFollows();
+}
+
+bool TFormBusinessDb::followTreeSelection(bool treeChanged)
+{
+    if (getCurrentId() != m_shownId || getCurrentLevel() != m_shownLevel) {
+        showTreeSelection();
+        return false;
+    }
+    if (treeChanged)
+        codeFollows();
+    return true;
+}
+
+void TFormBusinessDb::codeFollows()
+{
+    if (!PageControl->isHidden() && PageControl->currentIndex() == 2)
+        writeCode();
+    else
+        RichEditCopyCode->clear();
 }
 
 void TFormBusinessDb::fieldsEmptiedForSelected()
@@ -505,14 +565,6 @@ void TFormBusinessDb::fieldsEmptiedForSelected()
     m_shownLevel = getCurrentLevel();
     setFieldsLoaded(true);
     m_loadedCells = gridCells();
-}
-
-bool TFormBusinessDb::showsSelected()
-{
-    if (getCurrentId() == m_shownId && getCurrentLevel() == m_shownLevel)
-        return true;
-    TreeViewDbClick();
-    return false;
 }
 
 void TFormBusinessDb::PopupMenuTreePopup()
@@ -597,8 +649,10 @@ void TFormBusinessDb::NEditDatabaseClick()
 {
     if (getCurrentLevel() < 0)
         return;
-    showItemDialog(QStringLiteral("TFormBusinessNewClass"), QStringLiteral("edit"),
-        classType(getCurrentLevel()), QString());
+    // The dialog may relabel the node, and its 保存新增 add and select others.
+    if (showItemDialog(QStringLiteral("TFormBusinessNewClass"), QStringLiteral("edit"),
+            classType(getCurrentLevel()), QString()))
+        followTreeSelection(true);
 }
 
 void TFormBusinessDb::NNewTabelClick()
@@ -613,20 +667,21 @@ void TFormBusinessDb::NEditTableClick()
     if (getCurrentLevel() < 0)
         return;
     const QString child = getCurrentLevel() == LevelModule ? QStringLiteral("child") : QString();
-    showItemDialog(QStringLiteral("TFormBusinessNewFunc"), QStringLiteral("edit"), QString(), child);
+    if (showItemDialog(QStringLiteral("TFormBusinessNewFunc"), QStringLiteral("edit"), QString(), child))
+        followTreeSelection(true);
 }
 
 // The batch add and the value source write into the grid and save it as the
 // selected function's list: under anything else they would save nowhere.
 void TFormBusinessDb::ToolButtonBatchAddClick()
 {
-    if (showsSelected() && getCurrentLevel() == LevelFunction && !m_fieldsLoadFailed)
+    if (followTreeSelection() && getCurrentLevel() == LevelFunction && !m_fieldsLoadFailed)
         showItemDialog(QStringLiteral("TFormBusinessDbFieldAdd"), QString());
 }
 
 void TFormBusinessDb::ToolButtonDirctionClick()
 {
-    if (!showsSelected() || getCurrentLevel() != LevelFunction || m_fieldsLoadFailed || grid->Row() < 1
+    if (!followTreeSelection() || getCurrentLevel() != LevelFunction || m_fieldsLoadFailed || grid->Row() < 1
         || grid->Row() >= grid->RowCount())
         return;
     const bool hasSource = !grid->Cells(kColDictionary, grid->Row()).trimmed().isEmpty();
@@ -709,6 +764,8 @@ void TFormBusinessDb::TreeViewDbDragDrop(QTreeWidgetItem* target, const QPoint&)
     }
     if (reply != QLatin1String("ok")) {
         Dialogs::message(QStringLiteral("移动节点失败"));
+        // The press that started the drag may have selected the dragged node.
+        followTreeSelection();
         return;
     }
     TreeViewDb->setUpdatesEnabled(false);
@@ -731,6 +788,7 @@ void TFormBusinessDb::TreeViewDbDragDrop(QTreeWidgetItem* target, const QPoint&)
     }
     TreeViewDb->setUpdatesEnabled(true);
     TreeViewDb->setSelected(source);
+    followTreeSelection(true);
 }
 
 void TFormBusinessDb::SpeedButtonDbSearchClick()
@@ -779,10 +837,12 @@ void TFormBusinessDb::findTree(const QString& sSearch)
         TreeViewDb->setSelected(hit);
         TreeViewDb->setFocus();
         currentSearchTree = i;
+        followTreeSelection();
         return;
     }
     currentSearchTree = -1;
     TreeViewDb->setSelected(nullptr);
+    followTreeSelection();
 }
 
 void TFormBusinessDb::initgrid()
@@ -865,7 +925,7 @@ bool TFormBusinessDb::save(const QString& closeSign)
     // A grid shown under anything but a function belongs to no function; one
     // left from another function (a drag or a key moved the selection) is
     // replaced by the selected function's fields instead of saved over them.
-    if (!showsSelected() || getCurrentLevel() != LevelFunction || m_fieldsLoadFailed)
+    if (!followTreeSelection() || getCurrentLevel() != LevelFunction || m_fieldsLoadFailed)
         return false;
     if (check() == QLatin1String("-1"))
         return false;
@@ -913,11 +973,20 @@ void TFormBusinessDb::shrink()
 
 void TFormBusinessDb::createCode()
 {
+    // The text is of the function whose fields the grid holds: the one the
+    // tree selects, which the page follows first when something moved it.
+    if (!followTreeSelection() && PageControl->currentIndex() == 2 && !PageControl->isHidden())
+        return;
+    writeCode();
+}
+
+void TFormBusinessDb::writeCode()
+{
     // The table is the function's main table, named after the function.
     current_tableCode.clear();
     current_tableName.clear();
-    if (getCurrentLevel() == LevelFunction
-        && FormHttp->FunctionInfo(QString::number(getCurrentId())) == QLatin1String("ok")
+    if (m_shownLevel == LevelFunction
+        && FormHttp->FunctionInfo(QString::number(m_shownId)) == QLatin1String("ok")
         && FormMain->gJsonFunction) {
         const nlohmann::ordered_json& reply = *FormMain->gJsonFunction;
         if (reply.is_object()) {

@@ -4,6 +4,7 @@
 #include <QList>
 #include <QString>
 #include <QStringList>
+#include <vector>
 
 class QAction;
 class QComboBox;
@@ -16,6 +17,7 @@ class QTreeWidgetItem;
 class QWidget;
 class TJStringDataGrid;
 class TProjectTree;
+struct BusinessTreeNode;
 
 // The one user who may delete items of the business library (a build setting).
 inline constexpr const char* kBusinessKeeperUserId = PELLMORA_BUSINESS_KEEPER;
@@ -62,10 +64,18 @@ public:
     int getCurrentId() const;
     int getCurrentLevel() const;
     int getCurrentApplicationId() const;
+    // The node (id and level) whose page is shown: the grid holds that
+    // function's fields; -1 for none.
+    int shownId() const { return m_shownId; }
+    int shownLevel() const { return m_shownLevel; }
 
-    void loadTree(const QString& sign);
+    // Appends the nodes of the listing read with `sign`; false, after telling
+    // the user, when the listing could not be read whole.
+    bool loadTree(const QString& sign);
     // Appends the nodes of a tree listing (the reply of the tree list).
     void fillTree(const QString& text);
+    // Reads the tree again. A listing that cannot be read leaves the tree
+    // and the page as they were and is told.
     void refresh();
     void treeExpanded(int level);
     void deleteClass();
@@ -81,6 +91,19 @@ public:
     QString check() const;
     void shrink();
     void createCode();
+
+    // The one place where the page follows the tree: the page, the field
+    // grid and the 代码 tab show the function the tree selects, its fields
+    // read from the service, or nothing when another node or none is
+    // selected. A click, a right-button press, a search hit and the item
+    // commands run it.
+    void showTreeSelection();
+    // Runs showTreeSelection when the tree selects another node than the
+    // page shows (a key, type-ahead, an input method, a drag's press, a
+    // rebuilt tree moved it); with `treeChanged` (a command changed the
+    // tree's nodes), the 代码 tab of the node still shown is written again.
+    // False when the page had to follow.
+    bool followTreeSelection(bool treeChanged = false);
 
     // Handlers.
     void TreeViewDbClick();
@@ -122,9 +145,16 @@ private:
     // nothing); false when none is available.
     bool showItemDialog(const QString& className, const QString& sEditSign, const QString& sTypeSign = {},
         const QString& sChildSign = {});
-    // Whether the page shows the selected node; when a key or a drag has
-    // moved the selection without a click, does what a click does first.
-    bool showsSelected();
+    // Reads the listing; false, after telling the user why, when it cannot
+    // be used.
+    bool readTree(const QString& sign, std::vector<BusinessTreeNode>& nodes);
+    void addNodes(const std::vector<BusinessTreeNode>& nodes);
+    // The node of the given level and id, or null.
+    QTreeWidgetItem* findNode(int level, int id) const;
+    // The 代码 tab shows the text of the shown function while it is open,
+    // and nothing otherwise.
+    void codeFollows();
+    void writeCode();
     // The grid's cells and row count as a text list, to tell typed edits.
     QStringList gridCells() const;
     // Whether the grid differs from what was last loaded.

@@ -5,6 +5,8 @@
 
 #include <QSet>
 
+#include <algorithm>
+
 std::vector<FField> fieldList(const nlohmann::ordered_json* reply)
 {
     std::vector<FField> out;
@@ -57,10 +59,12 @@ bool hasKeyField(const std::vector<FField>& fields)
 
 bool hasPrimaryKeyField(const std::vector<FField>& fields)
 {
-    for (const FField& ff : fields)
-        if (ff.isPrimarykey)
-            return true;
-    return false;
+    return primaryKeyFieldCount(fields) > 0;
+}
+
+int primaryKeyFieldCount(const std::vector<FField>& fields)
+{
+    return int(std::count_if(fields.begin(), fields.end(), [](const FField& ff) { return ff.isPrimarykey; }));
 }
 
 QString scannedTemplate(const QString& model, const std::vector<Replacement>& replacements)

@@ -33,6 +33,8 @@ QString firstUncheckableFieldCode(const std::vector<FField>& fields);
 bool hasKeyField(const std::vector<FField>& fields);
 // Whether a field is the key the Spring mappers find rows by (primarykey).
 bool hasPrimaryKeyField(const std::vector<FField>& fields);
+// How many fields are marked primarykey.
+int primaryKeyFieldCount(const std::vector<FField>& fields);
 // A template filled as firstClashingFieldCode reads it: with its own reads of
 // its class fields marked (javaMarkFieldReads). Not for writing.
 QString scannedTemplate(const QString& model, const std::vector<Replacement>& replacements);

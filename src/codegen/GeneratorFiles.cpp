@@ -215,6 +215,16 @@ QString noPrimaryKeyFieldMessage(const QString& tableCode)
     return QStringLiteral("表没有主键字段：") + tableCode;
 }
 
+QString severalPrimaryKeyFieldsMessage(const QString& tableCode)
+{
+    return QStringLiteral("表有多个主键字段：") + tableCode;
+}
+
+QString nothingWrittenMessage()
+{
+    return QStringLiteral("没有生成任何文件，原有文件未改动。");
+}
+
 QString unsafeTableCodeMessage(const QString& tableCode)
 {
     return QStringLiteral("表代码不能用作文件名：") + tableCode;

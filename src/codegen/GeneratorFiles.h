@@ -84,3 +84,9 @@ QString noKeyFieldMessage(const QString& tableCode);
 // The same for the Spring trees, whose mappers select, change and delete by
 // the field marked 主键.
 QString noPrimaryKeyFieldMessage(const QString& tableCode);
+// The message that a Spring table is skipped because more than one field is
+// marked 主键: its mappers, daos and services find a row by one key value.
+QString severalPrimaryKeyFieldsMessage(const QString& tableCode);
+// The message that ends a run in which no table was written: the output of
+// the earlier run is left as it was.
+QString nothingWrittenMessage();

@@ -182,8 +182,9 @@ bool TSpringManager::createAllCode()
     if (!dialog)
         return false;
     ShowProgress(1);
-    QDir().mkpath(FTargetFilePath);
-    TFormFunction().DeleteDirFile(FTargetFilePath);
+    // The earlier run's output is emptied only when this run has a table to
+    // write: a run that writes nothing leaves it as it was.
+    int written = 0;
     if (!FMarkList.contains(springImportMark()))
         FMarkList.append(springImportMark());
     FCreateUser = QStringLiteral("岚拓");
@@ -225,7 +226,16 @@ bool TSpringManager::createAllCode()
                 // The mapper would select, change and delete by an empty
                 // condition; nothing of the table is made.
                 Dialogs::message(noPrimaryKeyFieldMessage(FTableCode_real));
+            } else if (primaryKeyFieldCount(fields) > 1) {
+                // The dao, the service and the controller pass one key value,
+                // so every statement would match on one key field only and
+                // reach the rows of every other key.
+                Dialogs::message(severalPrimaryKeyFieldsMessage(FTableCode_real));
             } else {
+                if (written++ == 0) {
+                    QDir().mkpath(FTargetFilePath);
+                    TFormFunction().DeleteDirFile(FTargetFilePath);
+                }
                 if (dialog->CheckBoxCreateInterface->isChecked())
                     dialog->registerFolder(dialog->InterfacesFolderId, FTableName);
                 PrepareTableFiles();
@@ -236,7 +246,12 @@ bool TSpringManager::createAllCode()
         }
         ShowProgress(int(std::nearbyint(double(k) * 100.0 / double(dialog->iTotleSelect))));
     });
-    Shell::showFolder(FTargetFilePath);
+    if (written == 0) {
+        // Every chosen table was refused or could not be read: nothing to open.
+        Dialogs::message(nothingWrittenMessage());
+    } else {
+        Shell::showFolder(FTargetFilePath);
+    }
     if (FormMain)
         FormMain->initInterfaces();
     return true;

@@ -51,7 +51,6 @@ namespace {
 using Json = nlohmann::ordered_json;
 
 const QString kLoadFailed = QStringLiteral("加载数据表失败！");
-const QString kNothingWritten = QStringLiteral("没有生成任何文件，原有文件未改动。");
 
 // Removes everything inside `folder`, which stays (and is made when missing).
 void emptyFolder(const QString& folder)
@@ -561,7 +560,7 @@ bool TFormCreateCode::runServlets()
     if (m_tablesWritten == 0) {
         // Every chosen table was refused or could not be read: nothing to
         // open, and the bar does not claim a finished run.
-        Dialogs::message(kNothingWritten);
+        Dialogs::message(nothingWrittenMessage());
         return true;
     }
     // The bar stands at its end before the folder opens or the message that

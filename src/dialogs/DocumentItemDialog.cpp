@@ -59,6 +59,16 @@ Json* DocumentItemDialog::document(int folderId, int id) const
     return itemrules::findById(itemrules::arrayOf(folder(folderId), k.items), k.itemId, id);
 }
 
+treerules::TreeKind DocumentItemDialog::treeKind() const
+{
+    return isNotes(m_kind) ? treerules::TreeKind::Notes : treerules::TreeKind::Requirement;
+}
+
+int DocumentItemDialog::rootId() const
+{
+    return isNotes(m_kind) ? std::max(FormMain->getCurrentNotesRootId(), 0) : 0;
+}
+
 int DocumentItemDialog::currentFolderId() const
 {
     return isNotes(m_kind) ? FormMain->getCurrentNotesFolderId() : FormMain->getCurrentRequirementFolderId();
@@ -180,9 +190,14 @@ void DocumentItemDialog::addFolder(const QString& name, int parentId)
         parent = treebuild::topNode(*tree(), treerules::NotesProjectRoot);
     Json* cache = folders();
     const int id = isNotes(m_kind) ? FormMain->newNotesFolderId : FormMain->newRequirementFolderId;
+    if (!cache) {
+        // No list is held for where it went (a notes root never read): the
+        // tree shows it once it is read.
+        FormMain->showStoredDocumentItem(treeKind(), rootId(), true, id);
+        return;
+    }
     tree()->setSelected(tree()->addNode(parent, name, 0, id));
-    if (cache)
-        cache->push_back(folderElement(m_kind, id, parentId, FormFunction->encodeChineseStr(name)));
+    cache->push_back(folderElement(m_kind, id, parentId, FormFunction->encodeChineseStr(name)));
     if (isNotes(m_kind))
         FormMain->loadGridNotes();
     else
@@ -195,9 +210,17 @@ void DocumentItemDialog::addDocument(const QString& name)
     QTreeWidgetItem* parent = TProjectTree::isContainer(node) ? node : node->parent();
     const bool notes = isNotes(m_kind);
     const int id = notes ? FormMain->newNotesId : FormMain->newRequirementId;
-    tree()->setSelected(tree()->addNode(parent, name, notes ? 5 : 4, id));
-    if (Json* items = itemrules::arrayOf(folder(currentFolderId()), keysOf(m_kind).items))
+    if (Json* items = itemrules::arrayOf(folder(currentFolderId()), keysOf(m_kind).items)) {
+        tree()->setSelected(tree()->addNode(parent, name, notes ? 5 : 4, id));
         items->push_back(documentElement(m_kind, id, FormFunction->encodeChineseStr(name)));
+    } else {
+        // The held list lacks the folder: the tree shows the document once
+        // it is read, and the editor opens only on it.
+        FormMain->showStoredDocumentItem(treeKind(), rootId(), false, id);
+        QTreeWidgetItem* shown = selected();
+        if (!shown || TProjectTree::isContainer(shown) || TProjectTree::nodeData(shown) != id)
+            return;
+    }
     QTextBrowser* viewer = notes ? FormMain->RichViewEditNotes : FormMain->RichViewEditRequirement;
     viewer->clear();
     // The editor opens while this dialog waits hidden; it closes after it.

@@ -2,6 +2,7 @@
 
 #include "dialogs/DocumentDialogRules.h"
 #include "dialogs/ItemDialog.h"
+#include "mainwindow/TreeRules.h"
 
 class QLineEdit;
 class QTreeWidgetItem;
@@ -31,6 +32,9 @@ private:
     nlohmann::ordered_json* folder(int id) const;
     nlohmann::ordered_json* document(int folderId, int id) const;
     int currentFolderId() const;
+    treerules::TreeKind treeKind() const;
+    // The notes root above the selection (0 for the requirement tree).
+    int rootId() const;
     QString send(const QString& name, int parentId) const;
     void addFolder(const QString& name, int parentId);
     void addDocument(const QString& name);

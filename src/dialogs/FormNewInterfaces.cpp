@@ -27,6 +27,21 @@ QTreeWidgetItem* targetFolder()
     return isFolder(node) ? node : node->parent();
 }
 
+// The edited interface `id`, when the page shows it: the page and the sender
+// take its new code, path and method, so 发送 calls what the interface now
+// is. The parameter grids keep what they hold, values not sent yet included.
+void showOnPage(const QString& id, const QString& code, const QString& method, const QString& path)
+{
+    TFormMain* w = FormMain;
+    if (!w || id != w->shownInterfaceId())
+        return;
+    w->current_Interfacecode = code;
+    w->current_InterfacePath = path;
+    const int type = w->ComboBoxInterfactype->findText(method, Qt::MatchExactly);
+    w->ComboBoxInterfactype->setCurrentIndex(type >= 0 ? type : 0);
+    w->EditUrl->setText(w->changeUrl());
+}
+
 } // namespace
 
 TFormNewInterfaces::TFormNewInterfaces(QWidget* parent)
@@ -116,6 +131,7 @@ bool TFormNewInterfaces::save()
             (*element)["path"] = path.toStdString();
             (*element)["modelName"] = model.toStdString();
         }
+        showOnPage(QString::number(TProjectTree::nodeData(item)), code, method, path);
         return true;
     }
     TProjectTree* tree = FormMain->TreeViewInterface;

@@ -372,4 +372,63 @@ void relabelRequirementTree(QTreeWidget& tree, const Json& reply, const QString&
     });
 }
 
+namespace {
+
+QString placeOf(const QTreeWidgetItem* node)
+{
+    const auto mark = [](const QTreeWidgetItem* n) {
+        return (TProjectTree::isContainer(n) ? QStringLiteral("c:") : QStringLiteral("i:"))
+            + QString::number(TProjectTree::nodeData(n));
+    };
+    return mark(node) + QStringLiteral(" in ")
+        + (node->parent() ? mark(node->parent()) : QStringLiteral("top"));
+}
+
+void placeBelow(const QTreeWidgetItem* node, QStringList& out)
+{
+    for (int i = 0; i < node->childCount(); ++i) {
+        out << placeOf(node->child(i));
+        placeBelow(node->child(i), out);
+    }
+}
+
+} // namespace
+
+QStringList placement(const QTreeWidget& tree, const QTreeWidgetItem* under)
+{
+    QStringList out;
+    if (under) {
+        placeBelow(under, out);
+    } else {
+        for (int i = 0; i < tree.topLevelItemCount(); ++i) {
+            out << placeOf(tree.topLevelItem(i));
+            placeBelow(tree.topLevelItem(i), out);
+        }
+    }
+    out.sort();
+    return out;
+}
+
+QStringList heldPlacement(treerules::TreeKind kind, const Json& list, int notesRoot)
+{
+    using treerules::TreeKind;
+    TProjectTree scratch;
+    const QString mode;
+    switch (kind) {
+    case TreeKind::Db: buildDbTree(scratch, list, mode); break;
+    case TreeKind::Interface: buildInterfaceTree(scratch, list, mode); break;
+    case TreeKind::Dictionary:
+        addDictionaryRoots(scratch);
+        buildDictionaryTree(scratch, list, mode);
+        break;
+    case TreeKind::Requirement: buildRequirementTree(scratch, list, mode); break;
+    case TreeKind::Notes: {
+        QTreeWidgetItem* root = scratch.addNode(nullptr, QString(), 0, notesRoot);
+        fillNotesRoot(root, list, notesRoot);
+        return placement(scratch, root);
+    }
+    }
+    return placement(scratch);
+}
+
 } // namespace treebuild

@@ -3,8 +3,10 @@
 #include "service/JsonText.h"
 
 #include "controls/ProjectTree.h"
+#include "mainwindow/TreeRules.h"
 
 #include <QString>
+#include <QStringList>
 #include <nlohmann/json.hpp>
 #include <optional>
 
@@ -72,5 +74,15 @@ void relabelDbTree(QTreeWidget& tree, const Json& reply, const QString& mode);
 void relabelInterfaceTree(QTreeWidget& tree, const Json& reply, const QString& mode);
 void relabelDictionaryTree(QTreeWidget& tree, const Json& reply, const QString& mode);
 void relabelRequirementTree(QTreeWidget& tree, const Json& reply, const QString& mode);
+
+// Where every node below `under` (the whole tree when null) stands, one
+// line each, sorted: "c:<id> in c:<parent id>" for a container, "i:<id> in
+// ..." for an item, "top" for no parent. Labels, pictures and the order of
+// siblings are left out: a tree and the held list it shows compare equal
+// when every item stands under its own parent.
+QStringList placement(const QTreeWidget& tree, const QTreeWidgetItem* under = nullptr);
+// The placement of the tree that `list` builds: for the notes tree, of the
+// content of root `notesRoot` (the root's own line left out).
+QStringList heldPlacement(treerules::TreeKind kind, const Json& list, int notesRoot = 0);
 
 } // namespace treebuild

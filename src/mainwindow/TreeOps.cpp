@@ -240,6 +240,10 @@ bool initNotes(Workspace& ws, TFormHttp& http, TProjectTree& tree)
     }
     tree.clear();
     treebuild::addNotesRoots(tree);
+    // The shared and personal roots start unread again: no list is held for
+    // what they do not show.
+    ws.gJsonNotesFolderPublic = nullptr;
+    ws.gJsonNotesFolderPrivate = nullptr;
     return fillNotesRoot(ws, tree, treerules::NotesProjectRoot, code);
 }
 
@@ -392,14 +396,12 @@ void moveNode(
         node->setExpanded(true);
 }
 
-bool dragDrop(TreeKind kind, Workspace& ws, TFormHttp& http, TProjectTree& tree, QTreeWidgetItem* target,
-    const QString& dropType, bool* unfollowed)
+DropOutcome drop(TreeKind kind, Workspace& ws, TFormHttp& http, TProjectTree& tree, QTreeWidgetItem* target,
+    const QString& dropType, DropPlan* plan)
 {
-    if (unfollowed)
-        *unfollowed = false;
     QTreeWidgetItem* dragged = tree.Selected();
     if (!target || !dragged)
-        return false;
+        return DropOutcome::NotSent;
     const DropPos pos = posFromText(dropType);
     const bool container = TProjectTree::isContainer(dragged);
     const int sourceId = TProjectTree::nodeData(dragged);
@@ -411,25 +413,20 @@ bool dragDrop(TreeKind kind, Workspace& ws, TFormHttp& http, TProjectTree& tree,
     const QString sign = treerules::orderSign(
         container, TProjectTree::isContainer(target), pos, kind == TreeKind::Dictionary);
     if (sign.isEmpty())
-        return false;
+        return DropOutcome::NotSent;
+    if (plan)
+        *plan = { container, sourceId, TProjectTree::isContainer(target), targetId, newParentId, pos,
+            TProjectTree::nodeData(treequery::topAncestor(dragged)) };
 
     const QString code = moveRequest(kind, container, http, QString::number(sourceId),
         QString::number(newParentId), QString::number(targetId), sign);
+    if (code.isEmpty())
+        return DropOutcome::Unanswered;
     if (!isOk(code)) {
-        // No answer, or one that could not be read: the move may be stored.
-        if (unfollowed)
-            *unfollowed = code.isEmpty();
         Dialogs::message(QStringLiteral("移动节点失败"));
-        return false;
+        return DropOutcome::Refused;
     }
 
-    // A cache that cannot take the move leaves the node where the unchanged
-    // cache has it; the service holds the move, so the caller reads again.
-    const auto cacheUnfollowed = [unfollowed] {
-        if (unfollowed)
-            *unfollowed = true;
-        return false;
-    };
     if (JsonRef& cache = treeCache(ws, kind, dragged)) {
         if (kind == TreeKind::Dictionary) {
             if (Json* data = dataOf(*cache))
@@ -437,17 +434,31 @@ bool dragDrop(TreeKind kind, Workspace& ws, TFormHttp& http, TProjectTree& tree,
                     (*entry)["ordernumber"] = QString::number(ws.newOrderNumber).toStdString();
         } else if (container) {
             if (kind != TreeKind::Db && !patchMovedContainer(*cache, kind, sourceId, newParentId))
-                return cacheUnfollowed();
+                return DropOutcome::Unfollowed;
         } else if (!patchMovedItem(*cache, kind, sourceId, oldParentId, newParentId)) {
-            return cacheUnfollowed();
+            return DropOutcome::Unfollowed;
         }
+    } else if (kind != TreeKind::Dictionary) {
+        // No held list to take the move.
+        return DropOutcome::Unfollowed;
     }
 
     tree.setUpdatesEnabled(false);
     const auto release = qScopeGuard([&] { tree.setUpdatesEnabled(true); });
     moveNode(kind, tree, dragged, target, pos);
     tree.setSelected(dragged);
-    return true;
+    return DropOutcome::Moved;
+}
+
+bool dragDrop(TreeKind kind, Workspace& ws, TFormHttp& http, TProjectTree& tree, QTreeWidgetItem* target,
+    const QString& dropType, bool* unfollowed)
+{
+    const DropOutcome outcome = drop(kind, ws, http, tree, target, dropType);
+    if (outcome == DropOutcome::Unanswered)
+        Dialogs::message(QStringLiteral("移动节点失败"));
+    if (unfollowed)
+        *unfollowed = outcome == DropOutcome::Unanswered || outcome == DropOutcome::Unfollowed;
+    return outcome == DropOutcome::Moved;
 }
 
 bool removeFlat(Json& cache, const char* idMember, int id)

@@ -39,14 +39,37 @@ JsonRef& treeCache(Workspace& ws, TreeKind kind, QTreeWidgetItem* node = nullptr
 // node may be dropped there; `cursor` gets the shape to show.
 bool dragOver(TreeKind kind, TProjectTree& tree, QTreeWidgetItem* target, const QPoint& pos,
     QString& dropType, Qt::CursorShape& cursor);
-// Drop of the selected node on `target` at the position of the last drag-over:
-// the move request, then on "ok" the cache patch and the node's move; any
-// other reply shows "移动节点失败" and changes nothing. A cache that cannot
-// be patched (an entry missing or lacking a member) ends the drop without
-// moving the node. True when moved. `unfollowed`, when given, tells whether
-// the service may hold a move the tree does not show (the move taken but the
-// cache unable to follow, or an answer that could not be read): the tree is
-// then to be read again.
+// What came of a drop.
+enum class DropOutcome {
+    NotSent, // no target or no selection, or a combination no drop has
+    Refused, // the service answered another code: "移动节点失败" is shown, nothing moved
+    Moved, // stored, and the held list and the tree moved with it
+    Unanswered, // no reply that could be read: the service may hold the move
+    Unfollowed, // stored, but the held list cannot take it: nothing moved here
+};
+
+// What a drop asked for, to find the moved node again after a read.
+struct DropPlan {
+    bool container = false; // the dragged node is a container
+    int sourceId = 0;
+    bool targetContainer = false;
+    int targetId = 0;
+    int newParentId = 0;
+    DropPos pos = DropPos::None;
+    int rootId = 0; // the notes root both lie under
+};
+
+// Drop of the selected node on `target` at the position of the last
+// drag-over: the move request, then on "ok" the cache patch and the node's
+// move. A code other than "ok" shows "移动节点失败"; no readable reply shows
+// nothing, as only a read of the tree tells whether the move was stored. A
+// cache that cannot be patched (an entry missing or lacking a member) leaves
+// the node where the unchanged cache has it.
+DropOutcome drop(TreeKind kind, Workspace& ws, TFormHttp& http, TProjectTree& tree, QTreeWidgetItem* target,
+    const QString& dropType, DropPlan* plan = nullptr);
+// As drop(), telling "移动节点失败" for no readable reply too. True when moved.
+// `unfollowed`, when given, tells whether the service may hold a move the
+// tree does not show.
 bool dragDrop(TreeKind kind, Workspace& ws, TFormHttp& http, TProjectTree& tree, QTreeWidgetItem* target,
     const QString& dropType, bool* unfollowed = nullptr);
 

@@ -35,6 +35,9 @@ class QToolBar;
 class QToolButton;
 class QTreeWidget;
 class QPushButton;
+namespace treeops {
+struct DropPlan;
+}
 
 // What the window says once per user action whose reads found nobody
 // answering.
@@ -197,6 +200,17 @@ public:
     // empties the page's tabs that load when shown, so they load for this
     // node. The document trees load their page as before.
     void showTreeSelection(treerules::TreeKind kind);
+
+    // Whether the tree shows exactly what its held list holds, every item
+    // under its own parent (labels and sibling order aside); for the notes
+    // tree, each root against its own list, a root never read holding
+    // nothing. treebuild::placement and heldPlacement give both sides.
+    bool treeShowsHeldList(treerules::TreeKind kind) const;
+    // A folder or document just stored under `notesRoot` (the notes tree) or
+    // in the requirement tree, which the held list could not take: the tree
+    // (the notes root) is read again, the new node selected and its page
+    // shown. A read that fails leaves the tree as it was, and says so.
+    void showStoredDocumentItem(treerules::TreeKind kind, int notesRoot, bool container, int id);
 
     // Grid pages: the ten grids' layouts, menus and actions, and what fills
     // the database, interface, dictionary, error-code and prompt grids.
@@ -561,12 +575,29 @@ private:
     // that was selected where it still is (else its database), then shows
     // the selection: the tree shows what the list holds.
     void rebuildDbTree();
-    // Reads a tree again after the service took a change the held list
-    // could not follow, and shows its selection.
-    void rereadTree(treerules::TreeKind kind);
     // The drop of the selected node on `target`, read again when the service
     // may hold a move the tree could not show.
     void dropAndFollow(treerules::TreeKind kind, TProjectTree& tree, QTreeWidgetItem* target);
+    // After such a drop: reads the tree (the notes root) again, selects the
+    // moved node where the service now has it, and tells "移动节点失败" only
+    // when a move whose answer could not be read is not there.
+    void rereadAfterDrop(treerules::TreeKind kind, const treeops::DropPlan& plan, bool unanswered);
+    // Reads one tree (for the notes tree one root) again from the service,
+    // keeping the selected item selected where it now is; true when read. A
+    // failed read keeps the tree as it was, says so, and marks it as one that
+    // may not show what is stored.
+    bool readTreeAgain(treerules::TreeKind kind, int notesRoot);
+    // Before a delete or a drop: a tree that may not show what is stored is
+    // read again first. False (nothing is to be sent) when that read fails,
+    // or when the selected item is not the one the user chose.
+    bool treeReadyForChange(treerules::TreeKind kind);
+    // Whether the tree (for the notes tree, root `notesRoot`) may not show
+    // what is stored.
+    bool treeUnsure(treerules::TreeKind kind, int notesRoot) const;
+    TProjectTree* treeOf(treerules::TreeKind kind) const;
+    // Trees (by kind) and notes roots that may not show what is stored.
+    bool m_treeUnsure[5] = {};
+    QList<int> m_unsureNotesRoots;
     // Shows the tree's selection when a gesture moved it off what the page
     // last loaded for.
     void followTreeMove(treerules::TreeKind kind);

@@ -142,7 +142,9 @@ void TFormMain::initDatagrid()
     }
     currentGridDataDictionary = QStringLiteral("dict");
 
-    connect(TreeViewDb, &TProjectTree::Click, this, &TFormMain::TreeViewDbClick);
+    // A click may leave nothing selected (a Ctrl+click on the selected node):
+    // the page then records nothing either.
+    connect(TreeViewDb, &TProjectTree::Click, this, [this] { showTreeSelection(treerules::TreeKind::Db); });
     connect(gridDb, &MainGrid::clicked, this, &TFormMain::gridClick_db);
     if (auto* check = findChild<QAction*>(QStringLiteral("NCheck")))
         connect(check, &QAction::triggered, this, &TFormMain::NCheckClick);

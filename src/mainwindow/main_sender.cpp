@@ -239,6 +239,8 @@ void TFormMain::ComboBoxIpChange()
     const int index = current >= 0 && ComboBoxIp->itemText(current) == text
         ? current
         : ComboBoxIp->findText(text, Qt::MatchExactly);
+    // The choice every later project open shows is the one a restart reads.
+    gPostipindex = index;
     IniFile(gConfigIni).writeString(kSystem, QStringLiteral("postipindex"), QString::number(index));
     EditUrl->setText(changeUrl());
 }

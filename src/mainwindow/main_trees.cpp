@@ -5,6 +5,7 @@
 #include "mainwindow/TreeOps.h"
 #include "mainwindow/TreeQueries.h"
 #include "mainwindow/main.h"
+#include "platform/Dialogs.h"
 #include "platform/Trim.h"
 #include "service/UnitHttp.h"
 
@@ -22,12 +23,16 @@ void TFormMain::initRequirement()
 {
     if (!treeops::initRequirement(*this, *FormHttp, *TreeViewRequirement))
         noticeLoadFailed(kListUnloaded);
+    else
+        m_treeUnsure[int(TreeKind::Requirement)] = false;
 }
 
 void TFormMain::initDb()
 {
     if (!treeops::initDb(*this, *FormHttp, *TreeViewDb))
         noticeLoadFailed(kTablesUnloaded);
+    else
+        m_treeUnsure[int(TreeKind::Db)] = false;
     followTreeSelection(TreeKind::Db);
 }
 
@@ -35,6 +40,8 @@ void TFormMain::initInterfaces()
 {
     if (!treeops::initInterfaces(*this, *FormHttp, *TreeViewInterface))
         noticeLoadFailed(kListUnloaded);
+    else
+        m_treeUnsure[int(TreeKind::Interface)] = false;
     followTreeSelection(TreeKind::Interface);
 }
 
@@ -42,31 +49,43 @@ void TFormMain::initDataDictionary()
 {
     if (!treeops::initDataDictionary(*this, *FormHttp, *TreeViewDictionary))
         noticeLoadFailed(kListUnloaded);
+    else
+        m_treeUnsure[int(TreeKind::Dictionary)] = false;
     followTreeSelection(TreeKind::Dictionary);
 }
 
 void TFormMain::initNotes()
 {
-    if (!treeops::initNotes(*this, *FormHttp, *TreeViewNotes))
+    if (!treeops::initNotes(*this, *FormHttp, *TreeViewNotes)) {
+        // Whatever the tree still shows keeps its marks.
         noticeLoadFailed(kListUnloaded);
+        return;
+    }
+    m_unsureNotesRoots.clear();
 }
 
 void TFormMain::loadNotesTreeProject()
 {
     if (!treeops::loadNotesRoot(*this, *FormHttp, *TreeViewNotes, treerules::NotesProjectRoot))
         noticeLoadFailed(kListUnloaded);
+    else
+        m_unsureNotesRoots.removeAll(treerules::NotesProjectRoot);
 }
 
 void TFormMain::loadNotesTreePublic()
 {
     if (!treeops::loadNotesRoot(*this, *FormHttp, *TreeViewNotes, treerules::NotesPublicRoot))
         noticeLoadFailed(kListUnloaded);
+    else
+        m_unsureNotesRoots.removeAll(treerules::NotesPublicRoot);
 }
 
 void TFormMain::loadNotesTreePrivate()
 {
     if (!treeops::loadNotesRoot(*this, *FormHttp, *TreeViewNotes, treerules::NotesPrivateRoot))
         noticeLoadFailed(kListUnloaded);
+    else
+        m_unsureNotesRoots.removeAll(treerules::NotesPrivateRoot);
 }
 
 void TFormMain::inittree()
@@ -325,32 +344,202 @@ void TFormMain::rebuildDbTree()
     showTreeSelection(TreeKind::Db);
 }
 
-void TFormMain::dropAndFollow(TreeKind kind, TProjectTree& tree, QTreeWidgetItem* target)
+namespace {
+
+// The node that is the container or item `id`: below the top-level node
+// `root` when given (the notes roots share no ids), else anywhere.
+QTreeWidgetItem* itemNode(const TProjectTree& tree, bool container, int id, const QTreeWidgetItem* root)
 {
-    bool unfollowed = false;
-    treeops::dragDrop(kind, *this, *FormHttp, tree, target, dropType, &unfollowed);
-    if (unfollowed)
-        rereadTree(kind);
+    for (QTreeWidgetItem* node : tree.allNodes())
+        if (TProjectTree::isContainer(node) == container && TProjectTree::nodeData(node) == id
+            && (!root || (node != root && treequery::topAncestor(node) == root)))
+            return node;
+    return nullptr;
 }
 
-void TFormMain::rereadTree(TreeKind kind)
+QTreeWidgetItem* sibling(QTreeWidgetItem* node, int step)
 {
-    TProjectTree* tree = const_cast<TProjectTree*>(pageTree(kind));
-    const QString key = tree ? selectedNodeKey(tree) : QString();
+    QTreeWidgetItem* parent = node->parent();
+    QTreeWidget* tree = node->treeWidget();
+    const int at = (parent ? parent->indexOfChild(node) : tree->indexOfTopLevelItem(node)) + step;
+    const int count = parent ? parent->childCount() : tree->topLevelItemCount();
+    if (at < 0 || at >= count)
+        return nullptr;
+    return parent ? parent->child(at) : tree->topLevelItem(at);
+}
+
+} // namespace
+
+TProjectTree* TFormMain::treeOf(TreeKind kind) const
+{
     switch (kind) {
-    case TreeKind::Db: initDb(); break;
-    case TreeKind::Interface: initInterfaces(); break;
-    case TreeKind::Dictionary: initDataDictionary(); break;
-    case TreeKind::Requirement: initRequirement(); break;
-    case TreeKind::Notes: initNotes(); break;
+    case TreeKind::Db: return TreeViewDb;
+    case TreeKind::Interface: return TreeViewInterface;
+    case TreeKind::Dictionary: return TreeViewDictionary;
+    case TreeKind::Requirement: return TreeViewRequirement;
+    case TreeKind::Notes: return TreeViewNotes;
     }
-    if (QTreeWidgetItem* node = tree && !key.isEmpty() ? nodeForKey(*tree, key) : nullptr) {
+    return nullptr;
+}
+
+bool TFormMain::treeUnsure(TreeKind kind, int notesRoot) const
+{
+    return kind == TreeKind::Notes ? m_unsureNotesRoots.contains(notesRoot) : m_treeUnsure[int(kind)];
+}
+
+void TFormMain::dropAndFollow(TreeKind kind, TProjectTree& tree, QTreeWidgetItem* target)
+{
+    QTreeWidgetItem* dragged = tree.Selected();
+    const int root
+        = kind == TreeKind::Notes && dragged ? TProjectTree::nodeData(treequery::topAncestor(dragged)) : 0;
+    // A tree that may not show what is stored takes no drop: it is read
+    // again instead, and the user drags on what it then shows.
+    if (dragged && target && treeUnsure(kind, root)) {
+        readTreeAgain(kind, root);
+        return;
+    }
+    treeops::DropPlan plan;
+    switch (treeops::drop(kind, *this, *FormHttp, tree, target, dropType, &plan)) {
+    case treeops::DropOutcome::Unanswered: rereadAfterDrop(kind, plan, true); break;
+    case treeops::DropOutcome::Unfollowed: rereadAfterDrop(kind, plan, false); break;
+    default: break;
+    }
+}
+
+void TFormMain::rereadAfterDrop(TreeKind kind, const treeops::DropPlan& plan, bool unanswered)
+{
+    TProjectTree* tree = treeOf(kind);
+    // The dragged node is the selected one: the read keeps it selected where
+    // the service now has it.
+    if (!readTreeAgain(kind, plan.rootId) || !unanswered)
+        return;
+    const QTreeWidgetItem* root = kind == TreeKind::Notes ? treebuild::topNode(*tree, plan.rootId) : nullptr;
+    QTreeWidgetItem* moved = itemNode(*tree, plan.container, plan.sourceId, root);
+    QTreeWidgetItem* target = itemNode(*tree, plan.targetContainer, plan.targetId, root);
+    bool placed = false;
+    if (moved && target) {
+        switch (plan.pos) {
+        case treerules::DropPos::Up: placed = sibling(moved, 1) == target; break;
+        case treerules::DropPos::Down: placed = sibling(moved, -1) == target; break;
+        case treerules::DropPos::Child: placed = moved->parent() == target; break;
+        case treerules::DropPos::None:
+            // A dictionary goes last among its root's.
+            placed = moved->parent() == target->parent() && !sibling(moved, 1);
+            break;
+        }
+    }
+    if (!placed)
+        Dialogs::message(QStringLiteral("移动节点失败"));
+}
+
+bool TFormMain::readTreeAgain(TreeKind kind, int notesRoot)
+{
+    TProjectTree* tree = treeOf(kind);
+    QTreeWidgetItem* selected = tree->Selected();
+    const bool container = TProjectTree::isContainer(selected);
+    const int id = selected ? TProjectTree::nodeData(selected) : 0;
+    const int selectedRoot = selected ? TProjectTree::nodeData(treequery::topAncestor(selected)) : -1;
+    const QString key = selectedNodeKey(tree);
+    bool read = false;
+    switch (kind) {
+    case TreeKind::Db: read = treeops::initDb(*this, *FormHttp, *tree); break;
+    case TreeKind::Interface: read = treeops::initInterfaces(*this, *FormHttp, *tree); break;
+    case TreeKind::Dictionary: read = treeops::initDataDictionary(*this, *FormHttp, *tree); break;
+    case TreeKind::Requirement: read = treeops::initRequirement(*this, *FormHttp, *tree); break;
+    case TreeKind::Notes: read = treeops::loadNotesRoot(*this, *FormHttp, *tree, notesRoot); break;
+    }
+    if (!read) {
+        noticeLoadFailed(kind == TreeKind::Db ? kTablesUnloaded : kListUnloaded);
+        if (kind == TreeKind::Notes) {
+            if (!m_unsureNotesRoots.contains(notesRoot))
+                m_unsureNotesRoots.append(notesRoot);
+        } else {
+            m_treeUnsure[int(kind)] = true;
+        }
+        return false;
+    }
+    if (kind == TreeKind::Notes)
+        m_unsureNotesRoots.removeAll(notesRoot);
+    else
+        m_treeUnsure[int(kind)] = false;
+
+    // The item selected before, where it now is; else its container. (A
+    // root whose content was read again may have taken the selection.)
+    const QTreeWidgetItem* now = tree->Selected();
+    const bool kept = now && TProjectTree::isContainer(now) == container && TProjectTree::nodeData(now) == id
+        && TProjectTree::nodeData(treequery::topAncestor(const_cast<QTreeWidgetItem*>(now))) == selectedRoot;
+    if (selected && !kept) {
+        const QTreeWidgetItem* root
+            = kind == TreeKind::Notes ? treebuild::topNode(*tree, selectedRoot) : nullptr;
+        QTreeWidgetItem* node = itemNode(*tree, container, id, root);
+        if (!node && kind != TreeKind::Notes)
+            node = nodeForKey(*tree, key);
+        if (node) {
+            for (QTreeWidgetItem* p = node->parent(); p; p = p->parent())
+                p->setExpanded(true);
+            tree->setSelected(node);
+            tree->scrollToItem(node);
+        }
+    }
+    if (kind == TreeKind::Requirement || kind == TreeKind::Notes)
+        followTreeMove(kind);
+    else
+        showTreeSelection(kind);
+    return true;
+}
+
+bool TFormMain::treeReadyForChange(TreeKind kind)
+{
+    TProjectTree* tree = treeOf(kind);
+    QTreeWidgetItem* selected = tree->Selected();
+    const int root
+        = kind == TreeKind::Notes && selected ? TProjectTree::nodeData(treequery::topAncestor(selected)) : 0;
+    if (!selected || !treeUnsure(kind, root))
+        return true;
+    const bool container = TProjectTree::isContainer(selected);
+    const int id = TProjectTree::nodeData(selected);
+    if (!readTreeAgain(kind, root))
+        return false;
+    // The item the user chose, still there: the change goes on, on what
+    // the tree now shows.
+    const QTreeWidgetItem* now = tree->Selected();
+    return now && TProjectTree::isContainer(now) == container && TProjectTree::nodeData(now) == id;
+}
+
+bool TFormMain::treeShowsHeldList(TreeKind kind) const
+{
+    TProjectTree* tree = treeOf(kind);
+    if (kind != TreeKind::Notes) {
+        const JsonRef& list = treeops::treeCache(const_cast<TFormMain&>(*this), kind);
+        if (!list)
+            return kind == TreeKind::Dictionary ? treebuild::placement(*tree).size() == 2
+                                                : tree->topLevelItemCount() == 0;
+        return treebuild::placement(*tree) == treebuild::heldPlacement(kind, *list);
+    }
+    for (int i = 0; i < tree->topLevelItemCount(); ++i) {
+        QTreeWidgetItem* root = tree->topLevelItem(i);
+        const JsonRef& list = treeops::treeCache(const_cast<TFormMain&>(*this), kind, root);
+        const QStringList shown = treebuild::placement(*tree, root);
+        if (list ? shown != treebuild::heldPlacement(kind, *list, TProjectTree::nodeData(root))
+                 : !shown.isEmpty())
+            return false;
+    }
+    return true;
+}
+
+void TFormMain::showStoredDocumentItem(TreeKind kind, int notesRoot, bool container, int id)
+{
+    TProjectTree* tree = treeOf(kind);
+    if (!readTreeAgain(kind, notesRoot))
+        return;
+    const QTreeWidgetItem* root = kind == TreeKind::Notes ? treebuild::topNode(*tree, notesRoot) : nullptr;
+    if (QTreeWidgetItem* node = itemNode(*tree, container, id, root)) {
         for (QTreeWidgetItem* p = node->parent(); p; p = p->parent())
             p->setExpanded(true);
         tree->setSelected(node);
         tree->scrollToItem(node);
+        followTreeMove(kind);
     }
-    showTreeSelection(kind);
 }
 
 const TProjectTree* TFormMain::pageTree(TreeKind kind) const
@@ -365,6 +554,8 @@ const TProjectTree* TFormMain::pageTree(TreeKind kind) const
 
 void TFormMain::deleteDb()
 {
+    if (!treeReadyForChange(TreeKind::Db))
+        return;
     treeops::runDelete(
         DeleteOp::Db, *this, *FormHttp, *TreeViewDb,
         [this] {
@@ -377,24 +568,32 @@ void TFormMain::deleteDb()
 
 void TFormMain::deleteTable()
 {
+    if (!treeReadyForChange(TreeKind::Db))
+        return;
     treeops::runDelete(
         DeleteOp::Table, *this, *FormHttp, *TreeViewDb, nullptr, [this] { showTreeSelection(TreeKind::Db); });
 }
 
 void TFormMain::deleteInterfaceFolder()
 {
+    if (!treeReadyForChange(TreeKind::Interface))
+        return;
     treeops::runDelete(DeleteOp::InterfaceFolder, *this, *FormHttp, *TreeViewInterface, nullptr,
         [this] { showTreeSelection(TreeKind::Interface); });
 }
 
 void TFormMain::deleteInterface()
 {
+    if (!treeReadyForChange(TreeKind::Interface))
+        return;
     treeops::runDelete(DeleteOp::Interface, *this, *FormHttp, *TreeViewInterface, nullptr,
         [this] { showTreeSelection(TreeKind::Interface); });
 }
 
 void TFormMain::deleteDictionary()
 {
+    if (!treeReadyForChange(TreeKind::Dictionary))
+        return;
     // What is selected next may be a root or a dictionary of the other kind.
     treeops::runDelete(DeleteOp::Dictionary, *this, *FormHttp, *TreeViewDictionary, nullptr,
         [this] { showTreeSelection(TreeKind::Dictionary); });
@@ -402,24 +601,32 @@ void TFormMain::deleteDictionary()
 
 void TFormMain::deleteRequirementFolder()
 {
+    if (!treeReadyForChange(TreeKind::Requirement))
+        return;
     treeops::runDelete(DeleteOp::RequirementFolder, *this, *FormHttp, *TreeViewRequirement, nullptr,
         [this] { loadGridRequirement(); });
 }
 
 void TFormMain::deleteRequirement()
 {
+    if (!treeReadyForChange(TreeKind::Requirement))
+        return;
     treeops::runDelete(DeleteOp::Requirement, *this, *FormHttp, *TreeViewRequirement, nullptr,
         [this] { loadGridRequirement(); });
 }
 
 void TFormMain::deleteNotesFolder()
 {
+    if (!treeReadyForChange(TreeKind::Notes))
+        return;
     treeops::runDelete(
         DeleteOp::NotesFolder, *this, *FormHttp, *TreeViewNotes, nullptr, [this] { loadGridNotes(); });
 }
 
 void TFormMain::deleteNotes()
 {
+    if (!treeReadyForChange(TreeKind::Notes))
+        return;
     treeops::runDelete(
         DeleteOp::Notes, *this, *FormHttp, *TreeViewNotes, nullptr, [this] { loadGridNotes(); });
 }
@@ -501,7 +708,7 @@ void TFormMain::NBaseDictionaryClick() { baseDictionary(); }
 bool TFormMain::TreeViewNotesDragOver(QTreeWidgetItem* target, const QPoint& pos, Qt::CursorShape& cursor)
 { return treeops::dragOver(TreeKind::Notes, *TreeViewNotes, target, pos, dropType, cursor); }
 void TFormMain::TreeViewNotesDragDrop(QTreeWidgetItem* target, const QPoint&)
-{ treeops::dragDrop(TreeKind::Notes, *this, *FormHttp, *TreeViewNotes, target, dropType); }
+{ dropAndFollow(TreeKind::Notes, *TreeViewNotes, target); }
 bool TFormMain::TreeViewDbDragOver(QTreeWidgetItem* target, const QPoint& pos, Qt::CursorShape& cursor)
 { return treeops::dragOver(TreeKind::Db, *TreeViewDb, target, pos, dropType, cursor); }
 void TFormMain::TreeViewDbDragDrop(QTreeWidgetItem* target, const QPoint&)
@@ -509,7 +716,7 @@ void TFormMain::TreeViewDbDragDrop(QTreeWidgetItem* target, const QPoint&)
 bool TFormMain::TreeViewRequirementDragOver(QTreeWidgetItem* target, const QPoint& pos, Qt::CursorShape& cursor)
 { return treeops::dragOver(TreeKind::Requirement, *TreeViewRequirement, target, pos, dropType, cursor); }
 void TFormMain::TreeViewRequirementDragDrop(QTreeWidgetItem* target, const QPoint&)
-{ treeops::dragDrop(TreeKind::Requirement, *this, *FormHttp, *TreeViewRequirement, target, dropType); }
+{ dropAndFollow(TreeKind::Requirement, *TreeViewRequirement, target); }
 bool TFormMain::TreeViewInterfaceDragOver(QTreeWidgetItem* target, const QPoint& pos, Qt::CursorShape& cursor)
 { return treeops::dragOver(TreeKind::Interface, *TreeViewInterface, target, pos, dropType, cursor); }
 void TFormMain::TreeViewInterfaceDragDrop(QTreeWidgetItem* target, const QPoint&)
@@ -616,11 +823,12 @@ void TFormMain::wireTrees()
                 (this->*drop)(target, pos);
         };
     }
-    connect(TreeViewInterface, &TProjectTree::Click, this, [this] {
-        if (TreeViewInterface->Selected())
-            showTreeSelection(TreeKind::Interface);
-    });
-    connect(TreeViewDictionary, &TProjectTree::Click, this, &TFormMain::TreeViewDictionaryClick);
+    // A click may leave nothing selected (a Ctrl+click on the selected
+    // node): the page then records nothing either.
+    connect(
+        TreeViewInterface, &TProjectTree::Click, this, [this] { showTreeSelection(TreeKind::Interface); });
+    connect(
+        TreeViewDictionary, &TProjectTree::Click, this, [this] { showTreeSelection(TreeKind::Dictionary); });
     connect(TreeViewNotes, &TProjectTree::DblClick, this, [this] {
         QTreeWidgetItem* node = TreeViewNotes->Selected();
         if (!node || node->parent())

@@ -90,10 +90,13 @@ std::function<void()> g_unanswered;
 unsigned long g_unansweredReads = 0;
 
 // The operations that fetch what the window shows, as opposed to saves,
-// which report their own failures.
-bool isRead(endpoints::Rule rule)
+// which report their own failures. A plain-text listing fetched by GET (the
+// business library's tree) is one; the JSON checks posted for their text are
+// not.
+bool isRead(const endpoints::Endpoint& e)
 {
-    return rule == Rule::Cache || rule == Rule::Auth || rule == Rule::DevelopInfo;
+    return e.rule == Rule::Cache || e.rule == Rule::Auth || e.rule == Rule::DevelopInfo
+        || (e.rule == Rule::RawBody && e.verb == Verb::Get);
 }
 } // namespace
 
@@ -198,7 +201,7 @@ HttpRequest formRequest(
 HttpResponse sendRequest(const Endpoint& e, const HttpRequest& request)
 {
     HttpResponse response = HttpTransport::instance().send(request);
-    if (!response.transportOk && isRead(e.rule)) {
+    if (!response.transportOk && isRead(e)) {
         ++g_unansweredReads;
         if (g_unanswered)
             g_unanswered();

@@ -4,6 +4,7 @@
 // service, with helpers to find and click nodes and read requests.
 #include "mainwindow/MainWindowFixture.h"
 
+#include "business/BusinessTree.h"
 #include "business/FormBusinessDb.h"
 #include "business/RegisterBusiness.h"
 #include "controls/ProjectTree.h"
@@ -38,9 +39,16 @@ protected:
             = startLoggedIn(user, user == testservice::demo::kUser ? testservice::demo::kPassword : user);
         modal.then(openProject(testservice::demo::kProjectName));
         w.findChild<QAction*>("N2")->trigger();
+        return showWindow(w);
+    }
+    // A fresh window over `w` in place of the last one, shown, which loads
+    // the tree.
+    TFormBusinessDb& showWindow(TFormMain& w)
+    {
+        delete form;
         form = new TFormBusinessDb(&w);
         form->setAttribute(Qt::WA_DeleteOnClose, false);
-        form->show(); // loads the tree
+        form->show();
         return *form;
     }
     QTreeWidgetItem* node(const QString& text)
@@ -57,6 +65,21 @@ protected:
         form->TreeViewDbClick();
     }
     QString outline() { return treeOutline(*form->TreeViewDb); }
+    // The outline of the library as the service lists it now for the
+    // window's filter, in the form of outline().
+    QString storedOutline()
+    {
+        const std::vector<BusinessTreeNode> nodes
+            = parseBusinessTree(FormHttp->TreeList(form->ComboBoxType->currentText()));
+        std::vector<int> depth(nodes.size(), 0);
+        QString text;
+        for (size_t i = 0; i < nodes.size(); ++i) {
+            if (nodes[i].parent >= 0)
+                depth[i] = depth[size_t(nodes[i].parent)] + 1;
+            text += QString(depth[i], QLatin1Char('\t')) + nodes[i].line.name + QStringLiteral("\r\n");
+        }
+        return text;
+    }
     void scriptTree(const QByteArray& body)
     {
         Reply r;

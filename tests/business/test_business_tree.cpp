@@ -59,6 +59,31 @@ TEST(BusinessTreeParse, ParentsByLevelSkippingEmptyAndOtherLevels)
     EXPECT_TRUE(parseBusinessTree(QString()).empty());
 }
 
+// Whether a reply is a listing read to its end: 刷新 replaces the tree only
+// with one that is.
+TEST(BusinessTreeParse, TellsAWholeListingFromAReplyItCannotUse)
+{
+    const struct {
+        const char* text;
+        bool whole;
+        int nodes;
+    } cases[] = {
+        { "1,I,0\r\n2,A,1\r\n", true, 2 },
+        { "\r\n1,I,0\r\n\r\n", true, 1 },
+        { "9,X,5", true, 0 },
+        { "", false, 0 },
+        { "\r\n \r\n", false, 0 },
+        { "<html><body><h1>502 Bad Gateway</h1></body></html>", false, 0 },
+        { R"({"code":"999"})", false, 0 },
+        { "1,I,0\r\n2,A,1\r\n3,M", false, 2 },
+    };
+    for (const auto& c : cases) {
+        bool whole = !c.whole;
+        EXPECT_EQ(int(parseBusinessTree(QString::fromUtf8(c.text), &whole).size()), c.nodes) << c.text;
+        EXPECT_EQ(whole, c.whole) << c.text;
+    }
+}
+
 TEST(BusinessDropType, IconBandsAndCaption)
 {
     // Caption from x=40, y=10, 18 high: half = 9, up below 19, down above 19.

@@ -81,6 +81,22 @@ TEST_F(CreatePage, LoadTreeTakesLevelsOneToThreeAndStopsAtABadLine)
     EXPECT_EQ(f.TreeViewLeft->topLevelItemCount(), 0);
 }
 
+// A library listing nobody answers is told as the service being out of
+// reach, once the window has opened; the tree stays empty.
+TEST_F(CreatePage, ALibraryListingWithoutReplyIsToldAsTheServiceOutOfReach)
+{
+    openDemoProject();
+    dialogs.clear();
+    Reply closed;
+    closed.closeWithoutReply = true;
+    service.scriptOnce(Listener::Project, "/tarnwick/TreeList", closed);
+    TFormCreatePage& f = open();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(dialogs.texts(),
+        QStringList { QStringLiteral("无法连接服务器，请检查网络或服务是否已启动，稍后再试！") });
+    EXPECT_EQ(f.TreeViewLeft->topLevelItemCount(), 0);
+}
+
 TEST_F(CreatePage, SingleModeChoosesFunctionsModulesAndOrder)
 {
     open("1,A,1\r\n2,M,2\r\n3,F,3\r\n4,G,3\r\n5,N,2\r\n6,H,3\r\n7,B,1\r\n8,P,2\r\n");

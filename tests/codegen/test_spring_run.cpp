@@ -295,6 +295,116 @@ TEST_F(SpringRunTest, ATableWithoutAPrimaryKeyIsRefusedBeforeAnythingOfItIsMade)
     }
 }
 
+// The mappers find, change and delete a row by one key value: a table keyed
+// by more than one 主键 field would have every statement match on its last
+// key only, so it is refused by name before its interface folder or any file
+// of it is made, in either tree.
+TEST_F(SpringRunTest, ATableKeyedByMoreThanOneFieldIsRefusedBeforeAnythingOfItIsMade)
+{
+    openDemoProject();
+    const struct {
+        const char* code;
+        Json fields;
+        bool refused;
+    } tables[] = {
+        { "t_order_line",
+            Json::array({ fieldJson("order_id", "int", { "primarykey" }),
+                fieldJson("line_no", "int", { "primarykey" }), fieldJson("qty", "int") }),
+            true },
+        { "t_stock",
+            Json::array({ fieldJson("shop", "varchar", { "primarykey" }),
+                fieldJson("item", "int", { "primarykey" }), fieldJson("day", "datetime", { "primarykey" }) }),
+            true },
+        { "t_order",
+            Json::array({ fieldJson("order_id", "int", { "primarykey" }), fieldJson("line_no", "int") }),
+            false },
+    };
+    QStringList codes;
+    for (const auto& t : tables)
+        codes << QString::fromLatin1(t.code);
+    scriptTables(codes);
+    QStringList refusals;
+    for (int i = 0; i < int(std::size(tables)); ++i) {
+        store.setList(
+            testservice::demo::kProjectCode, QStringLiteral("FieldsList/%1").arg(500 + i), tables[i].fields);
+        if (tables[i].refused)
+            refusals << severalPrimaryKeyFieldsMessage(codes[i]);
+    }
+    for (const bool cloud : { true, false }) {
+        SCOPED_TRACE(cloud ? "springcloud" : "springboot");
+        dialogs.clear();
+        launch([&](TFormCreateCode& d) {
+            d.ComboBoxFolder->setCurrentIndex(1);
+            service.clearLog();
+            runSpring(d, cloud, codes, true);
+        });
+        EXPECT_TRUE(closed());
+        EXPECT_EQ(dialogs.texts(), refusals);
+        const QString tree = code(cloud ? QStringLiteral("springcloud/") : QStringLiteral("springboot/"));
+        const QStringList files = filesBelow(tree);
+        EXPECT_EQ(files.filter(QStringLiteral("T_order_line"), Qt::CaseInsensitive).size(), 0)
+            << files.join(QLatin1Char(' ')).toStdString();
+        EXPECT_EQ(files.filter(QStringLiteral("T_stock"), Qt::CaseInsensitive).size(), 0);
+        EXPECT_EQ(files.filter(QStringLiteral("T_order")).size(), 7);
+        const QString mapper = read(tree + (cloud ? QStringLiteral("t_order/") : QString())
+            + QStringLiteral("mapper/T_orderMapper.xml"));
+        EXPECT_EQ(mapper.count(QStringLiteral("where order_id = #{order_id,jdbcType=INTEGER}")), 4);
+        EXPECT_FALSE(mapper.contains(QStringLiteral("where line_no")));
+        // One interface folder looked for: the accepted table's.
+        EXPECT_EQ(requestsTo("InterfacesFolderGetIdCreateCode").size(), 1u);
+    }
+}
+
+// A run in which every chosen table is refused or unread writes nothing: the
+// earlier output stays as it was, no folder opens and the user is told. A run
+// that writes a table replaces the earlier output.
+TEST_F(SpringRunTest, ARunThatWritesNoTableKeepsTheEarlierOutput)
+{
+    openDemoProject();
+    scriptTables({ "t_nokey", "t_ok" });
+    store.setList(testservice::demo::kProjectCode, QStringLiteral("FieldsList/500"),
+        Json::array({ fieldJson("name", "varchar", { "isnew" }) }));
+    const struct {
+        bool cloud;
+        QStringList ticked;
+        bool writes;
+    } cases[] = {
+        { true, { "t_nokey" }, false },
+        { false, { "t_nokey" }, false },
+        { true, { "t_nokey", "t_ok" }, true },
+        { false, { "t_nokey", "t_ok" }, true },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(
+            std::string(c.cloud ? "springcloud " : "springboot ") + c.ticked.join(' ').toStdString());
+        const QString tree = code(c.cloud ? QStringLiteral("springcloud/") : QStringLiteral("springboot/"));
+        QDir(tree).removeRecursively();
+        QDir().mkpath(tree + QStringLiteral("old"));
+        QFile earlier(tree + QStringLiteral("old/left.txt"));
+        ASSERT_TRUE(earlier.open(QIODevice::WriteOnly));
+        earlier.write("earlier run");
+        earlier.close();
+        dialogs.clear();
+        const std::size_t opened = shell.calls().size();
+        launch([&](TFormCreateCode& d) { runSpring(d, c.cloud, c.ticked); });
+        EXPECT_TRUE(closed());
+        const QStringList files = filesBelow(tree);
+        if (!c.writes) {
+            EXPECT_EQ(dialogs.texts(),
+                QStringList({ noPrimaryKeyFieldMessage("t_nokey"), nothingWrittenMessage() }));
+            EXPECT_EQ(files, QStringList({ "old/left.txt" }));
+            EXPECT_EQ(read(tree + QStringLiteral("old/left.txt")), "earlier run");
+            EXPECT_EQ(shell.calls().size(), opened);
+        } else {
+            EXPECT_EQ(dialogs.texts(), QStringList({ noPrimaryKeyFieldMessage("t_nokey") }));
+            EXPECT_FALSE(files.contains(QStringLiteral("old/left.txt")));
+            EXPECT_EQ(files.filter(QStringLiteral("T_ok")).size(), 7) << files.join(' ').toStdString();
+            ASSERT_EQ(shell.calls().size(), opened + 1);
+            EXPECT_EQ(shell.calls().back().target, tree);
+        }
+    }
+}
+
 // The class path goes into every package name of both trees: one that is no
 // package name is refused before anything is asked for or written.
 TEST_F(SpringRunTest, AClassPathThatIsNoPackageNameIsRefusedBeforeAnythingIsWritten)

@@ -14,11 +14,13 @@
 #include "dialogs/FormParamEdit.h"
 #include "dialogs/InterfaceDialogRules.h"
 #include "service/JsonText.h"
+#include "testservice/EchoServer.h"
 
 #include <QAction>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QTabWidget>
+#include <QTest>
 #include <QTextCursor>
 #include <QTextEdit>
 #include <QToolBar>
@@ -421,6 +423,55 @@ TEST_F(InterfaceDialogTest, EditedInterfaceIsRelabelledAndPatchedWithoutAReload)
     EXPECT_EQ(jsonText(*e, "interfacecode"), "getUser2");
     EXPECT_EQ(jsonDecoded(*e, "interfacename"), "用户\"");
     EXPECT_EQ(jsonText(*e, "path"), "user/");
+}
+
+// 编辑 of the interface the page shows, then 发送: the page shows, and the
+// request goes to, the code, path and method the interface now has; a value
+// typed into the page's grids and not sent yet stays.
+TEST_F(InterfaceDialogTest, AnEditOfTheShownInterfaceIsWhatTheNextSendCalls)
+{
+    testservice::EchoServer echo;
+    TFormMain& w = openOn(201, 1);
+    w.ComboBoxSelType->setCurrentText("text");
+    w.ComboBoxIp->lineEdit()->clear();
+    QTest::keyClicks(w.ComboBoxIp->lineEdit(), echo.baseAddress());
+    ASSERT_EQ(w.EditUrl->text(), echo.baseAddress() + "user/login");
+    ASSERT_EQ(w.gridParamPost->Cells(1, 1), "username");
+    w.gridParamPost->setCells(2, 1, QStringLiteral("typed"));
+    const struct {
+        const char* code;
+        const char* method;
+        const char* path;
+        const char* target;
+        const char* body;
+    } cases[] = {
+        { "login", "GET", "api/", "/api/login", "" },
+        { "signin", "POST", "auth/v2/", "/auth/v2/signin", "username=typed&password=demo123" },
+        { "signin", "DELETE", "auth/v2/", "/auth/v2/signin", "" },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.method) + " " + c.target);
+        modal.then(fillAndOk({ { "EditCode", QString::fromLatin1(c.code) },
+            { "ComboBoxInterfactype", QString::fromLatin1(c.method) },
+            { "EditPath", QString::fromLatin1(c.path) } }));
+        launch("TFormNewInterfaces", { { "sEditSign", "edit" } });
+        ASSERT_TRUE(closed());
+        EXPECT_EQ(lastSent("InterfacesUpdate", "path"), c.path);
+        EXPECT_EQ(w.ComboBoxInterfactype->currentText().toStdString(), c.method);
+        EXPECT_EQ(w.current_Interfacecode.toStdString(), c.code);
+        EXPECT_EQ(w.current_InterfacePath.toStdString(), c.path);
+        EXPECT_EQ(w.EditUrl->text().toStdString(), (echo.baseAddress() + c.path + c.code).toStdString());
+        EXPECT_EQ(w.gridParamPost->Cells(2, 1), "typed");
+
+        const std::size_t before = echo.requests().size();
+        w.ButtonSend->click();
+        const auto got = echo.requests();
+        ASSERT_EQ(got.size(), before + 1) << dialogs.texts().join('|').toStdString();
+        EXPECT_EQ(got.back().method.toStdString(), c.method);
+        EXPECT_EQ(got.back().target.toStdString(), c.target);
+        EXPECT_EQ(got.back().body.toStdString(), c.body);
+    }
+    EXPECT_EQ(dialogs.texts(), QStringList());
 }
 
 TEST_F(InterfaceDialogTest, ReplyCodesGiveEachDialogsMessageAndKeepItOpen)

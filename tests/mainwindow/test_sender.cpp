@@ -416,6 +416,69 @@ TEST_F(SenderTest, OnlyTheUsersOwnAddressChoiceIsStored)
     EXPECT_EQ(w.gAppTerminal, config("appterminal"));
 }
 
+// The address the user chose is the one every project open and every start
+// shows, and the one 发送 goes to: chosen from the list, typed as an entry
+// of the list, or typed as no entry (then no address is shown either way).
+TEST_F(SenderTest, TheChosenAddressSurvivesAProjectSwitchAsItSurvivesARestart)
+{
+    const QString mine = echo.baseAddress();
+    struct Case {
+        const char* name;
+        bool typed;
+        QString address; // typed, or the entry chosen from the list
+        QString shown; // after the switch and after a restart
+    } cases[] = {
+        { "chosen from the list", false, mine, mine },
+        { "typed as an entry", true, mine, mine },
+        { "typed as no entry", true, QStringLiteral("http://localhost:1/x/"), QString() },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        writeConfig({ { "postip", mine }, { "postipindex", "0" } });
+        TFormMain& w = openDemoProject();
+        ASSERT_EQ(w.ComboBoxIp->count(), 2);
+        ASSERT_NE(w.ComboBoxIp->currentText().toStdString(), mine.toStdString());
+        if (c.typed) {
+            w.ComboBoxIp->lineEdit()->clear();
+            QTest::keyClicks(w.ComboBoxIp->lineEdit(), c.address);
+        } else {
+            const int chosen = w.ComboBoxIp->findText(c.address);
+            w.ComboBoxIp->setCurrentIndex(chosen);
+            emit w.ComboBoxIp->activated(chosen);
+        }
+
+        modal.then(openProject(testservice::demo::kShopName));
+        w.findChild<QAction*>("N2")->trigger();
+        ASSERT_EQ(w.gProjectId, testservice::demo::kShopCode);
+        EXPECT_EQ(w.ComboBoxIp->currentText().toStdString(), c.shown.toStdString());
+        modal.then(openProject(testservice::demo::kProjectName));
+        w.findChild<QAction*>("N2")->trigger();
+        ASSERT_EQ(w.gProjectId, testservice::demo::kProjectCode);
+        EXPECT_EQ(w.ComboBoxIp->currentText().toStdString(), c.shown.toStdString());
+
+        if (!c.shown.isEmpty()) {
+            // getUser, a GET at user/, sent where the box says.
+            w.selectPage(2);
+            w.initInterfaces();
+            w.ComboBoxSelType->setCurrentText("text");
+            selectNode(w.TreeViewInterface, 202, false);
+            emit w.TreeViewInterface->Click();
+            EXPECT_EQ(w.EditUrl->text().toStdString(), (c.shown + "user/getUser?userid=1").toStdString());
+            const std::size_t before = echo.requests().size();
+            w.ButtonSend->click();
+            const auto got = echo.requests();
+            ASSERT_EQ(got.size(), before + 1) << dialogs.texts().join('|').toStdString();
+            EXPECT_EQ(got.back().target, "/user/getUser?userid=1");
+        }
+
+        window.reset();
+        TFormMain& again = openDemoProject();
+        EXPECT_EQ(again.ComboBoxIp->currentText().toStdString(), c.shown.toStdString());
+        window.reset();
+        dialogs.clear();
+    }
+}
+
 TEST_F(SenderTest, TheReplyBoxFindsDownWithWrapAndUpWithout)
 {
     TFormMain& w = openDemoProject();

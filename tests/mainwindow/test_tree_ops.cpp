@@ -244,6 +244,46 @@ TEST_F(TreeOpsTest, DropEndsQuietlyWhenTheCacheCannotTakeIt)
     EXPECT_EQ(*ws.gJsonDb, cacheBefore);
 }
 
+// What a drop reports to the window, which reads the tree again for the two
+// outcomes the tree cannot show; only a refusal is told here, as only a read
+// tells whether a move whose answer could not be read was stored.
+TEST_F(TreeOpsTest, DropOutcomes)
+{
+    struct Case {
+        const char* reply;
+        bool lacksMember;
+        DropOutcome outcome;
+        bool told;
+    };
+    const Case cases[] = {
+        { R"({"code":"ok","newOrderNumber":4})", false, DropOutcome::Moved, false },
+        { R"({"code":"999"})", false, DropOutcome::Refused, true },
+        { R"({"code":"ok"})", false, DropOutcome::Unanswered, false },
+        { "<html></html>", false, DropOutcome::Unanswered, false },
+        { R"({"code":"ok","newOrderNumber":4})", true, DropOutcome::Unfollowed, false },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.reply);
+        tree.clear();
+        dialogs.clear();
+        loadDb();
+        if (c.lacksMember)
+            (*ws.gJsonDb)["data"][0]["tables"][1].erase("position");
+        const Json cacheBefore = *ws.gJsonDb;
+        tree.setSelected(nodeByText(tree, "b"));
+        answer(c.reply);
+        DropPlan plan;
+        EXPECT_EQ(drop(TreeKind::Db, ws, http, tree, nodeByText(tree, "log"), "child", &plan), c.outcome);
+        EXPECT_EQ(plan.sourceId, 12);
+        EXPECT_EQ(plan.targetId, 2);
+        EXPECT_EQ(plan.newParentId, 2);
+        EXPECT_EQ(!dialogs.calls().empty(), c.told);
+        const bool moved = c.outcome == DropOutcome::Moved;
+        EXPECT_EQ(treeLabels(tree), moved ? "main, a,log, c, b" : "main, a, b,log, c");
+        EXPECT_EQ(*ws.gJsonDb == cacheBefore, !moved);
+    }
+}
+
 TEST_F(TreeOpsTest, NoteLandsAboveSubFoldersAndFolderMovesPatchParent)
 {
     treebuild::addNotesRoots(tree);

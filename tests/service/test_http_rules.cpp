@@ -217,6 +217,9 @@ TEST_F(HttpTest, OnlyAReadThatGetsNoReplyAtAllCallsTheUnansweredHandler)
         { "a list answered with an error status", "DatabaseList", {}, false, 500, 0 },
         { "a list answered with no JSON", "DatabaseList", {}, false, 200, 0 },
         { "a save without reply", "DatabaseDelete", { "1" }, true, 0, 0 },
+        { "a plain-text listing without reply", "TreeList", { "" }, true, 0, 1 },
+        { "a plain-text listing answered with an error status", "TreeList", { "" }, false, 500, 0 },
+        { "a JSON check posted without reply", "CheckJson", { "{}" }, true, 0, 0 },
     };
     for (const auto& c : cases) {
         calls = 0;

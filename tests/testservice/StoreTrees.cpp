@@ -121,14 +121,33 @@ std::optional<Reply> Store::treeRequest(const QString& op, const Params& p)
     for (auto& candidate : m_projects)
         if (candidate.code == param(p, "projectid"))
             project = &candidate;
-    if (!project)
+    const Shape& s = found->shape;
+    const QString id = param(p, found->idKey);
+    Json* list = project ? &project->lists[QString::fromLatin1(s.list)] : nullptr;
+    // The note spaces keep their lists beside the projects'; a move names no
+    // space, so the space that holds the moved node takes it.
+    if (QLatin1String(s.list) == QLatin1String(kNotes.list)) {
+        const bool item = found->act == Act::MoveItem || found->act == Act::DeleteItem;
+        const auto holds = [&](Json* l) {
+            int at = -1;
+            return l && l->is_array()
+                && (item ? findItem(*l, s, id, at) != nullptr : indexOf(*l, s.containerId, id) >= 0);
+        };
+        for (const char* space : { "pm000000000000000001", "pm000000000000000000" }) {
+            const QString code = QString::fromLatin1(space);
+            if (!holds(list) && (project || param(p, "projectid") == code)) {
+                const auto it = sharedLists.find(code + QStringLiteral("/NotesFolderList"));
+                if (it != sharedLists.end() && holds(&it->second))
+                    list = &it->second;
+            }
+        }
+    }
+    if (!list)
         return answer("212");
-    Json& data = project->lists[QString::fromLatin1(found->shape.list)];
+    Json& data = *list;
     if (!data.is_array())
         data = Json::array();
 
-    const Shape& s = found->shape;
-    const QString id = param(p, found->idKey);
     const bool flat = !*s.items;
     switch (found->act) {
     case Act::MoveContainer: {
