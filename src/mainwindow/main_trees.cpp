@@ -357,6 +357,26 @@ QTreeWidgetItem* itemNode(const TProjectTree& tree, bool container, int id, cons
     return nullptr;
 }
 
+// The ids of the containers open below the top-level node `root` (the notes
+// roots share no ids), or in the whole tree when null.
+QList<int> openContainers(const TProjectTree& tree, const QTreeWidgetItem* root)
+{
+    QList<int> open;
+    for (QTreeWidgetItem* node : tree.allNodes())
+        if (TProjectTree::isContainer(node) && node->isExpanded()
+            && (!root || (node != root && treequery::topAncestor(node) == root)))
+            open << TProjectTree::nodeData(node);
+    return open;
+}
+
+void reopenContainers(const TProjectTree& tree, const QTreeWidgetItem* root, const QList<int>& open)
+{
+    for (QTreeWidgetItem* node : tree.allNodes())
+        if (TProjectTree::isContainer(node) && open.contains(TProjectTree::nodeData(node))
+            && (!root || (node != root && treequery::topAncestor(node) == root)))
+            node->setExpanded(true);
+}
+
 QTreeWidgetItem* sibling(QTreeWidgetItem* node, int step)
 {
     QTreeWidgetItem* parent = node->parent();
@@ -436,10 +456,15 @@ bool TFormMain::readTreeAgain(TreeKind kind, int notesRoot)
 {
     TProjectTree* tree = treeOf(kind);
     QTreeWidgetItem* selected = tree->Selected();
+    const bool hadSelection = selected != nullptr;
     const bool container = TProjectTree::isContainer(selected);
     const int id = selected ? TProjectTree::nodeData(selected) : 0;
     const int selectedRoot = selected ? TProjectTree::nodeData(treequery::topAncestor(selected)) : -1;
     const QString key = selectedNodeKey(tree);
+    // What the user opened stays open: the read builds the tree closed.
+    const QTreeWidgetItem* readRoot
+        = kind == TreeKind::Notes ? treebuild::topNode(*tree, notesRoot) : nullptr;
+    const QList<int> open = openContainers(*tree, readRoot);
     bool read = false;
     switch (kind) {
     case TreeKind::Db: read = treeops::initDb(*this, *FormHttp, *tree); break;
@@ -462,13 +487,14 @@ bool TFormMain::readTreeAgain(TreeKind kind, int notesRoot)
         m_unsureNotesRoots.removeAll(notesRoot);
     else
         m_treeUnsure[int(kind)] = false;
+    reopenContainers(*tree, readRoot, open);
 
     // The item selected before, where it now is; else its container. (A
     // root whose content was read again may have taken the selection.)
     const QTreeWidgetItem* now = tree->Selected();
     const bool kept = now && TProjectTree::isContainer(now) == container && TProjectTree::nodeData(now) == id
         && TProjectTree::nodeData(treequery::topAncestor(const_cast<QTreeWidgetItem*>(now))) == selectedRoot;
-    if (selected && !kept) {
+    if (hadSelection && !kept) {
         const QTreeWidgetItem* root
             = kind == TreeKind::Notes ? treebuild::topNode(*tree, selectedRoot) : nullptr;
         QTreeWidgetItem* node = itemNode(*tree, container, id, root);

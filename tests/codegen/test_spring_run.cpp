@@ -305,19 +305,21 @@ TEST_F(SpringRunTest, ATableKeyedByMoreThanOneFieldIsRefusedBeforeAnythingOfItIs
     const struct {
         const char* code;
         Json fields;
-        bool refused;
+        QString (*refusal)(const QString&);
     } tables[] = {
         { "t_order_line",
             Json::array({ fieldJson("order_id", "int", { "primarykey" }),
                 fieldJson("line_no", "int", { "primarykey" }), fieldJson("qty", "int") }),
-            true },
+            severalPrimaryKeyFieldsMessage },
+        // A keyless table in the same run is named as well, each by its own fault.
+        { "t_plain", Json::array({ fieldJson("name", "varchar", { "isnew" }) }), noPrimaryKeyFieldMessage },
         { "t_stock",
             Json::array({ fieldJson("shop", "varchar", { "primarykey" }),
                 fieldJson("item", "int", { "primarykey" }), fieldJson("day", "datetime", { "primarykey" }) }),
-            true },
+            severalPrimaryKeyFieldsMessage },
         { "t_order",
             Json::array({ fieldJson("order_id", "int", { "primarykey" }), fieldJson("line_no", "int") }),
-            false },
+            nullptr },
     };
     QStringList codes;
     for (const auto& t : tables)
@@ -327,8 +329,8 @@ TEST_F(SpringRunTest, ATableKeyedByMoreThanOneFieldIsRefusedBeforeAnythingOfItIs
     for (int i = 0; i < int(std::size(tables)); ++i) {
         store.setList(
             testservice::demo::kProjectCode, QStringLiteral("FieldsList/%1").arg(500 + i), tables[i].fields);
-        if (tables[i].refused)
-            refusals << severalPrimaryKeyFieldsMessage(codes[i]);
+        if (tables[i].refusal)
+            refusals << tables[i].refusal(codes[i]);
     }
     for (const bool cloud : { true, false }) {
         SCOPED_TRACE(cloud ? "springcloud" : "springboot");
@@ -345,6 +347,7 @@ TEST_F(SpringRunTest, ATableKeyedByMoreThanOneFieldIsRefusedBeforeAnythingOfItIs
         EXPECT_EQ(files.filter(QStringLiteral("T_order_line"), Qt::CaseInsensitive).size(), 0)
             << files.join(QLatin1Char(' ')).toStdString();
         EXPECT_EQ(files.filter(QStringLiteral("T_stock"), Qt::CaseInsensitive).size(), 0);
+        EXPECT_EQ(files.filter(QStringLiteral("T_plain"), Qt::CaseInsensitive).size(), 0);
         EXPECT_EQ(files.filter(QStringLiteral("T_order")).size(), 7);
         const QString mapper = read(tree + (cloud ? QStringLiteral("t_order/") : QString())
             + QStringLiteral("mapper/T_orderMapper.xml"));

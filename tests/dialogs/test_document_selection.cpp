@@ -72,6 +72,44 @@ protected:
 const char kOverview[] = "项目概述";
 const char kUsers[] = "管理员：维护用户和权限。";
 
+// A document dragged onto another folder, where the held list cannot take the
+// move: the tree is read again, and the page shows, and the editor saves, the
+// moved document's own text.
+TEST_F(DocumentSelectionTest, ADocumentReadAgainAfterItsDropIsShownAndSavedAsItself)
+{
+    TFormMain& w = open(true);
+    w.selectPage(0);
+    TProjectTree* tree = w.TreeViewRequirement;
+    tree->expandAll();
+    clickNode(tree, 601);
+    ASSERT_TRUE(w.RichViewEditRequirement->toPlainText().contains(kOverview));
+    for (auto& folder : (*w.gJsonRequirementFolder)["data"])
+        for (auto& document : folder["requirements"])
+            if (document.value("requirementid", "") == "601")
+                document.erase("version");
+
+    const QPoint from = tree->labelRect(node(tree, 601)).center();
+    const QPoint onto = tree->labelRect(node(tree, 62)).center();
+    QTest::mousePress(tree->viewport(), Qt::LeftButton, {}, from);
+    QTest::mouseMove(tree->viewport(), onto);
+    QTest::mouseRelease(tree->viewport(), Qt::LeftButton, {}, onto);
+
+    ASSERT_EQ(w.getSelectId(tree), 601);
+    EXPECT_EQ(TProjectTree::nodeData(tree->Selected()->parent()), 62);
+    EXPECT_TRUE(w.RichViewEditRequirement->toPlainText().contains(kOverview));
+    editFromViewer(w, [](TFormRichEdit& e) {
+        e.RichViewEdit->moveCursor(QTextCursor::End);
+        e.RichViewEdit->insertPlainText(QStringLiteral("补充"));
+        e.ButtonOk->click();
+    });
+    EXPECT_TRUE(closed());
+    const QString stored = storedContent(QStringLiteral("601"));
+    EXPECT_TRUE(stored.contains(kOverview)) << stored.toStdString();
+    EXPECT_TRUE(stored.endsWith(QStringLiteral("补充")));
+    EXPECT_EQ(w.RichViewEditRequirement->toPlainText(), stored);
+    EXPECT_EQ(dialogs.texts(), QStringList());
+}
+
 TEST_F(DocumentSelectionTest, WhateverMovesTheSelectionTheEditorSavesTheSelectedItemsOwnDocument)
 {
     struct Case {

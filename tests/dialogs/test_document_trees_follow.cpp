@@ -14,6 +14,7 @@
 
 #include <QTabWidget>
 #include <QTest>
+#include <algorithm>
 #include <functional>
 
 namespace {
@@ -144,6 +145,18 @@ protected:
         QTest::mouseClick(tree->viewport(), Qt::LeftButton, mods, tree->labelRect(n).center());
     }
 
+    // The ids of the folders open in the tree (below notes root `root`).
+    static QList<int> openFolders(TProjectTree* tree, int root)
+    {
+        QList<int> open;
+        for (QTreeWidgetItem* n : tree->allNodes())
+            if (TProjectTree::isContainer(n) && n->isExpanded()
+                && (root < 0 || (n->parent() && TProjectTree::nodeData(treequery::topAncestor(n)) == root)))
+                open << TProjectTree::nodeData(n);
+        std::sort(open.begin(), open.end());
+        return open;
+    }
+
     // The list the store holds now for what the tree shows.
     QStringList storedPlacement(const DropCase& c)
     {
@@ -245,10 +258,14 @@ TEST_P(DocumentDropTest, ADropTheHeldListCannotFollowIsReadAgain)
     TProjectTree* tree = w.*(c.tree);
     const QByteArray listPath = (prefix(c.listener) + c.list).toUtf8();
     const int reads = hits(listPath.constData());
+    const int root = c.kind == TreeKind::Notes ? c.notesRoot : -1;
+    const QList<int> open = openFolders(tree, root);
+    ASSERT_FALSE(open.isEmpty());
     dialogs.clear();
     dropOnTarget(w, c);
     EXPECT_GT(hits(listPath.constData()), reads);
-    const int root = c.kind == TreeKind::Notes ? c.notesRoot : -1;
+    // The folders the user had open are open still.
+    EXPECT_EQ(openFolders(tree, root), open);
     QTreeWidgetItem* moved = node(tree, c.container, c.dragged, root);
     ASSERT_NE(moved, nullptr);
     EXPECT_EQ(TProjectTree::nodeData(moved->parent()), c.target);
@@ -502,3 +519,22 @@ TEST_P(StoredMoveFailedReadTest, TheTreeAndThePageStayAndNothingIsDeleted)
 }
 
 INSTANTIATE_TEST_SUITE_P(Trees, StoredMoveFailedReadTest, ::testing::Range(0, 3));
+
+// The service keeps the personal notes apart: a move names the open project
+// whatever the note space, and is taken where the moved node is; a delete
+// reaches a note space only when it names it.
+TEST_F(DocumentTreesFollowTest, ANoteSpaceTakesADeleteOnlyWhenItIsNamed)
+{
+    openDemoProjectLoaded();
+    const auto holdsFolder82 = [this] {
+        for (const Json& folder : store.sharedLists[QString::fromLatin1(kPrivateNotes)])
+            if (folder.value("notesfolderid", std::string()) == "82")
+                return true;
+        return false;
+    };
+    EXPECT_EQ(FormHttp->NotesFolderChangeParent("82", "81", "81", "max"), "ok");
+    EXPECT_NE(FormHttp->NotesFolderDelete(testservice::demo::kProjectCode, "82"), "ok");
+    EXPECT_TRUE(holdsFolder82());
+    EXPECT_EQ(FormHttp->NotesFolderDelete("pm000000000000000000", "82"), "ok");
+    EXPECT_FALSE(holdsFolder82());
+}

@@ -474,6 +474,44 @@ TEST_F(InterfaceDialogTest, AnEditOfTheShownInterfaceIsWhatTheNextSendCalls)
     EXPECT_EQ(dialogs.texts(), QStringList());
 }
 
+// An edit the service refuses, and an edit of an interface the page does not
+// show (its read failed when it was clicked), leave the page and what 发送
+// would call as they were.
+TEST_F(InterfaceDialogTest, ARefusedEditOrAnEditOfAnInterfaceNotShownLeavesThePage)
+{
+    TFormMain& w = openOn(201, 1);
+    const auto page = [&w] {
+        return QStringList { w.EditUrl->text(), w.ComboBoxInterfactype->currentText(),
+            w.current_Interfacecode, w.current_InterfacePath };
+    };
+    const QStringList shown = page();
+    ASSERT_EQ(shown.mid(1), QStringList({ "POST", "login", "user/" }));
+
+    service.script(Listener::Project, "/tarnwick/InterfacesUpdate", Reply::json(R"({"code":"210"})"));
+    modal.then(
+        fillAndOk({ { "EditCode", "signin" }, { "ComboBoxInterfactype", "GET" }, { "EditPath", "api/" } }));
+    launch("TFormNewInterfaces", { { "sEditSign", "edit" } });
+    service.clearScripts();
+    delete held<TFormNewInterfaces>();
+    EXPECT_EQ(dialogs.texts(), QStringList({ "代码重复！" }));
+    EXPECT_EQ(page(), shown);
+
+    service.script(Listener::Project, "/tarnwick/InterfacesList", Reply::json(R"({"code":"999"})"));
+    select(w, 202);
+    emit w.TreeViewInterface->Click();
+    service.clearScripts();
+    ASSERT_EQ(w.shownInterfaceId(), "");
+    const QStringList none = page();
+    ASSERT_EQ(none, QStringList({ "", "POST", "", "" }));
+    modal.then(fillAndOk(
+        { { "EditCode", "getUser2" }, { "ComboBoxInterfactype", "DELETE" }, { "EditPath", "api/" } }));
+    launch("TFormNewInterfaces", { { "sEditSign", "edit" } });
+    ASSERT_TRUE(closed());
+    EXPECT_EQ(lastSent("InterfacesUpdate", "interfaceid"), "202");
+    EXPECT_EQ(lastSent("InterfacesUpdate", "path"), "api/");
+    EXPECT_EQ(page(), none);
+}
+
 TEST_F(InterfaceDialogTest, ReplyCodesGiveEachDialogsMessageAndKeepItOpen)
 {
     TFormMain& w = openOn(201);

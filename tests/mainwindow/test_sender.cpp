@@ -419,24 +419,34 @@ TEST_F(SenderTest, OnlyTheUsersOwnAddressChoiceIsStored)
 // The address the user chose is the one every project open and every start
 // shows, and the one 发送 goes to: chosen from the list, typed as an entry
 // of the list, or typed as no entry (then no address is shown either way).
+// A project whose list is shorter shows none, and the choice comes back with
+// the project that has it.
 TEST_F(SenderTest, TheChosenAddressSurvivesAProjectSwitchAsItSurvivesARestart)
 {
     const QString mine = echo.baseAddress();
+    testservice::StoreProject* demo = store.project(testservice::demo::kProjectCode);
+    ASSERT_NE(demo, nullptr);
+    const QString develop = demo->developIps;
     struct Case {
         const char* name;
         bool typed;
         QString address; // typed, or the entry chosen from the list
-        QString shown; // after the switch and after a restart
+        QString demoIps; // the demo project's develop addresses
+        QString inShop; // after the switch to the other project
+        QString shown; // back in the demo project and after a restart
     } cases[] = {
-        { "chosen from the list", false, mine, mine },
-        { "typed as an entry", true, mine, mine },
-        { "typed as no entry", true, QStringLiteral("http://localhost:1/x/"), QString() },
+        { "chosen from the list", false, mine, develop, mine, mine },
+        { "typed as an entry", true, mine, develop, mine, mine },
+        { "typed as no entry", true, QStringLiteral("http://localhost:1/x/"), develop, QString(), QString() },
+        { "chosen beyond the other project's list", false, mine,
+            develop + QStringLiteral(",http://localhost:9092/more/"), QString(), mine },
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
+        demo->developIps = c.demoIps;
         writeConfig({ { "postip", mine }, { "postipindex", "0" } });
         TFormMain& w = openDemoProject();
-        ASSERT_EQ(w.ComboBoxIp->count(), 2);
+        ASSERT_EQ(w.ComboBoxIp->count(), int(c.demoIps.count(QLatin1Char(','))) + 2);
         ASSERT_NE(w.ComboBoxIp->currentText().toStdString(), mine.toStdString());
         if (c.typed) {
             w.ComboBoxIp->lineEdit()->clear();
@@ -450,7 +460,7 @@ TEST_F(SenderTest, TheChosenAddressSurvivesAProjectSwitchAsItSurvivesARestart)
         modal.then(openProject(testservice::demo::kShopName));
         w.findChild<QAction*>("N2")->trigger();
         ASSERT_EQ(w.gProjectId, testservice::demo::kShopCode);
-        EXPECT_EQ(w.ComboBoxIp->currentText().toStdString(), c.shown.toStdString());
+        EXPECT_EQ(w.ComboBoxIp->currentText().toStdString(), c.inShop.toStdString());
         modal.then(openProject(testservice::demo::kProjectName));
         w.findChild<QAction*>("N2")->trigger();
         ASSERT_EQ(w.gProjectId, testservice::demo::kProjectCode);

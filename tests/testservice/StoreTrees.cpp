@@ -124,10 +124,12 @@ std::optional<Reply> Store::treeRequest(const QString& op, const Params& p)
     const Shape& s = found->shape;
     const QString id = param(p, found->idKey);
     Json* list = project ? &project->lists[QString::fromLatin1(s.list)] : nullptr;
-    // The note spaces keep their lists beside the projects'; a move names no
-    // space, so the space that holds the moved node takes it.
+    // The note spaces keep their lists beside the projects'. A move names the
+    // open project whatever the space of the moved node, so the space that
+    // holds it takes it; a delete names its space.
     if (QLatin1String(s.list) == QLatin1String(kNotes.list)) {
         const bool item = found->act == Act::MoveItem || found->act == Act::DeleteItem;
+        const bool move = found->act == Act::MoveItem || found->act == Act::MoveContainer;
         const auto holds = [&](Json* l) {
             int at = -1;
             return l && l->is_array()
@@ -135,7 +137,7 @@ std::optional<Reply> Store::treeRequest(const QString& op, const Params& p)
         };
         for (const char* space : { "pm000000000000000001", "pm000000000000000000" }) {
             const QString code = QString::fromLatin1(space);
-            if (!holds(list) && (project || param(p, "projectid") == code)) {
+            if (!holds(list) && ((project && move) || param(p, "projectid") == code)) {
                 const auto it = sharedLists.find(code + QStringLiteral("/NotesFolderList"));
                 if (it != sharedLists.end() && holds(&it->second))
                     list = &it->second;
