@@ -1459,7 +1459,8 @@ QStringList WalkFixture::moveViolations(const std::vector<testservice::LoggedReq
     bool reread = false;
     for (const auto& r : requests) {
         const QByteArray op = r.path().mid(r.path().lastIndexOf('/') + 1);
-        if (op.endsWith("ChangeParent"))
+        // A requirement's move answers no place: "ok" is its whole answer.
+        if (op.endsWith("ChangeParent") && op != "RequirementChangeParent")
             moved = true;
         else if (moved
             && (op == "DatabaseList" || op == "InterfacesFolderList" || op == "DataDictionaryList"
