@@ -1,20 +1,26 @@
-// A seeded random walk of a user over the database, interface and dictionary
-// pages: clicks, keys, type-ahead, input-method commits, page and tab
-// switches, items made, deleted, renamed and dragged through the real
-// dialogs, refreshes, a project switch, the page commands, a request sent to
-// an echo server, reads that fail while the tree changes, moves whose reply
-// says not where the item went, and writes by another user straight to the
-// store. After every step it checks that the page shows what the tree selects
-// (or nothing, after its read failed), that each write goes to that item,
-// that a reply shows only beside its interface, that an unplaced move is read
-// again, and that the store lost nothing nobody edited. A violation prints the seed and
-// the steps that led to it.
+// A seeded random walk of a user over the requirement, database, interface,
+// dictionary and notes pages: clicks and Ctrl+clicks, keys, type-ahead,
+// input-method commits, page and tab switches, items made, deleted, renamed
+// and dragged through the real dialogs, refreshes, a project switch, the page
+// commands, the document editor, 编辑 of the shown interface and a request
+// sent to an echo server on the address the user chose, reads that fail while
+// the tree changes, moves whose reply says not where the item went (stored or
+// not), list entries that lack a member, and writes by another user straight
+// to the store. After every step it checks that each tree shows exactly what
+// its held list holds, every item under its own parent; that the page shows
+// what the tree selects (or nothing, after its read failed); that each write,
+// delete or move goes to that item; that a move the store took is shown where
+// the store has it; that a reply shows only beside its interface and a request
+// goes to the chosen address as the interface is stored; and that the store
+// lost nothing nobody edited. A violation prints the seed and the steps that
+// led to it.
 //
 // PELLMORA_WALK_SEEDS (a count, or a list "7,8,9") and PELLMORA_WALK_STEPS
 // run a longer walk than the fixed seeds; PELLMORA_WALK_IGNORE (a regular
 // expression) passes over the violations it matches, PELLMORA_WALK_LEAVE_OUT
 // the kinds of step it names (see stepKind).
 #include "MainWindowFixture.h"
+#include "WalkHeldLists.h"
 
 #include "controls/ProjectTree.h"
 #include "dialogs/FormDbTestDataEdit.h"
@@ -27,12 +33,22 @@
 #include "dialogs/FormNewFields.h"
 #include "dialogs/FormNewInterfaces.h"
 #include "dialogs/FormNewInterfacesDebug.h"
+#include "dialogs/FormNewNotes.h"
+#include "dialogs/FormNewNotesFolder.h"
+#include "dialogs/FormNewRequirement.h"
+#include "dialogs/FormNewRequirementFolder.h"
 #include "dialogs/FormNewTable.h"
+#include "dialogs/FormRichEdit.h"
 #include "mainwindow/DialogFactory.h"
+#include "platform/HttpTransport.h"
+#include "platform/RichDoc.h"
+#include "testservice/CloudServers.h"
+#include "testservice/DemoDocuments.h"
 #include "testservice/EchoServer.h"
 #include "testservice/HostileReplies.h"
 
 #include <QApplication>
+#include <QComboBox>
 #include <QInputMethodEvent>
 #include <QPlainTextEdit>
 #include <QPointer>
@@ -44,6 +60,7 @@
 #include <QTextEdit>
 #include <QToolButton>
 #include <QUrlQuery>
+#include <atomic>
 #include <functional>
 #include <map>
 #include <memory>
@@ -55,13 +72,29 @@ namespace {
 using WalkJson = nlohmann::ordered_json;
 namespace walkdemo = testservice::demo;
 
+constexpr int kRequirementPage = 0;
 constexpr int kDbPage = 1;
 constexpr int kInterfacePage = 2;
 constexpr int kDictionaryPage = 3;
+constexpr int kNotesPage = 6;
+// The pages with a tree, as the page step picks them.
+constexpr int kTreePages[] = { kRequirementPage, kDbPage, kInterfacePage, kDictionaryPage, kNotesPage };
+
+constexpr int kPublicNotesRoot = 999999999;
+constexpr int kPrivateNotesRoot = 999999998;
+// The store key prefix of a notes root's items: the project's own, or a space's.
+QString notesSpacePrefix(int root, const QString& projectPrefix)
+{
+    return root == kPublicNotesRoot ? QStringLiteral("S1:")
+        : root == kPrivateNotesRoot ? QStringLiteral("S0:")
+                                    : projectPrefix;
+}
 
 const char* const kDialogClasses[] = { "TFormNewDatabase", "TFormNewTable", "TFormInterfacesFolder",
     "TFormNewInterfaces", "TFormNewDataDictionary", "TFormNewFields", "TFormNewDictionary",
-    "TFormNewDictionaryOther", "TFormNewInterfacesDebug", "TFormInterfaceValue", "TFormDbTestDataEdit" };
+    "TFormNewDictionaryOther", "TFormNewInterfacesDebug", "TFormInterfaceValue", "TFormDbTestDataEdit",
+    "TFormNewRequirementFolder", "TFormNewRequirement", "TFormNewNotesFolder", "TFormNewNotes",
+    "TFormRichEdit" };
 
 // The store as items and their fields: "table/101" -> {"name" -> "...", ...}.
 // Lists that belong to one item (a table's fields, a dictionary's values, an
@@ -71,6 +104,38 @@ using Snapshot = std::map<QString, std::map<QString, QString>>;
 QString walkText(const WalkJson& o, const char* key)
 {
     return testservice::Store::member(o, key);
+}
+
+// Requirement folders "rf/", requirements "req/", notes folders "nf/" and
+// notes "note/", each with its parent and name (and its document).
+void snapshotDocuments(Snapshot& s, const QString& pre, const WalkJson* requirements, const WalkJson* notes)
+{
+    struct Shape {
+        const WalkJson* list;
+        const char *folder, *folderId, *folderName, *items, *item, *itemId, *itemName;
+    };
+    const Shape shapes[] = {
+        { requirements, "rf/", "requirementfolderid", "requirementfoldername", "requirements", "req/",
+            "requirementid", "requirementname" },
+        { notes, "nf/", "notesfolderid", "notesfoldername", "notess", "note/", "notesid", "notesname" },
+    };
+    for (const Shape& k : shapes) {
+        if (!k.list)
+            continue;
+        for (const WalkJson& f : *k.list) {
+            const QString id = walkText(f, k.folderId);
+            s[pre + k.folder + id]
+                = { { "parent", walkText(f, "pareantid") }, { "name", walkText(f, k.folderName) } };
+            if (f.contains(k.items) && f[k.items].is_array())
+                for (const WalkJson& i : f[k.items]) {
+                    auto& item = s[pre + k.item + walkText(i, k.itemId)];
+                    item = { { "parent", id }, { "name", walkText(i, k.itemName) } };
+                    // An entry that lacks its document's member holds no known document.
+                    if (i.contains("content"))
+                        item[QStringLiteral("content")] = walkText(i, "content");
+                }
+        }
+    }
 }
 
 Snapshot snapshotOf(const testservice::StoreProject& p)
@@ -107,6 +172,7 @@ Snapshot snapshotOf(const testservice::StoreProject& p)
         for (const WalkJson& d : *dicts)
             s[pre + "dict/" + walkText(d, "datadictionaryid")] = { { "code", walkText(d, "code") },
                 { "name", walkText(d, "name") }, { "type", walkText(d, "type") } };
+    snapshotDocuments(s, pre, list("RequirementFolderList"), list("NotesFolderList"));
     static const std::pair<const char*, const char*> owned[] = {
         { "FieldsList/", "table/" },
         { "DbTestDataList/", "table/" },
@@ -147,10 +213,33 @@ protected:
         DialogFactory::add<TFormNewInterfacesDebug>();
         DialogFactory::add<TFormInterfaceValue>();
         DialogFactory::add<TFormDbTestDataEdit>();
+        DialogFactory::add<TFormNewRequirementFolder>();
+        DialogFactory::add<TFormNewRequirement>();
+        DialogFactory::add<TFormNewNotesFolder>();
+        DialogFactory::add<TFormNewNotes>();
+        DialogFactory::add<TFormRichEdit>();
+        // The documents go to and come from the demo's token server and
+        // object store.
+        testservice::demo::putDocuments(m_cloud);
+        HttpTransport::setInstance(&m_redirect);
+        // A move the store takes may be answered without its place, or not
+        // at all, as the step says.
+        service.setBackend([this](const testservice::LoggedRequest& r) {
+            std::optional<testservice::Reply> answer = store.handle(r);
+            const int how = m_movesAnswered.load();
+            if (answer && how != 0 && r.path().endsWith("ChangeParent")
+                && answer->body.contains(R"("code":"ok")")) {
+                if (how == 1)
+                    *answer = testservice::Reply::json(R"({"code":"ok"})");
+                else
+                    answer->closeWithoutReply = true;
+            }
+            return answer;
+        });
         // Every dialog goes to the driver the step named; one the step did not
         // expect is closed unsaved and noted.
         m_previous = ModalRunner::setHook([this](QDialog& d) {
-            m_dialog = &d;
+            m_dialogs << QPointer<QDialog>(&d);
             if (!m_driver) {
                 m_unexpected << d.objectName();
                 d.reject();
@@ -171,6 +260,8 @@ protected:
         ModalRunner::setHook(m_previous);
         closeDialog();
         window.reset();
+        HttpTransport::setInstance(nullptr);
+        store.attach(service);
         for (const char* name : kDialogClasses)
             DialogFactory::add(QString::fromLatin1(name), nullptr);
         MainWindowTest::TearDown();
@@ -184,9 +275,11 @@ private:
 
     TProjectTree* treeOf(int page) const
     {
-        return page == kDbPage       ? window->TreeViewDb
-            : page == kInterfacePage ? window->TreeViewInterface
-                                     : window->TreeViewDictionary;
+        return page == kDbPage         ? window->TreeViewDb
+            : page == kInterfacePage   ? window->TreeViewInterface
+            : page == kRequirementPage ? window->TreeViewRequirement
+            : page == kNotesPage       ? window->TreeViewNotes
+                                       : window->TreeViewDictionary;
     }
     int page() const { return window->PageControl->currentIndex(); }
     TProjectTree* tree() const { return treeOf(page()); }
@@ -221,8 +314,10 @@ private:
     void closeDialog()
     {
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-        if (m_dialog)
-            delete m_dialog.data();
+        for (const QPointer<QDialog>& d : std::as_const(m_dialogs))
+            if (d)
+                delete d.data();
+        m_dialogs.clear();
     }
 
     void clickTab(QTabWidget* tabs, int index)
@@ -259,9 +354,11 @@ private:
     std::function<void()> treeMenuRule(int p)
     {
         TFormMain* w = window.get();
-        return p == kDbPage       ? std::function<void()>([w] { w->showPopMenuDatabase(); })
-            : p == kInterfacePage ? std::function<void()>([w] { w->showPopMenuInterface(); })
-                                  : std::function<void()>([w] { w->showPopMenuDictionary(); });
+        return p == kDbPage         ? std::function<void()>([w] { w->showPopMenuDatabase(); })
+            : p == kInterfacePage   ? std::function<void()>([w] { w->showPopMenuInterface(); })
+            : p == kRequirementPage ? std::function<void()>([w] { w->showPopMenuRequirement(); })
+            : p == kNotesPage       ? std::function<void()>([w] { w->showPopMenuNotes(); })
+                                    : std::function<void()>([w] { w->showPopMenuDictionary(); });
     }
 
     // What the page of each tree records it shows, against the selection.
@@ -293,6 +390,13 @@ private:
         Snapshot all;
         for (const auto& project : store.projects())
             all.merge(snapshotOf(project));
+        // The public and private note spaces.
+        for (const auto& [space, prefix] :
+            { std::pair { "pm000000000000000001", "S1:" }, std::pair { "pm000000000000000000", "S0:" } }) {
+            const auto it = store.sharedLists.find(QLatin1String(space) + QStringLiteral("/NotesFolderList"));
+            if (it != store.sharedLists.end() && it->second.is_array())
+                snapshotDocuments(all, QLatin1String(prefix), nullptr, &it->second);
+        }
         return all;
     }
     QStringList storeViolations(const Snapshot& before, const Snapshot& after) const;
@@ -327,9 +431,51 @@ private:
     bool m_moveUnplaced = false;
     QStringList moveViolations(const std::vector<testservice::LoggedRequest>& requests);
 
+    // The document trees.
+    static bool isDocumentPage(int p) { return p == kRequirementPage || p == kNotesPage; }
+    // Each tree against its held list, every item under its own parent.
+    QStringList heldViolations();
+    // The document pages show the document of the selected item, or nothing.
+    QStringList documentPageViolations();
+    // The text of a stored document object, empty when there is none.
+    QString documentText(const QString& object);
+    std::map<QString, QString> m_documentTexts;
+    // The editor's driver: types a line and saves with 确定.
+    ModalRunner::Hook editorDriver(int n);
+    void stepDocumentEdit(QString& what);
+    void stepDoubleClickRoot(std::mt19937& rng, QString& what);
+    // A list entry of the open project loses a member, in the store and in
+    // the list the window holds (as the last read brought it).
+    void stepLackMember(std::mt19937& rng, QString& what);
+    // The sender: the user chooses an address; 编辑 of the shown interface.
+    void stepChooseAddress(std::mt19937& rng, QString& what);
+    void stepEditInterfaceAndSend(std::mt19937& rng, QString& what);
+    QStringList sendViolations();
+    std::unique_ptr<testservice::EchoServer> m_echoOther;
+    QString m_chosenAddress;
+    bool m_sent = false;
+    QString m_sentInterface;
+    // How the store's answer to a move is given (0 as stored, 1 without its
+    // place, 2 no answer); read on the service's thread.
+    std::atomic<int> m_movesAnswered { 0 };
+    // The dragged node's store key and the store's parent of it before the step.
+    QString m_dragKey;
+    // A move the store took is shown where the store has it, still selected.
+    QStringList storedMoveViolations(const Snapshot& before, const Snapshot& after);
+    // The step made the page's reads fail.
+    bool m_readsFailing = false;
+    // Selected document nodes before the step (store keys).
+    QString m_requirementBefore, m_notesBefore;
+    QStringList documentWriteViolations(
+        const std::vector<testservice::LoggedRequest>& requests, const Snapshot& before);
+    // The store key of the node of tree page p whose kind and id a request names.
+    testservice::CloudServers m_cloud;
+    testservice::PortRedirectTransport m_redirect { HttpTransport::instance(), 8024,
+        m_cloud.port(testservice::CloudListener::Token) };
+
     ModalRunner::Hook m_previous;
     ModalRunner::Hook m_driver;
-    QPointer<QDialog> m_dialog;
+    QList<QPointer<QDialog>> m_dialogs;
     QStringList m_unexpected;
     int m_counter = 0;
 };
@@ -351,6 +497,16 @@ QString WalkFixture::keyOf(int p, const QTreeWidgetItem* n) const
         return pre + (TProjectTree::nodeLevel(n) == 0 ? "db/" : "table/") + id;
     if (p == kInterfacePage)
         return pre + (container ? "folder/" : "iface/") + id;
+    if (p == kRequirementPage)
+        return pre + (container ? "rf/" : "req/") + id;
+    if (p == kNotesPage) {
+        const QTreeWidgetItem* root = n;
+        while (root->parent())
+            root = root->parent();
+        if (root == n)
+            return {};
+        return notesSpacePrefix(TProjectTree::nodeData(root), pre) + (container ? "nf/" : "note/") + id;
+    }
     return TProjectTree::nodeLevel(n) == 0 ? QString() : pre + "dict/" + id;
 }
 
@@ -384,6 +540,179 @@ void WalkFixture::recordBefore()
         m_before.dictionary = QString::number(TProjectTree::nodeData(d));
     m_before.shownStatic = nz(w.shownDictionaryId(2));
     m_before.shownDynamic = nz(w.shownDictionaryId(3));
+    m_requirementBefore = keyOf(kRequirementPage, w.TreeViewRequirement->Selected());
+    m_notesBefore = keyOf(kNotesPage, w.TreeViewNotes->Selected());
+}
+
+QStringList WalkFixture::heldViolations()
+{
+    TFormMain& w = *window;
+    QStringList out;
+    auto compare = [&](const char* name, const QStringList& shown, const QStringList& held) {
+        if (const QString d = walkheld::difference(shown, held); !d.isEmpty())
+            out << QStringLiteral("the %1 tree is not its held list: %2").arg(QLatin1String(name), d);
+    };
+    compare("database", walkheld::shownBelow(*w.TreeViewDb, nullptr), walkheld::heldDb(w.gJsonDb));
+    compare("interface", walkheld::shownBelow(*w.TreeViewInterface, nullptr),
+        walkheld::heldFolders(
+            walkheld::dataOf(w.gJsonInterfacesFolder), 0, "folderid", "interfaces", "interfaceid", 2));
+    if (w.TreeViewDictionary->topLevelItemCount() > 0)
+        compare("dictionary", walkheld::shownBelow(*w.TreeViewDictionary, nullptr),
+            walkheld::heldDictionary(w.gJsonDataDictionary));
+    compare("requirement", walkheld::shownBelow(*w.TreeViewRequirement, nullptr),
+        walkheld::heldFolders(walkheld::dataOf(w.gJsonRequirementFolder), 0, "requirementfolderid",
+            "requirements", "requirementid"));
+    // Each notes root against its own held list.
+    for (int i = 0; i < w.TreeViewNotes->topLevelItemCount(); ++i) {
+        const QTreeWidgetItem* root = w.TreeViewNotes->topLevelItem(i);
+        const int id = TProjectTree::nodeData(root);
+        const JsonRef& held = id == kPublicNotesRoot ? w.gJsonNotesFolderPublic
+            : id == kPrivateNotesRoot                ? w.gJsonNotesFolderPrivate
+                                                     : w.gJsonNotesFolder;
+        const QString d = walkheld::difference(walkheld::shownBelow(*w.TreeViewNotes, root),
+            walkheld::heldFolders(walkheld::dataOf(held), id, "notesfolderid", "notess", "notesid"));
+        if (!d.isEmpty())
+            out << QStringLiteral("the notes root %1 is not its held list: %2").arg(id).arg(d);
+    }
+    return out;
+}
+
+QString WalkFixture::documentText(const QString& object)
+{
+    if (object.isEmpty())
+        return {};
+    const auto known = m_documentTexts.find(object);
+    if (known != m_documentTexts.end())
+        return known->second;
+    QString text;
+    if (const auto bytes = m_cloud.object(object)) {
+        QTextDocument doc;
+        if (RichDoc::loadBytes(*bytes, doc) == RichDoc::LoadResult::Loaded)
+            text = doc.toPlainText();
+    }
+    m_documentTexts[object] = text;
+    return text;
+}
+
+QStringList WalkFixture::documentPageViolations()
+{
+    TFormMain& w = *window;
+    QStringList out;
+    const Snapshot now = snapshot();
+    for (const int p : { kRequirementPage, kNotesPage }) {
+        const QString shown
+            = (p == kRequirementPage ? w.RichViewEditRequirement : w.RichViewEditNotes)->toPlainText();
+        if (shown.isEmpty())
+            continue;
+        const QTreeWidgetItem* n = treeOf(p)->Selected();
+        const QString key = keyOf(p, n);
+        const auto item = now.find(key);
+        if (item != now.end() && !TProjectTree::isContainer(n)
+            && !item->second.count(QStringLiteral("content")))
+            continue;
+        const QString stored = n && !TProjectTree::isContainer(n) && item != now.end()
+            ? documentText(item->second.at(QStringLiteral("content")))
+            : QString();
+        // A document of the older format shows a notice instead.
+        if (shown != stored && shown != RichDoc::oldFormatNotice())
+            out << QStringLiteral("the %1 page shows '%2', the tree selects '%3' whose document is '%4'")
+                       .arg(p == kRequirementPage ? "requirement" : "notes", shown.left(40), key,
+                           stored.left(40));
+    }
+    return out;
+}
+
+QStringList WalkFixture::documentWriteViolations(
+    const std::vector<testservice::LoggedRequest>& requests, const Snapshot& before)
+{
+    struct Op {
+        const char* path;
+        bool notes;
+        const char* kind; // the store key's kind
+        const char* key; // the id's parameter
+    };
+    static const Op ops[] = {
+        { "RequirementFolderDelete", false, "rf/", "requirementfolderid" },
+        { "RequirementDelete", false, "req/", "requirementid" },
+        { "RequirementFolderUpdate", false, "rf/", "requirementfolderid" },
+        { "RequirementUpdate", false, "req/", "requirementid" },
+        { "RequirementUpdateContent", false, "req/", "requirementid" },
+        { "RequirementFolderChangeParent", false, "rf/", "sourceId" },
+        { "RequirementChangeParent", false, "req/", "sourceId" },
+        { "NotesFolderDelete", true, "nf/", "notesfolderid" },
+        { "NotesDelete", true, "note/", "notesid" },
+        { "NotesFolderUpdate", true, "nf/", "notesfolderid" },
+        { "NotesUpdate", true, "note/", "notesid" },
+        { "NotesUpdateContent", true, "note/", "notesid" },
+        { "NotesFolderChangeParent", true, "nf/", "sourceId" },
+        { "NotesChangeParent", true, "note/", "sourceId" },
+    };
+    QStringList out;
+    const QString pre = storeKeyPrefix(*window);
+    for (const auto& r : requests) {
+        const QByteArray path = r.path().mid(r.path().lastIndexOf('/') + 1);
+        for (const Op& op : ops) {
+            if (path != op.path)
+                continue;
+            const QString project = formParam(r.body, "projectid");
+            const QString space = !op.notes                        ? pre
+                : project == QLatin1String("pm000000000000000001") ? QStringLiteral("S1:")
+                : project == QLatin1String("pm000000000000000000") ? QStringLiteral("S0:")
+                                                                   : pre;
+            const QString sent = space + op.kind + formParam(r.body, op.key);
+            // The content of an item made in this step is its own.
+            if (!before.count(sent))
+                continue;
+            const bool move = QByteArray(op.path).endsWith("ChangeParent");
+            const QString shown = move ? m_dragKey : op.notes ? m_notesBefore : m_requirementBefore;
+            if (sent != shown)
+                out << QStringLiteral("%1 sent for '%2'; the tree %3 '%4'")
+                           .arg(QLatin1String(op.path), sent, move ? "dragged" : "selected", shown);
+        }
+    }
+    return out;
+}
+
+QStringList WalkFixture::storedMoveViolations(const Snapshot& before, const Snapshot& after)
+{
+    if (m_dragKey.isEmpty())
+        return {};
+    const auto was = before.find(m_dragKey);
+    const auto is = after.find(m_dragKey);
+    if (was == before.end() || is == after.end())
+        return {};
+    const auto parentOf = [](const std::map<QString, QString>& fields) {
+        const auto it = fields.find(QStringLiteral("parent"));
+        return it == fields.end() ? QString() : it->second;
+    };
+    const QString parent = parentOf(is->second);
+    if (parentOf(was->second) == parent)
+        return {};
+    // The store took the move: the tree shows it there, still selected, and
+    // nobody is told it failed.
+    QStringList out;
+    const int p = page();
+    const QTreeWidgetItem* shown = nullptr;
+    for (QTreeWidgetItem* n : tree()->allNodes())
+        if (keyOf(p, n) == m_dragKey)
+            shown = n;
+    const QString shownParent = shown ? QString::number(TProjectTree::nodeData(shown->parent())) : QString();
+    // With the read after the move failing, the tree stays as it was and the
+    // user is told.
+    const bool keptAndTold
+        = m_readsFailing && shownParent == parentOf(was->second) && !dialogs.texts().isEmpty();
+    if (!shown)
+        out << QStringLiteral("%1, moved under %2 in the store, is not in the tree").arg(m_dragKey, parent);
+    else if (shownParent != parent && !keptAndTold)
+        out << QStringLiteral("%1, moved under %2 in the store, is shown under %3")
+                   .arg(m_dragKey, parent)
+                   .arg(TProjectTree::nodeData(shown->parent()));
+    else if (keyOf(p, tree()->Selected()) != m_dragKey)
+        out << QStringLiteral("%1, moved in the store, is no longer selected ('%2' is)")
+                   .arg(m_dragKey, keyOf(p, tree()->Selected()));
+    if (!m_readsFailing && dialogs.texts().contains(QStringLiteral("移动节点失败")))
+        out << QStringLiteral("%1 was moved in the store, the user was told \"移动节点失败\"").arg(m_dragKey);
+    return out;
 }
 
 QStringList WalkFixture::pageViolations()
@@ -509,6 +838,15 @@ void WalkFixture::stepClick(std::mt19937& rng, QString& what)
         QTest::mouseClick(t->viewport(), Qt::LeftButton, {}, QPoint(5, 5));
         return;
     }
+    // Now and then a Ctrl+click, most often on the selected node, which
+    // takes the selection away.
+    if (rng() % 5 == 0) {
+        QTreeWidgetItem* n = t->Selected() && rng() % 3 ? t->Selected() : nodes[rng() % nodes.size()];
+        what = QStringLiteral("Ctrl+click '%1'").arg(n->text(0));
+        t->scrollToItem(n);
+        QTest::mouseClick(t->viewport(), Qt::LeftButton, Qt::ControlModifier, t->labelRect(n).center());
+        return;
+    }
     QTreeWidgetItem* n = nodes[rng() % nodes.size()];
     what = QStringLiteral("click '%1'").arg(n->text(0));
     clickNode(t, n);
@@ -571,6 +909,14 @@ void WalkFixture::stepNewItem(std::mt19937& rng, QString& what)
                 { { "EditCode", QStringLiteral("if%1").arg(n) },
                     { "EditName", QStringLiteral("接口%1").arg(n) },
                     { "EditPath", QStringLiteral("w/") } } } };
+    else if (p == kRequirementPage)
+        choices = { { "NNewRequirementFolder", { { "EditName", QStringLiteral("需夹%1").arg(n) } } },
+            { "NNewSubRequirementFolder", { { "EditName", QStringLiteral("子需夹%1").arg(n) } } },
+            { "NNewRequirement", { { "EditName", QStringLiteral("需求%1").arg(n) } } } };
+    else if (p == kNotesPage)
+        choices = { { "NNewNotesFolder", { { "EditName", QStringLiteral("笔夹%1").arg(n) } } },
+            { "NNewSubNotesFolder", { { "EditName", QStringLiteral("子笔夹%1").arg(n) } } },
+            { "NNewNotes", { { "EditName", QStringLiteral("笔记%1").arg(n) } } } };
     else
         choices = { { "NNewDictionary",
             { { "EditCode", QStringLiteral("d%1").arg(n) },
@@ -578,6 +924,14 @@ void WalkFixture::stepNewItem(std::mt19937& rng, QString& what)
     const Choice& c = choices[rng() % choices.size()];
     what = QStringLiteral("新建 %1").arg(QLatin1String(c.item));
     m_driver = fillAndOk(c.fill);
+    // A new document opens the editor: a line typed and saved.
+    if (isDocumentPage(p) && !QByteArray(c.item).contains("Folder"))
+        m_driver = [this, fill = c.fill, n](QDialog& d) {
+            m_driver = editorDriver(n);
+            const int result = fillAndOk(fill)(d);
+            m_driver = nullptr;
+            return result;
+        };
     if (!menuItem(rule, c.item))
         what += QStringLiteral(" (not in the menu)");
     m_driver = nullptr;
@@ -588,12 +942,23 @@ void WalkFixture::stepDelete(std::mt19937& rng, QString& what)
     const int p = page();
     static const char* const db[] = { "NDeleteDatabase", "NDeleteTabel" };
     static const char* const iface[] = { "NDeleteInterfaceFolder", "NDeleteInterface" };
+    static const char* const requirement[] = { "NDeleteRequirementFolder", "NDeleteRequirement" };
+    static const char* const notes[] = { "NDeleteNotesFolder", "NDeleteNotes" };
     const char* item = p == kDbPage ? db[rng() % 2]
         : p == kInterfacePage       ? iface[rng() % 2]
+        : p == kRequirementPage     ? requirement[rng() % 2]
+        : p == kNotesPage           ? notes[rng() % 2]
                                     : "NDeleteDictionary";
     QTreeWidgetItem* n = tree()->Selected();
     what = QStringLiteral("删除 %1 on '%2'").arg(QLatin1String(item), n ? n->text(0) : QString());
     allowRemoval(p, n);
+    // A document tree's delete may reach only what the tree shows.
+    if (isDocumentPage(p)) {
+        dialogs.answerYes();
+        if (!menuItem(treeMenuRule(p), item))
+            what += QStringLiteral(" (not in the menu)");
+        return;
+    }
     // The service deletes what it holds below the item, whether the tree
     // shows it there or not.
     const Snapshot stored = snapshot();
@@ -629,6 +994,10 @@ void WalkFixture::stepRename(QString& what)
         item = node && TProjectTree::nodeLevel(node) == 1 ? "NEditTable" : "NEditDatabase";
     else if (p == kInterfacePage)
         item = node && TProjectTree::nodeImage(node) != 0 ? "NEditInterface" : "NEditInterfaceFolder";
+    else if (p == kRequirementPage)
+        item = node && TProjectTree::nodeImage(node) != 0 ? "NEditRequirement" : "NEditRequirementFolder";
+    else if (p == kNotesPage)
+        item = node && TProjectTree::nodeImage(node) != 0 ? "NEditNotes" : "NEditNotesFolder";
     else
         item = "NEditDictionary";
     what = QStringLiteral("重命名 %1 on '%2'").arg(QLatin1String(item), node ? node->text(0) : QString());
@@ -657,21 +1026,34 @@ void WalkFixture::stepDrag(std::mt19937& rng, QString& what)
     const int place = int(rng() % 3);
     what = QStringLiteral("drag '%1' %2 '%3'")
                .arg(dragged->text(0), QLatin1String(places[place]), onto->text(0));
-    if (const QString k = keyOf(page(), dragged); !k.isEmpty())
-        allowItem(k, { QStringLiteral("parent"), QStringLiteral("type") });
-    // Now and then the service takes the move but its reply says not where
-    // the item went.
-    m_moveUnplaced = rng() % 3 == 0;
-    if (m_moveUnplaced) {
-        what += QStringLiteral(" (the reply without its place)");
+    m_dragKey = keyOf(page(), dragged);
+    if (!m_dragKey.isEmpty())
+        allowItem(m_dragKey, { QStringLiteral("parent"), QStringLiteral("type") });
+    // Now and then the reply says not where the item went: with the move
+    // not stored, or stored (answered without its place, or not at all).
+    const int answer = int(rng() % 6);
+    m_moveUnplaced = answer < 3;
+    if (answer == 0) {
+        what += QStringLiteral(" (the reply without its place, not stored)");
         for (const char* op : { "DatabaseChangeParent", "TableChangeParent", "InterfacesFolderChangeParent",
-                 "InterfacesChangeParent", "DataDictionaryChangeParent" })
+                 "InterfacesChangeParent", "DataDictionaryChangeParent", "RequirementFolderChangeParent",
+                 "RequirementChangeParent" })
             service.scriptOnce(testservice::Listener::Project, QByteArray("/tarnwick/") + op,
                 testservice::Reply::json(R"({"code":"ok"})"));
+        for (const char* op : { "NotesFolderChangeParent", "NotesChangeParent" })
+            service.scriptOnce(testservice::Listener::Manage, QByteArray("/qzmanage/") + op,
+                testservice::Reply::json(R"({"code":"ok"})"));
+    } else if (answer <= 2) {
+        what += answer == 1 ? QStringLiteral(" (stored, the reply without its place)")
+                            : QStringLiteral(" (stored, no reply)");
+        m_movesAnswered = answer;
     }
     t->scrollToItem(onto);
     const QRect r = t->visualItemRect(onto);
-    const QPoint to(t->labelRect(onto).center().x(),
+    // Above and below are offered left of the label (over the indent or the
+    // picture), onto over the label.
+    const QRect label = t->labelRect(onto);
+    const QPoint to(place == 1 ? label.center().x() : std::max(r.left(), label.left() - 4),
         place == 0       ? r.top() + 1
             : place == 1 ? r.center().y()
                          : r.bottom() - 1);
@@ -680,13 +1062,205 @@ void WalkFixture::stepDrag(std::mt19937& rng, QString& what)
     QTest::mouseRelease(t->viewport(), Qt::LeftButton, {}, to);
     QCoreApplication::processEvents();
     service.clearScripts();
+    m_movesAnswered = 0;
+}
+
+ModalRunner::Hook WalkFixture::editorDriver(int n)
+{
+    return [this, n](QDialog& d) {
+        QPointer<QDialog> alive(&d);
+        if (auto* edit = d.findChild<QTextEdit*>(QStringLiteral("RichViewEdit"))) {
+            edit->moveCursor(QTextCursor::End);
+            edit->insertPlainText(QStringLiteral("第%1行").arg(n));
+        }
+        if (auto* ok = d.findChild<QPushButton*>(QStringLiteral("ButtonOk")))
+            ok->click();
+        // A save that failed asks before what was typed is given up.
+        if (alive && alive->isVisible()) {
+            dialogs.answerYes();
+            alive->reject();
+        }
+        return alive ? alive->result() : int(QDialog::Accepted);
+    };
+}
+
+// 编辑 of the shown document, saved.
+void WalkFixture::stepDocumentEdit(QString& what)
+{
+    TFormMain& w = *window;
+    const int n = ++m_counter;
+    const bool requirement = page() == kRequirementPage;
+    const QTreeWidgetItem* node = tree()->Selected();
+    what = QStringLiteral("编辑 the document of '%1'").arg(node ? node->text(0) : QString());
+    if (const QString k = keyOf(page(), node); !k.isEmpty())
+        allowItem(k, { QStringLiteral("content") });
+    m_driver = editorDriver(n);
+    const bool run = requirement
+        ? menuItem([&w] { w.enableMenuEditRequirement(); }, "NPopPopupMenuRichViewEditRequirementEdit")
+        : menuItem([&w] { w.enableMenuEditNotes(); }, "NpopRichViewEditNotesEdit");
+    if (!run)
+        what += QStringLiteral(" (not in the menu)");
+    m_driver = nullptr;
+}
+
+void WalkFixture::stepDoubleClickRoot(std::mt19937& rng, QString& what)
+{
+    TProjectTree* t = window->TreeViewNotes;
+    if (t->topLevelItemCount() == 0) {
+        what = QStringLiteral("double-click: no notes root");
+        return;
+    }
+    QTreeWidgetItem* root = t->topLevelItem(int(rng() % unsigned(t->topLevelItemCount())));
+    what = QStringLiteral("double-click '%1'").arg(root->text(0));
+    t->scrollToItem(root);
+    const QPoint at = t->labelRect(root).center();
+    QTest::mouseClick(t->viewport(), Qt::LeftButton, {}, at);
+    QTest::mouseDClick(t->viewport(), Qt::LeftButton, {}, at);
+}
+
+void WalkFixture::stepLackMember(std::mt19937& rng, QString& what)
+{
+    TFormMain& w = *window;
+    testservice::StoreProject* p = store.project(w.gProjectId);
+    if (!p)
+        return;
+    struct Shape {
+        const char* list;
+        const char* items;
+        const char* itemId;
+        const char* member; // one the tree's build does not need
+        JsonRef* held;
+    };
+    const Shape shapes[] = {
+        { "RequirementFolderList", "requirements", "requirementid", "basetime", &w.gJsonRequirementFolder },
+        { "RequirementFolderList", "requirements", "requirementid", "version", &w.gJsonRequirementFolder },
+        { "NotesFolderList", "notess", "notesid", "content", &w.gJsonNotesFolder },
+        { "DatabaseList", "tables", "tableid", "position", &w.gJsonDb },
+        { "InterfacesFolderList", "interfaces", "interfaceid", "basetime", &w.gJsonInterfacesFolder },
+    };
+    const Shape& k = shapes[rng() % std::size(shapes)];
+    WalkJson& folders = p->lists[QString::fromLatin1(k.list)];
+    std::vector<WalkJson*> entries;
+    if (folders.is_array())
+        for (WalkJson& f : folders)
+            if (f.contains(k.items) && f[k.items].is_array())
+                for (WalkJson& i : f[k.items])
+                    if (i.is_object())
+                        entries.push_back(&i);
+    if (entries.empty()) {
+        what = QStringLiteral("a list entry lacks a member: none in %1").arg(QLatin1String(k.list));
+        return;
+    }
+    WalkJson& entry = *entries[rng() % entries.size()];
+    const QString id = walkText(entry, k.itemId);
+    entry.erase(k.member);
+    // The list the window holds, as the last read brought it.
+    if (const WalkJson* data = walkheld::dataOf(*k.held))
+        for (WalkJson& f : const_cast<WalkJson&>(*data))
+            if (f.contains(k.items) && f[k.items].is_array())
+                for (WalkJson& i : f[k.items])
+                    if (walkText(i, k.itemId) == id)
+                        i.erase(k.member);
+    what = QStringLiteral("%1 entry %2 lacks \"%3\"").arg(QLatin1String(k.list), id, QLatin1String(k.member));
+}
+
+void WalkFixture::stepChooseAddress(std::mt19937& rng, QString& what)
+{
+    TFormMain& w = *window;
+    if (page() != kInterfacePage)
+        clickTab(w.PageControl, kInterfacePage);
+    if (w.ComboBoxIp->count() == 0) {
+        what = QStringLiteral("choose an address: none listed");
+        return;
+    }
+    const int i = int(rng() % unsigned(w.ComboBoxIp->count()));
+    w.ComboBoxIp->setCurrentIndex(i);
+    emit w.ComboBoxIp->activated(i);
+    m_chosenAddress = w.ComboBoxIp->itemText(i);
+    what = QStringLiteral("choose the address %1").arg(i);
+}
+
+void WalkFixture::stepEditInterfaceAndSend(std::mt19937& rng, QString& what)
+{
+    TFormMain& w = *window;
+    if (page() != kInterfacePage)
+        clickTab(w.PageControl, kInterfacePage);
+    const QString shown = w.shownInterfaceId();
+    const QTreeWidgetItem* node = w.TreeViewInterface->Selected();
+    if (shown.isEmpty() || !node) {
+        what = QStringLiteral("编辑 the shown interface: none shown");
+        return;
+    }
+    static const char* const paths[] = { "api/", "user/", "v2/x/" };
+    static const char* const methods[] = { "GET", "POST" };
+    const QString path = QLatin1String(paths[rng() % std::size(paths)]);
+    const QString method = QLatin1String(methods[rng() % std::size(methods)]);
+    allowItem(keyOf(kInterfacePage, node),
+        { QStringLiteral("name"), QStringLiteral("path"), QStringLiteral("type"), QStringLiteral("code") });
+    m_driver = [path, method](QDialog& d) {
+        if (auto* e = d.findChild<QLineEdit*>(QStringLiteral("EditPath")))
+            e->setText(path);
+        if (auto* c = d.findChild<QComboBox*>(QStringLiteral("ComboBoxInterfactype"))) {
+            const int i = c->findText(method);
+            if (i >= 0) {
+                c->setCurrentIndex(i);
+                emit c->activated(i);
+            }
+        }
+        return fillAndOk({})(d);
+    };
+    const bool run = menuItem(treeMenuRule(kInterfacePage), "NEditInterface");
+    m_driver = nullptr;
+    QString sent;
+    stepSend(sent);
+    what = QStringLiteral("编辑 interface '%1' (path %2, %3)%4, then %5")
+               .arg(shown, path, method, run ? QString() : QStringLiteral(" (not in the menu)"), sent);
+}
+
+// The request of the last 发送 went to the address the box shows (the one
+// the user chose), with the shown interface's method and address as stored.
+QStringList WalkFixture::sendViolations()
+{
+    if (!m_sent)
+        return {};
+    TFormMain& w = *window;
+    QStringList out;
+    const QString box = w.ComboBoxIp->currentText();
+    std::vector<std::pair<QString, testservice::LoggedRequest>> arrived;
+    for (const auto* echo : { m_echo.get(), m_echoOther.get() })
+        for (const auto& r : echo->requests())
+            arrived.emplace_back(echo->baseAddress(), r);
+    const bool known = box == m_echo->baseAddress() || box == m_echoOther->baseAddress();
+    if (!known || m_sentInterface.isEmpty())
+        return out;
+    if (arrived.size() != 1) {
+        out << QStringLiteral("发送 made %1 requests").arg(arrived.size());
+        return out;
+    }
+    const auto& [to, r] = arrived.front();
+    if (to != box)
+        out << QStringLiteral("发送 went to '%1', the box shows '%2'").arg(to, box);
+    const Snapshot now = snapshot();
+    const auto item = now.find(storeKeyPrefix(w) + QStringLiteral("iface/") + m_sentInterface);
+    if (item == now.end())
+        return out;
+    const QString method = item->second.at(QStringLiteral("type"));
+    const QString path = QLatin1Char('/') + item->second.at(QStringLiteral("path"))
+        + item->second.at(QStringLiteral("code"));
+    const QString target = QString::fromUtf8(r.path());
+    if (QString::fromLatin1(r.method) != method || target != path)
+        out << QStringLiteral("发送 for interface %1 sent %2 %3; it is stored as %4 %5")
+                   .arg(m_sentInterface, QString::fromLatin1(r.method), target, method, path);
+    return out;
 }
 
 void WalkFixture::stepPageCommand(std::mt19937& rng, QString& what)
 {
     TFormMain& w = *window;
-    const int n = ++m_counter;
     const int p = page();
+    if (isDocumentPage(p))
+        return stepDocumentEdit(what);
+    const int n = ++m_counter;
     const QString pre = storeKeyPrefix(w);
     if (p == kDbPage && w.PageControlTable->currentIndex() == 2 && rng() % 2) {
         what = QStringLiteral("test data 批量编辑, saved");
@@ -807,10 +1381,18 @@ void WalkFixture::stepSend(QString& what)
     TFormMain& w = *window;
     if (page() != kInterfacePage)
         clickTab(w.PageControl, kInterfacePage);
-    if (!m_echo)
-        m_echo = std::make_unique<testservice::EchoServer>();
-    w.EditUrl->setText(m_echo->baseAddress() + QStringLiteral("walk"));
-    what = QStringLiteral("发送 on interface '%1'").arg(w.shownInterfaceId());
+    // A user who finds no address chooses one first.
+    QString chosen;
+    if (w.ComboBoxIp->currentText().isEmpty() && w.ComboBoxIp->count() > 0) {
+        std::mt19937 first { unsigned(m_counter) };
+        stepChooseAddress(first, chosen);
+        chosen += QStringLiteral(", ");
+    }
+    m_echo->clearLog();
+    m_echoOther->clearLog();
+    what = QStringLiteral("%1发送 on interface '%2'").arg(chosen, w.shownInterfaceId());
+    m_sent = true;
+    m_sentInterface = w.shownInterfaceId();
     w.ButtonSend->click();
     m_replyFrom = w.shownInterfaceId();
 }
@@ -839,20 +1421,33 @@ void WalkFixture::stepFailedRead(std::mt19937& rng, QString& what)
         { "html", hostile::htmlPage() }, { "refused", testservice::Reply::json(R"({"code":"999"})") } };
     const auto& [name, reply] = failures[rng() % std::size(failures)];
     const int p = page();
-    for (const char* path : reads[p - kDbPage])
-        service.scriptOnce(testservice::Listener::Project, QByteArray("/tarnwick/") + path, reply);
+    if (p == kRequirementPage)
+        for (const char* path : { "RequirementFolderList", "RequirementInfo" })
+            service.scriptOnce(testservice::Listener::Project, QByteArray("/tarnwick/") + path, reply);
+    else if (p == kNotesPage)
+        for (const char* path : { "NotesFolderList", "NotesInfo" })
+            service.scriptOnce(testservice::Listener::Manage, QByteArray("/qzmanage/") + path, reply);
+    else
+        for (const char* path : reads[p - kDbPage])
+            service.scriptOnce(testservice::Listener::Project, QByteArray("/tarnwick/") + path, reply);
+    m_readsFailing = true;
     QString inner;
-    const int how = int(rng() % 3);
+    const int how = int(rng() % (p == kNotesPage ? 5 : 4));
     if (how == 0)
         stepClick(rng, inner);
     else if (how == 1) {
         inner = QStringLiteral("刷新");
         window->findChild<QToolButton*>(QStringLiteral("SpeedButtonRefreshPage"))->click();
-    } else
+    } else if (how == 2)
         stepNewItem(rng, inner);
+    else if (how == 3)
+        stepDrag(rng, inner);
+    else
+        stepDoubleClickRoot(rng, inner);
     QCoreApplication::processEvents();
     service.clearScripts();
-    m_unread[p] = selectionKey(p);
+    if (!isDocumentPage(p))
+        m_unread[p] = selectionKey(p);
     what = QStringLiteral("%1, the page's reads failing (%2)").arg(inner, QLatin1String(name));
 }
 
@@ -864,10 +1459,12 @@ QStringList WalkFixture::moveViolations(const std::vector<testservice::LoggedReq
     bool reread = false;
     for (const auto& r : requests) {
         const QByteArray op = r.path().mid(r.path().lastIndexOf('/') + 1);
-        if (op.endsWith("ChangeParent"))
+        // A requirement's move answers no place: "ok" is its whole answer.
+        if (op.endsWith("ChangeParent") && op != "RequirementChangeParent")
             moved = true;
         else if (moved
-            && (op == "DatabaseList" || op == "InterfacesFolderList" || op == "DataDictionaryList"))
+            && (op == "DatabaseList" || op == "InterfacesFolderList" || op == "DataDictionaryList"
+                || op == "RequirementFolderList" || op == "NotesFolderList"))
             reread = true;
     }
     if (moved && !reread)
@@ -879,10 +1476,11 @@ QStringList WalkFixture::moveViolations(const std::vector<testservice::LoggedReq
 // (comma-separated) that become clicks, to see what the others meet.
 QString stepKind(int roll)
 {
-    static const std::pair<int, const char*> kinds[] = { { 3, "other" }, { 18, "click" }, { 34, "key" },
-        { 39, "letter" }, { 45, "ime" }, { 50, "page" }, { 59, "subtab" }, { 66, "new" }, { 70, "delete" },
-        { 74, "rename" }, { 78, "drag" }, { 81, "refresh" }, { 84, "diagram" }, { 85, "project" },
-        { 88, "send" }, { 92, "fail" }, { 100, "command" } };
+    static const std::pair<int, const char*> kinds[]
+        = { { 3, "other" }, { 16, "click" }, { 30, "key" }, { 34, "letter" }, { 39, "ime" }, { 45, "page" },
+              { 52, "subtab" }, { 59, "new" }, { 63, "delete" }, { 67, "rename" }, { 72, "drag" },
+              { 75, "refresh" }, { 77, "diagram" }, { 79, "project" }, { 81, "send" }, { 84, "editsend" },
+              { 86, "address" }, { 88, "lack" }, { 90, "dblroot" }, { 94, "fail" }, { 100, "command" } };
     static const QStringList leftOut
         = qEnvironmentVariable("PELLMORA_WALK_LEAVE_OUT").split(QLatin1Char(','), Qt::SkipEmptyParts);
     for (const auto& [below, name] : kinds)
@@ -895,7 +1493,18 @@ QString stepKind(int roll)
 bool WalkFixture::walk(unsigned seed, int steps, QString& report)
 {
     std::mt19937 rng(seed);
+    // Both projects list the same two echo servers as their develop addresses.
+    m_echo = std::make_unique<testservice::EchoServer>();
+    m_echoOther = std::make_unique<testservice::EchoServer>();
+    for (const QString& code : { walkdemo::kProjectCode, walkdemo::kShopCode })
+        if (testservice::StoreProject* p = store.project(code))
+            p->developIps = m_echo->baseAddress() + QLatin1Char(',') + m_echoOther->baseAddress();
     TFormMain& w = startLoggedIn();
+    {
+        IniFile ini(configPath());
+        ini.writeString(QStringLiteral("System"), QStringLiteral("tokenip"), QStringLiteral("localhost"));
+        ini.writeString(QStringLiteral("System"), QStringLiteral("osshost"), m_cloud.storeHost());
+    }
     triggerWith("N2", openProject(walkdemo::kProjectName));
     // The first activation's login and project choice, dismissed.
     m_driver = [](QDialog& d) {
@@ -915,6 +1524,7 @@ bool WalkFixture::walk(unsigned seed, int steps, QString& report)
     m_counter = 0;
     m_replyFrom.clear();
     m_unread.clear();
+    m_chosenAddress.clear();
     for (int step = 0; step < steps; ++step) {
         recordBefore();
         m_allowed.clear();
@@ -922,15 +1532,23 @@ bool WalkFixture::walk(unsigned seed, int steps, QString& report)
         dialogs.clear();
         service.clearLog();
         m_moveUnplaced = false;
+        m_dragKey.clear();
+        m_sent = false;
+        m_readsFailing = false;
         const int roll = int(rng() % 100);
         QString what;
         const QString onPage = QStringLiteral("[%1] ").arg(page() == kDbPage ? "库"
                 : page() == kInterfacePage                                   ? "接口"
+                : page() == kRequirementPage                                 ? "需求"
+                : page() == kNotesPage                                       ? "笔记"
                                                                              : "字典");
         const QString kind = stepKind(roll);
         Snapshot before;
         if (kind == QLatin1String("other")) {
             stepOtherUser(rng, what);
+            before = snapshot();
+        } else if (kind == QLatin1String("lack")) {
+            stepLackMember(rng, what);
             before = snapshot();
         } else {
             before = snapshot();
@@ -941,7 +1559,7 @@ bool WalkFixture::walk(unsigned seed, int steps, QString& report)
             else if (kind == QLatin1String("letter") || kind == QLatin1String("ime"))
                 stepLetter(rng, what, kind == QLatin1String("ime"));
             else if (kind == QLatin1String("page")) {
-                const int p = kDbPage + int(rng() % 3);
+                const int p = kTreePages[rng() % std::size(kTreePages)];
                 what = QStringLiteral("page %1").arg(p);
                 clickTab(w.PageControl, p);
             } else if (kind == QLatin1String("subtab")) {
@@ -979,7 +1597,15 @@ bool WalkFixture::walk(unsigned seed, int steps, QString& report)
                 triggerWith("N2", openProject(other));
             } else if (kind == QLatin1String("send"))
                 stepSend(what);
-            else if (kind == QLatin1String("fail"))
+            else if (kind == QLatin1String("editsend"))
+                stepEditInterfaceAndSend(rng, what);
+            else if (kind == QLatin1String("address"))
+                stepChooseAddress(rng, what);
+            else if (kind == QLatin1String("dblroot")) {
+                if (page() != kNotesPage)
+                    clickTab(w.PageControl, kNotesPage);
+                stepDoubleClickRoot(rng, what);
+            } else if (kind == QLatin1String("fail"))
                 stepFailedRead(rng, what);
             else
                 stepPageCommand(rng, what);
@@ -991,8 +1617,17 @@ bool WalkFixture::walk(unsigned seed, int steps, QString& report)
         QStringList violations = writeViolations(service.requests(testservice::Listener::Project));
         violations << pageViolations();
         violations << replyViolations();
-        violations << moveViolations(service.requests(testservice::Listener::Project));
-        violations << storeViolations(before, snapshot());
+        violations << moveViolations(service.requests());
+        const Snapshot after = snapshot();
+        violations << storeViolations(before, after);
+        violations << heldViolations();
+        violations << documentPageViolations();
+        violations << documentWriteViolations(service.requests(), before);
+        violations << storedMoveViolations(before, after);
+        violations << sendViolations();
+        if (!m_chosenAddress.isEmpty() && w.ComboBoxIp->currentText() != m_chosenAddress)
+            violations << QStringLiteral("the sender's box shows '%1', the user chose '%2'")
+                              .arg(w.ComboBoxIp->currentText(), m_chosenAddress);
         for (const QString& d : m_unexpected)
             violations << QStringLiteral("a dialog the step did not open: %1").arg(d);
         // For a longer run: faults already known can be passed over to see
