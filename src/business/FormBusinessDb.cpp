@@ -338,6 +338,7 @@ void TFormBusinessDb::buildLayout()
     // Keys, type-ahead, an input method's text and the press of a drag move
     // the selection without a click: the page follows, so that the grid never
     // holds one function's fields under another.
+    connect(TreeViewDb, &TProjectTree::KeyMoved, this, [this] { followTreeSelection(); });
     connect(TreeViewDb, &TProjectTree::KeyUp, this, [this](int) { followTreeSelection(); });
     connect(TreeViewDb, &TProjectTree::TextCommitted, this, [this] { followTreeSelection(); });
     connect(TreeViewDb, &TProjectTree::DragEnd, this, [this] { followTreeSelection(); });

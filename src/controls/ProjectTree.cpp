@@ -520,14 +520,24 @@ void TProjectTree::keyPressEvent(QKeyEvent* event)
         endGesture();
         return;
     }
+    const QTreeWidgetItem* current = currentItem();
+    const QTreeWidgetItem* selected = Selected();
     QTreeWidget::keyPressEvent(event);
+    if (currentItem() != current || Selected() != selected) {
+        if (m_keysDown.contains(event->key()) && !m_keysMoved.contains(event->key()))
+            m_keysMoved.append(event->key());
+        emit KeyMoved();
+    }
 }
 
 void TProjectTree::keyReleaseEvent(QKeyEvent* event)
 {
     QTreeWidget::keyReleaseEvent(event);
-    if (!event->isAutoRepeat() && m_keysDown.removeAll(event->key()) > 0)
+    if (!event->isAutoRepeat() && m_keysDown.removeAll(event->key()) > 0) {
+        m_releasedKeyMoved = m_keysMoved.removeAll(event->key()) > 0;
         emit KeyUp(event->key());
+        m_releasedKeyMoved = false;
+    }
 }
 
 void TProjectTree::inputMethodEvent(QInputMethodEvent* event)
@@ -543,6 +553,7 @@ void TProjectTree::focusOutEvent(QFocusEvent* event)
     // A key still down goes on to whatever took the focus; its release is
     // not the tree's.
     m_keysDown.clear();
+    m_keysMoved.clear();
     QTreeWidget::focusOutEvent(event);
 }
 

@@ -50,6 +50,10 @@ public:
     // Selects `node` (null clears the selection) without reporting a click.
     void setSelected(QTreeWidgetItem* node);
 
+    // While KeyUp is reported: whether that key's press moved the selection
+    // (and KeyMoved was reported for it).
+    bool releasedKeyMoved() const { return m_releasedKeyMoved; }
+
     // The rectangle of the node's text alone, in viewport coordinates.
     QRect labelRect(QTreeWidgetItem* node) const;
 
@@ -79,6 +83,10 @@ signals:
     // not reported, nor a release whose press went elsewhere (the Enter that
     // closed a message box, say).
     void KeyUp(int key);
+    // A key press (an auto-repeat too) moved the current or selected node;
+    // reported at once, as the release may be lost or go elsewhere (a click
+    // before it, typed characters without a key of their own).
+    void KeyMoved();
     // A drag ended by its release, without a click, dropped or not: the press
     // that started it may have moved the selection.
     void DragEnd();
@@ -110,7 +118,9 @@ private:
     bool m_accepted = false;
     bool m_columnStale = true; // rows, texts or what is open changed since the column was sized
     bool m_doubleClicked = false;
+    bool m_releasedKeyMoved = false;
     QList<int> m_keysDown; // keys pressed while the tree had the focus
+    QList<int> m_keysMoved; // those of them whose press moved the selection
 };
 
 // The node that a search for `sSearch` selects: the first match after the

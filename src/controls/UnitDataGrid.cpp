@@ -709,8 +709,10 @@ void TJStringDataGrid::gridMouseUp(Qt::MouseButton Button, Qt::KeyboardModifiers
     mouseDownState = false;
 }
 
-// In an edit-mode grid the mouse range follows every other move of the current
-// cell, so Delete and cut never empty cells the user has left.
+// The mouse range follows every other move of the current cell in an
+// edit-mode grid, and every move the user makes by a left press or a key in
+// a grid without edit mode (which has no mouse handlers to set it): Delete,
+// cut and paste never reach cells the user has left.
 void TJStringDataGrid::currentCellMoved()
 {
     syncEditingToColumn();
@@ -719,7 +721,7 @@ void TJStringDataGrid::currentCellMoved()
     // leaves no highlight on the row it came from.
     if (m_highlightRow != Row())
         m_highlightRow = -1;
-    if (!FEditing || m_rangeOwners > 0)
+    if (m_rangeOwners > 0 || (!FEditing && m_userMoves == 0))
         return;
     CurrentCol1 = CurrentCol2 = Col();
     CurrentRow1 = CurrentRow2 = Row();
@@ -727,7 +729,8 @@ void TJStringDataGrid::currentCellMoved()
 
 void TJStringDataGrid::mousePressEvent(QMouseEvent* event)
 {
-    RangeOwner owner(m_rangeOwners);
+    const bool handlersOwnRange = FEditing || event->button() != Qt::LeftButton;
+    RangeOwner owner(handlersOwnRange ? m_rangeOwners : m_userMoves);
     const QPoint pos = event->position().toPoint();
     m_pressedCell = MouseCoord(pos.x(), pos.y());
     TStringGrid::mousePressEvent(event);
@@ -744,6 +747,12 @@ void TJStringDataGrid::mousePressEvent(QMouseEvent* event)
         CurrentCol1 = CurrentCol2 = Col();
         CurrentRow1 = CurrentRow2 = Row();
     }
+}
+
+void TJStringDataGrid::keyPressEvent(QKeyEvent* event)
+{
+    RangeOwner mover(m_userMoves);
+    TStringGrid::keyPressEvent(event);
 }
 
 void TJStringDataGrid::mouseMoveEvent(QMouseEvent* event)

@@ -821,12 +821,15 @@ void TFormMain::wireTrees()
         connect(tree, &TProjectTree::KeyUp, this, [this, tree, kind](int key) {
             if (key == Qt::Key_Delete)
                 treeKeyDelete(tree);
-            else if ((key >= Qt::Key_Left && key <= Qt::Key_Down) || key == Qt::Key_Return
-                || key == Qt::Key_Enter)
+            else if (((key >= Qt::Key_Left && key <= Qt::Key_Down) && !tree->releasedKeyMoved())
+                || key == Qt::Key_Return || key == Qt::Key_Enter)
                 showTreeSelection(kind);
             else
                 followTreeMove(kind);
         });
+        // The page follows a key's move at its press: the release may never
+        // come to the tree. An arrow that moved is then not loaded again.
+        connect(tree, &TProjectTree::KeyMoved, this, [this, kind] { followTreeMove(kind); });
         connect(tree, &TProjectTree::DragEnd, this, [this, kind] { followTreeMove(kind); });
         // A text an input method committed moves the selection as typed
         // letters do.

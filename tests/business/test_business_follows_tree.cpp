@@ -49,6 +49,15 @@ TEST_F(BusinessWindow, EveryGestureThatMovesTheSelectionShowsTheFunctionItReache
         const char* parentAfter;
     };
     const Case cases[] = {
+        // Characters typed without a key of their own, or a key whose
+        // release went elsewhere: only the press comes to the tree.
+        { "typed 盘, press only",
+            [&] {
+                f.TreeViewDb->setFocus();
+                QTest::sendKeyEvent(
+                    QTest::Press, f.TreeViewDb, Qt::Key_unknown, QStringLiteral("盘"), Qt::NoModifier);
+            },
+            "库存管理" },
         { "input-method commit", [&] { commit(f.TreeViewDb, QStringLiteral("盘")); }, "库存管理" },
         { "drag refused (another application)",
             [&] { drag(f.TreeViewDb, node(kStockCheck), node(QStringLiteral("商品管理"))); }, "库存管理" },

@@ -451,3 +451,36 @@ TEST_F(ProjectTreeTest, SearchAfterRenamesFindsWhatAFreshTreeFinds)
         check(step++);
     }
 }
+
+// A key press that moves the selection is reported at once, before (and
+// without) its release; a press that moves nothing and a selection from code
+// are not.
+TEST_F(ProjectTreeTest, AKeyPressThatMovesTheSelectionIsReportedAtOnce)
+{
+    show();
+    QSignalSpy moved(&tree, &TProjectTree::KeyMoved);
+    tree.setSelected(role);
+    EXPECT_EQ(moved.count(), 0);
+    tree.setFocus();
+
+    QTest::sendKeyEvent(QTest::Press, &tree, Qt::Key_Up, QString(), Qt::NoModifier);
+    EXPECT_EQ(tree.Selected(), user);
+    EXPECT_EQ(moved.count(), 1);
+    bool movedAtRelease = false;
+    QObject::connect(
+        &tree, &TProjectTree::KeyUp, &tree, [&](int) { movedAtRelease = tree.releasedKeyMoved(); });
+    QTest::sendKeyEvent(QTest::Release, &tree, Qt::Key_Up, QString(), Qt::NoModifier);
+    EXPECT_TRUE(movedAtRelease);
+    EXPECT_EQ(moved.count(), 1);
+
+    // Typed letters search the labels: "l" moves onto log.
+    QTest::sendKeyEvent(QTest::Press, &tree, Qt::Key_L, QStringLiteral("l"), Qt::NoModifier);
+    EXPECT_EQ(tree.Selected(), log);
+    EXPECT_EQ(moved.count(), 2);
+
+    // Enter moves nothing: its release reports KeyUp alone.
+    QTest::keyClick(&tree, Qt::Key_Return);
+    EXPECT_EQ(tree.Selected(), log);
+    EXPECT_EQ(moved.count(), 2);
+    EXPECT_FALSE(movedAtRelease);
+}

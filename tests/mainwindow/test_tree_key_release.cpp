@@ -89,3 +89,35 @@ TEST_F(TreeKeyReleaseTest, AReleaseWhosePressWentElsewhereLoadsNothing)
         service.clearScripts();
     }
 }
+
+// The release of a key that moved the selection may never come to the tree
+// (the focus left first, or the key had none): the page follows the press,
+// and the release then loads nothing again.
+TEST_F(TreeKeyReleaseTest, ThePageFollowsAKeyPressThatMovedTheSelection)
+{
+    TFormMain& w = openDemoProjectLoaded();
+    w.selectPage(1);
+    firstActivationDismissed(w);
+    w.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&w));
+    w.TreeViewDb->expandAll();
+    QTreeWidgetItem* first = item(w.TreeViewDb, 101);
+    ASSERT_NE(first, nullptr);
+    QTest::mouseClick(w.TreeViewDb->viewport(), Qt::LeftButton, {}, w.TreeViewDb->labelRect(first).center());
+    QCoreApplication::processEvents();
+    ASSERT_EQ(w.shownTableId(), 101);
+
+    service.clearLog();
+    QTest::sendKeyEvent(QTest::Press, w.TreeViewDb, Qt::Key_Down, QString(), Qt::NoModifier);
+    QCoreApplication::processEvents();
+    const QTreeWidgetItem* next = w.TreeViewDb->Selected();
+    ASSERT_NE(next, first);
+    ASSERT_EQ(TProjectTree::nodeImage(next), 1);
+    EXPECT_EQ(w.shownTableId(), TProjectTree::nodeData(next));
+    EXPECT_EQ(requestsTo("FieldsList"), 1);
+
+    QTest::sendKeyEvent(QTest::Release, w.TreeViewDb, Qt::Key_Down, QString(), Qt::NoModifier);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(w.shownTableId(), TProjectTree::nodeData(next));
+    EXPECT_EQ(requestsTo("FieldsList"), 1);
+}
