@@ -11,11 +11,11 @@
 // 4 requirement, 5 note, 6 a published table, 7 a published interface or
 // requirement, 8 a published dictionary.
 //
-// The tree reports the user's own actions only (Click, DblClick, KeyUp,
-// MouseDownRight, TextCommitted); selecting a node from code reports nothing. Dragging a node
-// is a press-move-release gesture on the viewport that asks `onDragOver`
-// whether the node under the mouse takes the drop and calls `onDragDrop` on
-// release over an accepting node.
+// The tree reports the user's own actions only (Click, DblClick, KeyMoved,
+// KeyUp, MouseDownRight, TextCommitted); selecting a node from code reports
+// nothing. Dragging a node is a press-move-release gesture on the viewport
+// that asks `onDragOver` whether the node under the mouse takes the drop and
+// calls `onDragDrop` on release over an accepting node.
 class TProjectTree : public QTreeWidget {
     Q_OBJECT
 public:
