@@ -264,7 +264,7 @@ void TFormBusinessDb::buildLayout()
             ? QStringLiteral("本列选中")
             : QString::fromUtf8(caption);
         QAction* item = gridMenu->addAction(menuCaption);
-        connect(item, &QAction::triggered, this, [this, command = command] { (grid->*command)(); });
+        connect(item, &QAction::triggered, this, [g = grid, command = command] { (g->*command)(); });
         menuNeeds.append({ item, needs });
         if (command == &TJStringDataGrid::copyCellEditing) {
             QAction* json = gridMenu->addAction(QStringLiteral("复制为json串"));

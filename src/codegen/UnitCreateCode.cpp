@@ -287,7 +287,7 @@ void TFormCreateCode::initDatagrid()
     QList<std::pair<QAction*, Target>> needs;
     auto item = [this, &needs](const QString& caption, void (TJStringDataGrid::*command)(), Target target) {
         QAction* a = PopupMenuFieldGrid->addAction(caption);
-        connect(a, &QAction::triggered, this, [this, command] { (gridDb->*command)(); });
+        connect(a, &QAction::triggered, this, [grid = gridDb, command] { (grid->*command)(); });
         needs.append({ a, target });
     };
     item(QStringLiteral("本列选中"), &TJStringDataGrid::colChecked, Target::cell);
