@@ -2,11 +2,13 @@
 // from the cells the page shows: the grid's keys change shown cells (Delete,
 // Ctrl+X, Ctrl+V) and send nothing, so a field the user did not touch in the
 // dialog is saved as it is stored. Without a stored row to start from (the
-// page's read failed) the dialog says so and sends nothing. Each case is the
-// user's sequence through the main window, judged by what the service stored.
+// page's read failed) the dialog says so and sends nothing. 编辑参数值 opens on
+// the parameter whose row the user pressed. Each case is the user's sequence
+// through the main window, judged by what the service stored.
 #include "ListDialogFixture.h"
 
 #include "controls/UnitDataGrid.h"
+#include "dialogs/FormInterfaceValue.h"
 #include "testservice/HostileReplies.h"
 
 #include <QApplication>
@@ -27,6 +29,7 @@ constexpr int kDictionaries = 3;
 constexpr int kErrorCodes = 4;
 constexpr int kPrompts = 5;
 constexpr int kMockSubPage = 6;
+constexpr int kPostSubPage = 1;
 
 // A right press on cell (col, row) and the popup it asks for, as the mouse
 // gives them.
@@ -260,4 +263,59 @@ TEST_F(RowDialogsTest, WithoutTheStoredRowTheDialogSaysSoAndSendsNothing)
             EXPECT_EQ(stored(d), before);
             window.reset();
         }
+}
+
+// 编辑参数值 from the popup of a right press on password's row opens with
+// password's value current, so what the user types goes into it; after a
+// press below the rows it opens on the first row. 提交 stores the typed value
+// there and nowhere else.
+TEST_F(RowDialogsTest, TheValueEditorOpensOnTheParameterPressed)
+{
+    struct Case {
+        const char* name;
+        int pressedRow; // 0: below the last row
+        QStringList stored;
+    };
+    const Case cases[] = {
+        { "password's row", 2, { "username=demo", "password=pw2" } },
+        { "below the rows", 0, { "username=pw2", "password=demo123" } },
+    };
+    const auto seeded = store.project(testservice::demo::kProjectCode)->lists;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        store.project(testservice::demo::kProjectCode)->lists = seeded;
+        TFormMain& w = openOn(kInterfacePage);
+        firstActivationDismissed(w);
+        ASSERT_TRUE(testsupport::showActive(w));
+        selectNode(w.TreeViewInterface, 201, false);
+        w.PageControlParam->setCurrentIndex(kPostSubPage);
+        w.autoChangeParamTabindex = false;
+        w.loadGridInterfaces();
+        MainGrid& g = *w.gridParamPost;
+        ASSERT_EQ(g.Cells(1, 2), QStringLiteral("password"));
+        const QRect last = g.CellRect(1, g.RowCount() - 1);
+        const QPoint at = c.pressedRow ? g.CellRect(2, c.pressedRow).center()
+                                       : QPoint(last.center().x(), last.bottom() + 20);
+        modal.then(hold());
+        rightPressForPopup(g, at);
+        choose(w.findChild<QMenu*>(QStringLiteral("PopupMenuInterfaceParam")), "编辑参数值");
+        auto* v = shownHeld<TFormInterfaceValue>();
+        ASSERT_NE(v, nullptr);
+        TJStringDataGrid& e = *v->grid;
+        e.setFocus();
+        QTest::keyClick(&e, Qt::Key_F2);
+        ASSERT_TRUE(e.EditorMode());
+        QTest::keyClick(e.InplaceEditor(), Qt::Key_A, Qt::ControlModifier);
+        QTest::keyClicks(e.InplaceEditor(), QStringLiteral("pw2"));
+        QTest::keyClick(e.InplaceEditor(), Qt::Key_Return);
+        QTest::mouseClick(v->ButtonOk, Qt::LeftButton);
+        EXPECT_TRUE(closed());
+        QStringList stored;
+        for (const auto& r :
+            store.project(testservice::demo::kProjectCode)->lists[QStringLiteral("InterfacesDetail/201")])
+            if (decoded(r, "paramType") == QLatin1String("post"))
+                stored << decoded(r, "code") + '=' + decoded(r, "value");
+        EXPECT_EQ(stored, c.stored);
+        window.reset();
+    }
 }
