@@ -265,6 +265,32 @@ TEST_F(RowDialogsTest, WithoutTheStoredRowTheDialogSaysSoAndSendsNothing)
         }
 }
 
+// getUser has no mock reply: its 模拟返回 tab shows one empty row. 编辑 there
+// opens on nothing and says that no such item exists; a name and a condition
+// typed there are not sent (no update of a reply with the id 0).
+TEST_F(RowDialogsTest, EditOnTheEmptyRowOfAnInterfaceWithoutMockRepliesSendsNothing)
+{
+    RowDialog d = kMock;
+    d.node = 202;
+    TFormMain& w = showPage(d);
+    MainGrid& g = gridOf(w, d);
+    ASSERT_EQ(w.shownMockInterfaceId(), QStringLiteral("202"));
+    ASSERT_EQ(g.Cells(0, 1), QString());
+    told();
+    dialogs.clear();
+    service.clearLog();
+    modal.then(hold());
+    openOnRow(w, d, 1);
+    ASSERT_NE(dialog, nullptr);
+    EXPECT_EQ(told(), QStringList { QStringLiteral("对象不存在！") });
+    auto* ok = dialog->findChild<QPushButton*>(QStringLiteral("ButtonOk"));
+    ASSERT_NE(ok, nullptr);
+    EXPECT_FALSE(ok->isEnabled());
+    fill(*dialog, { { "EditName", "未登录" }, { "EditExpressions", "token=" } });
+    ok->click();
+    EXPECT_EQ(sent("InterfacesDebugNew") + sent("InterfacesDebugUpdate"), 0);
+}
+
 // 编辑参数值 from the popup of a right press on password's row opens with
 // password's value current, so what the user types goes into it; after a
 // press below the rows it opens on the first row. 提交 stores the typed value
