@@ -23,7 +23,7 @@ TFormNewDictionary::TFormNewDictionary(QWidget* parent)
 
 void TFormNewDictionary::loadData()
 {
-    const auto cells = pagerow::storedCells(FormMain->gridDataDictionary, 2);
+    const auto cells = rowdialog::storedCells(FormMain->gridDataDictionary, 2);
     if (!cells)
         return;
     m_loaded = true;

@@ -35,7 +35,7 @@ void TFormNewDictionaryOther::loadData()
         return;
     }
     if (row.state != gridpages::StoredRow::State::found) {
-        pagerow::tellNothingStored(row);
+        rowdialog::tellNothingStored(row);
         return;
     }
     m_loaded = true;

@@ -21,7 +21,7 @@ TFormNewErrorCode::TFormNewErrorCode(QWidget* parent)
 
 void TFormNewErrorCode::loadData()
 {
-    const auto cells = pagerow::storedCells(FormMain->gridErrorCode);
+    const auto cells = rowdialog::storedCells(FormMain->gridErrorCode);
     if (!cells)
         return;
     m_loaded = true;

@@ -52,7 +52,7 @@ void TFormNewInterfacesDebug::loadData()
 {
     if (!FormMain)
         return;
-    const auto cells = pagerow::storedCells(FormMain->gridInterfacesMoni);
+    const auto cells = rowdialog::storedCells(FormMain->gridInterfacesMoni);
     if (!cells)
         return;
     m_loaded = true;

@@ -23,7 +23,7 @@ TFormNewPrompt::TFormNewPrompt(QWidget* parent)
 
 void TFormNewPrompt::loadData()
 {
-    const auto cells = pagerow::storedCells(FormMain->gridPrompt);
+    const auto cells = rowdialog::storedCells(FormMain->gridPrompt);
     if (!cells)
         return;
     m_loaded = true;

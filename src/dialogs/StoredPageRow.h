@@ -11,7 +11,7 @@
 #include <QStringList>
 #include <optional>
 
-namespace pagerow {
+namespace rowdialog {
 
 // Tells the user why a dialog has nothing stored to start from: the page's
 // list could not be read, or it holds no such row.
@@ -36,4 +36,4 @@ inline std::optional<QStringList> storedCells(const MainGrid* grid, int dictiona
     return std::nullopt;
 }
 
-} // namespace pagerow
+} // namespace rowdialog
