@@ -212,6 +212,29 @@ public:
     // shown. A read that fails leaves the tree as it was, and says so.
     void showStoredDocumentItem(treerules::TreeKind kind, int notesRoot, bool container, int id);
 
+    // A write whose reply could not be read (none came, or "ok" without the
+    // new id) may have been stored: only a read of the list tells.
+    enum class WriteSeen {
+        Stored, // the read shows what was sent; its node is selected and shown
+        Absent, // the read shows it not stored
+        Unread, // the read failed: the tree is kept, marked and the failure told
+    };
+    // Where the read found the written item: a container or an item, its id,
+    // and (when not negative) the id of the container it lies in.
+    struct StoredNode {
+        bool container = false;
+        int id = 0;
+        int parentId = -1;
+    };
+    // Reads the tree (for the notes tree the root `notesRoot`) again; `find`
+    // then looks in the list just read for what the write sent.
+    WriteSeen followUnreadWrite(treerules::TreeKind kind, int notesRoot,
+        const std::function<std::optional<StoredNode>()>& find);
+    // Before a create or an edit from the tree: a tree that may not show what
+    // is stored is read first. False when that read fails or the selected
+    // item is gone.
+    bool treeReadyForWrite(treerules::TreeKind kind);
+
     // Grid pages: the ten grids' layouts, menus and actions, and what fills
     // the database, interface, dictionary, error-code and prompt grids.
     void initDatagrid();
