@@ -325,7 +325,8 @@ const QString kChangedBelow = QStringLiteral("所选节点下的内容已被修�
 
 treerules::DropPos dropPosFromText(const QString& t)
 {
-    for (treerules::DropPos p : { treerules::DropPos::Up, treerules::DropPos::Down, treerules::DropPos::Child })
+    for (treerules::DropPos p :
+        { treerules::DropPos::Up, treerules::DropPos::Down, treerules::DropPos::Child })
         if (t == treerules::dropTypeText(p))
             return p;
     return treerules::DropPos::None;
@@ -683,8 +684,8 @@ void TFormMain::deleteInterfaceFolder()
 
 void TFormMain::deleteInterface()
 {
-    deleteOnTree(
-        TreeKind::Interface, DeleteOp::Interface, nullptr, [this] { showTreeSelection(TreeKind::Interface); });
+    deleteOnTree(TreeKind::Interface, DeleteOp::Interface, nullptr,
+        [this] { showTreeSelection(TreeKind::Interface); });
 }
 
 void TFormMain::deleteDictionary()

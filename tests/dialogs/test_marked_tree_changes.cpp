@@ -387,8 +387,8 @@ TEST_P(LostDeleteTest, ALostDeleteReplyIsFollowedByWhatTheListShows)
             EXPECT_EQ(node(tree, false, c.gone), nullptr);
         } else {
             EXPECT_EQ(messages(),
-                QStringList { c.kind == TreeKind::Db ? QStringLiteral("删除表失败")
-                                                     : QStringLiteral("删除需求失败") });
+                QStringList {
+                    c.kind == TreeKind::Db ? QStringLiteral("删除表失败") : QStringLiteral("删除需求失败") });
             EXPECT_EQ(tree->Selected(), node(tree, false, c.gone));
         }
         EXPECT_EQ(treebuild::placement(*tree), stored(c));
