@@ -363,41 +363,45 @@ class LostDeleteTest : public MarkedTreeTest, public ::testing::WithParamInterfa
 TEST_P(LostDeleteTest, ALostDeleteReplyIsFollowedByWhatTheListShows)
 {
     const TreeCase& c = GetParam();
-    for (const bool taken : { true, false }) {
-        SCOPED_TRACE(taken ? "taken" : "not taken");
-        restoreLists();
-        TFormMain& w = openPage(c.page, c.tree);
-        TProjectTree* tree = w.*(c.tree);
-        click(tree, node(tree, false, c.gone));
-        if (taken)
-            service.setBackend([this, c](const testservice::LoggedRequest& r) -> std::optional<Reply> {
-                std::optional<Reply> reply = store.handle(r);
-                if (r.path().endsWith(c.itemDelete))
-                    return noReply();
-                return reply;
-            });
-        else
-            service.scriptOnce(Listener::Project, QByteArray("/tarnwick/") + c.itemDelete, noReply());
-        dialogs.clear();
-        dialogs.answerYes();
-        pressDelete(tree);
-        EXPECT_EQ(sent(c.itemDelete).size(), 1u);
-        if (taken) {
-            EXPECT_TRUE(messages().isEmpty()) << messages().join(' ').toStdString();
-            EXPECT_EQ(node(tree, false, c.gone), nullptr);
-        } else {
-            EXPECT_EQ(messages(),
-                QStringList {
-                    c.kind == TreeKind::Db ? QStringLiteral("删除表失败") : QStringLiteral("删除需求失败") });
-            EXPECT_EQ(tree->Selected(), node(tree, false, c.gone));
+    for (const bool container : { false, true })
+        for (const bool taken : { true, false }) {
+            SCOPED_TRACE(std::string(container ? "container, " : "item, ") + (taken ? "taken" : "not taken"));
+            const int id = container ? c.goneContainer : c.gone;
+            const char* path = container ? c.containerDelete : c.itemDelete;
+            const QString failure = c.kind == TreeKind::Db
+                ? (container ? QStringLiteral("删除数据库失败") : QStringLiteral("删除表失败"))
+                : (container ? QStringLiteral("删除文件夹失败") : QStringLiteral("删除需求失败"));
+            restoreLists();
+            TFormMain& w = openPage(c.page, c.tree);
+            TProjectTree* tree = w.*(c.tree);
+            click(tree, node(tree, container, id));
+            if (taken)
+                service.setBackend([this, path](const testservice::LoggedRequest& r) -> std::optional<Reply> {
+                    std::optional<Reply> reply = store.handle(r);
+                    if (r.path() == QByteArray("/tarnwick/") + path)
+                        return noReply();
+                    return reply;
+                });
+            else
+                service.scriptOnce(Listener::Project, QByteArray("/tarnwick/") + path, noReply());
+            dialogs.clear();
+            dialogs.answerYes();
+            pressDelete(tree);
+            EXPECT_EQ(sent(path).size(), 1u);
+            if (taken) {
+                EXPECT_TRUE(messages().isEmpty()) << messages().join(' ').toStdString();
+                EXPECT_EQ(node(tree, container, id), nullptr);
+            } else {
+                EXPECT_EQ(messages(), QStringList { failure });
+                EXPECT_EQ(tree->Selected(), node(tree, container, id));
+            }
+            EXPECT_EQ(treebuild::placement(*tree), stored(c));
+            EXPECT_TRUE(w.treeShowsHeldList(c.kind));
+            store.attach(service);
+            window.reset();
+            service.clearLog();
+            dialogs.clear();
         }
-        EXPECT_EQ(treebuild::placement(*tree), stored(c));
-        EXPECT_TRUE(w.treeShowsHeldList(c.kind));
-        store.attach(service);
-        window.reset();
-        service.clearLog();
-        dialogs.clear();
-    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Trees, LostDeleteTest, ::testing::ValuesIn(kTrees),
