@@ -577,7 +577,10 @@ bool TFormMain::treeReadyForChange(TreeKind kind)
     QTreeWidgetItem* selected = tree->Selected();
     const int root
         = kind == TreeKind::Notes && selected ? TProjectTree::nodeData(treequery::topAncestor(selected)) : 0;
-    if (!selected || !treeUnsure(kind, root))
+    // A container's delete takes with it what the store holds below it,
+    // which another user may have changed since the tree was read: it is
+    // read first, as every change on a tree that may not show the store.
+    if (!selected || (!treeUnsure(kind, root) && !TProjectTree::isContainer(selected)))
         return true;
     const QStringList below = contentBelow(selected);
     bool kept = false;

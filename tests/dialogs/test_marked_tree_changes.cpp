@@ -531,3 +531,58 @@ TEST_F(NotesRootDropTest, AFolderDroppedOntoARootIsShownThereAndNotToldFailed)
         window.reset();
     }
 }
+
+namespace {
+
+class ContainerDeleteTest : public MarkedTreeTest, public ::testing::WithParamInterface<TreeCase> { };
+
+} // namespace
+
+// Another user moved an item into a database or folder since the tree was
+// read (the tree is not marked): its delete reads the tree first, deletes
+// nothing, shows what the store holds there and says so; a second delete,
+// on what the user now sees, deletes it.
+TEST_P(ContainerDeleteTest, AContainerThatHoldsWhatTheTreeDidNotShowIsNotDeleted)
+{
+    const TreeCase& c = GetParam();
+    TFormMain& w = openPage(c.page, c.tree);
+    TProjectTree* tree = w.*(c.tree);
+    click(tree, node(tree, true, c.markTarget));
+    {
+        const char* containerId = c.kind == TreeKind::Db ? "databaseid" : "requirementfolderid";
+        const char* items = c.kind == TreeKind::Db ? "tables" : "requirements";
+        const char* idKey = c.kind == TreeKind::Db ? "tableid" : "requirementid";
+        Json moved;
+        for (Json& container : storedList(c.list))
+            for (auto it = container[items].begin(); it != container[items].end(); ++it)
+                if ((*it)[idKey] == std::to_string(c.markDragged)) {
+                    moved = *it;
+                    container[items].erase(it);
+                    break;
+                }
+        ASSERT_FALSE(moved.is_null());
+        for (Json& container : storedList(c.list))
+            if (container[containerId] == std::to_string(c.markTarget))
+                container[items].push_back(moved);
+    }
+    service.clearLog();
+    dialogs.clear();
+    dialogs.answerYes();
+    pressDelete(tree);
+    EXPECT_TRUE(sent(c.containerDelete).empty());
+    EXPECT_EQ(dialogs.pendingAnswers(), 1u); // nothing asked
+    EXPECT_EQ(messages(), QStringList { kChangedBelow });
+    EXPECT_EQ(treebuild::placement(*tree), stored(c));
+    ASSERT_NE(tree->Selected(), nullptr);
+    EXPECT_EQ(TProjectTree::nodeData(tree->Selected()), c.markTarget);
+
+    dialogs.clear();
+    dialogs.answerYes();
+    pressDelete(tree);
+    EXPECT_EQ(sent(c.containerDelete).size(), 1u);
+    EXPECT_EQ(node(tree, true, c.markTarget), nullptr);
+    EXPECT_EQ(treebuild::placement(*tree), stored(c));
+}
+
+INSTANTIATE_TEST_SUITE_P(Trees, ContainerDeleteTest, ::testing::ValuesIn(kTrees),
+    [](const ::testing::TestParamInfo<TreeCase>& i) { return std::string(i.param.name); });
