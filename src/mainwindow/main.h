@@ -609,11 +609,23 @@ private:
     // keeping the selected item selected where it now is; true when read. A
     // failed read keeps the tree as it was, says so, and marks it as one that
     // may not show what is stored.
-    bool readTreeAgain(treerules::TreeKind kind, int notesRoot);
-    // Before a delete or a drop: a tree that may not show what is stored is
-    // read again first. False (nothing is to be sent) when that read fails,
-    // or when the selected item is not the one the user chose.
+    // `selectionKept`, when given, tells whether the item selected before is
+    // selected after the read; one gone from the store leaves nothing
+    // selected.
+    bool readTreeAgain(treerules::TreeKind kind, int notesRoot, bool* selectionKept = nullptr);
+    // Before a delete: a tree that may not show what is stored, and a
+    // container on any tree, is read again first. False (nothing is to be
+    // sent) when that read fails, when the
+    // chosen item is gone ("对象不存在！"), or when something else now lies
+    // below it than the tree showed (the tree shows it, the user is told and
+    // chooses again).
     bool treeReadyForChange(treerules::TreeKind kind);
+    // A delete of the tree's selected item by `op`, read first as above. A
+    // reply that cannot be read is followed by a read of the list: an item
+    // gone is shown gone, one still there is told as not deleted. True when
+    // the item is gone.
+    bool deleteOnTree(treerules::TreeKind kind, treerules::DeleteOp op,
+        const std::function<void()>& beforeRemove, const std::function<void()>& refresh);
     // Whether the tree (for the notes tree, root `notesRoot`) may not show
     // what is stored.
     bool treeUnsure(treerules::TreeKind kind, int notesRoot) const;
