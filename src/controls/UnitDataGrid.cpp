@@ -770,11 +770,6 @@ void TJStringDataGrid::mousePressEvent(QMouseEvent* event)
     }
 }
 
-void TJStringDataGrid::keyPressEvent(QKeyEvent* event)
-{
-    TStringGrid::keyPressEvent(event);
-}
-
 // A drag in a grid without edit mode extends the selection, which the range
 // follows; in edit mode the handlers set both.
 void TJStringDataGrid::mouseMoveEvent(QMouseEvent* event)
