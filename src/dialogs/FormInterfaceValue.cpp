@@ -6,6 +6,7 @@
 #include "mainwindow/GridPages.h"
 #include "mainwindow/main.h"
 #include "platform/Dialogs.h"
+#include "service/JsonText.h"
 #include "service/UnitHttp.h"
 
 #include <QHBoxLayout>
@@ -16,6 +17,24 @@ namespace {
 
 constexpr int kValueCol = 3;
 const char* const kCaptions[] = { "id", "说明", "参数", "值" };
+
+// The editor's row of the parameter on row `pageRow` of the page's grid of
+// kind `sign`, both built from the stored `record`: the page shows every
+// entry of the parameter text, the editor only those with a code. Row 1 when
+// the page's row holds no parameter.
+int valueRowOf(const nlohmann::ordered_json& record, const QString& sign, int pageRow)
+{
+    const char* member = sign == QLatin1String("get") ? "parameterget"
+        : sign == QLatin1String("post")               ? "parameterpost"
+                                                      : "headers";
+    const std::vector<QStringList> rows = gridpages::parameterRows(jsonDecoded(record, member));
+    if (pageRow < 1 || pageRow > int(rows.size()) || rows[std::size_t(pageRow - 1)].value(1).isEmpty())
+        return 1;
+    int row = 0;
+    for (int r = 0; r < pageRow; ++r)
+        row += !rows[std::size_t(r)].value(1).isEmpty();
+    return row;
+}
 
 } // namespace
 
@@ -102,8 +121,15 @@ void TFormInterfaceValue::showEvent(QShowEvent* event)
         grid->setCells(kValueCol, row, m_params[std::size_t(row - 1)].value);
     // No parameter: the one empty row belongs to none, so nothing is typed
     // into it.
-    if (m_params.empty())
+    if (m_params.empty()) {
         framesupport::readOnlyGrid(*grid);
+        return;
+    }
+    // What the user types at once goes into the value of the parameter last
+    // pointed at on the page (a right press makes its row current), else
+    // into the first.
+    grid->setRow(valueRowOf(data->front(), sign, currentDataGrid->Row()));
+    grid->setCol(kValueCol);
 }
 
 int TFormInterfaceValue::keepLayout()

@@ -1,7 +1,7 @@
 #include "dialogs/FormNewDictionary.h"
 
-#include "dialogs/FrameSupport.h"
 #include "dialogs/SimpleListRules.h"
+#include "dialogs/StoredPageRow.h"
 #include "mainwindow/main.h"
 #include "service/UnitHttp.h"
 
@@ -23,20 +23,21 @@ TFormNewDictionary::TFormNewDictionary(QWidget* parent)
 
 void TFormNewDictionary::loadData()
 {
-    const MainGrid* g = FormMain->gridDataDictionary;
-    const int row = framesupport::currentDataRow(g);
-    if (row < 0)
+    const auto cells = rowdialog::storedCells(FormMain->gridDataDictionary, 2);
+    if (!cells)
         return;
-    current_dataDictionaryValueId = g->Cells(0, row).toInt();
-    EditCode->setText(g->Cells(1, row));
-    EditName->setText(g->Cells(2, row));
-    MemoDesc->setPlainText(itemrules::memoShown(g->Cells(3, row), itemrules::MemoLines::EachEnded));
+    m_loaded = true;
+    current_dataDictionaryValueId = cells->value(0).toInt();
+    EditCode->setText(cells->value(1));
+    EditName->setText(cells->value(2));
+    MemoDesc->setPlainText(itemrules::memoShown(cells->value(3), itemrules::MemoLines::EachEnded));
 }
 
 bool TFormNewDictionary::canSave() const
 {
     // Entries belong to a static dictionary; a root or a dynamic one has none.
-    return FormMain && FormMain->shownDictionaryId(2) != 0;
+    // An edit writes back only an entry it found as stored.
+    return FormMain && FormMain->shownDictionaryId(2) != 0 && (isNew() || m_loaded);
 }
 
 bool TFormNewDictionary::save()

@@ -21,4 +21,7 @@ protected:
     void loadData() override;
     bool save() override;
     bool canSave() const override;
+
+private:
+    bool m_loaded = false; // edit mode found the entry as stored
 };

@@ -3,6 +3,7 @@
 #include "dialogs/FrameSupport.h"
 #include "dialogs/ItemRules.h"
 #include "dialogs/SimpleListRules.h"
+#include "dialogs/StoredPageRow.h"
 #include "mainwindow/main.h"
 #include "service/UnitHttp.h"
 
@@ -26,16 +27,25 @@ TFormNewDictionaryOther::TFormNewDictionaryOther(QWidget* parent)
 
 void TFormNewDictionaryOther::loadData()
 {
-    const MainGrid* g = FormMain->gridDataDictionary;
-    const int row = framesupport::currentDataRow(g);
-    if (row < 0)
+    const gridpages::StoredRow row = pagerows::storedRow(*FormMain, FormMain->gridDataDictionary, 3);
+    // A dynamic dictionary read with no definition yet takes its first one.
+    if (row.state == gridpages::StoredRow::State::missing && row.rows == 0
+        && FormMain->shownDictionaryId(3) != 0) {
+        m_loaded = true;
         return;
-    EditTablecode->setText(g->Cells(1, row));
-    EditTableid->setText(g->Cells(2, row));
+    }
+    if (row.state != gridpages::StoredRow::State::found) {
+        rowdialog::tellNothingStored(row);
+        return;
+    }
+    m_loaded = true;
+    const QStringList& cells = row.cells;
+    EditTablecode->setText(cells.value(1));
+    EditTableid->setText(cells.value(2));
     // The page shows the name field decoded already.
-    EditTablename->setText(g->Cells(3, row));
-    EditTablewhere->setText(g->Cells(4, row));
-    MemoDesc->setPlainText(itemrules::memoShown(g->Cells(5, row), itemrules::MemoLines::EachEnded));
+    EditTablename->setText(cells.value(3));
+    EditTablewhere->setText(cells.value(4));
+    MemoDesc->setPlainText(itemrules::memoShown(cells.value(5), itemrules::MemoLines::EachEnded));
 }
 
 void TFormNewDictionaryOther::showEvent(QShowEvent* event)
@@ -50,7 +60,8 @@ void TFormNewDictionaryOther::showEvent(QShowEvent* event)
 bool TFormNewDictionaryOther::canSave() const
 {
     // A definition belongs to a dynamic dictionary; a root or a static one has none.
-    return FormMain && FormMain->shownDictionaryId(3) != 0;
+    // It writes back only a definition it found as stored (or the first).
+    return FormMain && FormMain->shownDictionaryId(3) != 0 && (isNew() || m_loaded);
 }
 
 bool TFormNewDictionaryOther::save()

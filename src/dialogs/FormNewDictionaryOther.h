@@ -28,4 +28,5 @@ protected:
 
 private:
     bool m_centred = false;
+    bool m_loaded = false; // the definition as stored, or none stored yet
 };

@@ -1,7 +1,7 @@
 #include "dialogs/FormNewErrorCode.h"
 
-#include "dialogs/FrameSupport.h"
 #include "dialogs/SimpleListRules.h"
+#include "dialogs/StoredPageRow.h"
 #include "mainwindow/main.h"
 #include "service/UnitHttp.h"
 
@@ -21,13 +21,19 @@ TFormNewErrorCode::TFormNewErrorCode(QWidget* parent)
 
 void TFormNewErrorCode::loadData()
 {
-    const MainGrid* g = FormMain->gridErrorCode;
-    const int row = framesupport::currentDataRow(g);
-    if (row < 0)
+    const auto cells = rowdialog::storedCells(FormMain->gridErrorCode);
+    if (!cells)
         return;
-    current_errorCodeId = g->Cells(0, row).toInt();
-    EditCode->setText(g->Cells(1, row));
-    memoDesc->setPlainText(itemrules::memoShown(g->Cells(2, row), itemrules::MemoLines::EachEnded));
+    m_loaded = true;
+    current_errorCodeId = cells->value(0).toInt();
+    EditCode->setText(cells->value(1));
+    memoDesc->setPlainText(itemrules::memoShown(cells->value(2), itemrules::MemoLines::EachEnded));
+}
+
+bool TFormNewErrorCode::canSave() const
+{
+    // An edit writes back only an error code it found as stored.
+    return isNew() || m_loaded;
 }
 
 bool TFormNewErrorCode::save()

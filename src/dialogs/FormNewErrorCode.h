@@ -19,4 +19,8 @@ public:
 protected:
     void loadData() override;
     bool save() override;
+    bool canSave() const override;
+
+private:
+    bool m_loaded = false; // edit mode found the error code as stored
 };

@@ -3,6 +3,7 @@
 #include "controls/UnitDataGrid.h"
 #include "dialogs/InterfaceDialogRules.h"
 #include "dialogs/InterfaceTree.h"
+#include "dialogs/StoredPageRow.h"
 #include "mainwindow/main.h"
 #include "service/UnitHttp.h"
 
@@ -32,7 +33,9 @@ bool TFormNewInterfacesDebug::canSave() const
     // A folder's id sent as an interface id would add to or change the mock
     // replies of the interface that has that id; a user without the right
     // to the mock replies saves nothing, a new one included.
-    return !interfacetree::shownMockInterfaceId().isEmpty() && mayChangeReplies();
+    // An edit writes back only a reply it found as stored: fields taken
+    // from changed cells would overwrite what is stored.
+    return !interfacetree::shownMockInterfaceId().isEmpty() && mayChangeReplies() && (isNew() || m_loaded);
 }
 
 void TFormNewInterfacesDebug::showEvent(QShowEvent* event)
@@ -47,16 +50,16 @@ void TFormNewInterfacesDebug::showEvent(QShowEvent* event)
 
 void TFormNewInterfacesDebug::loadData()
 {
-    if (!FormMain || interfacetree::shownMockInterfaceId().isEmpty())
+    if (!FormMain)
         return;
-    const TJStringDataGrid& g = *FormMain->gridInterfacesMoni;
-    const int row = g.Row();
-    if (row < g.FixedRows() || row >= g.RowCount())
+    const auto cells = rowdialog::storedCells(FormMain->gridInterfacesMoni);
+    if (!cells)
         return;
-    current_InterfacesDebugId = g.Cells(0, row).trimmed().toInt();
-    EditName->setText(g.Cells(1, row));
-    EditExpressions->setText(g.Cells(2, row));
-    memoDesc->setPlainText(interfacedialogs::memoShownLines(g.Cells(3, row)));
+    m_loaded = true;
+    current_InterfacesDebugId = cells->value(0).trimmed().toInt();
+    EditName->setText(cells->value(1));
+    EditExpressions->setText(cells->value(2));
+    memoDesc->setPlainText(interfacedialogs::memoShownLines(cells->value(3)));
 }
 
 bool TFormNewInterfacesDebug::save()

@@ -26,4 +26,6 @@ protected:
 private:
     // Whether the user may add and change mock replies.
     static bool mayChangeReplies();
+
+    bool m_loaded = false; // edit mode found the reply as stored
 };

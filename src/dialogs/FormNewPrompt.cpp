@@ -1,7 +1,7 @@
 #include "dialogs/FormNewPrompt.h"
 
-#include "dialogs/FrameSupport.h"
 #include "dialogs/SimpleListRules.h"
+#include "dialogs/StoredPageRow.h"
 #include "mainwindow/main.h"
 #include "service/UnitHttp.h"
 
@@ -23,14 +23,20 @@ TFormNewPrompt::TFormNewPrompt(QWidget* parent)
 
 void TFormNewPrompt::loadData()
 {
-    const MainGrid* g = FormMain->gridPrompt;
-    const int row = framesupport::currentDataRow(g);
-    if (row < 0)
+    const auto cells = rowdialog::storedCells(FormMain->gridPrompt);
+    if (!cells)
         return;
-    current_promptId = g->Cells(0, row).toInt();
-    EditCode->setText(g->Cells(1, row));
-    EditName->setText(g->Cells(2, row));
-    memoDesc->setPlainText(itemrules::memoShown(g->Cells(3, row), itemrules::MemoLines::EachEnded));
+    m_loaded = true;
+    current_promptId = cells->value(0).toInt();
+    EditCode->setText(cells->value(1));
+    EditName->setText(cells->value(2));
+    memoDesc->setPlainText(itemrules::memoShown(cells->value(3), itemrules::MemoLines::EachEnded));
+}
+
+bool TFormNewPrompt::canSave() const
+{
+    // An edit writes back only a prompt it found as stored.
+    return isNew() || m_loaded;
 }
 
 void TFormNewPrompt::setReadonly()

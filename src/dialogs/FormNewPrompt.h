@@ -23,4 +23,8 @@ protected:
     // The code and the content stop taking input; the title stays editable,
     // but nothing can be saved.
     void setReadonly() override;
+    bool canSave() const override;
+
+private:
+    bool m_loaded = false; // edit mode found the prompt as stored
 };

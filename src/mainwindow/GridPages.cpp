@@ -247,6 +247,24 @@ QStringList mockReplyRow(const Json& row)
         decoded(row, "returnvalue") };
 }
 
+StoredRow storedRow(const Json* reply, int row, const QString& shownId, QStringList (*rowOf)(const Json&))
+{
+    StoredRow out;
+    const Json* rows = listRows(reply);
+    if (!rows)
+        return out;
+    out.state = StoredRow::State::missing;
+    out.rows = int(rows->size());
+    if (row < 1 || row > out.rows || shownId.isEmpty())
+        return out;
+    QStringList cells = rowOf((*rows)[std::size_t(row - 1)]);
+    if (cells.isEmpty() || cells.front() != shownId)
+        return out;
+    out.state = StoredRow::State::found;
+    out.cells = std::move(cells);
+    return out;
+}
+
 std::vector<QStringList> parameterRows(const QString& decodedText)
 {
     // Entries split by "&", each trimmed, then seven fields split by ",",

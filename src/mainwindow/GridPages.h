@@ -102,6 +102,21 @@ QStringList errorCodeRow(const Json& row);
 QStringList promptRow(const Json& row);
 QStringList mockReplyRow(const Json& row);
 
+// What a page grid's row is as stored: the cells the page built it from, out
+// of the list reply it was read from, whatever keys have done to the shown
+// cells since. `unread` when the page holds no list (its read failed);
+// `missing` when the list holds no row there.
+struct StoredRow {
+    enum class State { unread, missing, found };
+    State state = State::unread;
+    QStringList cells; // when found, from column 0 (the id)
+    int rows = 0; // the rows of the list held, when there is one
+};
+// The stored row behind row `row` (from 1) of a grid that `rowOf` filled from
+// the rows of `reply` in order, when that row's id cell `shownId` still names
+// it: a grid emptied or filled from another list since finds none.
+StoredRow storedRow(const Json* reply, int row, const QString& shownId, QStringList (*rowOf)(const Json&));
+
 // The rows of a decoded parameter text: entries split at "&", fields at ",",
 // each trimmed; column 0 the row number, columns 1 to 7 the seven fields, the
 // encode flag empty for "N". An empty text gives one row holding only "1".

@@ -4,6 +4,7 @@
 // dictionary, error-code and prompt lists, and the menu rules by rights.
 #include "controls/ProjectTree.h"
 #include "mainwindow/GridPages.h"
+#include "mainwindow/PageRows.h"
 #include "mainwindow/main.h"
 #include "service/JsonText.h"
 #include "service/UnitFunction.h"
@@ -481,6 +482,7 @@ void TFormMain::followTreeSelection(treerules::TreeKind kind)
         if (!selectedNode(TreeViewDictionary)) {
             gridDataDictionary->ClearData();
             m_dictionaryShownFor.clear();
+            pagerows::hold(*gridDataDictionary, nullptr);
         }
         break;
     default: break;
@@ -620,6 +622,7 @@ void TFormMain::initInterfacesDebug()
     if (!node || TProjectTree::nodeImage(node) == 0 || id != m_interfaceShownFor) {
         gridInterfacesMoni->ClearData();
         m_mockShownFor.clear();
+        pagerows::hold(*gridInterfacesMoni, nullptr);
         return;
     }
     const JsonRef before = gJsonInterfacesDebug;
@@ -634,10 +637,12 @@ void TFormMain::initInterfacesDebug()
         }
         gridInterfacesMoni->ClearData();
         m_mockShownFor.clear();
+        pagerows::hold(*gridInterfacesMoni, nullptr);
         return;
     }
     gridInterfacesMoni->ClearData();
     m_mockShownFor = id;
+    pagerows::hold(*gridInterfacesMoni, gJsonInterfacesDebug);
     const Json& replies = *data;
     fillRows(gridInterfacesMoni, replies, mockReplyRow);
     gridInterfacesMoni->setRowHeightsRange(1, int(replies.size()), kMockRowHeight);
@@ -661,6 +666,7 @@ void TFormMain::changeGridDataDictionary(const QString& sign)
     const bool dict = sign == QLatin1String("dict");
     gridDataDictionary->ClearData();
     m_dictionaryShownFor.clear();
+    pagerows::hold(*gridDataDictionary, nullptr);
     applyColumns(*gridDataDictionary, dict ? dictColumns() : dictOtherColumns());
     currentGridDataDictionary = dict ? QStringLiteral("dict") : QStringLiteral("other");
 }
@@ -700,6 +706,7 @@ void TFormMain::loadGridDataDictionary()
         gJsonDataDictionaryValue = before;
         return;
     }
+    pagerows::hold(*gridDataDictionary, data ? gJsonDataDictionaryValue : nullptr);
     if (data)
         fillRows(gridDataDictionary, *data, dictionaryValueRow);
 }
@@ -721,6 +728,7 @@ void TFormMain::loadGridDataDictionaryOther()
         gJsonDataDictionaryValueOther = before;
         return;
     }
+    pagerows::hold(*gridDataDictionary, data ? gJsonDataDictionaryValueOther : nullptr);
     if (data)
         fillRows(gridDataDictionary, *data, dictionaryOtherRow);
 }
@@ -741,8 +749,10 @@ void TFormMain::loadGridErrorCode()
         // What was just stored may have replaced every row shown.
         showNoRow(gridErrorCode);
         hasLoadErrorCode = false;
+        pagerows::hold(*gridErrorCode, nullptr);
         return;
     }
+    pagerows::hold(*gridErrorCode, gJsonErrorCode);
     gridErrorCode->ClearData();
     fillRows(gridErrorCode, *data, errorCodeRow);
     hasLoadErrorCode = true;
@@ -764,8 +774,10 @@ void TFormMain::loadGridPrompt()
         // What was just stored may have replaced every row shown.
         showNoRow(gridPrompt);
         hasLoadPrompt = false;
+        pagerows::hold(*gridPrompt, nullptr);
         return;
     }
+    pagerows::hold(*gridPrompt, gJsonPrompt);
     gridPrompt->ClearData();
     fillRows(gridPrompt, *data, promptRow);
     hasLoadPrompt = true;
@@ -838,4 +850,72 @@ void TFormMain::enableMenuEditNotes()
         documentEditVisible(
             !isReadonly(QStringLiteral("notes"), kU), node != nullptr, TProjectTree::nodeImage(node))
             && hasNotesPublicAuthor());
+}
+
+// ---- the stored rows behind the page grids ----
+
+namespace {
+
+// The list reply a page grid was last filled from, carried by the grid.
+class HeldReply : public QObject {
+public:
+    explicit HeldReply(QObject* grid)
+        : QObject(grid)
+    {
+        setObjectName(QStringLiteral("HeldReply"));
+    }
+    std::shared_ptr<const Json> reply;
+};
+
+HeldReply* heldOn(const TJStringDataGrid& grid)
+{
+    return grid.findChild<HeldReply*>(QStringLiteral("HeldReply"), Qt::FindDirectChildrenOnly);
+}
+
+} // namespace
+
+void pagerows::hold(TJStringDataGrid& grid, std::shared_ptr<const Json> reply)
+{
+    HeldReply* held = heldOn(grid);
+    if (!held)
+        held = new HeldReply(&grid);
+    held->reply = std::move(reply);
+}
+
+StoredRow pagerows::storedRow(const TFormMain& w, const TJStringDataGrid* grid, int dictionaryType)
+{
+    using State = StoredRow::State;
+    // No list held: unread when the page read one for what it shows and
+    // failed, missing when it shows nothing that has one (a folder, a root).
+    const auto noList = [](bool readFailed) {
+        StoredRow out;
+        out.state = readFailed ? State::unread : State::missing;
+        return out;
+    };
+    if (!grid)
+        return noList(false);
+    const int row = grid->Row();
+    const QString id = row >= grid->FixedRows() && row < grid->RowCount() ? grid->Cells(0, row) : QString();
+    const HeldReply* held = heldOn(*grid);
+    const Json* reply = held ? held->reply.get() : nullptr;
+    if (grid == w.gridInterfacesMoni) {
+        if (w.shownMockInterfaceId().isEmpty()) {
+            const QTreeWidgetItem* node = selectedNode(w.TreeViewInterface);
+            return noList(node && TProjectTree::nodeImage(node) != 0);
+        }
+        return gridpages::storedRow(reply, row, id, mockReplyRow);
+    }
+    if (grid == w.gridDataDictionary) {
+        if (w.shownDictionaryId(dictionaryType) == 0) {
+            const bool shownNone = w.shownDictionaryId(2) == 0 && w.shownDictionaryId(3) == 0;
+            return noList(shownNone && w.getDictionaryType() == dictionaryType);
+        }
+        return gridpages::storedRow(
+            reply, row, id, dictionaryType == 2 ? dictionaryValueRow : dictionaryOtherRow);
+    }
+    if (grid == w.gridErrorCode)
+        return w.hasLoadErrorCode ? gridpages::storedRow(reply, row, id, errorCodeRow) : noList(true);
+    if (grid == w.gridPrompt)
+        return w.hasLoadPrompt ? gridpages::storedRow(reply, row, id, promptRow) : noList(true);
+    return noList(false);
 }

@@ -1676,6 +1676,11 @@ public:
             model.rows = storedParameters();
             openedStore = storedNow();
             model.start();
+            // It opens on the parameter last pointed at on the page.
+            const TFormMain& w = *t.window;
+            const int pointed = (valueKind == QLatin1String("post") ? w.gridParamPost : w.gridHeaders)->Row();
+            if (pointed >= 1 && pointed <= int(model.rows.size()))
+                model.moveTo(QPoint(model.frozen + 1, model.fixed + pointed - 1));
             model.clipboard = QStringLiteral("c0\tc1\r");
             QApplication::clipboard()->setText(model.clipboard);
             return;
