@@ -394,9 +394,10 @@ int TStringGrid::maxLeftCol() const
 
 // ---- current cell, selection, scrolling ----
 
+// A new anchor alone is a move too: the block the user sees changed.
 void TStringGrid::setCurrentDirect(QPoint cell, QPoint anchor)
 {
-    const bool moved = cell != m_current;
+    const bool moved = cell != m_current || anchor != m_anchor;
     m_current = cell;
     m_anchor = anchor;
     m_holdsSelection = false;
@@ -418,9 +419,11 @@ void TStringGrid::clampCurrent()
         hideEditor();
     m_topRow = std::clamp(m_topRow, m_fixedRows, m_rowCount - 1);
     m_leftCol = std::clamp(m_leftCol, m_fixedCols, m_colCount - 1);
-    if (current == m_current && anchor == m_anchor && m_holdsSelection) {
+    if (current == m_current && m_holdsSelection) {
         // A row added or removed elsewhere is no move: the selection a right
-        // press kept stays for the popup's next command, within the grid.
+        // press kept stays for the popup's next command, within the grid,
+        // and so does the range; only its anchor comes back into the grid.
+        m_anchor = anchor;
         m_heldSelection.Right = std::min(m_heldSelection.Right, m_colCount - 1);
         m_heldSelection.Bottom = std::min(m_heldSelection.Bottom, m_rowCount - 1);
         m_holdsSelection
@@ -454,10 +457,11 @@ bool TStringGrid::MoveCurrent(int col, int row, bool moveAnchor)
     return true;
 }
 
+// Shift with an arrow key or a press extends the selection from its anchor in
+// edit grids too: the block the user sees is the range the commands use.
 bool TStringGrid::extendSelection(int col, int row)
 {
-    const bool range = (m_options & goRangeSelect) && !(m_options & goEditing);
-    return MoveCurrent(col, row, !range);
+    return MoveCurrent(col, row, !(m_options & goRangeSelect));
 }
 
 void TStringGrid::setCol(int value)
@@ -1039,10 +1043,13 @@ void TStringGrid::rightPress(const QPoint& pos)
     const TGridRect sel = Selection();
     const bool inside = col >= sel.Left && col <= sel.Right && row >= sel.Top && row <= sel.Bottom;
     const bool oneCell = sel.Left == sel.Right && sel.Top == sel.Bottom;
-    if (!MoveCurrent(col, row, true))
+    // Inside a block the anchor stays too: Shift with an arrow or a press
+    // then stretches the block the user sees from its own anchor.
+    const bool keeps = inside && !oneCell;
+    if (!MoveCurrent(col, row, !keeps))
         return;
     m_rightPress = onCell ? PressTarget::cell : PressTarget::row;
-    if (!inside || oneCell)
+    if (!keeps)
         return;
     m_heldSelection = sel;
     m_holdsSelection = true;

@@ -182,8 +182,9 @@ signals:
     void doubleClicked();
 
 protected:
-    // Called after the current cell has moved, however it moved, and after a
-    // move that found it already on the cell asked for.
+    // Called after the current cell or the selection's anchor has moved,
+    // however it moved, and after a move that found the current cell already
+    // on the cell asked for.
     virtual void currentCellMoved() { }
     // The first column whose cells hold data that a right press makes
     // current and the current cell may stay on: the first column after the

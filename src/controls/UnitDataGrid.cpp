@@ -26,15 +26,17 @@ constexpr int kDragThreshold = 5;
 // Counts the callers that own the mouse range while they run.
 class RangeOwner {
 public:
-    explicit RangeOwner(int& owners)
+    explicit RangeOwner(int& owners, bool owns = true)
         : m_owners(owners)
+        , m_owns(owns)
     {
-        ++m_owners;
+        m_owners += m_owns;
     }
-    ~RangeOwner() { --m_owners; }
+    ~RangeOwner() { m_owners -= m_owns; }
 
 private:
     int& m_owners;
+    bool m_owns;
 };
 
 void setClipboardText(const QString& text)
@@ -60,8 +62,14 @@ TJStringDataGrid::TJStringDataGrid(QWidget* AOwner)
 void TJStringDataGrid::setEditing(bool value)
 {
     FEditing = value;
-    if (!value)
+    if (!value) {
+        // A grid that leaves edit mode (a layout that only shows) presses
+        // and drags as every grid without it: the range follows the block.
+        OnMouseDown = nullptr;
+        OnMouseMove = nullptr;
+        OnMouseUp = nullptr;
         return;
+    }
     setOptions(Options() | goEditing);
     // The range the commands use starts on the current cell the user sees,
     // not on the hidden id column's caption.
@@ -704,15 +712,21 @@ void TJStringDataGrid::gridMouseUp(Qt::MouseButton Button, Qt::KeyboardModifiers
         CurrentRow2 = Row();
         if ((CurrentCol2 != CurrentCol1 || CurrentRow2 != CurrentRow1) && startDragMove)
             giveRangeToSelection();
+        else if (CurrentCol2 == CurrentCol1 && CurrentRow2 == CurrentRow1
+            && Selection() != TGridRect { Col(), Row(), Col(), Row() })
+            // A press on the current cell moves nothing, yet the block it
+            // leaves is that one cell, as the range is.
+            setSelection(TGridRect { Col(), Row(), Col(), Row() });
         startDragMove = false;
     }
     mouseDownState = false;
 }
 
-// The mouse range follows every other move of the current cell in an
-// edit-mode grid, and every move the user makes by a left press or a key in
-// a grid without edit mode (which has no mouse handlers to set it): Delete,
-// cut and paste never reach cells the user has left.
+// Every move of the current cell but those of the mouse handlers, selectAll
+// and selectFree (which set the range themselves) makes the selection the
+// range, in every grid whatever its mode: a press, Shift with a press, an
+// arrow key with or without Shift, a reload. Delete, cut, paste and copy act
+// on the block the user sees, never on cells the user has left.
 void TJStringDataGrid::currentCellMoved()
 {
     syncEditingToColumn();
@@ -721,24 +735,31 @@ void TJStringDataGrid::currentCellMoved()
     // leaves no highlight on the row it came from.
     if (m_highlightRow != Row())
         m_highlightRow = -1;
-    if (m_rangeOwners > 0 || (!FEditing && m_userMoves == 0))
+    if (m_rangeOwners > 0)
         return;
-    CurrentCol1 = CurrentCol2 = Col();
-    CurrentRow1 = CurrentRow2 = Row();
+    // The selection runs from its anchor to the current cell: the anchor is
+    // the corner opposite the current cell.
+    const TGridRect sel = Selection();
+    CurrentCol1 = Col() == sel.Left ? sel.Right : sel.Left;
+    CurrentRow1 = Row() == sel.Top ? sel.Bottom : sel.Top;
+    CurrentCol2 = Col();
+    CurrentRow2 = Row();
 }
 
 void TJStringDataGrid::mousePressEvent(QMouseEvent* event)
 {
+    // The edit-mode handlers set the range of a left press; a right press
+    // sets it below.
     const bool handlersOwnRange = FEditing || event->button() != Qt::LeftButton;
-    RangeOwner owner(handlersOwnRange ? m_rangeOwners : m_userMoves);
+    RangeOwner owner(m_rangeOwners, handlersOwnRange);
     const QPoint pos = event->position().toPoint();
     m_pressedCell = MouseCoord(pos.x(), pos.y());
     TStringGrid::mousePressEvent(event);
     m_pressedCell = QPoint(-1, -1);
     // A right press on a row outside the range makes the new current cell the
-    // range, as it made it the selection; inside, the range stays for the
-    // popup's commands. A press that hit no row leaves it alone.
-    if (event->button() != Qt::RightButton || !FEditing || rightPressTarget() == PressTarget::nothing)
+    // range, as it made it the selection, in every grid; inside, the range
+    // stays for the popup's commands. A press that hit no row leaves it alone.
+    if (event->button() != Qt::RightButton || rightPressTarget() == PressTarget::nothing)
         return;
     int left, top, right, bottom;
     const bool inRange = mouseRange(left, top, right, bottom) && Col() >= left && Col() <= right
@@ -749,26 +770,22 @@ void TJStringDataGrid::mousePressEvent(QMouseEvent* event)
     }
 }
 
-void TJStringDataGrid::keyPressEvent(QKeyEvent* event)
-{
-    RangeOwner mover(m_userMoves);
-    TStringGrid::keyPressEvent(event);
-}
-
+// A drag in a grid without edit mode extends the selection, which the range
+// follows; in edit mode the handlers set both.
 void TJStringDataGrid::mouseMoveEvent(QMouseEvent* event)
 {
-    RangeOwner owner(m_rangeOwners);
+    RangeOwner owner(m_rangeOwners, FEditing);
     TStringGrid::mouseMoveEvent(event);
 }
 
 void TJStringDataGrid::mouseReleaseEvent(QMouseEvent* event)
 {
-    RangeOwner owner(m_rangeOwners);
+    RangeOwner owner(m_rangeOwners, FEditing);
     TStringGrid::mouseReleaseEvent(event);
 }
 
 void TJStringDataGrid::mouseDoubleClickEvent(QMouseEvent* event)
 {
-    RangeOwner owner(m_rangeOwners);
+    RangeOwner owner(m_rangeOwners, FEditing);
     TStringGrid::mouseDoubleClickEvent(event);
 }

@@ -97,7 +97,6 @@ protected:
     // Frozen columns hold data: only the hidden id column is no target.
     // Label columns are none.
     int firstDataCol() const override { return m_fixedColsHoldData ? firstTargetCol() : FixedCols(); }
-    void keyPressEvent(QKeyEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
     void mouseMoveEvent(QMouseEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
@@ -133,11 +132,9 @@ private:
     // Row painted by RowSelect while it is the current row, -1 for none.
     int m_highlightRow = -1;
     // Set while the mouse handlers, selectAll or selectFree move the current
-    // cell, which then keeps the mouse range they set.
+    // cell, which then keeps the mouse range they set; every other move makes
+    // the selection the range.
     int m_rangeOwners = 0;
-    // Set while a left press or a key of the user is handled in a grid
-    // without edit mode: the cell it moves to becomes the range.
-    int m_userMoves = 0;
     // The cell under a mouse press while the press is handled; (-1, -1)
     // otherwise.
     QPoint m_pressedCell { -1, -1 };

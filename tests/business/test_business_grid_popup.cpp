@@ -4,6 +4,7 @@
 // the last row, on the caption row or on the index grid (whose menu acts on
 // the field grid) offers only 添加 and 全选.
 #include "BusinessWindowFixture.h"
+#include "controls/GridPressSupport.h"
 
 #include <QApplication>
 #include <QContextMenuEvent>
@@ -12,31 +13,10 @@
 
 namespace {
 
+using gridtest::offered;
+using gridtest::rightPressForPopup;
+
 enum class Where { cell, rightOfLastColumn, belowLastRow, captionRow };
-
-// A right press and the popup it asks for, as the mouse gives them.
-void rightPressForPopup(TJStringDataGrid& g, QPoint pos)
-{
-    ASSERT_TRUE(g.viewport()->rect().contains(pos)) << pos.x() << "," << pos.y();
-    const QPoint global = g.viewport()->mapToGlobal(pos);
-    QMouseEvent press(
-        QEvent::MouseButtonPress, pos, global, Qt::RightButton, Qt::RightButton, Qt::NoModifier);
-    QApplication::sendEvent(g.viewport(), &press);
-    QContextMenuEvent menu(QContextMenuEvent::Mouse, pos, global);
-    QApplication::sendEvent(g.viewport(), &menu);
-    QMouseEvent release(
-        QEvent::MouseButtonRelease, pos, global, Qt::RightButton, Qt::NoButton, Qt::NoModifier);
-    QApplication::sendEvent(g.viewport(), &release);
-}
-
-QStringList offered(const QMenu* menu)
-{
-    QStringList out;
-    for (QAction* a : menu->actions())
-        if (!a->isSeparator() && a->isVisible() && a->isEnabled())
-            out << a->text();
-    return out;
-}
 
 QStringList names(const TJStringDataGrid& g)
 {

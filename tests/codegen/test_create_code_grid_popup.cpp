@@ -3,6 +3,7 @@
 // a press on a cell; 全选 and 全不选 act on every check column and are offered
 // wherever the press landed. The menu opens where the press landed.
 #include "CreateCodeFixture.h"
+#include "controls/GridPressSupport.h"
 
 #include <QApplication>
 #include <QContextMenuEvent>
@@ -14,31 +15,10 @@ using namespace codegentest;
 
 namespace {
 
+using gridtest::offered;
+using gridtest::rightPressForPopup;
+
 enum class Where { cell, rightOfLastColumn, belowLastRow, captionRow };
-
-// A right press and the popup it asks for, as the mouse gives them.
-void rightPressForPopup(TJStringDataGrid& g, QPoint pos)
-{
-    ASSERT_TRUE(g.viewport()->rect().contains(pos)) << pos.x() << "," << pos.y();
-    const QPoint global = g.viewport()->mapToGlobal(pos);
-    QMouseEvent press(
-        QEvent::MouseButtonPress, pos, global, Qt::RightButton, Qt::RightButton, Qt::NoModifier);
-    QApplication::sendEvent(g.viewport(), &press);
-    QContextMenuEvent menu(QContextMenuEvent::Mouse, pos, global);
-    QApplication::sendEvent(g.viewport(), &menu);
-    QMouseEvent release(
-        QEvent::MouseButtonRelease, pos, global, Qt::RightButton, Qt::NoButton, Qt::NoModifier);
-    QApplication::sendEvent(g.viewport(), &release);
-}
-
-QStringList offered(const QMenu* menu)
-{
-    QStringList out;
-    for (QAction* a : menu->actions())
-        if (!a->isSeparator() && a->isVisible() && a->isEnabled())
-            out << a->text();
-    return out;
-}
 
 // The 生成 and 新建 columns, one "生成新建" pair a row.
 QStringList ticks(const TJStringDataGrid& g)

@@ -6,7 +6,9 @@
 //
 // Coordinates are the grid's: columns 1..cols are the shown ones (column 0,
 // the hidden id, is never reached), rows fixed..rowCount()-1 the data rows.
-// The mouse range runs from `anchor` to the current cell; it is never on a
+// The mouse range runs from `anchor` to the current cell, and so does the
+// block the grid shows, from `selAnchor`: they are one and the same but
+// where a right press inside the range kept it. The range is never on a
 // fixed row, and on a frozen column only after 全选. With `frozen` columns
 // frozen (冻结), columns 1..frozen are fixed: no click makes them current.
 #include <QPoint>
@@ -40,6 +42,9 @@ public:
     // grid when rows go, while the range keeps its numbers.
     QPoint selAnchor;
     QString clipboard;
+    // A right press inside a range of several cells kept it: the range and
+    // the block stay as they were, rows removed under them included.
+    bool held = false;
     std::vector<int> checkCols; // check-box columns
     int frozen = 0; // data columns frozen, from column 1
     int locked = 0; // columns 1..locked are labels that nothing changes
@@ -86,18 +91,27 @@ public:
     }
 
     // A move of the current cell by anything but the range's own commands
-    // takes the range with it.
+    // collapses the range and the block onto the cell, even onto the cell
+    // it is on.
     void moveTo(QPoint p)
     {
-        if (p != current)
-            current = anchor = selAnchor = p;
+        current = anchor = selAnchor = p;
+        held = false;
     }
-    // Rows removed: a current cell past the end moves onto the last row.
+    // Rows removed: a current cell or a block's anchor past the end moves
+    // onto the last row, and the range stays the block.
     void clampCurrent()
     {
-        selAnchor.setY(std::min(selAnchor.y(), last()));
-        if (current.y() > last())
-            moveTo(QPoint(current.x(), last()));
+        if (held && current.y() <= last()) {
+            selAnchor.setY(std::min(selAnchor.y(), last()));
+            return;
+        }
+        held = false;
+        if (selAnchor.y() > last() || current.y() > last()) {
+            selAnchor.setY(std::min(selAnchor.y(), last()));
+            current.setY(std::min(current.y(), last()));
+            anchor = selAnchor;
+        }
     }
 
     // A left press on a check-box cell ticks or unticks it.
@@ -111,6 +125,7 @@ public:
     void click(QPoint p)
     {
         current = anchor = selAnchor = p;
+        held = false;
         press(p);
     }
     void shiftClick(QPoint p)
@@ -119,6 +134,7 @@ public:
         // columns.
         anchor.setX(std::max(anchor.x(), frozen + 1));
         current = p;
+        held = false;
         // The range goes to the selection, which collapses when its anchor
         // lies past the end.
         selAnchor = anchor.y() <= last() ? anchor : current;
@@ -129,19 +145,63 @@ public:
     void rightPress(QPoint p)
     {
         if (!inRange(p) || rangeIsOneCell())
-            current = anchor = selAnchor = p;
+            moveTo(p);
+        else
+            held = true;
+    }
+
+    // An arrow key (0 up, 1 down, 2 left, 3 right) moves the current cell
+    // one cell, never onto a header row or past the grid; Left stops at the
+    // first column that is not fixed (`fixedCols` of them, the id column
+    // included) and never leaves a frozen cell a press made current.
+    QPoint arrowTarget(int arrow, int fixedCols) const
+    {
+        QPoint p = current;
+        switch (arrow) {
+        case 0: p.setY(std::max(fixed, p.y() - 1)); break;
+        case 1: p.setY(std::min(last(), p.y() + 1)); break;
+        case 2: p.setX(std::max(std::min(p.x(), fixedCols), p.x() - 1)); break;
+        default: p.setX(std::min(cols, p.x() + 1)); break;
+        }
+        return p;
+    }
+    // Without Shift the range and the block collapse onto the cell moved to,
+    // even when the key did not move it; with Shift both stretch from the
+    // block's anchor.
+    void arrowTo(QPoint p, bool shift)
+    {
+        if (shift)
+            anchor = selAnchor;
+        else
+            anchor = selAnchor = p;
+        current = p;
+        held = false;
+    }
+    // Shift with a press in a grid without edit mode: the block and the
+    // range stretch from the block's anchor.
+    void extendTo(QPoint p)
+    {
+        anchor = selAnchor;
+        current = p;
+        held = false;
+    }
+    // A left press that hits no data cell (a header row, below the last
+    // row, right of the last column) moves nothing; in an edit grid the
+    // press still makes the current cell the range and the block.
+    void offPress(bool editMode)
+    {
+        if (editMode) {
+            anchor = selAnchor = current;
+            held = false;
+        }
     }
 
     // 冻结 on or off: the current cell goes to the first column that is not
-    // fixed; a move takes the range with it, no move leaves the range.
+    // fixed, and the range and the block collapse onto it.
     void freeze(int count)
     {
         frozen = count;
-        const QPoint p(frozen + 1, current.y());
-        if (p != current)
-            moveTo(p);
-        else
-            selAnchor = current;
+        moveTo(QPoint(frozen + 1, current.y()));
     }
     bool isFrozen(int col) const { return col <= frozen; }
 
@@ -149,6 +209,7 @@ public:
     {
         anchor = selAnchor = QPoint(1, fixed);
         current = QPoint(cols, last());
+        held = false;
     }
 
     void emptyRange()
@@ -237,6 +298,12 @@ public:
             text.chop(1);
         static const QRegularExpression lineBreak(QStringLiteral("\r\n|\r|\n"));
         const QStringList lines = text.split(lineBreak);
+        // Rows added (and taken back where a paste adds none) bring a
+        // block's anchor out of the label columns.
+        if (rowCount() < current.y() + lines.size() && selAnchor.x() <= locked && !held) {
+            selAnchor.setX(locked + 1);
+            anchor = selAnchor;
+        }
         while (pasteAddsRows && rowCount() < current.y() + lines.size())
             rows.push_back(emptyRow());
         for (qsizetype i = 0; i < lines.size() && current.y() + i <= last(); ++i) {
@@ -280,7 +347,6 @@ public:
         rows.erase(rows.begin() + (t - fixed), rows.begin() + (b - fixed + 1));
         if (rows.empty())
             rows.push_back(emptyRow());
-        // The range keeps its numbers: cells past the end read as empty.
         clampCurrent();
     }
     void moveUp()

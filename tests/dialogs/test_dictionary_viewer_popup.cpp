@@ -2,6 +2,7 @@
 // popup offers: 复制 copies cells and is offered after a press on a cell;
 // 全选 needs nothing and is offered wherever the press landed.
 #include "ListDialogFixture.h"
+#include "controls/GridPressSupport.h"
 
 #include "controls/UnitDataGrid.h"
 
@@ -13,31 +14,10 @@
 
 namespace {
 
+using gridtest::offered;
+using gridtest::rightPressForPopup;
+
 enum class Where { cell, rightOfLastColumn, belowLastRow, captionRow };
-
-// A right press and the popup it asks for, as the mouse gives them.
-void rightPressForPopup(TJStringDataGrid& g, QPoint pos)
-{
-    ASSERT_TRUE(g.viewport()->rect().contains(pos)) << pos.x() << "," << pos.y();
-    const QPoint global = g.viewport()->mapToGlobal(pos);
-    QMouseEvent press(
-        QEvent::MouseButtonPress, pos, global, Qt::RightButton, Qt::RightButton, Qt::NoModifier);
-    QApplication::sendEvent(g.viewport(), &press);
-    QContextMenuEvent menu(QContextMenuEvent::Mouse, pos, global);
-    QApplication::sendEvent(g.viewport(), &menu);
-    QMouseEvent release(
-        QEvent::MouseButtonRelease, pos, global, Qt::RightButton, Qt::NoButton, Qt::NoModifier);
-    QApplication::sendEvent(g.viewport(), &release);
-}
-
-QStringList offered(const QMenu* menu)
-{
-    QStringList out;
-    for (QAction* a : menu->actions())
-        if (!a->isSeparator() && a->isVisible() && a->isEnabled())
-            out << a->text();
-    return out;
-}
 
 // Chooses the item as the user can: a disabled item does nothing.
 void choose(QMenu* menu, const QString& text)

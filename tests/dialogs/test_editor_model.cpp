@@ -1,19 +1,30 @@
-// Every grid batch editor against a plain model of its rows: a seeded run of
-// random editing steps, made through the keys, the mouse, the tool bar and
-// the popup menu, goes to the editor and to the model; after each step the
-// grid must show what the model holds, and after 提交 the store must hold it,
-// the members no column shows included, and nothing else may have been
-// written. A violation prints the seed and the steps.
+// Every grid against a plain model of its rows: a seeded run of random
+// gestures, drawn from one table (presses of either button on cells, off the
+// cells and on headers, Shift with a press or an arrow, arrows, the keys,
+// the popup's commands, and in the editors typing, the tool bar and the row
+// commands), goes to the grid and to the model; after each step the grid
+// must show what the model holds, the range the commands act on and the
+// block it shows must be the model's, and the clipboard must hold what the
+// model copied. The grids: the seven batch editors and 编辑参数值, whose
+// 提交 must store the model's rows, the members no column shows included,
+// and nothing else; the page's 测试数据 sheet, whose 编辑 then edits what it
+// shows; the main window's page grids, the dictionary viewer, the field
+// viewer and the read-only user's editors. A violation prints the seed and
+// the steps.
 //
 // PELLMORA_MODEL_SEEDS ("40", "7-90" or "3,5,8") and PELLMORA_MODEL_STEPS
-// run more; PELLMORA_MODEL_AVOID names steps to leave out while a known fault
-// is open ("popup,toolselect,firstup,generate,selectall,firstclick", and of
-// the right presses "offrow" (below the rows, right of a row, on a header)
-// and "frozenpress"; "anywhere", "edgerow", "moverecord", "freeze");
+// run more; PELLMORA_MODEL_AVOID names gestures to leave out while a known
+// fault is open: those of the gesture table ("click", "shiftclick",
+// "offpress", "rightpress", "arrow", "shiftarrow", "selectall", "delete",
+// "cut", "copy", "paste", "anywhere", "type", "typeselectall",
+// "rowcommand", "moverecord", "edgerow", "freeze", "generate"), and
+// "popup", "toolselect", "firstup", "firstclick", and of the right presses
+// "offrow" (below the rows, right of a row, on a header) and "frozenpress";
 // PELLMORA_MODEL_TRACE prints the grid and the model after every step.
 #include "EditorModel.h"
 #include "ListDialogFixture.h"
 
+#include "controls/GridPressSupport.h"
 #include "controls/UnitDataGrid.h"
 #include "dialogs/GridBatchEditor.h"
 #include "platform/Random.h"
@@ -29,6 +40,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <QToolBar>
+#include <QToolButton>
 #include <functional>
 #include <optional>
 #include <random>
@@ -120,6 +132,86 @@ struct ModelEditor {
     int pageSteps = 0;
 };
 
+// The one table of gestures every grid is stepped through: presses of either
+// button on cells, off the cells and on headers, Shift with a press or an
+// arrow, arrows, the keys, every popup command, and in the editors typing
+// and their row and tool commands. A run draws from the rows its grid takes;
+// PELLMORA_MODEL_AVOID leaves a row out by its name.
+enum class Gesture {
+    click,
+    shiftClick,
+    offPress,
+    rightPress,
+    arrow,
+    shiftArrow,
+    selectAll,
+    del,
+    cut,
+    copy,
+    paste,
+    popup,
+    type,
+    typeSelectAll,
+    rowCommand,
+    moveRecord,
+    edgeRow,
+    freeze,
+    generate,
+};
+
+struct GestureKind {
+    Gesture id;
+    const char* name;
+    int weight;
+    bool editGrids; // the batch editors and 编辑参数值
+    bool viewGrids; // grids without edit mode: the page grids, the viewers
+};
+
+constexpr GestureKind kGestures[] = {
+    { Gesture::click, "click", 10, true, true },
+    { Gesture::shiftClick, "shiftclick", 6, true, true },
+    { Gesture::offPress, "offpress", 3, true, true },
+    { Gesture::rightPress, "rightpress", 4, true, true },
+    { Gesture::arrow, "arrow", 5, true, true },
+    { Gesture::shiftArrow, "shiftarrow", 5, true, true },
+    { Gesture::selectAll, "selectall", 4, true, true },
+    { Gesture::del, "delete", 6, true, true },
+    { Gesture::cut, "cut", 7, true, true },
+    { Gesture::copy, "copy", 9, true, true },
+    { Gesture::paste, "paste", 9, true, true },
+    { Gesture::popup, "anywhere", 8, true, true },
+    { Gesture::type, "type", 16, true, false },
+    { Gesture::typeSelectAll, "typeselectall", 6, true, false },
+    { Gesture::rowCommand, "rowcommand", 25, true, false },
+    { Gesture::moveRecord, "moverecord", 4, true, false },
+    { Gesture::edgeRow, "edgerow", 3, true, false },
+    { Gesture::freeze, "freeze", 3, true, false },
+    { Gesture::generate, "generate", 3, true, false },
+};
+
+enum class Arrow { up, down, left, right };
+
+// The popup of a dialog's grid: the field editor's grid has one of its own.
+QMenu* popupOf(const QDialog& d)
+{
+    if (auto* menu = d.findChild<QMenu*>(QStringLiteral("PopupMenuFieldGrid")))
+        return menu;
+    return d.findChild<QMenu*>(QStringLiteral("PopupMenuGrid"));
+}
+
+// One grid without edit mode under the gestures: where it is, its popup, and
+// how its commands copy.
+struct ViewGrid {
+    TJStringDataGrid* grid = nullptr;
+    QMenu* popup = nullptr;
+    // Delete, Ctrl+X and Ctrl+V change nothing: a grid the user may not
+    // change.
+    bool refused = false;
+    // The popup's 复制 copies the selection in the read-only form (the main
+    // window's grids) rather than the range in the edit form (the viewers).
+    bool popupCopiesReadOnly = false;
+};
+
 class EditorModelTest : public ListDialogTest {
 protected:
     void SetUp() override
@@ -186,9 +278,27 @@ protected:
     QTemporaryDir root;
     std::optional<std::decay_t<decltype(testservice::StoreProject::lists)>> m_seeded;
 
+    // Every seed starts from the demo project as seeded.
+    void resetStore()
+    {
+        auto& lists = store.project(testservice::demo::kProjectCode)->lists;
+        if (!m_seeded)
+            m_seeded = lists;
+        else
+            lists = *m_seeded;
+        if (dialog)
+            delete dialog.data();
+        window.reset();
+        dialogs.clear();
+    }
+
 public:
     // One seeded run on one editor; false after a divergence was reported.
     bool run(const ModelEditor& e, unsigned seed, int steps, const QStringList& avoid);
+    // One seeded run of the gestures on a grid that only shows, which
+    // `open` opens.
+    bool runView(const char* name, const std::function<ViewGrid()>& open, unsigned seed, int steps,
+        const QStringList& avoid);
 
     friend class ModelRun;
 };
@@ -334,6 +444,17 @@ public:
         return offered;
     }
 
+    // A column a press can land on, from `from` on: one the grid shows (a
+    // width of 0 hides a column).
+    int shownCol(int from = 1)
+    {
+        std::vector<int> cols;
+        for (int c = std::max(from, 1); c <= model.cols; ++c)
+            if (g->ColWidths(c) > 0)
+                cols.push_back(c);
+        return cols.empty() ? from : cols[std::size_t(pick(int(cols.size())))];
+    }
+
     QString word()
     {
         static const char* const letters = "abcxyz0127";
@@ -414,51 +535,198 @@ public:
                 model.anchor.x(), model.anchor.y());
         if (gridState() != modelState())
             fail(QStringLiteral("grid  %1\n       model %2").arg(gridState(), modelState()));
+        checkBlock(g, model);
+    }
+    static QString rectText(const TGridRect& r)
+    {
+        return QStringLiteral("(%1,%2)-(%3,%4)").arg(r.Left).arg(r.Top).arg(r.Right).arg(r.Bottom);
+    }
+    // The range the commands act on is the model's, and so is the block the
+    // grid shows: both run from their anchor to the current cell.
+    void checkBlock(const TJStringDataGrid* grid, const Model& m)
+    {
+        if (!failure.isEmpty())
+            return;
+        int l, t, r, b;
+        m.range(l, t, r, b);
+        const TGridRect range = gridtest::mouseRange(*grid);
+        if (range != TGridRect { l, t, r, b })
+            fail(QStringLiteral("range %1, model %2").arg(rectText(range), rectText({ l, t, r, b })));
+        const TGridRect block { std::min(m.selAnchor.x(), m.current.x()),
+            std::min(m.selAnchor.y(), m.current.y()), std::max(m.selAnchor.x(), m.current.x()),
+            std::max(m.selAnchor.y(), m.current.y()) };
+        if (grid->Selection() != block)
+            fail(QStringLiteral("block %1, model %2").arg(rectText(grid->Selection()), rectText(block)));
     }
 
     // ---- steps ----
 
+    // The weight of a gesture in this editor: 0 where it has nothing to
+    // act on or is avoided.
+    int weightOf(const GestureKind& k) const
+    {
+        if (!k.editGrids)
+            return 0;
+        const bool frozen = model.frozen > 0;
+        switch (k.id) {
+        case Gesture::selectAll: return e.generates && avoiding("selectall") ? 0 : k.weight;
+        case Gesture::popup: return avoiding("anywhere") || !popup ? 0 : k.weight;
+        case Gesture::edgeRow: return avoiding("edgerow") || frozen ? 0 : k.weight;
+        case Gesture::rowCommand: return e.rowCommands ? k.weight : 0;
+        case Gesture::moveRecord: return e.rowCommands && !avoiding("moverecord") && !frozen ? k.weight : 0;
+        case Gesture::freeze: return e.freezeFixed > 0 && !avoiding("freeze") ? k.weight : 0;
+        case Gesture::generate:
+            return e.generates && !avoiding("generate") && model.rows.size() <= 12 ? k.weight : 0;
+        default: return avoiding(k.name) ? 0 : k.weight;
+        }
+    }
+
     void step()
     {
-        const bool testData = e.generates;
-        const bool frozen = model.frozen > 0;
-        std::vector<std::pair<int, std::function<void()>>> kinds = {
-            { 10, [this] { stepClick(); } },
-            { 6, [this] { stepShiftClick(); } },
-            { 16, [this] { stepType(); } },
-            { 6, [this] { stepTypeSelectAll(); } },
-            { 6, [this] { stepDelete(); } },
-            { 7, [this] { stepClipboard(QStringLiteral("剪切")); } },
-            { 9, [this] { stepClipboard(QStringLiteral("复制")); } },
-            { 9, [this] { stepClipboard(QStringLiteral("粘贴")); } },
-            { testData && avoiding("selectall") ? 0 : 4, [this] { stepSelectAll(); } },
-            { avoiding("anywhere") || !popup ? 0 : 8, [this] { stepPopupAnywhere(); } },
-            { avoiding("edgerow") || frozen ? 0 : 3, [this] { stepEdgeRow(); } },
-        };
-        if (e.rowCommands) {
-            const bool many = model.rows.size() > 12;
-            kinds.push_back({ many ? 1 : 5, [this] { stepRow(QStringLiteral("添加")); } });
-            kinds.push_back({ many ? 1 : 5, [this] { stepRow(QStringLiteral("插入")); } });
-            kinds.push_back({ many ? 12 : 5, [this] { stepRow(QStringLiteral("删除")); } });
-            kinds.push_back({ 5, [this] { stepRow(QStringLiteral("上移")); } });
-            kinds.push_back({ 5, [this] { stepRow(QStringLiteral("下移")); } });
-            kinds.push_back({ avoiding("moverecord") || frozen ? 0 : 4, [this] { stepMoveRecord(); } });
-        }
-        if (e.freezeFixed > 0 && !avoiding("freeze"))
-            kinds.push_back({ 3, [this] { stepFreeze(); } });
-        if (e.generates && !avoiding("generate"))
-            kinds.push_back({ model.rows.size() > 12 ? 0 : 3, [this] { stepGenerate(); } });
         int total = 0;
-        for (const auto& k : kinds)
-            total += k.first;
+        for (const GestureKind& k : kGestures)
+            total += weightOf(k);
         int p = pick(total);
-        for (const auto& k : kinds) {
-            if (p < k.first) {
-                k.second();
+        for (const GestureKind& k : kGestures) {
+            const int w = weightOf(k);
+            if (p < w) {
+                run(k.id);
                 return;
             }
-            p -= k.first;
+            p -= w;
         }
+    }
+
+    void run(Gesture g)
+    {
+        switch (g) {
+        case Gesture::click: stepClick(); break;
+        case Gesture::shiftClick: stepShiftClick(); break;
+        case Gesture::offPress: stepOffPress(); break;
+        case Gesture::rightPress: stepRightPressGivenUp(); break;
+        case Gesture::arrow: stepArrow(false); break;
+        case Gesture::shiftArrow: stepArrow(true); break;
+        case Gesture::selectAll: stepSelectAll(); break;
+        case Gesture::del: stepDelete(); break;
+        case Gesture::cut: stepClipboard(QStringLiteral("剪切")); break;
+        case Gesture::copy: stepClipboard(QStringLiteral("复制")); break;
+        case Gesture::paste: stepClipboard(QStringLiteral("粘贴")); break;
+        case Gesture::popup: stepPopupAnywhere(); break;
+        case Gesture::type: stepType(); break;
+        case Gesture::typeSelectAll: stepTypeSelectAll(); break;
+        case Gesture::rowCommand: {
+            const bool many = model.rows.size() > 12;
+            const std::pair<int, const char*> ops[] = { { many ? 1 : 5, "添加" }, { many ? 1 : 5, "插入" },
+                { many ? 12 : 5, "删除" }, { 5, "上移" }, { 5, "下移" } };
+            int p = pick(many ? 24 : 25);
+            for (const auto& [w, op] : ops) {
+                if (p < w) {
+                    stepRow(QString::fromUtf8(op));
+                    break;
+                }
+                p -= w;
+            }
+            break;
+        }
+        case Gesture::moveRecord: stepMoveRecord(); break;
+        case Gesture::edgeRow: stepEdgeRow(); break;
+        case Gesture::freeze: stepFreeze(); break;
+        case Gesture::generate: stepGenerate(); break;
+        }
+    }
+
+    // A point off the data cells: on a header row, below the last row or
+    // right of a row's last column; false when the grid fills its view there.
+    bool offPoint(TJStringDataGrid* grid, const Model& m, QPoint& pos, QString& where)
+    {
+        QWidget* vp = grid->viewport();
+        const int what = pick(3);
+        const int col = shownCol(m.frozen + 1);
+        if (what == 0) {
+            const int header = between(0, m.fixed - 1);
+            showCell(grid, col, m.fixed);
+            const QRect cell = grid->CellRect(col, header);
+            if (cell.isEmpty())
+                return false;
+            pos = cell.center();
+            where = QStringLiteral("header row %1, column %2").arg(header).arg(col);
+            return true;
+        }
+        if (what == 1) {
+            showCell(grid, col, m.last());
+            const QRect last = grid->CellRect(col, m.last());
+            if (last.isEmpty() || last.top() + last.height() + 10 >= vp->height())
+                return false;
+            pos = QPoint(last.center().x(), (last.top() + last.height() + vp->height()) / 2);
+            where = QStringLiteral("below the last row");
+            return true;
+        }
+        const int row = between(m.fixed, m.last());
+        showCell(grid, m.cols, row);
+        const QRect last = grid->CellRect(m.cols, row);
+        const int edge = last.left() + last.width() + 1;
+        if (last.isEmpty() || edge + 6 >= vp->width())
+            return false;
+        pos = QPoint((edge + vp->width()) / 2, last.center().y());
+        where = QStringLiteral("right of row %1").arg(row);
+        return true;
+    }
+    // Scrolls cell (col, row) into view as the user drags the scroll bars.
+    static void showCell(TJStringDataGrid* grid, int col, int row)
+    {
+        const QRect r = grid->CellRect(col, row);
+        if (r.isEmpty() || !grid->viewport()->rect().contains(r.center())) {
+            grid->verticalScrollBar()->setValue(row);
+            grid->horizontalScrollBar()->setValue(col);
+        }
+    }
+    // A left press off the cells: the edit grid's handlers make the current
+    // cell the range and the block.
+    void stepOffPress()
+    {
+        QPoint pos;
+        QString where;
+        if (!offPoint(g, model, pos, where))
+            return;
+        log << QStringLiteral("click ") + where;
+        QTest::mouseClick(g->viewport(), Qt::LeftButton, {}, pos);
+        model.offPress(true);
+        compare();
+    }
+    // A right press anywhere, and the popup given up by Esc (the value
+    // editor has no popup: the press alone).
+    void stepRightPressGivenUp()
+    {
+        log << QStringLiteral("right press, Esc");
+        QPoint pos;
+        const Press press = rightPress(false, pos);
+        QWidget* vp = g->viewport();
+        QTest::mousePress(vp, Qt::RightButton, {}, pos);
+        if (popup) {
+            QContextMenuEvent request(QContextMenuEvent::Mouse, pos, vp->mapToGlobal(pos));
+            QApplication::sendEvent(vp, &request);
+        }
+        QTest::mouseRelease(vp, Qt::RightButton, {}, pos);
+        if (popup) {
+            if (!popup->isVisible())
+                fail(QStringLiteral("no popup menu opened"));
+            QTest::keyClick(popup, Qt::Key_Escape);
+            popup->hide();
+        }
+        if (press.reach != Press::Nothing)
+            model.rightPress(press.cell);
+        compare();
+    }
+    void stepArrow(bool shift)
+    {
+        static const Qt::Key keys[] = { Qt::Key_Up, Qt::Key_Down, Qt::Key_Left, Qt::Key_Right };
+        static const char* const names[] = { "Up", "Down", "Left", "Right" };
+        const int a = pick(4);
+        log << (shift ? QStringLiteral("Shift+") : QString()) + QString::fromUtf8(names[a]);
+        const QPoint to = model.arrowTarget(a, g->FixedCols());
+        key(keys[a], shift ? Qt::ShiftModifier : Qt::NoModifier);
+        model.arrowTo(to, shift);
+        compare();
     }
 
     void stepClick()
@@ -615,7 +883,7 @@ public:
                 return { Press::Row, QPoint(model.current.x(), row) };
             }
         } else if (where >= 70 && where < 85) {
-            const int col = between(1, model.cols);
+            const int col = shownCol();
             at(std::max(col, model.frozen + 1), model.last());
             const QRect last = g->CellRect(col, model.last());
             if (!last.isEmpty() && last.top() + last.height() + 10 < vp->height()) {
@@ -624,7 +892,7 @@ public:
                 return { Press::Nothing, {} };
             }
         } else if (where >= 85) {
-            const int col = between(1, model.cols);
+            const int col = shownCol();
             const int header = between(0, model.fixed - 1);
             at(std::max(col, model.frozen + 1), model.fixed);
             const QRect cell = g->CellRect(col, header);
@@ -635,8 +903,7 @@ public:
                 return { Press::Nothing, {} };
             }
         }
-        QPoint p
-            = onCurrent ? model.current : QPoint(between(1, model.cols), between(model.fixed, model.last()));
+        QPoint p = onCurrent ? model.current : QPoint(shownCol(), between(model.fixed, model.last()));
         // With columns frozen, often on one of them.
         if (!onCurrent && model.frozen > 0 && chance(40))
             p.setX(between(1, model.frozen));
@@ -644,6 +911,24 @@ public:
             p.setX(model.frozen + 1);
         if (!model.rangeIsOneCell() && model.inRange(p))
             p = model.current;
+        if (p.x() <= model.locked) {
+            // A label column holds no cell a press makes current: the row
+            // becomes current in the current column.
+            const int row = rowFor(p.y());
+            at(model.locked + 1, row);
+            pos = g->CellRect(p.x(), row).center();
+            log.last() += QStringLiteral(" (right press on label (%1,%2))").arg(p.x()).arg(row);
+            return { Press::Row, QPoint(model.current.x(), row) };
+        }
+        if (g->ColWidths(p.x()) == 0) {
+            // The current cell in a hidden column: the press lands on the
+            // header row instead.
+            const int col = shownCol();
+            at(col, model.fixed);
+            log.last() += QStringLiteral(" (right press on header row 0, column %1)").arg(col);
+            pos = g->CellRect(col, 0).center();
+            return { Press::Nothing, {} };
+        }
         at(std::max(p.x(), model.frozen + 1), p.y());
         pos = g->CellRect(p.x(), p.y()).center();
         log.last() += QStringLiteral(" (right press on %1(%2,%3))")
@@ -1020,35 +1305,12 @@ public:
                      .arg(stored.join(QStringLiteral(" / ")), expected.join(QStringLiteral(" / "))));
     }
 
-    // ---- the run ----
-
-    // ---- the page's own 测试数据 sheet ----
+    // ---- the page's own 测试数据 sheet and the other grids that only show ----
 
     // The sheet as shown: names and codes in its two header rows, one
-    // record a row below them. A click makes a data cell current, a
-    // shift-click selects from the last clicked cell; Ctrl+C copies the
-    // selection, Ctrl+V pastes at the current cell, 全选 then Delete or Ctrl+X
-    // empties every record cell. No key reaches the header rows.
-    QString sheetState(TJStringDataGrid* page) const
-    {
-        QStringList lines;
-        for (int r = 0; r < page->RowCount(); ++r) {
-            QStringList cells;
-            for (int c = 1; c < page->ColCount(); ++c)
-                cells << page->Cells(c, r);
-            lines << cells.join(QLatin1Char('|'));
-        }
-        return lines.join(QStringLiteral(" / "))
-            + QStringLiteral("  at (%1,%2)").arg(page->Col()).arg(page->Row());
-    }
-    QString sheetModel(const Model& m, const QStringList& header) const
-    {
-        QStringList lines = header;
-        for (const auto& r : m.rows)
-            lines << r.cells.join(QLatin1Char('|'));
-        return lines.join(QStringLiteral(" / "))
-            + QStringLiteral("  at (%1,%2)").arg(m.current.x()).arg(m.current.y());
-    }
+    // record a row below them; no key reaches the header rows. The viewers
+    // and the main window's page grids alike: the keys change the shown
+    // cells (unless the user may change nothing), the popup copies.
     // The read-only copy of the selection: rows ended by CR LF; one column
     // a CR LF list in which empty cells at the top leave no trace.
     static QString copyReadOnly(const Model& m)
@@ -1070,90 +1332,249 @@ public:
         }
         return text;
     }
-    // Returns the sheet's model after the steps, for the editor to start
-    // from; empty after a divergence.
-    std::optional<Model> stepsOnSheet(TJStringDataGrid* page, int count)
+    // ---- grids without edit mode ----
+
+    // What the grid under view steps shows, its header rows included.
+    QString viewState() const
     {
-        Model m(2, page->ColCount() - 1);
-        QStringList header;
-        for (int r = 0; r < 2; ++r) {
+        QStringList lines;
+        for (int r = 0; r < g->RowCount(); ++r) {
             QStringList cells;
-            for (int c = 1; c < page->ColCount(); ++c)
-                cells << page->Cells(c, r);
+            for (int c = 1; c < g->ColCount(); ++c)
+                cells << g->Cells(c, r);
+            lines << cells.join(QLatin1Char('|'));
+        }
+        return lines.join(QStringLiteral(" / ")) + QStringLiteral("  at (%1,%2)").arg(g->Col()).arg(g->Row());
+    }
+    QString viewModel(const QStringList& header) const
+    {
+        QStringList lines = header;
+        for (const auto& r : model.rows)
+            lines << r.cells.join(QLatin1Char('|'));
+        return lines.join(QStringLiteral(" / "))
+            + QStringLiteral("  at (%1,%2)").arg(model.current.x()).arg(model.current.y());
+    }
+    void checkView(const QStringList& header)
+    {
+        if (!failure.isEmpty())
+            return;
+        if (qEnvironmentVariableIsSet("PELLMORA_MODEL_TRACE"))
+            std::printf("%s\n    grid  %s\n    model %s\n", qPrintable(log.value(log.size() - 1)),
+                qPrintable(viewState()), qPrintable(viewModel(header)));
+        if (viewState() != viewModel(header))
+            fail(QStringLiteral("grid  %1\n       model %2").arg(viewState(), viewModel(header)));
+        checkBlock(g, model);
+        checkClipboard();
+    }
+
+    // The popup of a grid without edit mode after a right press anywhere,
+    // and its item `op`, which the model runs when the popup offers it.
+    void viewPopup(const ViewGrid& v, const QString& op)
+    {
+        QPoint pos;
+        const Press press = rightPress(false, pos);
+        QWidget* vp = g->viewport();
+        QTest::mousePress(vp, Qt::RightButton, {}, pos);
+        QContextMenuEvent request(QContextMenuEvent::Mouse, pos, vp->mapToGlobal(pos));
+        QApplication::sendEvent(vp, &request);
+        QTest::mouseRelease(vp, Qt::RightButton, {}, pos);
+        if (!v.popup->isVisible()) {
+            fail(QStringLiteral("no popup menu opened"));
+            return;
+        }
+        if (op.isEmpty()) {
+            // Given up by Esc: the press alone.
+            QTest::keyClick(v.popup, Qt::Key_Escape);
+            v.popup->hide();
+            if (press.reach != Press::Nothing)
+                model.rightPress(press.cell);
+            return;
+        }
+        QAction* chosen = nullptr;
+        for (QAction* a : v.popup->actions())
+            if (a->text() == op)
+                chosen = a;
+        if (!chosen) {
+            v.popup->hide();
+            fail(QStringLiteral("harness: no popup item ") + op);
+            return;
+        }
+        const bool offered = chosen->isVisible() && chosen->isEnabled();
+        if (offered)
+            chosen->trigger();
+        v.popup->hide();
+        if (press.reach != Press::Nothing)
+            model.rightPress(press.cell);
+        // The main window's copies act on the rows pressed, the dialogs'
+        // on the cells.
+        const Press::Reach needed
+            = op == QStringLiteral("复制") && v.popupCopiesReadOnly ? Press::Row : needs(op);
+        if (offered != (needed <= press.reach))
+            fail(QStringLiteral("popup item %1 %2")
+                     .arg(op,
+                         offered ? QStringLiteral("offered with nothing to act on")
+                                 : QStringLiteral("not offered")));
+        else if (offered && op == QStringLiteral("全选"))
+            model.selectAll();
+        else if (offered)
+            model.clipboard = v.popupCopiesReadOnly ? copyReadOnly(model) : copyEditing(model);
+    }
+    static QString copyEditing(const Model& m)
+    {
+        Model copy = m;
+        copy.copy();
+        return copy.clipboard;
+    }
+
+    // One gesture of the table on the grid without edit mode `g`.
+    void viewGesture(const ViewGrid& v, Gesture id)
+    {
+        const QPoint p(shownCol(), between(model.fixed, model.last()));
+        static const Qt::Key arrows[] = { Qt::Key_Up, Qt::Key_Down, Qt::Key_Left, Qt::Key_Right };
+        static const char* const arrowNames[] = { "Up", "Down", "Left", "Right" };
+        switch (id) {
+        case Gesture::click:
+            log << QStringLiteral("click (%1,%2)").arg(p.x()).arg(p.y());
+            gridtest::leftClick(*g, at(p.x(), p.y()));
+            model.current = model.anchor = model.selAnchor = p;
+            break;
+        case Gesture::shiftClick:
+            log << QStringLiteral("shift-click (%1,%2)").arg(p.x()).arg(p.y());
+            gridtest::leftClick(*g, at(p.x(), p.y()), Qt::ShiftModifier);
+            model.extendTo(p);
+            break;
+        case Gesture::offPress: {
+            QPoint pos;
+            QString where;
+            if (!offPoint(g, model, pos, where))
+                return;
+            log << QStringLiteral("click ") + where;
+            gridtest::leftClick(*g, pos);
+            model.offPress(false);
+            break;
+        }
+        case Gesture::rightPress:
+            log << QStringLiteral("right press, Esc");
+            viewPopup(v, QString());
+            break;
+        case Gesture::arrow:
+        case Gesture::shiftArrow: {
+            const bool shift = id == Gesture::shiftArrow;
+            const int a = pick(4);
+            log << (shift ? QStringLiteral("Shift+") : QString()) + QString::fromUtf8(arrowNames[a]);
+            const QPoint to = model.arrowTarget(a, g->FixedCols());
+            QTest::keyClick(g, arrows[a], shift ? Qt::ShiftModifier : Qt::NoModifier);
+            model.arrowTo(to, shift);
+            break;
+        }
+        case Gesture::selectAll:
+            if (chance(50)) {
+                log << QStringLiteral("Ctrl+A");
+                QTest::keyClick(g, Qt::Key_A, Qt::ControlModifier);
+                model.selectAll();
+            } else {
+                log << QStringLiteral("popup 全选");
+                viewPopup(v, QStringLiteral("全选"));
+            }
+            break;
+        case Gesture::del:
+            log << QStringLiteral("Delete");
+            QTest::keyClick(g, Qt::Key_Delete);
+            if (!v.refused)
+                model.emptyRange();
+            break;
+        case Gesture::cut:
+            log << QStringLiteral("Ctrl+X");
+            QTest::keyClick(g, Qt::Key_X, Qt::ControlModifier);
+            if (!v.refused) {
+                model.copy();
+                model.emptyRange();
+            }
+            break;
+        case Gesture::copy:
+            if (chance(50)) {
+                log << QStringLiteral("Ctrl+C");
+                QTest::keyClick(g, Qt::Key_C, Qt::ControlModifier);
+                model.clipboard = copyReadOnly(model);
+            } else {
+                log << QStringLiteral("popup 复制");
+                viewPopup(v, QStringLiteral("复制"));
+            }
+            break;
+        case Gesture::paste:
+            log << QStringLiteral("Ctrl+V");
+            QTest::keyClick(g, Qt::Key_V, Qt::ControlModifier);
+            if (!v.refused)
+                model.paste();
+            break;
+        case Gesture::popup: {
+            const QString op = chance(50) ? QStringLiteral("复制") : QStringLiteral("全选");
+            log << QStringLiteral("popup ") + op;
+            viewPopup(v, op);
+            break;
+        }
+        default: break;
+        }
+    }
+
+    // `count` gestures of the table on the grid without edit mode `v`,
+    // whose model starts from what it shows, on its current cell. False
+    // after a divergence.
+    bool viewSteps(const ViewGrid& v, int count)
+    {
+        g = v.grid;
+        model = Model(g->FixedRows(), g->ColCount() - 1);
+        QStringList header;
+        for (int r = 0; r < model.fixed; ++r) {
+            QStringList cells;
+            for (int c = 1; c < g->ColCount(); ++c)
+                cells << g->Cells(c, r);
             header << cells.join(QLatin1Char('|'));
         }
-        for (int r = 2; r < page->RowCount(); ++r) {
-            editormodel::Row row = m.emptyRow();
-            for (int c = 1; c <= m.cols; ++c)
-                row.cells[c - 1] = page->Cells(c, r);
-            m.rows.push_back(row);
+        for (int r = model.fixed; r < g->RowCount(); ++r) {
+            editormodel::Row row = model.emptyRow();
+            for (int c = 1; c <= model.cols; ++c)
+                row.cells[c - 1] = g->Cells(c, r);
+            model.rows.push_back(row);
         }
-        // After a load the current cell is the first record cell.
-        m.start();
-        m.clipboard = QStringLiteral("s0\ts1\r");
-        QApplication::clipboard()->setText(m.clipboard);
-        const auto check = [&] {
-            if (sheetState(page) != sheetModel(m, header))
-                fail(
-                    QStringLiteral("sheet %1\n       model %2").arg(sheetState(page), sheetModel(m, header)));
-            if (QApplication::clipboard()->text() != m.clipboard)
-                fail(QStringLiteral("sheet clipboard \"%1\", model \"%2\"")
-                         .arg(QApplication::clipboard()->text(), m.clipboard));
-        };
-        const auto press = [&](QPoint cell, Qt::KeyboardModifiers mods) {
-            if (page->CellRect(cell.x(), cell.y()).isEmpty()) {
-                page->verticalScrollBar()->setValue(cell.y());
-                page->horizontalScrollBar()->setValue(cell.x());
-            }
-            QTest::mouseClick(
-                page->viewport(), Qt::LeftButton, mods, page->CellRect(cell.x(), cell.y()).center());
-        };
-        check();
+        // The range and the block start as one cell on the current cell.
+        log << QStringLiteral("click (%1,%2)").arg(model.frozen + 1).arg(model.fixed);
+        g->setFocus();
+        gridtest::leftClick(*g, at(1, model.fixed));
+        model.start();
+        model.clipboard = QStringLiteral("s0\ts1\r");
+        QApplication::clipboard()->setText(model.clipboard);
+        checkView(header);
         for (int i = 0; i < count && failure.isEmpty(); ++i) {
-            const QPoint p(between(1, m.cols), between(m.fixed, m.last()));
-            switch (pick(7)) {
-            case 0:
-                log << QStringLiteral("sheet: click (%1,%2)").arg(p.x()).arg(p.y());
-                press(p, {});
-                m.current = m.anchor = m.selAnchor = p;
-                break;
-            case 1:
-                log << QStringLiteral("sheet: shift-click (%1,%2)").arg(p.x()).arg(p.y());
-                press(p, Qt::ShiftModifier);
-                m.current = p;
-                break;
-            case 2:
-                log << QStringLiteral("sheet: Ctrl+C");
-                QTest::keyClick(page, Qt::Key_C, Qt::ControlModifier);
-                m.clipboard = copyReadOnly(m);
-                break;
-            case 3:
-            case 4:
-                log << QStringLiteral("sheet: Ctrl+V");
-                QTest::keyClick(page, Qt::Key_V, Qt::ControlModifier);
-                m.paste();
-                break;
-            case 5:
-                log << QStringLiteral("sheet: Ctrl+A, Delete");
-                QTest::keyClick(page, Qt::Key_A, Qt::ControlModifier);
-                QTest::keyClick(page, Qt::Key_Delete);
-                m.selectAll();
-                m.emptyRange();
-                break;
-            default:
-                log << QStringLiteral("sheet: Ctrl+A, Ctrl+X");
-                QTest::keyClick(page, Qt::Key_A, Qt::ControlModifier);
-                QTest::keyClick(page, Qt::Key_X, Qt::ControlModifier);
-                m.selectAll();
-                m.copy();
-                m.emptyRange();
-                break;
+            int total = 0;
+            for (const GestureKind& k : kGestures)
+                total += k.viewGrids && !avoiding(k.name) ? k.weight : 0;
+            int left = pick(total);
+            for (const GestureKind& k : kGestures) {
+                const int w = k.viewGrids && !avoiding(k.name) ? k.weight : 0;
+                if (left < w) {
+                    viewGesture(v, k.id);
+                    break;
+                }
+                left -= w;
             }
-            check();
+            checkView(header);
         }
-        if (!failure.isEmpty())
+        return failure.isEmpty();
+    }
+
+    // Returns the sheet's model after the steps, for the editor to start
+    // from; empty after a divergence.
+    std::optional<Model> stepsOnSheet(TFormMain& w, int count)
+    {
+        ViewGrid v { w.gridDbTestData, w.findChild<QMenu*>(QStringLiteral("PopupMenuGridDbTest")), false,
+            true };
+        if (!v.popup || !viewSteps(v, count))
             return std::nullopt;
-        return m;
+        Model sheet = model;
+        g = nullptr;
+        model = Model(e.fixedRows, 1);
+        return sheet;
     }
 
     // On a page's read-only grid: a paste of a line or two, or 全选 and
@@ -1290,14 +1711,7 @@ public:
 
 bool EditorModelTest::run(const ModelEditor& e, unsigned seed, int steps, const QStringList& avoid)
 {
-    // Every seed starts from the demo project as seeded.
-    auto& lists = store.project(testservice::demo::kProjectCode)->lists;
-    if (!m_seeded)
-        m_seeded = lists;
-    else
-        lists = *m_seeded;
-    window.reset();
-    dialogs.clear();
+    resetStore();
     ModelRun r(*this, e, seed, avoid);
     TFormMain& w = openDemoProject();
     w.gSystemPath = root.path() + QStringLiteral("/sys");
@@ -1337,7 +1751,7 @@ bool EditorModelTest::run(const ModelEditor& e, unsigned seed, int steps, const 
             // The sheet as the user meets it, on the shown window.
             firstActivationDismissed(w);
             EXPECT_TRUE(testsupport::showActive(w));
-            r.sheet = r.stepsOnSheet(w.gridDbTestData, r.between(1, e.pageSteps));
+            r.sheet = r.stepsOnSheet(w, r.between(1, e.pageSteps));
             if (!r.sheet) {
                 ADD_FAILURE() << r.report().toStdString();
                 return false;
@@ -1402,6 +1816,24 @@ bool EditorModelTest::run(const ModelEditor& e, unsigned seed, int steps, const 
     if (r.failure.isEmpty())
         r.save();
     if (!r.failure.isEmpty()) {
+        ADD_FAILURE() << r.report().toStdString();
+        return false;
+    }
+    return true;
+}
+
+bool EditorModelTest::runView(const char* name, const std::function<ViewGrid()>& open, unsigned seed,
+    int steps, const QStringList& avoid)
+{
+    resetStore();
+    const ModelEditor e { name, 1, false, false, QString(), {}, {} };
+    ModelRun r(*this, e, seed, avoid);
+    const ViewGrid v = open();
+    if (!v.grid || !v.popup || !v.grid->isVisible()) {
+        ADD_FAILURE() << name << " did not open or is not shown";
+        return false;
+    }
+    if (!r.viewSteps(v, steps)) {
         ADD_FAILURE() << r.report().toStdString();
         return false;
     }
@@ -1704,6 +2136,128 @@ TEST_F(EditorModelTest, TestDataEditorShortWalksKeepEachRecordWithItsRow)
     for (unsigned s = 1; s <= 30; ++s)
         seeds.push_back(s);
     runSeeds(*this, e, modelPlan(seeds, 40));
+}
+
+// The grids that only show, through the gesture table: the page's 测试数据
+// sheet, the main window's page grids, the dictionary viewer, the field
+// viewer and the read-only user's editors. Whatever the last press or key
+// made the block is what Delete, Ctrl+X, Ctrl+V and the popup act on, and
+// the clipboard holds it.
+TEST_F(EditorModelTest, GridsThatOnlyShowActOnTheBlockTheUserMade)
+{
+    const auto shown = [this](TFormMain& w) {
+        firstActivationDismissed(w);
+        EXPECT_TRUE(testsupport::showActive(w));
+    };
+    const auto menuOf
+        = [](TFormMain& w, const char* name) { return w.findChild<QMenu*>(QLatin1String(name)); };
+    const auto heldGrid = [this]() {
+        auto* d = shownHeld<QDialog>();
+        return ViewGrid { d ? d->findChild<TJStringDataGrid*>(QStringLiteral("grid")) : nullptr,
+            d ? popupOf(*d) : nullptr, false, false };
+    };
+    const auto readOnlyUser = [this]() -> TFormMain& {
+        TFormMain& w = startLoggedIn(testservice::demo::kTrialUser, testservice::demo::kTrialUser);
+        modal.then(openProject(testservice::demo::kProjectName));
+        w.findChild<QAction*>("N2")->trigger();
+        return w;
+    };
+    const std::pair<const char*, std::function<ViewGrid()>> grids[] = {
+        { "the page's 测试数据 sheet",
+            [&] {
+                TFormMain& w = openDemoProject();
+                showTableTestData(w, 101);
+                shown(w);
+                return ViewGrid { w.gridDbTestData, menuOf(w, "PopupMenuGridDbTest"), false, true };
+            } },
+        { "the 数据字典 page's values",
+            [&] {
+                TFormMain& w = openDemoProject();
+                w.PageControl->setCurrentIndex(kDictionaryPage);
+                selectDictionary(w, 31);
+                shown(w);
+                return ViewGrid { w.gridDataDictionary, menuOf(w, "PopupMenuGridDictionary"), false, true };
+            } },
+        { "the 错误码 page",
+            [&] {
+                TFormMain& w = openDemoProject();
+                w.selectPage(kErrorCodePage);
+                w.loadGridErrorCode();
+                shown(w);
+                return ViewGrid { w.gridErrorCode, menuOf(w, "PopupMenuGridErrorCode"), false, true };
+            } },
+        { "the 用户提示 page",
+            [&] {
+                TFormMain& w = openDemoProject();
+                w.selectPage(kPromptPage);
+                w.loadGridPrompt();
+                shown(w);
+                return ViewGrid { w.gridPrompt, menuOf(w, "PopupMenuGridPrompt"), false, true };
+            } },
+        { "login's post parameters",
+            [&] {
+                TFormMain& w = openDemoProject();
+                showLoginPostParameters(w);
+                shown(w);
+                w.PageControlParam->setCurrentIndex(1);
+                return ViewGrid { w.gridParamPost, menuOf(w, "PopupMenuInterfaceParam"), false, true };
+            } },
+        { "login's 模拟返回",
+            [&] {
+                TFormMain& w = openDemoProject();
+                showLoginPostParameters(w);
+                shown(w);
+                w.PageControlParam->setCurrentIndex(6);
+                return ViewGrid { w.gridInterfacesMoni, menuOf(w, "PopupMenuInterfaceMoni"), false, true };
+            } },
+        { "the dictionary viewer",
+            [&] {
+                openDemoProject();
+                modal.then(hold());
+                launch("TFormShowDictionary", { { "sSelDictCode", "sex" } });
+                return heldGrid();
+            } },
+        { "the field viewer",
+            [&] {
+                TFormMain& w = openDemoProject();
+                showTableTestData(w, 101);
+                modal.then(hold());
+                launch("TFormFieldEdit", { { "sign", "view" } });
+                ViewGrid v = heldGrid();
+                v.refused = true;
+                return v;
+            } },
+        { "the read-only user's test-data editor",
+            [&] {
+                TFormMain& w = readOnlyUser();
+                showTableTestData(w, 101);
+                modal.then(hold());
+                w.findChild<QToolButton*>(QStringLiteral("ToolButton9"))->click();
+                ViewGrid v = heldGrid();
+                v.refused = true;
+                return v;
+            } },
+        { "the read-only user's field editor",
+            [&] {
+                TFormMain& w = readOnlyUser();
+                showTableTestData(w, 101);
+                modal.then(hold());
+                launch("TFormFieldEdit", { { "sign", QString() } });
+                ViewGrid v = heldGrid();
+                v.refused = true;
+                return v;
+            } },
+    };
+    const ModelPlan p = modelPlan({ 1, 2 }, 40);
+    for (const auto& [name, open] : grids) {
+        int clean = 0;
+        for (unsigned seed : p.seeds) {
+            SCOPED_TRACE(std::string(name) + " seed " + std::to_string(seed));
+            clean += runView(name, open, seed, p.steps, p.avoid) ? 1 : 0;
+        }
+        if (p.seeds.size() > 3)
+            std::printf("%s: %d of %zu seeds of %d steps clean\n", name, clean, p.seeds.size(), p.steps);
+    }
 }
 
 } // namespace

@@ -6,6 +6,7 @@
 // offers no command that acts on a row or a cell. Each sequence is judged by
 // what the service stored.
 #include "ListDialogFixture.h"
+#include "controls/GridPressSupport.h"
 
 #include "controls/ProjectTree.h"
 #include "controls/UnitDataGrid.h"
@@ -27,6 +28,9 @@ using nlohmann::ordered_json;
 
 namespace {
 
+using gridtest::offered;
+using gridtest::rightPressForPopup;
+
 enum class Where { cell, rightOfLastColumn, belowLastRow, headerRow };
 
 // The point of a press on `grid`: on cell (col, row), right of row `row`'s
@@ -43,37 +47,12 @@ QPoint pointOf(const TJStringDataGrid& grid, Where where, int col, int row)
     return {};
 }
 
-// A right press and the popup it asks for, as the mouse gives them.
-void rightPressForPopup(TJStringDataGrid& g, QPoint pos)
-{
-    ASSERT_TRUE(g.viewport()->rect().contains(pos)) << pos.x() << "," << pos.y();
-    const QPoint global = g.viewport()->mapToGlobal(pos);
-    QMouseEvent press(
-        QEvent::MouseButtonPress, pos, global, Qt::RightButton, Qt::RightButton, Qt::NoModifier);
-    QApplication::sendEvent(g.viewport(), &press);
-    QContextMenuEvent menu(QContextMenuEvent::Mouse, pos, global);
-    QApplication::sendEvent(g.viewport(), &menu);
-    QMouseEvent release(
-        QEvent::MouseButtonRelease, pos, global, Qt::RightButton, Qt::NoButton, Qt::NoModifier);
-    QApplication::sendEvent(g.viewport(), &release);
-}
-
 QAction* itemOf(const QWidget* holder, const char* text)
 {
     for (QAction* a : holder->actions())
         if (a->text() == QString::fromUtf8(text))
             return a;
     return nullptr;
-}
-
-// The items an open popup offers: shown and enabled.
-QStringList offered(const QMenu* menu)
-{
-    QStringList out;
-    for (QAction* a : menu->actions())
-        if (!a->isSeparator() && a->isVisible() && a->isEnabled())
-            out << a->text();
-    return out;
 }
 
 // Chooses the item as the user can: a disabled item does nothing.
