@@ -95,6 +95,9 @@ public:
     // Whether the field grid may lose what was typed into it: true when
     // nothing was typed since the fields were read, or the user agrees.
     bool mayDropTypedFields();
+    // The action the user agreed for did not leave the function: its typed
+    // fields are asked for again before anything else drops them.
+    void keepTypedFields() { m_agreedCells.clear(); }
     // The node of the given level and id, or null.
     QTreeWidgetItem* findNode(int level, int id) const;
     void treeExpanded(int level);

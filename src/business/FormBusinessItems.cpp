@@ -18,6 +18,7 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QSet>
 #include <QVBoxLayout>
 
@@ -189,8 +190,10 @@ bool BusinessItemDialog::save(const QString& closeSign)
         // read again shows whether the service took the item, and the item
         // is shown as stored; only what the service did not take is told
         // failed. A read that fails keeps the dialog and is told.
-        if (!FormBusinessDb->readTreeAgain())
+        if (!FormBusinessDb->readTreeAgain()) {
+            FormBusinessDb->keepTypedFields();
             return false;
+        }
         if (isNew()) {
             parent = m_parentLevel < 0 ? nullptr : FormBusinessDb->findNode(m_parentLevel, m_parentId);
             for (QTreeWidgetItem* n : tree->allNodes())
@@ -205,7 +208,11 @@ bool BusinessItemDialog::save(const QString& closeSign)
             reply = QStringLiteral("ok");
     }
 
+    // A create that did not go through leaves the page where it was: the
+    // answer given for it does not carry over.
+    auto keepFields = qScopeGuard([] { FormBusinessDb->keepTypedFields(); });
     if (reply == QLatin1String("ok")) {
+        keepFields.dismiss();
         if (isNew()) {
             if (level == LevelFunction && libraryGrid()) {
                 libraryGrid()->ClearData();

@@ -401,3 +401,32 @@ TEST_F(LostWrites, TypedFieldsAreDroppedOnlyWhenTheUserAgrees)
             }
         }
 }
+
+// Typed fields given up for a new function that the service refused stay
+// with their function: leaving it later asks again.
+TEST_F(LostWrites, AnAnswerGivenForACreateThatFailedDoesNotCarryOver)
+{
+    TFormBusinessDb& f = restart();
+    f.treeExpanded(4);
+    click(kOrder);
+    f.grid->setCells(kColName, 2, QStringLiteral("订单编号"));
+    modal.then([](QDialog& d) {
+        d.findChild<QLineEdit*>(QStringLiteral("EditName"))->setText(QStringLiteral("新功能"));
+        d.findChild<QPushButton*>(QStringLiteral("ButtonOk"))->click();
+        d.reject();
+        return d.result();
+    });
+    dialogs.clear();
+    dialogs.answerYes();
+    faults.arm(Fault::Refused);
+    f.NNewTabel->trigger();
+    EXPECT_EQ(dialogs.texts(), (QStringList { kAsk, QStringLiteral("读写数据库错误！") }));
+    EXPECT_EQ(f.TreeViewDb->Selected(), node(kOrder));
+    EXPECT_EQ(f.grid->Cells(kColName, 2), QStringLiteral("订单编号"));
+    dialogs.clear();
+    dialogs.answerNo();
+    click(kCheck);
+    EXPECT_EQ(dialogs.texts(), QStringList { kAsk });
+    EXPECT_EQ(f.TreeViewDb->Selected(), node(kOrder));
+    EXPECT_EQ(f.grid->Cells(kColName, 2), QStringLiteral("订单编号"));
+}
