@@ -20,12 +20,12 @@
 #include <functional>
 
 #include <QComboBox>
-#include <QSet>
 #include <QHBoxLayout>
 #include <QLineEdit>
 #include <QMenu>
 #include <QPainter>
 #include <QPlainTextEdit>
+#include <QSet>
 #include <QSplitter>
 #include <QTabWidget>
 #include <QToolBar>
@@ -1203,7 +1203,8 @@ TFormBusinessDb::StoredFields TFormBusinessDb::storedFieldsAre(
     loadfailure::Watch watch;
     JsonRef reply;
     const nlohmann::ordered_json* data = nullptr;
-    if (FormHttp->FieldList(functionId, QString(), reply) == QLatin1String("ok") && reply && reply->is_object()) {
+    if (FormHttp->FieldList(functionId, QString(), reply) == QLatin1String("ok") && reply
+        && reply->is_object()) {
         auto it = reply->find("data");
         if (it != reply->end() && it->is_array())
             data = &*it;

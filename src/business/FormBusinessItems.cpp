@@ -220,7 +220,8 @@ bool BusinessItemDialog::save(const QString& closeSign)
             }
             QTreeWidgetItem* node = stored
                 ? stored
-                : FormBusinessDb->appendNode(level == LevelIndustry ? nullptr : parent, name, level, FormMain->newSelId);
+                : FormBusinessDb->appendNode(
+                    level == LevelIndustry ? nullptr : parent, name, level, FormMain->newSelId);
             for (QTreeWidgetItem* p = node->parent(); p; p = p->parent())
                 p->setExpanded(true);
             tree->setSelected(node);

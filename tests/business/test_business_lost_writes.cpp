@@ -174,7 +174,8 @@ TEST_F(LostWrites, AFailedReadAfterALostMoveMarksTheTreeAndGuardsTheNextChange)
         click(kSales);
         f.deleteClass();
         EXPECT_EQ(hits("/tarnwick/ModulesDelete"), deletes);
-        EXPECT_EQ(dialogs.texts(), QStringList { QStringLiteral("业务库已有变化，树已重新读取，请重新选择。") });
+        EXPECT_EQ(
+            dialogs.texts(), QStringList { QStringLiteral("业务库已有变化，树已重新读取，请重新选择。") });
         EXPECT_EQ(node(kCheck)->parent(), node(kSales));
         EXPECT_EQ(outline(), storedOutline());
         EXPECT_FALSE(f.treeUnsure());
@@ -392,8 +393,9 @@ TEST_F(LostWrites, TypedFieldsAreDroppedOnlyWhenTheUserAgrees)
                 EXPECT_FALSE(storedHas(QStringLiteral("新功能")));
                 // What was kept is saved to its function.
                 f.findChild<QAction*>(QStringLiteral("ToolButtonSave"))->trigger();
-                EXPECT_TRUE(lastBody("FieldNewMuti").contains(
-                    "FunctionId=" + QByteArray::number(TProjectTree::nodeData(node(kOrder)))));
+                EXPECT_TRUE(
+                    lastBody("FieldNewMuti")
+                        .contains("FunctionId=" + QByteArray::number(TProjectTree::nodeData(node(kOrder)))));
             } else {
                 EXPECT_TRUE(f.TreeViewDb->Selected() != node(kOrder) || !f.isVisible());
                 EXPECT_EQ(dialogs.texts().count(kAsk), 1);

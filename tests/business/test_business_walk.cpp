@@ -33,10 +33,10 @@
 #include <QPushButton>
 
 #include <QApplication>
-#include <QScopeGuard>
-#include <QSet>
 #include <QInputMethodEvent>
 #include <QRegularExpression>
+#include <QScopeGuard>
+#include <QSet>
 #include <QTabBar>
 #include <QTest>
 #include <QUrlQuery>
@@ -294,8 +294,8 @@ QStringList BusinessWalk::violations(unsigned)
     for (const auto& r : service.requests(Listener::Project))
         if (r.path().endsWith("/TreeList"))
             ++reads;
-    const bool refreshDeclined = m_refresh != Refresh::None && !m_agree
-        && said.contains(kDropQuestions.last());
+    const bool refreshDeclined
+        = m_refresh != Refresh::None && !m_agree && said.contains(kDropQuestions.last());
     // (An empty listing cannot be told from a failed one: a library emptied
     // whole keeps its last tree, marked.)
     if (form->isVisible() && reads > (m_readFailed ? 1 : 0) && !refreshDeclined && !storedTree().isEmpty()
@@ -549,7 +549,8 @@ bool BusinessWalk::walk(unsigned seed, int steps, QString& report)
         const int roll = int(rng() % 120);
         QString what;
         // A write of the step may meet a fault, and the read after it fail.
-        const bool writes = (roll >= 50 && roll < 60) || (roll >= 76 && roll < 82) || (roll >= 100 && roll < 114);
+        const bool writes
+            = (roll >= 50 && roll < 60) || (roll >= 76 && roll < 82) || (roll >= 100 && roll < 114);
         QString faultText;
         if (writes && rng() % 10 < 4) {
             const Fault fault = Fault(1 + rng() % 3);
