@@ -17,6 +17,7 @@
 #include <nlohmann/json.hpp>
 
 #include <algorithm>
+#include <functional>
 
 #include <QComboBox>
 #include <QHBoxLayout>
@@ -24,6 +25,7 @@
 #include <QMenu>
 #include <QPainter>
 #include <QPlainTextEdit>
+#include <QSet>
 #include <QSplitter>
 #include <QTabWidget>
 #include <QToolBar>
@@ -137,6 +139,24 @@ QToolButton* toolButton(QWidget* parent, const char* name, const QString& text)
     b->setText(text);
     b->setToolTip(text);
     return b;
+}
+
+// Told when a read before a change shows the library otherwise than the tree
+// showed it: the user chooses again on what is now shown.
+const QString kTreeChanged = QStringLiteral("业务库已有变化，树已重新读取，请重新选择。");
+
+// The level and id of a node and of everything below it, sorted.
+QStringList subtreeOf(const QTreeWidgetItem* node)
+{
+    QStringList out;
+    std::function<void(const QTreeWidgetItem*)> walk = [&](const QTreeWidgetItem* n) {
+        out << QStringLiteral("%1:%2").arg(TProjectTree::nodeImage(n)).arg(TProjectTree::nodeData(n));
+        for (int i = 0; i < n->childCount(); ++i)
+            walk(n->child(i));
+    };
+    walk(node);
+    out.sort();
+    return out;
 }
 
 const char* const kFunctionTypes[] = { "default", "main", "main_process", "sub", "tree_list", "tree_view",
@@ -490,22 +510,96 @@ void TFormBusinessDb::refresh()
     // tree still holds it, so that what was typed into the grid is kept and
     // saved; when it is gone, typed edits are given up only when the user
     // agrees.
-    const bool showingFunction = m_shownLevel == LevelFunction && !PageControl->isHidden();
-    if (showingFunction && gridEdited() && !listed(m_shownLevel, m_shownId)
-        && !Dialogs::askYesNo(
-            QStringLiteral("字段的修改尚未保存，刷新后该功能不在树中，修改将丢失。确定要刷新吗？")))
-        return;
+    if (fieldsTyped() && !listed(m_shownLevel, m_shownId)) {
+        if (!Dialogs::askYesNo(
+                QStringLiteral("字段的修改尚未保存，刷新后该功能不在树中，修改将丢失。确定要刷新吗？")))
+            return;
+        forgetTypedFields();
+    }
+    m_treeUnsure = false;
+    rebuildTree(nodes);
+}
+
+void TFormBusinessDb::rebuildTree(const std::vector<BusinessTreeNode>& nodes)
+{
     const int selectedLevel = getCurrentLevel();
     const int selectedId = getCurrentId();
+    QSet<QPair<int, int>> open;
+    for (QTreeWidgetItem* n : TreeViewDb->allNodes())
+        if (n->isExpanded())
+            open.insert({ TProjectTree::nodeImage(n), TProjectTree::nodeData(n) });
     TreeViewDb->clear();
     addNodes(nodes);
+    for (QTreeWidgetItem* n : TreeViewDb->allNodes())
+        if (open.contains({ TProjectTree::nodeImage(n), TProjectTree::nodeData(n) }))
+            n->setExpanded(true);
     if (QTreeWidgetItem* node = findNode(selectedLevel, selectedId)) {
         for (QTreeWidgetItem* p = node->parent(); p; p = p->parent())
             p->setExpanded(true);
         TreeViewDb->setSelected(node);
         TreeViewDb->scrollToItem(node);
     }
+    // A function no longer stored takes its typed fields with it.
+    if (m_shownLevel == LevelFunction && !findNode(m_shownLevel, m_shownId))
+        forgetTypedFields();
     followTreeSelection(true);
+}
+
+bool TFormBusinessDb::readTreeAgain()
+{
+    std::vector<BusinessTreeNode> nodes;
+    if (!readTree(ComboBoxType->currentText(), nodes)) {
+        m_treeUnsure = true;
+        return false;
+    }
+    m_treeUnsure = false;
+    rebuildTree(nodes);
+    return true;
+}
+
+bool TFormBusinessDb::treeReadyForChange()
+{
+    if (!m_treeUnsure)
+        return true;
+    const int level = getCurrentLevel();
+    const int id = getCurrentId();
+    if (!readTreeAgain())
+        return false;
+    if (level >= 0 && !findNode(level, id)) {
+        Dialogs::message(QStringLiteral("对象不存在！"));
+        return false;
+    }
+    return true;
+}
+
+bool TFormBusinessDb::fieldsTyped() const
+{
+    if (m_shownLevel != LevelFunction || m_fieldsLoadFailed || PageControl->isHidden())
+        return false;
+    const QStringList cells = gridCells();
+    return cells != m_loadedCells && cells != m_agreedCells;
+}
+
+bool TFormBusinessDb::mayDropTypedFields()
+{
+    if (!fieldsTyped())
+        return true;
+    if (!Dialogs::askYesNo(QStringLiteral("确定要放弃修改吗？")))
+        return false;
+    forgetTypedFields();
+    return true;
+}
+
+void TFormBusinessDb::forgetTypedFields()
+{
+    m_agreedCells = gridCells();
+}
+
+void TFormBusinessDb::reject()
+{
+    if (!mayDropTypedFields())
+        return;
+    QDialog::reject();
 }
 
 QTreeWidgetItem* TFormBusinessDb::findNode(int level, int id) const
@@ -528,11 +622,6 @@ QStringList TFormBusinessDb::gridCells() const
     return cells;
 }
 
-bool TFormBusinessDb::gridEdited() const
-{
-    return gridCells() != m_loadedCells;
-}
-
 void TFormBusinessDb::treeExpanded(int level)
 {
     for (QTreeWidgetItem* node : TreeViewDb->allNodes())
@@ -547,6 +636,16 @@ void TFormBusinessDb::TreeViewDbClick()
 
 void TFormBusinessDb::showTreeSelection()
 {
+    // Leaving (or reading again) a function whose fields were typed into
+    // asks first; a No keeps the fields and puts the selection back.
+    if (!mayDropTypedFields()) {
+        if (QTreeWidgetItem* shown = findNode(m_shownLevel, m_shownId)) {
+            TreeViewDb->setSelected(shown);
+            TreeViewDb->scrollToItem(shown);
+        }
+        return;
+    }
+    m_agreedCells.clear();
     m_shownId = getCurrentId();
     m_shownLevel = getCurrentLevel();
     if (m_shownLevel == LevelFunction) {
@@ -582,10 +681,13 @@ void TFormBusinessDb::codeFollows()
 
 void TFormBusinessDb::fieldsEmptiedForSelected()
 {
+    m_agreedCells.clear();
     m_shownId = getCurrentId();
     m_shownLevel = getCurrentLevel();
+    PageControl->show();
     setFieldsLoaded(true);
     m_loadedCells = gridCells();
+    codeFollows();
 }
 
 void TFormBusinessDb::PopupMenuTreePopup()
@@ -646,29 +748,34 @@ bool TFormBusinessDb::showItemDialog(
     return true;
 }
 
-// After an item dialog the window does what a click on the selected node
-// does: an emptied grid under a selected function would let a later save
-// wipe that function's fields.
+// A tree that may be out of date is read before an item command. After the
+// dialog the page follows what the tree selects: the new item, or the node
+// selected before with its grid as it was (the function dialog empties the
+// grid only for a function it created and selected).
 void TFormBusinessDb::NNewDatabaseClick()
 {
+    if (!treeReadyForChange())
+        return;
     if (showItemDialog(QStringLiteral("TFormBusinessNewClass"), QStringLiteral("new"),
             classType(getCurrentLevel()), QString()))
-        TreeViewDbClick();
+        followTreeSelection(true);
 }
 
 void TFormBusinessDb::NNewChildClick()
 {
+    if (!treeReadyForChange())
+        return;
     const int level = getCurrentLevel();
     const QString type = level < 0 ? QString() : classType(level + 1);
     if (showItemDialog(
             QStringLiteral("TFormBusinessNewClass"), QStringLiteral("new"), type, QStringLiteral("child")))
-        TreeViewDbClick();
+        followTreeSelection(true);
 }
 
 // A property command with nothing selected has no item to show.
 void TFormBusinessDb::NEditDatabaseClick()
 {
-    if (getCurrentLevel() < 0)
+    if (getCurrentLevel() < 0 || !treeReadyForChange())
         return;
     // The dialog may relabel the node, and its 保存新增 add and select others.
     if (showItemDialog(QStringLiteral("TFormBusinessNewClass"), QStringLiteral("edit"),
@@ -678,14 +785,16 @@ void TFormBusinessDb::NEditDatabaseClick()
 
 void TFormBusinessDb::NNewTabelClick()
 {
+    if (!treeReadyForChange())
+        return;
     const QString child = getCurrentLevel() == LevelModule ? QStringLiteral("child") : QString();
     if (showItemDialog(QStringLiteral("TFormBusinessNewFunc"), QStringLiteral("new"), QString(), child))
-        TreeViewDbClick();
+        followTreeSelection(true);
 }
 
 void TFormBusinessDb::NEditTableClick()
 {
-    if (getCurrentLevel() < 0)
+    if (getCurrentLevel() < 0 || !treeReadyForChange())
         return;
     const QString child = getCurrentLevel() == LevelModule ? QStringLiteral("child") : QString();
     if (showItemDialog(QStringLiteral("TFormBusinessNewFunc"), QStringLiteral("edit"), QString(), child))
@@ -710,32 +819,71 @@ void TFormBusinessDb::ToolButtonDirctionClick()
         QStringLiteral("TFormBusinessDirction"), hasSource ? QStringLiteral("edit") : QStringLiteral("new"));
 }
 
+bool TFormBusinessDb::readyToDelete()
+{
+    const QTreeWidgetItem* selected = TreeViewDb->Selected();
+    if (!selected)
+        return true;
+    const int level = TProjectTree::nodeImage(selected);
+    const int id = TProjectTree::nodeData(selected);
+    const QStringList shown = subtreeOf(selected);
+    if (!readTreeAgain())
+        return false;
+    const QTreeWidgetItem* now = findNode(level, id);
+    if (!now) {
+        Dialogs::message(QStringLiteral("对象不存在！"));
+        return false;
+    }
+    if (subtreeOf(now) != shown) {
+        Dialogs::message(kTreeChanged);
+        return false;
+    }
+    return true;
+}
+
+// A delete takes the item's whole subtree on the service: it first reads the
+// tree, so that it never takes what another user put under the item since
+// the tree was read.
 void TFormBusinessDb::deleteClass()
 {
-    if (!Dialogs::askYesNo(QStringLiteral("确定要删除吗？")))
+    if (!readyToDelete() || !Dialogs::askYesNo(QStringLiteral("确定要删除吗？")))
         return;
     const QString id = QString::number(getCurrentId());
-    QString reply;
     switch (getCurrentLevel()) {
-    case LevelIndustry: reply = FormHttp->IndustryDelete(id); break;
-    case LevelApplication: reply = FormHttp->ApplicationDelete(id); break;
-    case LevelModule: reply = FormHttp->ModulesDelete(id); break;
-    default: break;
+    case LevelIndustry: afterDeleteReply(FormHttp->IndustryDelete(id)); break;
+    case LevelApplication: afterDeleteReply(FormHttp->ApplicationDelete(id)); break;
+    case LevelModule: afterDeleteReply(FormHttp->ModulesDelete(id)); break;
+    default: Dialogs::message(QStringLiteral("删除数据库失败")); break;
     }
-    afterDelete(reply);
 }
 
 void TFormBusinessDb::deleteTable()
 {
-    if (!Dialogs::askYesNo(QStringLiteral("确定要删除吗？")))
+    if (!readyToDelete() || !Dialogs::askYesNo(QStringLiteral("确定要删除吗？")))
         return;
-    afterDelete(FormHttp->FunctionDelete(QString::number(getCurrentId())));
+    if (getCurrentLevel() < 0) {
+        Dialogs::message(QStringLiteral("删除数据库失败"));
+        return;
+    }
+    afterDeleteReply(FormHttp->FunctionDelete(QString::number(getCurrentId())));
 }
 
-void TFormBusinessDb::afterDelete(const QString& reply)
+void TFormBusinessDb::afterDeleteReply(const QString& reply)
 {
+    const int level = getCurrentLevel();
+    const int id = getCurrentId();
+    if (reply.isEmpty()) {
+        // No reply that could be read: the tree shows whether the service
+        // took the delete; only a delete it did not take is told failed.
+        if (readTreeAgain() && findNode(level, id))
+            Dialogs::message(QStringLiteral("删除数据库失败"));
+        return;
+    }
     if (reply == QLatin1String("ok")) {
         delete TreeViewDb->Selected();
+        // The fields of a deleted function went with it.
+        if (m_shownLevel == LevelFunction && !findNode(m_shownLevel, m_shownId))
+            forgetTypedFields();
         // The selection moves: show what is selected now, so that the grid
         // never holds one function's fields under another.
         TreeViewDbClick();
@@ -765,6 +913,33 @@ void TFormBusinessDb::TreeViewDbDragDrop(QTreeWidgetItem* target, const QPoint&)
     QTreeWidgetItem* source = TreeViewDb->Selected();
     if (!target || !source)
         return;
+    // The press that started the drag selected the dragged node: dragging
+    // another node than the shown function leaves that function's page.
+    const bool leavesPage
+        = TProjectTree::nodeImage(source) != m_shownLevel || TProjectTree::nodeData(source) != m_shownId;
+    if (leavesPage && !mayDropTypedFields()) {
+        if (QTreeWidgetItem* shown = findNode(m_shownLevel, m_shownId))
+            TreeViewDb->setSelected(shown);
+        return;
+    }
+    if (m_treeUnsure) {
+        // Read first; the move is made on what the tree then shows, or the
+        // user is told why not.
+        const int sourceLevel = TProjectTree::nodeImage(source), sourceKey = TProjectTree::nodeData(source);
+        const int targetLevel = TProjectTree::nodeImage(target), targetKey = TProjectTree::nodeData(target);
+        const QString type = dropType;
+        if (!readTreeAgain())
+            return;
+        source = findNode(sourceLevel, sourceKey);
+        target = findNode(targetLevel, targetKey);
+        if (!source || !target || !businessDropAllowed(source, target, type)) {
+            Dialogs::message(source ? kTreeChanged : QStringLiteral("对象不存在！"));
+            return;
+        }
+        TreeViewDb->setSelected(source);
+        followTreeSelection();
+        dropType = type;
+    }
     const bool child = dropType == QLatin1String("child");
     const QString sourceId = QString::number(TProjectTree::nodeData(source));
     const QString targetId = QString::number(TProjectTree::nodeData(target));
@@ -782,6 +957,11 @@ void TFormBusinessDb::TreeViewDbDragDrop(QTreeWidgetItem* target, const QPoint&)
     case LevelModule: reply = FormHttp->ModulesChangeParent(sourceId, parentId, targetId, order); break;
     case LevelFunction: reply = FormHttp->FunctionChangeParent(sourceId, parentId, targetId, order); break;
     default: break;
+    }
+    if (reply.isEmpty()) {
+        followLostMove(TProjectTree::nodeImage(source), sourceId.toInt(), parentId.toInt(),
+            TProjectTree::nodeImage(target), targetId.toInt());
+        return;
     }
     if (reply != QLatin1String("ok")) {
         Dialogs::message(QStringLiteral("移动节点失败"));
@@ -810,6 +990,39 @@ void TFormBusinessDb::TreeViewDbDragDrop(QTreeWidgetItem* target, const QPoint&)
     TreeViewDb->setUpdatesEnabled(true);
     TreeViewDb->setSelected(source);
     followTreeSelection(true);
+}
+
+void TFormBusinessDb::followLostMove(int level, int id, int newParentId, int targetLevel, int targetId)
+{
+    const QString type = dropType;
+    // The read keeps the dragged node selected where the service has it.
+    if (!readTreeAgain())
+        return;
+    QTreeWidgetItem* moved = findNode(level, id);
+    bool placed = false;
+    if (moved) {
+        for (QTreeWidgetItem* p = moved->parent(); p; p = p->parent())
+            p->setExpanded(true);
+        TreeViewDb->setSelected(moved);
+        TreeViewDb->scrollToItem(moved);
+        followTreeSelection(true);
+        placed = (moved->parent() ? TProjectTree::nodeData(moved->parent()) : 0) == newParentId;
+        // Beside a target still among its siblings, it must stand where the
+        // drop put it.
+        const QTreeWidgetItem* target = findNode(targetLevel, targetId);
+        if (placed && type != QLatin1String("child") && target && target->parent() == moved->parent()) {
+            QTreeWidgetItem* parent = moved->parent();
+            const int at = parent ? parent->indexOfChild(moved) : TreeViewDb->indexOfTopLevelItem(moved);
+            const int next = at + (type == QLatin1String("up") ? 1 : -1);
+            const int count = parent ? parent->childCount() : TreeViewDb->topLevelItemCount();
+            const QTreeWidgetItem* beside = next < 0 || next >= count ? nullptr
+                : parent                                              ? parent->child(next)
+                                                                      : TreeViewDb->topLevelItem(next);
+            placed = beside == target;
+        }
+    }
+    if (!placed)
+        Dialogs::message(QStringLiteral("移动节点失败"));
 }
 
 void TFormBusinessDb::SpeedButtonDbSearchClick()
@@ -952,15 +1165,27 @@ bool TFormBusinessDb::save(const QString& closeSign)
         return false;
     const TFormFunction f;
     BatchInsertList list;
+    std::vector<BatchRow> rows;
     for (int row = 1; row < grid->RowCount(); ++row) {
         if (Trim(f.filterStrSql(grid->Cells(kColName, row))).isEmpty())
             continue;
         QStringList cells;
         for (int col = 0; col < kBusinessFieldColumnCount; ++col)
             cells << grid->Cells(col, row);
-        list.addRow(businessFieldJson(cells, row));
+        rows.push_back(businessFieldJson(cells, row));
+        list.addRow(rows.back());
     }
-    const QString reply = FormHttp->FieldNewMuti(QString::number(getCurrentId()), list.text());
+    const QString id = QString::number(getCurrentId());
+    QString reply = FormHttp->FieldNewMuti(id, list.text());
+    if (reply.isEmpty()) {
+        // No reply that could be read: the stored list tells whether the
+        // service took the fields. One that cannot be read keeps the grid.
+        switch (storedFieldsAre(id, rows)) {
+        case StoredFields::Same: reply = QStringLiteral("ok"); break;
+        case StoredFields::Unread: return false;
+        case StoredFields::Other: break;
+        }
+    }
     if (reply == QLatin1String("ok")) {
         loadData();
         if (closeSign == QLatin1String("close"))
@@ -970,6 +1195,43 @@ bool TFormBusinessDb::save(const QString& closeSign)
     Dialogs::message(
         reply == QLatin1String("999") ? QStringLiteral("读写数据库错误！") : QStringLiteral("建字段失败"));
     return false;
+}
+
+TFormBusinessDb::StoredFields TFormBusinessDb::storedFieldsAre(
+    const QString& functionId, const std::vector<BatchRow>& rows)
+{
+    loadfailure::Watch watch;
+    JsonRef reply;
+    const nlohmann::ordered_json* data = nullptr;
+    if (FormHttp->FieldList(functionId, QString(), reply) == QLatin1String("ok") && reply
+        && reply->is_object()) {
+        auto it = reply->find("data");
+        if (it != reply->end() && it->is_array())
+            data = &*it;
+    }
+    if (!data) {
+        watch.tell(loadfailure::kFieldsUnloaded);
+        return StoredFields::Unread;
+    }
+    if (data->size() != rows.size())
+        return StoredFields::Other;
+    const TFormFunction f;
+    for (size_t i = 0; i < rows.size(); ++i) {
+        const nlohmann::ordered_json& field = (*data)[i];
+        if (!field.is_object())
+            return StoredFields::Other;
+        for (const auto& [member, value] : rows[i]) {
+            // The service numbers the codes itself.
+            if (member == "code")
+                continue;
+            QString stored = jsonText(field, std::string(member).c_str());
+            if (member == "name" || member == "comment")
+                stored = f.decodeChineseStr(stored);
+            if (stored != value)
+                return StoredFields::Other;
+        }
+    }
+    return StoredFields::Same;
 }
 
 QString TFormBusinessDb::check() const

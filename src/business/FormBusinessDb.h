@@ -1,5 +1,7 @@
 #pragma once
 
+#include "service/BatchInsertList.h"
+
 #include <QDialog>
 #include <QList>
 #include <QString>
@@ -77,6 +79,27 @@ public:
     // Reads the tree again. A listing that cannot be read leaves the tree
     // and the page as they were and is told.
     void refresh();
+    // Reads the tree again after a write whose outcome the window cannot
+    // tell (its reply was lost or lacked its id or place): open nodes stay
+    // open and the selected item stays selected where it is stored. A read
+    // that fails keeps the tree and the page, marks the tree possibly out of
+    // date and is told; false then.
+    bool readTreeAgain();
+    // Whether the tree may not show what is stored: a read after a write
+    // failed. It is read before the next change.
+    bool treeUnsure() const { return m_treeUnsure; }
+    // Before a change (new item, delete, drop): a tree marked out of date is
+    // read first. False, after telling why, when the read fails or the
+    // selected item is no longer stored; nothing may be sent then.
+    bool treeReadyForChange();
+    // Whether the field grid may lose what was typed into it: true when
+    // nothing was typed since the fields were read, or the user agrees.
+    bool mayDropTypedFields();
+    // The action the user agreed for did not leave the function: its typed
+    // fields are asked for again before anything else drops them.
+    void keepTypedFields() { m_agreedCells.clear(); }
+    // The node of the given level and id, or null.
+    QTreeWidgetItem* findNode(int level, int id) const;
     void treeExpanded(int level);
     void deleteClass();
     void deleteTable();
@@ -133,14 +156,15 @@ public:
     bool TreeViewDbDragOver(QTreeWidgetItem* target, const QPoint& pos, Qt::CursorShape& cursor);
     void TreeViewDbDragDrop(QTreeWidgetItem* target, const QPoint& pos);
 
+    // Closing asks before typed fields are dropped.
+    void reject() override;
+
 protected:
     void showEvent(QShowEvent* event) override;
 
 private:
     void buildLayout();
     void buildPopup();
-    // Removes the selected node after a delete call's reply.
-    void afterDelete(const QString& reply);
     // Shows a dialog of this window in the given mode (null texts set
     // nothing); false when none is available.
     bool showItemDialog(const QString& className, const QString& sEditSign, const QString& sTypeSign = {},
@@ -149,23 +173,43 @@ private:
     // be used.
     bool readTree(const QString& sign, std::vector<BusinessTreeNode>& nodes);
     void addNodes(const std::vector<BusinessTreeNode>& nodes);
-    // The node of the given level and id, or null.
-    QTreeWidgetItem* findNode(int level, int id) const;
+    // Empties the tree and shows `nodes`, keeping open what was open and the
+    // selection where it now is (nothing when it is gone).
+    void rebuildTree(const std::vector<BusinessTreeNode>& nodes);
+    // A delete reads the tree first: false, after saying so, when the
+    // selected item is gone or what lies under it differs from what was shown.
+    bool readyToDelete();
+    // The delete's reply; a lost one is followed by a read of the tree.
+    void afterDeleteReply(const QString& reply);
+    // A move whose reply was lost or lacked its place: the tree is read
+    // again and shows the dragged node where it is stored, selected; only a
+    // move the service did not take is told failed.
+    void followLostMove(int level, int id, int newParentId, int targetLevel, int targetId);
+    // What the service holds as the function's fields after a save whose
+    // reply was lost: the rows sent, others, or nothing that could be read
+    // (told).
+    enum class StoredFields { Same, Other, Unread };
+    StoredFields storedFieldsAre(const QString& functionId, const std::vector<BatchRow>& rows);
+    // Whether the grid holds typed fields the user has not agreed to drop.
+    bool fieldsTyped() const;
+    // The shown function's fields are gone with it: nothing left to ask.
+    void forgetTypedFields();
     // The 代码 tab shows the text of the shown function while it is open,
     // and nothing otherwise.
     void codeFollows();
     void writeCode();
     // The grid's cells and row count as a text list, to tell typed edits.
     QStringList gridCells() const;
-    // Whether the grid differs from what was last loaded.
-    bool gridEdited() const;
     // Enables saving, the batch add and the value source after a good load;
     // a failed one disables them.
     void setFieldsLoaded(bool loaded);
 
     bool m_shown = false;
     bool m_fieldsLoadFailed = false;
+    bool m_treeUnsure = false;
     QStringList m_loadedCells;
+    // The grid as it was when the user agreed to drop what was typed.
+    QStringList m_agreedCells;
     QAction* m_saveAction = nullptr;
     QAction* m_batchAddAction = nullptr;
     QAction* m_sourceAction = nullptr;

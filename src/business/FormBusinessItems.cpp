@@ -18,6 +18,8 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QScopeGuard>
+#include <QSet>
 #include <QVBoxLayout>
 
 namespace {
@@ -139,40 +141,96 @@ bool BusinessItemDialog::save(const QString& closeSign)
     TProjectTree* tree = libraryTree();
     if (level < 0 || !tree)
         return false;
+    // A tree that may be out of date is read before anything is sent.
+    if (FormBusinessDb->treeUnsure() && !FormBusinessDb->readTreeAgain())
+        return false;
     QTreeWidgetItem* selected = tree->Selected();
     auto idOf = [](const QTreeWidgetItem* node) {
         return QString::number(node ? TProjectTree::nodeData(node) : 0);
     };
 
     QString reply;
+    QTreeWidgetItem* parent = nullptr;
+    QSet<int> before;
     if (isNew()) {
         if (!m_parentFixed) {
-            m_parent = sChildSign == QLatin1String("child") ? selected
-                : selected                                  ? selected->parent()
-                                                            : nullptr;
+            QTreeWidgetItem* p = sChildSign == QLatin1String("child") ? selected
+                : selected                                            ? selected->parent()
+                                                                      : nullptr;
+            m_parentLevel = p ? TProjectTree::nodeImage(p) : -1;
+            m_parentId = p ? TProjectTree::nodeData(p) : 0;
             m_parentFixed = true;
         }
-        reply = callNew(idOf(m_parent));
-    } else {
-        if (!selected)
+        parent = m_parentLevel < 0 ? nullptr : FormBusinessDb->findNode(m_parentLevel, m_parentId);
+        if (m_parentLevel >= 0 && !parent) {
+            Dialogs::message(QStringLiteral("对象不存在！"));
             return false;
+        }
+        // The new item takes the page: typed fields go only when the user
+        // agrees.
+        if (!FormBusinessDb->mayDropTypedFields())
+            return false;
+        for (QTreeWidgetItem* n : tree->allNodes())
+            if (TProjectTree::nodeImage(n) == level)
+                before.insert(TProjectTree::nodeData(n));
+        reply = callNew(QString::number(m_parentId));
+    } else {
+        if (!selected) {
+            Dialogs::message(QStringLiteral("对象不存在！"));
+            return false;
+        }
         reply = callUpdate(idOf(selected->parent()), idOf(selected));
     }
+    const int selectedLevel = selected ? TProjectTree::nodeImage(selected) : -1;
+    const int selectedId = selected ? TProjectTree::nodeData(selected) : 0;
 
+    QTreeWidgetItem* stored = nullptr;
+    if (reply.isEmpty()) {
+        // No reply that could be read (or a create without its id): the tree
+        // read again shows whether the service took the item, and the item
+        // is shown as stored; only what the service did not take is told
+        // failed. A read that fails keeps the dialog and is told.
+        if (!FormBusinessDb->readTreeAgain()) {
+            FormBusinessDb->keepTypedFields();
+            return false;
+        }
+        if (isNew()) {
+            parent = m_parentLevel < 0 ? nullptr : FormBusinessDb->findNode(m_parentLevel, m_parentId);
+            for (QTreeWidgetItem* n : tree->allNodes())
+                if (TProjectTree::nodeImage(n) == level && n->parent() == parent && n->text(0) == name
+                    && !before.contains(TProjectTree::nodeData(n)))
+                    stored = n;
+        } else if (QTreeWidgetItem* n = FormBusinessDb->findNode(selectedLevel, selectedId)) {
+            if (n->text(0) == name)
+                stored = n;
+        }
+        if (stored)
+            reply = QStringLiteral("ok");
+    }
+
+    // A create that did not go through leaves the page where it was: the
+    // answer given for it does not carry over.
+    auto keepFields = qScopeGuard([] { FormBusinessDb->keepTypedFields(); });
     if (reply == QLatin1String("ok")) {
+        keepFields.dismiss();
         if (isNew()) {
             if (level == LevelFunction && libraryGrid()) {
                 libraryGrid()->ClearData();
                 libraryGrid()->setRowColCount(2, kBusinessFieldColumnCount);
             }
-            QTreeWidgetItem* node = FormBusinessDb->appendNode(
-                level == LevelIndustry ? nullptr : m_parent, name, level, FormMain->newSelId);
+            QTreeWidgetItem* node = stored
+                ? stored
+                : FormBusinessDb->appendNode(
+                    level == LevelIndustry ? nullptr : parent, name, level, FormMain->newSelId);
+            for (QTreeWidgetItem* p = node->parent(); p; p = p->parent())
+                p->setExpanded(true);
             tree->setSelected(node);
+            tree->scrollToItem(node);
             // The emptied grid is the new function's, not the one shown
             // before: a refresh must not hand it back to that function.
             if (level == LevelFunction && libraryGrid())
                 FormBusinessDb->fieldsEmptiedForSelected();
-        } else {
+        } else if (!stored) {
             selected->setText(0, name);
         }
         if (closeSign == QLatin1String("close"))
@@ -202,6 +260,9 @@ void BusinessItemDialog::saveNewClicked()
     // The item being edited, whose parent the next item shares.
     TProjectTree* tree = libraryTree();
     QTreeWidgetItem* edited = !isNew() && tree ? tree->Selected() : nullptr;
+    const QTreeWidgetItem* editedParent = edited ? edited->parent() : nullptr;
+    const int parentLevel = editedParent ? TProjectTree::nodeImage(editedParent) : -1;
+    const int parentId = editedParent ? TProjectTree::nodeData(editedParent) : 0;
     // A refused save keeps what was typed for another try.
     if (save(QString())) {
         clearForNext();
@@ -209,7 +270,8 @@ void BusinessItemDialog::saveNewClicked()
         // edited one instead of writing it over that one.
         if (!isNew()) {
             sEditSign = QStringLiteral("new");
-            m_parent = edited ? edited->parent() : nullptr;
+            m_parentLevel = parentLevel;
+            m_parentId = parentId;
             m_parentFixed = true;
         }
     }

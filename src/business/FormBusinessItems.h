@@ -74,7 +74,9 @@ private:
     // The parent of every create of this dialog, fixed by its first one, so
     // that a series of creates stays on one level.
     bool m_parentFixed = false;
-    QTreeWidgetItem* m_parent = nullptr;
+    // That parent's level and id; level -1 for none (an industry).
+    int m_parentLevel = -1;
+    int m_parentId = 0;
 };
 
 // Adds and edits industries, application systems and management modules.

@@ -182,7 +182,11 @@ TEST_F(BusinessWindow, RefreshAsksOnlyWhenTypedEditsWouldBeLost)
         SCOPED_TRACE(c.name);
         f.ComboBoxType->setEditText(QStringLiteral("all"));
         f.SpeedButtonRefreshPage->click();
+        // The edit a case kept is given up when the fields are read again.
+        if (f.grid->Cells(2, 3) == QStringLiteral("日期"))
+            dialogs.answerYes();
         click(kSalesOrder);
+        dialogs.clear();
         if (c.edit)
             f.grid->setCells(2, 3, QStringLiteral("日期"));
         if (c.asked)

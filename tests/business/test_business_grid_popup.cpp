@@ -101,5 +101,8 @@ TEST_F(BusinessWindow, TheFieldGridsPopupActsOnTheRowPressed)
         if (c.deletes)
             after.removeAt(2);
         EXPECT_EQ(names(g), after);
+        // The next case reads the fields again: a deleted row is given up.
+        if (c.deletes)
+            dialogs.answerYes();
     }
 }

@@ -158,7 +158,10 @@ Reply moveNode(Store& store, const Params& p)
     const QString target = Store::param(p, "targetId");
     const QString sign = Store::param(p, "orderSign");
     const int from = indexOf(list, source);
-    if (from < 0 || (sign != QLatin1String("max") && indexOf(list, target) < 0))
+    const QString parent = Store::param(p, "newPareantId");
+    // The node, the target and the new parent (when not the top) must exist.
+    if (from < 0 || (sign != QLatin1String("max") && indexOf(list, target) < 0)
+        || (parent != QLatin1String("0") && indexOf(list, parent) < 0))
         return Store::code("212");
     Json node = list[from];
     list.erase(list.begin() + from);
