@@ -9,15 +9,20 @@
 // 提交 must store the model's rows, the members no column shows included,
 // and nothing else; the page's 测试数据 sheet, whose 编辑 then edits what it
 // shows; the main window's page grids, the dictionary viewer, the field
-// viewer and the read-only user's editors. A violation prints the seed and
-// the steps.
+// viewer and the read-only user's editors. On the page grids the popup also
+// opens the dialog of the row pressed, where one field is typed and saved or
+// given up, and deletes the row answered 是 or 否: the store must then hold
+// its rows as they were, with only what was typed changed or only the row
+// pressed gone, whatever the keys did to the cells shown. A violation prints
+// the seed and the steps.
 //
 // PELLMORA_MODEL_SEEDS ("40", "7-90" or "3,5,8") and PELLMORA_MODEL_STEPS
 // run more; PELLMORA_MODEL_AVOID names gestures to leave out while a known
 // fault is open: those of the gesture table ("click", "shiftclick",
 // "offpress", "rightpress", "arrow", "shiftarrow", "selectall", "delete",
 // "cut", "copy", "paste", "anywhere", "type", "typeselectall",
-// "rowcommand", "moverecord", "edgerow", "freeze", "generate"), and
+// "rowcommand", "moverecord", "edgerow", "freeze", "generate", "rowdialog",
+// "rowdelete"), and
 // "popup", "toolselect", "firstup", "firstclick", and of the right presses
 // "offrow" (below the rows, right of a row, on a header) and "frozenpress";
 // PELLMORA_MODEL_TRACE prints the grid and the model after every step.
@@ -157,6 +162,8 @@ enum class Gesture {
     edgeRow,
     freeze,
     generate,
+    rowDialog,
+    rowDelete,
 };
 
 struct GestureKind {
@@ -187,6 +194,9 @@ constexpr GestureKind kGestures[] = {
     { Gesture::edgeRow, "edgerow", 3, true, false },
     { Gesture::freeze, "freeze", 3, true, false },
     { Gesture::generate, "generate", 3, true, false },
+    // The page grids' commands on the row pressed: its dialog, and 删除.
+    { Gesture::rowDialog, "rowdialog", 7, false, true },
+    { Gesture::rowDelete, "rowdelete", 3, false, true },
 };
 
 enum class Arrow { up, down, left, right };
@@ -199,6 +209,20 @@ QMenu* popupOf(const QDialog& d)
     return d.findChild<QMenu*>(QStringLiteral("PopupMenuGrid"));
 }
 
+// A page grid whose popup opens the dialog of the row pressed and deletes
+// it: the list that stores its rows, one stored row a shown row in order.
+struct PageRowCommands {
+    struct Field {
+        const char* control;
+        const char* key;
+        bool memo; // a memo ends each of its lines with CR LF when saved
+    };
+    QString list;
+    QString item; // the popup item that opens the row's dialog
+    bool deletes; // 删除 is offered
+    std::vector<Field> fields; // every member the dialog shows and sends
+};
+
 // One grid without edit mode under the gestures: where it is, its popup, and
 // how its commands copy.
 struct ViewGrid {
@@ -210,6 +234,8 @@ struct ViewGrid {
     // The popup's 复制 copies the selection in the read-only form (the main
     // window's grids) rather than the range in the edit form (the viewers).
     bool popupCopiesReadOnly = false;
+    // A page grid with row commands that write.
+    std::optional<PageRowCommands> rows = std::nullopt;
 };
 
 class EditorModelTest : public ListDialogTest {
@@ -632,6 +658,7 @@ public:
         case Gesture::edgeRow: stepEdgeRow(); break;
         case Gesture::freeze: stepFreeze(); break;
         case Gesture::generate: stepGenerate(); break;
+        default: break;
         }
     }
 
@@ -1513,8 +1540,157 @@ public:
             viewPopup(v, op);
             break;
         }
+        case Gesture::rowDialog:
+        case Gesture::rowDelete:
+            if (v.rows)
+                rowCommand(v, *v.rows, id == Gesture::rowDelete);
+            break;
         default: break;
         }
+    }
+
+    // The stored rows of a page grid, one line each, its members decoded; a
+    // memo's lines without the CR LF its save ends them with.
+    static QStringList storedLines(const Json& list, const PageRowCommands& d)
+    {
+        QStringList lines;
+        if (list.is_array())
+            for (const Json& row : list) {
+                QStringList members;
+                for (const auto& f : d.fields) {
+                    QString v = testservice::Store::decode(testservice::Store::member(row, f.key));
+                    if (f.memo) {
+                        v.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+                        while (v.endsWith(QLatin1Char('\n')))
+                            v.chop(1);
+                    }
+                    members << QString::fromLatin1(f.key) + QLatin1Char('=') + v;
+                }
+                lines << members.join(QLatin1Char('|'));
+            }
+        return lines;
+    }
+
+    // A right press on a stored row of the page grid, then from its popup
+    // the row's dialog, one field typed and 确定 or 取消; or 删除 answered
+    // 是 or 否. What is stored after is the model's stored rows with only
+    // what the user typed, or only the row pressed deleted; the page read
+    // again starts the model afresh from what it shows.
+    void rowCommand(const ViewGrid& v, const PageRowCommands& d, bool deleting)
+    {
+        if (deleting && !d.deletes)
+            return;
+        const Json before = t.storeList(d.list);
+        const int stored = before.is_array() ? int(before.size()) : 0;
+        // A delete leaves one row to go on with.
+        if (stored == 0 || (deleting && stored < 2))
+            return;
+        QPoint p(shownCol(), between(model.fixed, std::min(model.last(), model.fixed + stored - 1)));
+        // Inside a range of several cells, as the other right presses: on
+        // its current cell.
+        if (!model.rangeIsOneCell() && model.inRange(p))
+            p = model.current;
+        const int col = p.x();
+        const int row = p.y();
+        const int index = row - model.fixed;
+        if (index >= stored)
+            return;
+        const QPoint pos = at(col, row);
+        if (!failure.isEmpty())
+            return;
+        const bool yes = chance(65);
+        const PageRowCommands::Field& field = d.fields[std::size_t(pick(int(d.fields.size())))];
+        const QString typed
+            = QStringLiteral("m%1%2").arg(++typedCount).arg(chance(50) ? QStringLiteral("值") : QString());
+        const QString op = deleting ? QStringLiteral("删除") : d.item;
+        log << QStringLiteral("right press (%1,%2), %3").arg(col).arg(row).arg(op)
+                + (deleting ? (yes ? QStringLiteral(", 是") : QStringLiteral(", 否"))
+                            : QStringLiteral(", %1 \"%2\", %3")
+                                  .arg(QLatin1String(field.control), typed,
+                                      yes ? QStringLiteral("确定") : QStringLiteral("取消")));
+        bool opened = false;
+        QString toldThere;
+        const qsizetype toldBefore = t.dialogs.texts().size();
+        if (deleting)
+            yes ? t.dialogs.answerYes() : t.dialogs.answerNo();
+        else
+            t.modal.then([&, yes](QDialog& dlg) {
+                opened = true;
+                QPointer<QDialog> held(&dlg);
+                EditorModelTest::fill(dlg, { { field.control, typed } });
+                auto* button = dlg.findChild<QPushButton*>(
+                    yes ? QStringLiteral("ButtonOk") : QStringLiteral("ButtonCancel"));
+                if (!button) {
+                    fail(QStringLiteral("harness: the dialog has no button"));
+                    return int(QDialog::Rejected);
+                }
+                button->click();
+                if (held && held->isVisible()) {
+                    // A refused save keeps the dialog: what it said ends
+                    // the run.
+                    toldThere = t.dialogs.texts().mid(toldBefore).join(QLatin1Char('/'));
+                    held->reject();
+                }
+                return held ? held->result() : int(QDialog::Accepted);
+            });
+        QWidget* vp = g->viewport();
+        QTest::mousePress(vp, Qt::RightButton, {}, pos);
+        QContextMenuEvent request(QContextMenuEvent::Mouse, pos, vp->mapToGlobal(pos));
+        QApplication::sendEvent(vp, &request);
+        QTest::mouseRelease(vp, Qt::RightButton, {}, pos);
+        if (!v.popup->isVisible()) {
+            fail(QStringLiteral("no popup menu opened"));
+            return;
+        }
+        QAction* chosen = nullptr;
+        for (QAction* a : v.popup->actions())
+            if (a->text() == op)
+                chosen = a;
+        model.rightPress(QPoint(col, row));
+        if (qEnvironmentVariableIsSet("PELLMORA_MODEL_TRACE"))
+            std::printf("  %s: the grid at (%d,%d), the model at (%d,%d)\n", qPrintable(log.last()), g->Col(),
+                g->Row(), model.current.x(), model.current.y());
+        if (!chosen || !chosen->isVisible() || !chosen->isEnabled()) {
+            v.popup->hide();
+            fail(QStringLiteral("%1 not offered on a stored row").arg(op));
+            return;
+        }
+        chosen->trigger();
+        v.popup->hide();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        if (!deleting && !opened) {
+            fail(QStringLiteral("%1 opened no dialog").arg(op));
+            return;
+        }
+        if (!toldThere.isEmpty()) {
+            fail(QStringLiteral("the dialog refused its save: ") + toldThere);
+            return;
+        }
+        if (deleting && t.dialogs.texts().size() != toldBefore + 1) {
+            fail(QStringLiteral("删除 asked no question, or told more: ")
+                + t.dialogs.texts().mid(toldBefore).join(QLatin1Char('/')));
+            return;
+        }
+        Json expected = before;
+        if (yes && deleting)
+            expected.erase(expected.begin() + index);
+        const QStringList now = storedLines(t.storeList(d.list), d);
+        QStringList want = storedLines(expected, d);
+        if (yes && !deleting) {
+            QStringList members = want[index].split(QLatin1Char('|'));
+            for (QString& m : members)
+                if (m.section(QLatin1Char('='), 0, 0) == QLatin1String(field.key))
+                    m = QString::fromLatin1(field.key) + QLatin1Char('=') + typed;
+            want[index] = members.join(QLatin1Char('|'));
+        }
+        if (now != want) {
+            fail(QStringLiteral("stored\n    %1\n  where the model stores\n    %2")
+                     .arg(now.join(QStringLiteral("\n    ")), want.join(QStringLiteral("\n    "))));
+            return;
+        }
+        // A write reads the page again: its cells are the stored rows.
+        if (yes)
+            restartView(false);
     }
 
     // `count` gestures of the table on the grid without edit mode `v`,
@@ -1523,8 +1699,40 @@ public:
     bool viewSteps(const ViewGrid& v, int count)
     {
         g = v.grid;
+        restartView(true);
+        QStringList& header = viewHeader;
+        for (int i = 0; i < count && failure.isEmpty(); ++i) {
+            const auto weight = [&](const GestureKind& k) {
+                const bool rowOnly = k.id == Gesture::rowDialog || k.id == Gesture::rowDelete;
+                return k.viewGrids && !avoiding(k.name) && (!rowOnly || v.rows) ? k.weight : 0;
+            };
+            int total = 0;
+            for (const GestureKind& k : kGestures)
+                total += weight(k);
+            int left = pick(total);
+            for (const GestureKind& k : kGestures) {
+                const int w = weight(k);
+                if (left < w) {
+                    viewGesture(v, k.id);
+                    break;
+                }
+                left -= w;
+            }
+            if (failure.isEmpty())
+                checkView(header);
+        }
+        return failure.isEmpty();
+    }
+
+    // The model of a grid without edit mode taken from what it shows, the
+    // range made one cell by a click on its first cell.
+    QStringList viewHeader;
+    void restartView(bool first)
+    {
+        const QString clipboard = model.clipboard;
         model = Model(g->FixedRows(), g->ColCount() - 1);
-        QStringList header;
+        QStringList& header = viewHeader;
+        header.clear();
         for (int r = 0; r < model.fixed; ++r) {
             QStringList cells;
             for (int c = 1; c < g->ColCount(); ++c)
@@ -1542,25 +1750,12 @@ public:
         g->setFocus();
         gridtest::leftClick(*g, at(1, model.fixed));
         model.start();
-        model.clipboard = QStringLiteral("s0\ts1\r");
-        QApplication::clipboard()->setText(model.clipboard);
+        if (first) {
+            model.clipboard = QStringLiteral("s0\ts1\r");
+            QApplication::clipboard()->setText(model.clipboard);
+        } else
+            model.clipboard = clipboard;
         checkView(header);
-        for (int i = 0; i < count && failure.isEmpty(); ++i) {
-            int total = 0;
-            for (const GestureKind& k : kGestures)
-                total += k.viewGrids && !avoiding(k.name) ? k.weight : 0;
-            int left = pick(total);
-            for (const GestureKind& k : kGestures) {
-                const int w = k.viewGrids && !avoiding(k.name) ? k.weight : 0;
-                if (left < w) {
-                    viewGesture(v, k.id);
-                    break;
-                }
-                left -= w;
-            }
-            checkView(header);
-        }
-        return failure.isEmpty();
     }
 
     // Returns the sheet's model after the steps, for the editor to start
@@ -2176,7 +2371,26 @@ TEST_F(EditorModelTest, GridsThatOnlyShowActOnTheBlockTheUserMade)
                 w.PageControl->setCurrentIndex(kDictionaryPage);
                 selectDictionary(w, 31);
                 shown(w);
-                return ViewGrid { w.gridDataDictionary, menuOf(w, "PopupMenuGridDictionary"), false, true };
+                ViewGrid v { w.gridDataDictionary, menuOf(w, "PopupMenuGridDictionary"), false, true };
+                v.rows = PageRowCommands { QStringLiteral("DataDictionaryValueList/31"),
+                    QStringLiteral("属性"), true,
+                    { { "EditCode", "code", false }, { "EditName", "name", false },
+                        { "MemoDesc", "descs", true } } };
+                return v;
+            } },
+        { "the 数据字典 page's dynamic definition",
+            [&] {
+                TFormMain& w = openDemoProject();
+                w.PageControl->setCurrentIndex(kDictionaryPage);
+                selectDictionary(w, 33);
+                shown(w);
+                ViewGrid v { w.gridDataDictionary, menuOf(w, "PopupMenuGridDictionary"), false, true };
+                v.rows = PageRowCommands { QStringLiteral("DataDictionaryValueListOther/33"),
+                    QStringLiteral("属性"), true,
+                    { { "EditTablecode", "tablecode", false }, { "EditTableid", "tableid", false },
+                        { "EditTablename", "tablename", false }, { "EditTablewhere", "tablewhere", false },
+                        { "MemoDesc", "descs", true } } };
+                return v;
             } },
         { "the 错误码 page",
             [&] {
@@ -2184,7 +2398,10 @@ TEST_F(EditorModelTest, GridsThatOnlyShowActOnTheBlockTheUserMade)
                 w.selectPage(kErrorCodePage);
                 w.loadGridErrorCode();
                 shown(w);
-                return ViewGrid { w.gridErrorCode, menuOf(w, "PopupMenuGridErrorCode"), false, true };
+                ViewGrid v { w.gridErrorCode, menuOf(w, "PopupMenuGridErrorCode"), false, true };
+                v.rows = PageRowCommands { QStringLiteral("ErrorCodeList"), QStringLiteral("属性"), true,
+                    { { "EditCode", "code", false }, { "memoDesc", "descs", true } } };
+                return v;
             } },
         { "the 用户提示 page",
             [&] {
@@ -2192,7 +2409,11 @@ TEST_F(EditorModelTest, GridsThatOnlyShowActOnTheBlockTheUserMade)
                 w.selectPage(kPromptPage);
                 w.loadGridPrompt();
                 shown(w);
-                return ViewGrid { w.gridPrompt, menuOf(w, "PopupMenuGridPrompt"), false, true };
+                ViewGrid v { w.gridPrompt, menuOf(w, "PopupMenuGridPrompt"), false, true };
+                v.rows = PageRowCommands { QStringLiteral("PromptList"), QStringLiteral("属性"), true,
+                    { { "EditCode", "code", false }, { "EditName", "name", false },
+                        { "memoDesc", "descs", true } } };
+                return v;
             } },
         { "login's post parameters",
             [&] {
@@ -2208,7 +2429,12 @@ TEST_F(EditorModelTest, GridsThatOnlyShowActOnTheBlockTheUserMade)
                 showLoginPostParameters(w);
                 shown(w);
                 w.PageControlParam->setCurrentIndex(6);
-                return ViewGrid { w.gridInterfacesMoni, menuOf(w, "PopupMenuInterfaceMoni"), false, true };
+                ViewGrid v { w.gridInterfacesMoni, menuOf(w, "PopupMenuInterfaceMoni"), false, true };
+                v.rows = PageRowCommands { QStringLiteral("InterfacesDebugList/201"), QStringLiteral("编辑"),
+                    false,
+                    { { "EditName", "name", false }, { "EditExpressions", "expressions", false },
+                        { "memoDesc", "returnvalue", true } } };
+                return v;
             } },
         { "the dictionary viewer",
             [&] {
