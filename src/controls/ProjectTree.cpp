@@ -563,10 +563,11 @@ void TProjectTree::keyPressEvent(QKeyEvent* event)
             // A held key repeats faster than a page can be read for each
             // node it passes: the burst is reported once, when it ends. Its
             // release may be lost, so a pause longer than a few repeats ends
-            // it too.
+            // it too. The style's rate need not be the X server's, so the
+            // pause is never taken shorter than a slow repeat's interval.
             const int rate = QGuiApplication::styleHints()->keyboardAutoRepeatRate();
             if (QTimer* timer = repeatedMoveTimer(*this))
-                timer->start(std::max(100, 3 * 1000 / std::max(rate, 1)));
+                timer->start(std::max(300, 3 * 1000 / std::max(rate, 1)));
         }
     }
 }

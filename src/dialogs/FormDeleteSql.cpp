@@ -33,39 +33,20 @@ QString asciiUpper(const QString& s)
 
 } // namespace
 
-QSet<QString> knownTableCodes(const nlohmann::ordered_json* databaseList)
-{
-    QSet<QString> codes;
-    if (!databaseList || !databaseList->is_object())
-        return codes;
-    auto* data = itemrules::arrayOf(const_cast<nlohmann::ordered_json*>(databaseList), "data");
-    if (!data)
-        return codes;
-    for (auto& db : *data) {
-        const auto* tables = itemrules::arrayOf(&db, "tables");
-        if (!tables)
-            continue;
-        for (const auto& t : *tables)
-            codes.insert(asciiUpper(jsonText(t, "tablecode")));
-    }
-    return codes;
-}
-
 std::optional<QSet<QString>> readableTableCodes(const nlohmann::ordered_json* databaseList)
 {
     if (!databaseList || !databaseList->is_object())
         return std::nullopt;
-    const auto data = databaseList->find("data");
-    if (data == databaseList->end() || !data->is_array())
+    auto* list = const_cast<nlohmann::ordered_json*>(databaseList);
+    auto* data = itemrules::arrayOf(list, "data");
+    if (!data)
         return std::nullopt;
     QSet<QString> codes;
-    for (const auto& db : *data) {
-        if (!db.is_object())
-            return std::nullopt;
-        const auto tables = db.find("tables");
-        if (tables == db.end() || tables->is_null())
-            continue;
-        if (!tables->is_array())
+    for (auto& db : *data) {
+        // A database whose tables cannot be read may hold any of the pasted
+        // names: it makes the whole list unreadable.
+        const auto* tables = db.is_object() ? itemrules::arrayOf(&db, "tables") : nullptr;
+        if (!tables)
             return std::nullopt;
         for (const auto& t : *tables) {
             const QString code = t.is_object() ? jsonText(t, "tablecode") : QString();

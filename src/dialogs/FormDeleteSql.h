@@ -12,13 +12,10 @@ class QPushButton;
 
 namespace deletesql {
 
-// Every "tablecode" of every database's "tables" in a database list reply,
-// ASCII letters upper-cased; empty for a null or malformed list.
-QSet<QString> knownTableCodes(const nlohmann::ordered_json* databaseList);
-// The same of a list just read, only when every table of it can be read: a
-// "data" array of database objects whose "tables" (when present) is an array
-// of objects each with its code. Nullopt otherwise: a table whose code could
-// not be read would get a drop.
+// Every "tablecode" of a database list reply, ASCII letters upper-cased, only
+// when every table of it can be read: a "data" array of database objects
+// whose "tables" is an array of objects each with its code. Nullopt
+// otherwise: a table whose code could not be read would get a drop.
 std::optional<QSet<QString>> readableTableCodes(const nlohmann::ordered_json* databaseList);
 // One "drop table <name>;" per line of `pasted` whose trimmed name is not
 // blank and, upper-cased, not in `known`; in the order of the lines.

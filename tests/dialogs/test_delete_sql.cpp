@@ -18,9 +18,10 @@ TEST(DropStatements, SkipKnownCodesAndBlanksKeepOrderAndDuplicates)
 {
     const auto list = nlohmann::ordered_json::parse(R"(
         {"code":"ok","data":[{"tables":[{"tablecode":"T_USER"},{"tablecode":"t_Order"}]},
-                             {"tables":"none"},{"notables":1},
-                             {"tables":[{"tablecode":5},{"tablename":"x"}]}]})");
-    const auto known = deletesql::knownTableCodes(&list);
+                             {"tables":[]},{"tables":[{"tablecode":5}]}]})");
+    const auto read = deletesql::readableTableCodes(&list);
+    ASSERT_TRUE(read);
+    const QSet<QString> known = *read;
     struct Case {
         const char* pasted;
         QStringList want;
@@ -37,7 +38,7 @@ TEST(DropStatements, SkipKnownCodesAndBlanksKeepOrderAndDuplicates)
         SCOPED_TRACE(c.pasted);
         EXPECT_EQ(deletesql::dropStatements(QString::fromUtf8(c.pasted), known), c.want);
     }
-    EXPECT_TRUE(deletesql::knownTableCodes(nullptr).isEmpty());
+    EXPECT_FALSE(deletesql::readableTableCodes(nullptr));
     EXPECT_EQ(deletesql::dropStatements(QStringLiteral("t_user\n x "), {}),
         QStringList({ "drop table t_user;", "drop table x;" }));
 }
@@ -172,6 +173,10 @@ TEST_F(DeleteSqlTest, AFailedReadWritesNothingButAMessageThoughAListIsHeld)
         { "data not an array", Reply::json(R"({"code":"ok","data":{"tables":[]}})"),
             QStringLiteral("加载数据表失败！") },
         { "a table without its code", Reply::json(R"({"code":"ok","data":[{"tables":[{"tableid":"7"}]}]})"),
+            QStringLiteral("加载数据表失败！") },
+        { "a database without its tables", Reply::json(R"({"code":"ok","data":[{"databaseid":"1"}]})"),
+            QStringLiteral("加载数据表失败！") },
+        { "a database's tables null", Reply::json(R"({"code":"ok","data":[{"databaseid":"1","tables":null}]})"),
             QStringLiteral("加载数据表失败！") },
     };
     for (const auto& c : cases) {

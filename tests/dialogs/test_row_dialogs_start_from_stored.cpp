@@ -7,6 +7,7 @@
 // through the main window, judged by what the service stored.
 #include "ListDialogFixture.h"
 
+#include "controls/GridPressSupport.h"
 #include "controls/UnitDataGrid.h"
 #include "dialogs/FormInterfaceValue.h"
 #include "testservice/HostileReplies.h"
@@ -31,35 +32,13 @@ constexpr int kPrompts = 5;
 constexpr int kMockSubPage = 6;
 constexpr int kPostSubPage = 1;
 
-// A right press on cell (col, row) and the popup it asks for, as the mouse
-// gives them.
-void rightPressForPopup(TJStringDataGrid& g, QPoint pos)
-{
-    ASSERT_TRUE(g.viewport()->rect().contains(pos)) << pos.x() << "," << pos.y();
-    const QPoint global = g.viewport()->mapToGlobal(pos);
-    QMouseEvent press(
-        QEvent::MouseButtonPress, pos, global, Qt::RightButton, Qt::RightButton, Qt::NoModifier);
-    QApplication::sendEvent(g.viewport(), &press);
-    QContextMenuEvent menu(QContextMenuEvent::Mouse, pos, global);
-    QApplication::sendEvent(g.viewport(), &menu);
-    QMouseEvent release(
-        QEvent::MouseButtonRelease, pos, global, Qt::RightButton, Qt::NoButton, Qt::NoModifier);
-    QApplication::sendEvent(g.viewport(), &release);
-}
+using gridtest::rightPressForPopup;
 
-// Chooses the item of the open popup `menu` as the user can: a disabled item
-// does nothing.
+// Chooses an item of the open popup `menu` as the user can.
 void choose(QMenu* menu, const char* text)
 {
     ASSERT_NE(menu, nullptr);
-    ASSERT_TRUE(menu->isVisible()) << "no popup";
-    for (QAction* a : menu->actions())
-        if (a->text() == QString::fromUtf8(text)) {
-            a->trigger();
-            menu->hide();
-            return;
-        }
-    ADD_FAILURE() << "no item " << text;
+    ASSERT_TRUE(gridtest::chooseOffered(menu, QString::fromUtf8(text))) << "no popup or no item " << text;
 }
 
 QString decoded(const ordered_json& row, const char* key)
