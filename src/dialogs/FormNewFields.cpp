@@ -2,8 +2,10 @@
 
 #include "controls/ProjectTree.h"
 #include "dialogs/DatabaseDialogRules.h"
+#include "controls/UnitDataGrid.h"
 #include "dialogs/FieldEditRules.h"
 #include "mainwindow/main.h"
+#include "platform/Dialogs.h"
 #include "service/JsonText.h"
 #include "service/UnitHttp.h"
 
@@ -16,6 +18,8 @@
 using namespace databasedialogs;
 
 namespace {
+
+const QString kSaveFailed = QStringLiteral("建字段失败");
 
 // Whether the page shows a table's fields: the field goes to that table.
 bool tableShown()
@@ -138,8 +142,56 @@ bool TFormNewFields::save()
         : FormHttp->FieldsUpdate(tableId, QString::number(current_id), code, EditName->text(), type,
             EditLength->text(), EditPrecision->text(), key, notnull, EditDefaultvalue->text(),
             memoText(*MemoComment));
-    if (!replyOk(reply, itemrules::ReplyTexts::standard(QStringLiteral("建字段失败"), { "210", "999" })))
+    // No reply that could be read: the service may hold the field, and only
+    // the field list read again tells.
+    if (reply.isEmpty())
+        return followUnread(code, type, key, notnull);
+    if (!replyOk(reply, itemrules::ReplyTexts::standard(kSaveFailed, { "210", "999" })))
         return false;
     FormMain->loadGridDb();
+    // The written field is the grid's current row, as after a reply that
+    // was lost.
+    if (const auto* fields = itemrules::dataOf(FormMain->gJsonFields))
+        for (const auto& field : *fields)
+            if (isNew() ? jsonText(field, "code") == code : jsonText(field, "id") == QString::number(current_id))
+                showCurrent(jsonText(field, "id"));
     return true;
+}
+
+bool TFormNewFields::followUnread(
+    const QString& code, const QString& type, const QString& key, const QString& notnull)
+{
+    const int table = FormMain->shownTableId();
+    // A failed read is told by the load; the dialog keeps what was typed.
+    if (!FormMain->readPageAfterUnreadWrite(&TFormMain::loadGridDb, &TFormMain::gJsonFields)
+        || FormMain->shownTableId() != table)
+        return false;
+    const auto* fields = itemrules::dataOf(FormMain->gJsonFields);
+    const nlohmann::ordered_json* stored = nullptr;
+    if (fields)
+        for (const auto& field : *fields)
+            if (isNew() ? jsonText(field, "code") == code : jsonText(field, "id") == QString::number(current_id))
+                stored = &field;
+    // Stored is what the save sent, every member of it.
+    if (!stored || jsonText(*stored, "code") != code || jsonDecoded(*stored, "name") != EditName->text()
+        || jsonText(*stored, "datatype") != type || jsonText(*stored, "length") != EditLength->text()
+        || jsonText(*stored, "precisions") != EditPrecision->text() || jsonText(*stored, "primarykey") != key
+        || jsonText(*stored, "notnull") != notnull
+        || jsonText(*stored, "defaultvalue") != EditDefaultvalue->text()
+        || jsonDecoded(*stored, "comment") != memoText(*MemoComment)) {
+        Dialogs::message(kSaveFailed);
+        return false;
+    }
+    showCurrent(jsonText(*stored, "id"));
+    return true;
+}
+
+void TFormNewFields::showCurrent(const QString& id)
+{
+    TJStringDataGrid* grid = FormMain->gridDb;
+    for (int r = grid->FixedRows(); r < grid->RowCount(); ++r)
+        if (grid->Cells(0, r) == id) {
+            grid->setRow(r);
+            return;
+        }
 }

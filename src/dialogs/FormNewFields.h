@@ -35,5 +35,11 @@ protected:
     void showEvent(QShowEvent* event) override;
 
 private:
+    // After a save whose reply could not be read: true when the field list
+    // read again holds the field as sent.
+    bool followUnread(const QString& code, const QString& type, const QString& key, const QString& notnull);
+    // Makes the grid row of field `id` current.
+    static void showCurrent(const QString& id);
+
     bool m_loaded = false;
 };

@@ -234,6 +234,11 @@ public:
     // is stored is read first. False when that read fails or the selected
     // item is gone.
     bool treeReadyForWrite(treerules::TreeKind kind);
+    // After a grid row's write whose reply could not be read: `load` reads
+    // the page again. A read that fails keeps the page and `list` as they
+    // were (they may still be all the service holds) and tells the failure.
+    // True when a list was read.
+    bool readPageAfterUnreadWrite(void (TFormMain::*load)(), JsonRef TFormMain::*list);
 
     // Grid pages: the ten grids' layouts, menus and actions, and what fills
     // the database, interface, dictionary, error-code and prompt grids.

@@ -4,6 +4,9 @@
 #include "mainwindow/TreeQueries.h"
 #include "mainwindow/main.h"
 
+#include <QScopeGuard>
+#include <utility>
+
 using treerules::TreeKind;
 
 TFormMain::WriteSeen TFormMain::followUnreadWrite(
@@ -62,4 +65,15 @@ bool TFormMain::treeReadyForWrite(TreeKind kind)
     const QTreeWidgetItem* now = tree->Selected();
     return !selected
         || (now && TProjectTree::isContainer(now) == container && TProjectTree::nodeData(now) == id);
+}
+
+bool TFormMain::readPageAfterUnreadWrite(void (TFormMain::*load)(), JsonRef TFormMain::*list)
+{
+    const JsonRef before = this->*list;
+    // Not a reload of something known stored: a failed read keeps the page.
+    const int saves = std::exchange(m_savesBeforeReload, 0);
+    const auto restore = qScopeGuard([this, saves] { m_savesBeforeReload = saves; });
+    (this->*load)();
+    // Every read that comes makes a new list.
+    return this->*list && this->*list != before;
 }
