@@ -31,7 +31,7 @@ Backend FaultInjector::wrap(Backend inner)
         const Fault fault = roll();
         if (fault == Fault::None)
             return inner ? inner(r) : std::nullopt;
-        Injected done { r.path(), fault, false };
+        Injected done { r, fault, false };
         Reply out;
         if (fault == Fault::Refused) {
             out = Reply::json(R"({"code":"999"})");

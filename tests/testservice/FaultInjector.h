@@ -29,7 +29,7 @@ public:
 
     // What the injector did to one write.
     struct Injected {
-        QByteArray path; // the raw path ("/tarnwick/TableNew")
+        LoggedRequest request;
         Fault fault = Fault::None;
         // The store took the write (its own answer was a success).
         bool stored = false;
