@@ -741,6 +741,9 @@ QStringList WalkFixture::documentPageViolations()
         const QTreeWidgetItem* n = treeOf(p)->Selected();
         const QString key = keyOf(p, n);
         const auto item = now.find(key);
+        // An item another user deleted meanwhile: the window cannot know.
+        if (n && !key.isEmpty() && item == now.end())
+            continue;
         if (item != now.end() && !TProjectTree::isContainer(n)
             && !item->second.count(QStringLiteral("content")))
             continue;
@@ -944,7 +947,10 @@ QStringList WalkFixture::storeViolations(const Snapshot& before, const Snapshot&
         if (anything)
             continue;
         const auto now = after.find(key);
-        if (now == after.end()) {
+        // An item whose own fields are gone (a list of it may stay) is gone.
+        const bool emptied = now != after.end() && fields.count(QStringLiteral("name"))
+            && !now->second.count(QStringLiteral("name"));
+        if (now == after.end() || emptied) {
             out << QStringLiteral("%1 is gone from the store").arg(key);
             continue;
         }
@@ -1939,8 +1945,12 @@ void WalkFixture::stepStale(std::mt19937& rng, QString& what)
     parts << QStringLiteral("%1, the read after it failing (%2)").arg(first, failure);
     if (rng() % 2) {
         QString other;
-        for (const QString& k : otherUserChange(rng, p, true, other))
+        for (const QString& k : otherUserChange(rng, p, true, other)) {
             allowItem(k, { QStringLiteral("*") });
+            // A move of the dragged item by another user is not the drag's.
+            if (k == m_dragKey)
+                m_dragKey.clear();
+        }
         parts << other;
     }
     const bool failAgain = rng() % 4 == 0;
