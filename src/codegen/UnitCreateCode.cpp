@@ -492,7 +492,12 @@ void TFormCreateCode::runGenerator(const std::function<bool()>& run)
     try {
         finished = run();
     } catch (const std::exception& e) {
-        // The run stops where the file failed; what was written stays.
+        // The run stops where the file failed; what was written stays, and
+        // so do the folders and interfaces it registered before: the tree
+        // shows them, as a finished run's does, or a new run is refused them
+        // as duplicates the user cannot see.
+        if (FormMain)
+            FormMain->initInterfaces();
         Dialogs::error(QString::fromUtf8(e.what()));
         setRunning(false);
         return;

@@ -5,6 +5,7 @@
 
 #include <QAbstractItemModel>
 #include <QApplication>
+#include <QGuiApplication>
 #include <QHash>
 #include <QHeaderView>
 #include <QInputMethodEvent>
@@ -12,6 +13,7 @@
 #include <QMouseEvent>
 #include <QSet>
 #include <QSignalBlocker>
+#include <QStyleHints>
 #include <QStyleOptionViewItem>
 #include <QStyledItemDelegate>
 #include <QTimer>
@@ -26,6 +28,27 @@ static void initTreeImages()
 }
 
 namespace {
+
+// The timer that runs while auto-repeats have moved a tree's selection
+// without a report (KeyMoved): a held key repeats faster than a page can be
+// read for each node it passes, so the burst is reported once, when it ends.
+const QString kRepeatedMove = QStringLiteral("repeatedMove");
+
+QTimer* repeatedMoveTimer(const TProjectTree& tree)
+{
+    return tree.findChild<QTimer*>(kRepeatedMove, Qt::FindDirectChildrenOnly);
+}
+
+// Reports a move that auto-repeats made and that is not reported yet: at the
+// key's release, at the next key or mouse press, at the loss of the focus.
+void reportRepeatedMove(TProjectTree& tree)
+{
+    QTimer* timer = repeatedMoveTimer(tree);
+    if (!timer || !timer->isActive())
+        return;
+    timer->stop();
+    emit tree.KeyMoved();
+}
 
 constexpr int IdRole = TProjectTree::IdRole;
 constexpr int ImageRole = TProjectTree::ImageRole;
@@ -165,6 +188,10 @@ TProjectTree::TProjectTree(QWidget* parent)
     setDragEnabled(false);
     setExpandsOnDoubleClick(true);
     setItemDelegate(new LabelSizeDelegate(this));
+    auto* repeatedMove = new QTimer(this);
+    repeatedMove->setObjectName(kRepeatedMove);
+    repeatedMove->setSingleShot(true);
+    connect(repeatedMove, &QTimer::timeout, this, [this] { emit KeyMoved(); });
     // A label longer than the tree is wide scrolls into view instead of being
     // cut off with an ellipsis.
     header()->setStretchLastSection(false);
@@ -455,6 +482,7 @@ void TProjectTree::endGesture()
 
 void TProjectTree::mousePressEvent(QMouseEvent* event)
 {
+    reportRepeatedMove(*this);
     if (event->button() == Qt::RightButton) {
         emit MouseDownRight(event->position().toPoint());
         return;
@@ -514,6 +542,9 @@ void TProjectTree::mouseDoubleClickEvent(QMouseEvent* event)
 
 void TProjectTree::keyPressEvent(QKeyEvent* event)
 {
+    // What a burst of repeats left unreported goes before the new key.
+    if (!event->isAutoRepeat())
+        reportRepeatedMove(*this);
     if (!m_keysDown.contains(event->key()))
         m_keysDown.append(event->key());
     if (m_gesture == Gesture::Dragging && event->key() == Qt::Key_Escape) {
@@ -526,12 +557,24 @@ void TProjectTree::keyPressEvent(QKeyEvent* event)
     if (currentItem() != current || Selected() != selected) {
         if (m_keysDown.contains(event->key()) && !m_keysMoved.contains(event->key()))
             m_keysMoved.append(event->key());
-        emit KeyMoved();
+        if (!event->isAutoRepeat()) {
+            emit KeyMoved();
+        } else {
+            // A held key repeats faster than a page can be read for each
+            // node it passes: the burst is reported once, when it ends. Its
+            // release may be lost, so a pause longer than a few repeats ends
+            // it too.
+            const int rate = QGuiApplication::styleHints()->keyboardAutoRepeatRate();
+            if (QTimer* timer = repeatedMoveTimer(*this))
+                timer->start(std::max(100, 3 * 1000 / std::max(rate, 1)));
+        }
     }
 }
 
 void TProjectTree::keyReleaseEvent(QKeyEvent* event)
 {
+    if (!event->isAutoRepeat())
+        reportRepeatedMove(*this);
     QTreeWidget::keyReleaseEvent(event);
     if (!event->isAutoRepeat() && m_keysDown.removeAll(event->key()) > 0) {
         m_releasedKeyMoved = m_keysMoved.removeAll(event->key()) > 0;
@@ -554,6 +597,7 @@ void TProjectTree::focusOutEvent(QFocusEvent* event)
     // not the tree's.
     m_keysDown.clear();
     m_keysMoved.clear();
+    reportRepeatedMove(*this);
     QTreeWidget::focusOutEvent(event);
 }
 

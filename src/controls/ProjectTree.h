@@ -83,9 +83,11 @@ signals:
     // not reported, nor a release whose press went elsewhere (the Enter that
     // closed a message box, say).
     void KeyUp(int key);
-    // A key press (an auto-repeat too) moved the current or selected node;
-    // reported at once, as the release may be lost or go elsewhere (a click
-    // before it, typed characters without a key of their own).
+    // A key press moved the current or selected node; reported at once, as
+    // the release may be lost or go elsewhere (a click before it, typed
+    // characters without a key of their own). A held key's auto-repeats are
+    // reported once for their burst: at the key's release, at the next key
+    // or mouse press or loss of focus, or once the repeats stop.
     void KeyMoved();
     // A drag ended by its release, without a click, dropped or not: the press
     // that started it may have moved the selection.

@@ -2,6 +2,7 @@
 
 #include "controls/ProjectTree.h"
 #include "dialogs/FrameSupport.h"
+#include "dialogs/WriteFollow.h"
 #include "mainwindow/TreeBuilders.h"
 #include "mainwindow/TreeRules.h"
 #include "mainwindow/main.h"
@@ -42,6 +43,17 @@ Json* DocumentItemDialog::folders() const
         return itemrules::dataOf(FormMain->gJsonRequirementFolder);
     // Each note space has its own cached list.
     switch (FormMain->getCurrentNotesRootId()) {
+    case treerules::NotesPublicRoot: return itemrules::dataOf(FormMain->gJsonNotesFolderPublic);
+    case treerules::NotesPrivateRoot: return itemrules::dataOf(FormMain->gJsonNotesFolderPrivate);
+    default: return itemrules::dataOf(FormMain->gJsonNotesFolder);
+    }
+}
+
+Json* DocumentItemDialog::heldFolders(int root) const
+{
+    if (!isNotes(m_kind))
+        return itemrules::dataOf(FormMain->gJsonRequirementFolder);
+    switch (root) {
     case treerules::NotesPublicRoot: return itemrules::dataOf(FormMain->gJsonNotesFolderPublic);
     case treerules::NotesPrivateRoot: return itemrules::dataOf(FormMain->gJsonNotesFolderPrivate);
     default: return itemrules::dataOf(FormMain->gJsonNotesFolder);
@@ -146,7 +158,36 @@ bool DocumentItemDialog::save()
     else if (node && node->parent())
         parentId = TProjectTree::nodeData(node->parent());
 
+    const int root = rootId();
+    const int folderId = currentFolderId();
+    const int selectedId = TProjectTree::nodeData(node);
     const QString code = send(name, parentId);
+    // What the save sent, as the list just read holds it: a new folder by
+    // its name under its parent, a new document by its name in its folder,
+    // an edited one by its id with the name sent.
+    const auto stored = [&]() -> std::optional<TFormMain::StoredNode> {
+        const Keys& k = keysOf(m_kind);
+        Json* list = heldFolders(root);
+        if (isFolder(m_kind)) {
+            const Json* f = isNew()
+                ? writefollow::findByText(list, k.folderName, name, true, "pareantid", parentId)
+                : itemrules::findById(list, k.folderId, selectedId);
+            if (!f || jsonDecoded(*f, k.folderName) != name)
+                return std::nullopt;
+            return TFormMain::StoredNode { true, writefollow::idOf(*f, k.folderId), isNew() ? parentId : -1 };
+        }
+        Json* items = itemrules::arrayOf(itemrules::findById(list, k.folderId, folderId), k.items);
+        const Json* d = isNew() ? writefollow::findByText(items, k.itemName, name, true)
+                                : itemrules::findById(items, k.itemId, selectedId);
+        if (!d || jsonDecoded(*d, k.itemName) != name)
+            return std::nullopt;
+        return TFormMain::StoredNode { false, writefollow::idOf(*d, k.itemId), folderId };
+    };
+    if (const auto done = writefollow::afterUnread(code, treeKind(), root, stored)) {
+        if (*done && isNew() && !isFolder(m_kind))
+            openEditor();
+        return *done;
+    }
     const QString failure = m_kind == Kind::Requirement ? QStringLiteral("建需求失败")
         : m_kind == Kind::Notes                         ? QStringLiteral("建笔记失败")
                                                         : QStringLiteral("建文件夹失败");
@@ -221,6 +262,12 @@ void DocumentItemDialog::addDocument(const QString& name)
         if (!shown || TProjectTree::isContainer(shown) || TProjectTree::nodeData(shown) != id)
             return;
     }
+    openEditor();
+}
+
+void DocumentItemDialog::openEditor()
+{
+    const bool notes = isNotes(m_kind);
     QTextBrowser* viewer = notes ? FormMain->RichViewEditNotes : FormMain->RichViewEditRequirement;
     viewer->clear();
     // The editor opens while this dialog waits hidden; it closes after it.

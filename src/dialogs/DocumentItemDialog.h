@@ -28,6 +28,9 @@ private:
     QTreeWidgetItem* selected() const;
     // The cached folder list of the selection's space.
     nlohmann::ordered_json* folders() const;
+    // The held folder list of the notes root `root` (the requirement list
+    // for the requirement tree).
+    nlohmann::ordered_json* heldFolders(int root) const;
     // The folder element of `id` in the cache, or null.
     nlohmann::ordered_json* folder(int id) const;
     nlohmann::ordered_json* document(int folderId, int id) const;
@@ -39,6 +42,8 @@ private:
     void addFolder(const QString& name, int parentId);
     void addDocument(const QString& name);
     void rename(const QString& name);
+    // A new document, selected in the tree: the editor opens on it.
+    void openEditor();
 
     documentdialogs::Kind m_kind;
     bool m_centred = false;

@@ -4,6 +4,8 @@
 #include "dialogs/ItemRules.h"
 #include "mainwindow/main.h"
 #include "service/JsonText.h"
+#include "service/LoadFailure.h"
+#include "service/UnitHttp.h"
 
 #include <QAction>
 #include <QHBoxLayout>
@@ -12,6 +14,7 @@
 #include <QPushButton>
 #include <QSplitter>
 #include <QVBoxLayout>
+#include <utility>
 
 namespace deletesql {
 
@@ -44,6 +47,32 @@ QSet<QString> knownTableCodes(const nlohmann::ordered_json* databaseList)
             continue;
         for (const auto& t : *tables)
             codes.insert(asciiUpper(jsonText(t, "tablecode")));
+    }
+    return codes;
+}
+
+std::optional<QSet<QString>> readableTableCodes(const nlohmann::ordered_json* databaseList)
+{
+    if (!databaseList || !databaseList->is_object())
+        return std::nullopt;
+    const auto data = databaseList->find("data");
+    if (data == databaseList->end() || !data->is_array())
+        return std::nullopt;
+    QSet<QString> codes;
+    for (const auto& db : *data) {
+        if (!db.is_object())
+            return std::nullopt;
+        const auto tables = db.find("tables");
+        if (tables == db.end() || tables->is_null())
+            continue;
+        if (!tables->is_array())
+            return std::nullopt;
+        for (const auto& t : *tables) {
+            const QString code = t.is_object() ? jsonText(t, "tablecode") : QString();
+            if (code.isEmpty())
+                return std::nullopt;
+            codes.insert(asciiUpper(code));
+        }
     }
     return codes;
 }
@@ -144,13 +173,24 @@ void TFormDeleteSql::showEvent(QShowEvent* event)
 void TFormDeleteSql::generate()
 {
     MemoTarget->clear();
-    if (!FormMain)
+    if (!FormMain || !FormHttp)
         return;
-    // Without the project's tables every pasted name would get a drop: fetch
-    // them first, and write nothing when that fails.
-    if (!FormMain->holdDatabaseList())
+    // The statements drop tables of a real database: they come from the
+    // tables stored now, not from a list read when the project opened, which
+    // lacks those added since (by another user, or a create whose reply was
+    // lost). The list is read for this dialog alone: the held one stays with
+    // the tree built from it.
+    loadfailure::Watch watch;
+    Workspace& ws = FormHttp->workspace();
+    const JsonRef held = ws.gJsonDb;
+    const bool answered = FormHttp->DatabaseList() == kReplyOk;
+    const JsonRef read = std::exchange(ws.gJsonDb, held);
+    const std::optional<QSet<QString>> known
+        = answered ? deletesql::readableTableCodes(read.get()) : std::nullopt;
+    if (!known) {
+        watch.tell(QStringLiteral("加载数据表失败！"));
         return;
-    const QSet<QString> known = deletesql::knownTableCodes(FormMain->gJsonDb.get());
-    const QStringList lines = deletesql::dropStatements(MemoSource->toPlainText(), known);
+    }
+    const QStringList lines = deletesql::dropStatements(MemoSource->toPlainText(), *known);
     MemoTarget->setPlainText(lines.join(QLatin1Char('\n')));
 }

@@ -5,6 +5,7 @@
 #include <QString>
 #include <QStringList>
 #include <nlohmann/json.hpp>
+#include <optional>
 
 class QPlainTextEdit;
 class QPushButton;
@@ -14,6 +15,11 @@ namespace deletesql {
 // Every "tablecode" of every database's "tables" in a database list reply,
 // ASCII letters upper-cased; empty for a null or malformed list.
 QSet<QString> knownTableCodes(const nlohmann::ordered_json* databaseList);
+// The same of a list just read, only when every table of it can be read: a
+// "data" array of database objects whose "tables" (when present) is an array
+// of objects each with its code. Nullopt otherwise: a table whose code could
+// not be read would get a drop.
+std::optional<QSet<QString>> readableTableCodes(const nlohmann::ordered_json* databaseList);
 // One "drop table <name>;" per line of `pasted` whose trimmed name is not
 // blank and, upper-cased, not in `known`; in the order of the lines.
 QStringList dropStatements(const QString& pasted, const QSet<QString>& known);

@@ -211,12 +211,16 @@ void TFormFieldValue::showEvent(QShowEvent* event)
 void TFormFieldValue::showSequence()
 {
     currentSearchListview = -1;
-    // The contents are kept between uses; a reload, a read that failed, or
-    // another project (whose opening clears the flag) builds them again.
-    if (!FormMain->bLoadFormFieldValue) {
-        load(m_readDictionaries);
+    // The picker is kept, but the lists the window holds change between its
+    // uses (a table renamed or deleted, a dictionary added, a list read
+    // again): a value source taken from an older list names what is no
+    // longer stored. Tree and list are built from them at every opening; a
+    // reload, a read that failed, or another project (whose opening clears
+    // the flag) reads the dictionaries too.
+    const bool firstBuild = !FormMain->bLoadFormFieldValue;
+    load(m_readDictionaries);
+    if (firstBuild)
         PageControl->setCurrentIndex(0);
-    }
 
     TJStringDataGrid* target = m_target;
     const int row = target && target->Row() >= target->FixedRows() ? target->Row() : -1;

@@ -20,7 +20,8 @@ class QTreeWidgetItem;
 // dictionary's code or a table field as table code + "." + field code,
 // written into the editor's current row and optionally applied on the service
 // to every field with the same code or a name holding a text. Made once,
-// hidden after each use and kept for the rest of the run.
+// hidden after each use and kept for the rest of the run; it offers the
+// window's held lists as they are at each opening.
 class TFormFieldValue : public QDialog, public FieldValueTargets {
     Q_OBJECT
 public:

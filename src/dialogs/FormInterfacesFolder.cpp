@@ -3,6 +3,7 @@
 #include "controls/ProjectTree.h"
 #include "dialogs/InterfaceDialogRules.h"
 #include "dialogs/InterfaceTree.h"
+#include "dialogs/WriteFollow.h"
 #include "mainwindow/main.h"
 #include "service/JsonText.h"
 #include "service/UnitFunction.h"
@@ -62,6 +63,19 @@ bool TFormInterfacesFolder::save()
     const QString reply = isNew()
         ? FormHttp->InterfacesFolderNew(QString::number(parentId), name)
         : FormHttp->InterfacesFolderUpdate(QString::number(TProjectTree::nodeData(node)), name);
+    const int folderId = node ? TProjectTree::nodeData(node) : 0;
+    const auto stored = [&]() -> std::optional<TFormMain::StoredNode> {
+        auto* folders = itemrules::dataOf(FormMain->gJsonInterfacesFolder);
+        const auto* folder = isNew()
+            ? writefollow::findByText(folders, "foldername", name, true, "pareantid", parentId)
+            : itemrules::findById(folders, "folderid", folderId);
+        if (!folder || jsonDecoded(*folder, "foldername") != name)
+            return std::nullopt;
+        return TFormMain::StoredNode { true, writefollow::idOf(*folder, "folderid"),
+            isNew() ? parentId : -1 };
+    };
+    if (const auto done = writefollow::afterUnread(reply, treerules::TreeKind::Interface, 0, stored))
+        return *done;
     if (!replyOk(reply, itemrules::ReplyTexts::standard(QStringLiteral("建文件夹失败"), { "211" }))) {
         if (reply == QLatin1String("211"))
             EditName->setFocus();
@@ -75,12 +89,17 @@ bool TFormInterfacesFolder::save()
         return true;
     }
     TProjectTree* tree = FormMain->TreeViewInterface;
-    QTreeWidgetItem* added = tree->addNode(parentNode, name, 0, FormMain->newFolderId);
-    tree->setSelected(added);
-    if (auto* data = itemrules::dataOf(FormMain->gJsonInterfacesFolder))
-        data->push_back(
-            interfacedialogs::folderElement(QString::number(FormMain->newFolderId), QString::number(parentId),
-                f.encodeChineseStr(name), interfacedialogs::folderTimeText(), FormMain->gUserId));
+    auto* data = itemrules::dataOf(FormMain->gJsonInterfacesFolder);
+    if (!data) {
+        // No list is held (its read was refused): the tree shows what a read
+        // holds, so the tree and the list the page works from stay one.
+        writefollow::showStored(treerules::TreeKind::Interface, 0, { true, FormMain->newFolderId, parentId });
+        return true;
+    }
+    tree->setSelected(tree->addNode(parentNode, name, 0, FormMain->newFolderId));
+    data->push_back(
+        interfacedialogs::folderElement(QString::number(FormMain->newFolderId), QString::number(parentId),
+            f.encodeChineseStr(name), interfacedialogs::folderTimeText(), FormMain->gUserId));
     FormMain->showTreeSelection(treerules::TreeKind::Interface);
     return true;
 }

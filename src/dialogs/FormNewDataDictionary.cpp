@@ -1,6 +1,7 @@
 #include "dialogs/FormNewDataDictionary.h"
 
 #include "dialogs/SimpleListRules.h"
+#include "dialogs/WriteFollow.h"
 #include "mainwindow/TreeRules.h"
 #include "mainwindow/main.h"
 #include "service/JsonText.h"
@@ -58,6 +59,18 @@ bool TFormNewDataDictionary::save()
     const QString reply = isNew()
         ? FormHttp->DataDictionaryNew(code, name, kind)
         : FormHttp->DataDictionaryUpdate(QString::number(current_DataDictionaryid), code, name);
+    // The dictionary the save sent, as the list just read holds it.
+    const auto stored = [&]() -> std::optional<TFormMain::StoredNode> {
+        auto* data = itemrules::dataOf(FormMain->gJsonDataDictionary);
+        const auto* e = isNew() ? writefollow::findByText(data, "code", code, false)
+                                : itemrules::findById(data, "datadictionaryid", current_DataDictionaryid);
+        if (!e || jsonText(*e, "code") != code || jsonDecoded(*e, "name") != name
+            || (isNew() && jsonText(*e, "type") != kind))
+            return std::nullopt;
+        return TFormMain::StoredNode { false, writefollow::idOf(*e, "datadictionaryid"), -1 };
+    };
+    if (const auto done = writefollow::afterUnread(reply, treerules::TreeKind::Dictionary, 0, stored))
+        return *done;
     if (!replyOk(reply, itemrules::ReplyTexts::standard(QStringLiteral("建字典失败"), { "210" })))
         return false;
 
@@ -73,10 +86,15 @@ bool TFormNewDataDictionary::save()
         return true;
     }
     const int newId = FormMain->newDictionaryId;
+    nlohmann::ordered_json* data = itemrules::dataOf(FormMain->gJsonDataDictionary);
+    if (!data) {
+        // No list is held: the tree shows what a read holds.
+        writefollow::showStored(treerules::TreeKind::Dictionary, 0, { false, newId, -1 });
+        return true;
+    }
     tree->setSelected(tree->addNode(root, label, 3, newId));
-    if (nlohmann::ordered_json* data = itemrules::dataOf(FormMain->gJsonDataDictionary))
-        data->push_back(simplelist::dictionaryElement(
-            QString::number(newId), code, encodedName, kind, itemrules::nowText()));
+    data->push_back(
+        simplelist::dictionaryElement(QString::number(newId), code, encodedName, kind, itemrules::nowText()));
     // The page shows the new dictionary, of the kind its root says.
     FormMain->showTreeSelection(treerules::TreeKind::Dictionary);
     return true;

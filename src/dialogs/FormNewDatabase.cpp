@@ -2,6 +2,7 @@
 
 #include "controls/ProjectTree.h"
 #include "dialogs/DatabaseDialogRules.h"
+#include "dialogs/WriteFollow.h"
 #include "mainwindow/main.h"
 #include "service/JsonText.h"
 #include "service/UnitFunction.h"
@@ -74,6 +75,16 @@ bool TFormNewDatabase::save()
     const QString code = isNew()
         ? FormHttp->DatabaseNew(QString(), name, descs)
         : FormHttp->DatabaseUpdate(QString::number(current_databaseid), QString(), name, descs);
+    const auto stored = [&]() -> std::optional<TFormMain::StoredNode> {
+        auto* dbs = itemrules::dataOf(FormMain->gJsonDb);
+        const auto* db = isNew() ? writefollow::findByText(dbs, "databasename", name, true)
+                                 : itemrules::findById(dbs, "databaseid", current_databaseid);
+        if (!db || jsonDecoded(*db, "databasename") != name)
+            return std::nullopt;
+        return TFormMain::StoredNode { true, writefollow::idOf(*db, "databaseid"), 0 };
+    };
+    if (const auto done = writefollow::afterUnread(code, treerules::TreeKind::Db, 0, stored))
+        return *done;
     if (!replyOk(code, itemrules::ReplyTexts::standard(QStringLiteral("建数据库失败"), { "211" }))) {
         if (code == QLatin1String("211"))
             EditName->setFocus();
@@ -83,11 +94,15 @@ bool TFormNewDatabase::save()
     const TFormFunction& f = *FormFunction;
     TProjectTree* tree = FormMain->TreeViewDb;
     if (isNew()) {
-        QTreeWidgetItem* node = tree->addNode(nullptr, name, 0, FormMain->newDatabaseId);
-        tree->setSelected(node);
-        if (auto* dbs = itemrules::dataOf(FormMain->gJsonDb))
-            dbs->push_back(databaseElement(
-                FormMain->newDatabaseId, f.encodeChineseStr(name), f.encodeChineseStr(descs)));
+        auto* dbs = itemrules::dataOf(FormMain->gJsonDb);
+        if (!dbs) {
+            // No list is held: the tree shows what a read holds.
+            writefollow::showStored(treerules::TreeKind::Db, 0, { true, FormMain->newDatabaseId, 0 });
+            return true;
+        }
+        tree->setSelected(tree->addNode(nullptr, name, 0, FormMain->newDatabaseId));
+        dbs->push_back(
+            databaseElement(FormMain->newDatabaseId, f.encodeChineseStr(name), f.encodeChineseStr(descs)));
     } else {
         if (QTreeWidgetItem* node = treeSelectedNode(*tree))
             node->setText(0, name);

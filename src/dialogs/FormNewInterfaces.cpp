@@ -3,6 +3,7 @@
 #include "controls/ProjectTree.h"
 #include "dialogs/InterfaceDialogRules.h"
 #include "dialogs/InterfaceTree.h"
+#include "dialogs/WriteFollow.h"
 #include "mainwindow/TreeRules.h"
 #include "mainwindow/main.h"
 #include "service/JsonText.h"
@@ -117,6 +118,21 @@ bool TFormNewInterfaces::save()
                               code, name, QString(), method, path, model)
                                   : FormHttp->InterfacesUpdate(QString::number(TProjectTree::nodeData(item)),
                                       code, name, method, path, model);
+    // The interface the save sent, in its folder of the list just read.
+    const int folderId = TProjectTree::nodeData(isNew() ? folder : item->parent());
+    const int itemId = item ? TProjectTree::nodeData(item) : 0;
+    const auto stored = [&]() -> std::optional<TFormMain::StoredNode> {
+        auto* interfaces = itemrules::arrayOf(folderElement(folderId), "interfaces");
+        const auto* e = isNew() ? writefollow::findByText(interfaces, "interfacecode", code, false)
+                                : itemrules::findById(interfaces, "interfaceid", itemId);
+        if (!e || jsonText(*e, "interfacecode") != code || jsonDecoded(*e, "interfacename") != name
+            || jsonText(*e, "interfactype") != method || jsonText(*e, "path") != path
+            || jsonText(*e, "modelName") != model)
+            return std::nullopt;
+        return TFormMain::StoredNode { false, writefollow::idOf(*e, "interfaceid"), folderId };
+    };
+    if (const auto done = writefollow::afterUnread(reply, treerules::TreeKind::Interface, 0, stored))
+        return *done;
     if (!replyOk(reply, itemrules::ReplyTexts::standard(QStringLiteral("建接口失败"), { "210" })))
         return false;
 
@@ -135,11 +151,16 @@ bool TFormNewInterfaces::save()
         return true;
     }
     TProjectTree* tree = FormMain->TreeViewInterface;
-    QTreeWidgetItem* added = tree->addNode(folder, label, 2, FormMain->newInterfaceId);
-    tree->setSelected(added);
-    if (auto* interfaces = itemrules::arrayOf(folderElement(TProjectTree::nodeData(folder)), "interfaces"))
-        interfaces->push_back(interfacedialogs::interfaceElement(QString::number(FormMain->newInterfaceId),
-            code, f.encodeChineseStr(name), method, path, model, itemrules::nowText()));
+    auto* interfaces = itemrules::arrayOf(folderElement(folderId), "interfaces");
+    if (!interfaces) {
+        // The held list lacks the folder: the tree shows what a read holds.
+        writefollow::showStored(
+            treerules::TreeKind::Interface, 0, { false, FormMain->newInterfaceId, folderId });
+        return true;
+    }
+    tree->setSelected(tree->addNode(folder, label, 2, FormMain->newInterfaceId));
+    interfaces->push_back(interfacedialogs::interfaceElement(QString::number(FormMain->newInterfaceId), code,
+        f.encodeChineseStr(name), method, path, model, itemrules::nowText()));
     FormMain->showTreeSelection(treerules::TreeKind::Interface);
     return true;
 }

@@ -2,6 +2,7 @@
 
 #include "controls/ProjectTree.h"
 #include "dialogs/DatabaseDialogRules.h"
+#include "dialogs/WriteFollow.h"
 #include "mainwindow/TreeRules.h"
 #include "mainwindow/main.h"
 #include "service/JsonText.h"
@@ -93,10 +94,26 @@ bool TFormNewTable::save()
     const QString maintable = EditMaintable->text();
     const QString descs = memoText(*memoDesc);
     QTreeWidgetItem* node = dbTreeSelection();
+    const int databaseId = isNew() ? FormMain->getCurrentDatabaseId()
+        : node && node->parent()   ? TProjectTree::nodeData(node->parent())
+                                   : -1;
+    const int tableId = FormMain->getSelectId(FormMain->TreeViewDb);
     const QString reply = isNew()
-        ? FormHttp->TableNew(QString::number(FormMain->getCurrentDatabaseId()), code, name, maintable, descs)
-        : FormHttp->TableUpdate(
-            QString::number(FormMain->getSelectId(FormMain->TreeViewDb)), code, name, maintable, descs);
+        ? FormHttp->TableNew(QString::number(databaseId), code, name, maintable, descs)
+        : FormHttp->TableUpdate(QString::number(tableId), code, name, maintable, descs);
+    // The table the save sent, as the list just read holds it: a new one by
+    // its code in its database, an edited one with the code and name sent.
+    const auto stored = [&]() -> std::optional<TFormMain::StoredNode> {
+        auto* db = itemrules::findById(itemrules::dataOf(FormMain->gJsonDb), "databaseid", databaseId);
+        auto* tables = itemrules::arrayOf(db, "tables");
+        const auto* table = isNew() ? writefollow::findByText(tables, "tablecode", code, false)
+                                    : itemrules::findById(tables, "tableid", tableId);
+        if (!table || jsonText(*table, "tablecode") != code || jsonDecoded(*table, "tablename") != name)
+            return std::nullopt;
+        return TFormMain::StoredNode { false, writefollow::idOf(*table, "tableid"), databaseId };
+    };
+    if (const auto done = writefollow::afterUnread(reply, treerules::TreeKind::Db, 0, stored))
+        return *done;
     if (!replyOk(reply, itemrules::ReplyTexts::standard(QStringLiteral("建表失败"), { "210", "999" })))
         return false;
 
@@ -116,15 +133,18 @@ bool TFormNewTable::save()
     QTreeWidgetItem* parentNode
         = node && TProjectTree::isContainer(node) ? node : (node ? node->parent() : nullptr);
     TProjectTree* tree = FormMain->TreeViewDb;
-    QTreeWidgetItem* added = tree->addNode(parentNode, label, 1, FormMain->newTableId);
-    tree->setSelected(added);
-    if (parentNode) {
-        auto* db = itemrules::findById(
-            itemrules::dataOf(FormMain->gJsonDb), "databaseid", TProjectTree::nodeData(parentNode));
-        if (auto* tables = itemrules::arrayOf(db, "tables"))
-            tables->push_back(tableElement(FormMain->newTableId, code, f.encodeChineseStr(name), maintable,
-                f.encodeChineseStr(descs), itemrules::nowText()));
+    auto* db = parentNode ? itemrules::findById(
+                   itemrules::dataOf(FormMain->gJsonDb), "databaseid", TProjectTree::nodeData(parentNode))
+                          : nullptr;
+    auto* tables = itemrules::arrayOf(db, "tables");
+    if (!tables) {
+        // The held list lacks the database: the tree shows what a read holds.
+        writefollow::showStored(treerules::TreeKind::Db, 0, { false, FormMain->newTableId, databaseId });
+        return true;
     }
+    tree->setSelected(tree->addNode(parentNode, label, 1, FormMain->newTableId));
+    tables->push_back(tableElement(FormMain->newTableId, code, f.encodeChineseStr(name), maintable,
+        f.encodeChineseStr(descs), itemrules::nowText()));
     FormMain->showTreeSelection(treerules::TreeKind::Db);
     return true;
 }

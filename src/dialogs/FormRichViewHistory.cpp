@@ -32,13 +32,12 @@ QIcon picture(const QString& glyph)
     return QIcon(pixmap);
 }
 
-// The versions of the cached history list; null when there is no list.
-const nlohmann::ordered_json* versions(bool requirement)
+// The versions of a history list; null when there is no list.
+const nlohmann::ordered_json* versions(const JsonRef& list)
 {
-    const JsonRef& cache = requirement ? FormMain->gJsonRequirementHistory : FormMain->gJsonNotesHistory;
-    if (!cache || !cache->is_object() || !cache->contains("data") || !(*cache)["data"].is_array())
+    if (!list || !list->is_object() || !list->contains("data") || !(*list)["data"].is_array())
         return nullptr;
-    return &(*cache)["data"];
+    return &(*list)["data"];
 }
 
 } // namespace
@@ -123,6 +122,7 @@ void TFormRichViewHistory::loadData()
     if (!FormMain)
         return;
     const bool requirement = signType == QLatin1String("Requirement");
+    m_history.reset();
     loadfailure::Watch watch;
     const QString code = requirement ? FormHttp->RequirementHistoryList(
                              QString::number(FormMain->getSelectId(FormMain->TreeViewRequirement)))
@@ -135,7 +135,8 @@ void TFormRichViewHistory::loadData()
             watch.tell();
         return;
     }
-    const auto* list = versions(requirement);
+    m_history = requirement ? FormMain->gJsonRequirementHistory : FormMain->gJsonNotesHistory;
+    const auto* list = versions(m_history);
     if (!list) {
         Dialogs::message(QString::fromUtf8(kNoHistory));
         return;
@@ -160,7 +161,7 @@ void TFormRichViewHistory::step(bool newer)
 {
     if (!FormMain)
         return;
-    const auto* list = versions(signType == QLatin1String("Requirement"));
+    const auto* list = versions(m_history);
     if (!list)
         return;
     QStringList times;

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "service/Workspace.h"
+
 #include <QDialog>
 #include <QString>
 
@@ -46,4 +48,8 @@ private:
     void FindDialogFind();
 
     bool m_shownOnce = false;
+    // The history list this viewer read, for its document alone: the cache
+    // the main window keeps may still hold another document's list when this
+    // read failed.
+    JsonRef m_history;
 };

@@ -303,7 +303,16 @@ bool dragOver(TreeKind kind, TProjectTree& tree, QTreeWidgetItem* target, const 
         return false;
     const DropPos where = treerules::dropPosition(tree.labelRect(target), pos, kind != TreeKind::Dictionary);
     dropType = treerules::dropTypeText(where);
+    if (!dropAccepted(kind, dragged, target, where))
+        return false;
+    cursor = where == DropPos::Up || where == DropPos::Down ? Qt::SplitVCursor : Qt::DragMoveCursor;
+    return true;
+}
 
+bool dropAccepted(TreeKind kind, QTreeWidgetItem* dragged, QTreeWidgetItem* target, DropPos where)
+{
+    if (!target || !dragged)
+        return false;
     treerules::DragNodes n;
     n.draggedContainer = TProjectTree::isContainer(dragged);
     n.draggedLevel = TProjectTree::nodeLevel(dragged);
@@ -314,10 +323,7 @@ bool dragOver(TreeKind kind, TProjectTree& tree, QTreeWidgetItem* target, const 
     n.targetIsSelfOrBelow = isSelfOrBelow(target, dragged);
     n.sameParent = target->parent() == dragged->parent();
     n.sameRoot = treequery::topAncestor(target) == treequery::topAncestor(dragged);
-    if (!treerules::acceptDrop(kind, n, where))
-        return false;
-    cursor = where == DropPos::Up || where == DropPos::Down ? Qt::SplitVCursor : Qt::DragMoveCursor;
-    return true;
+    return treerules::acceptDrop(kind, n, where);
 }
 
 bool patchMovedContainer(Json& cache, TreeKind kind, int sourceId, int newParentId)
@@ -493,8 +499,10 @@ void removeNested(
 }
 
 bool runDelete(DeleteOp op, Workspace& ws, TFormHttp& http, TProjectTree& tree,
-    const std::function<void()>& beforeRemove, const std::function<void()>& refresh)
+    const std::function<void()>& beforeRemove, const std::function<void()>& refresh, bool* unanswered)
 {
+    if (unanswered)
+        *unanswered = false;
     QTreeWidgetItem* node = tree.Selected();
     if (!node || op == DeleteOp::None)
         return false;
@@ -519,6 +527,12 @@ bool runDelete(DeleteOp op, Workspace& ws, TFormHttp& http, TProjectTree& tree,
     case DeleteOp::NotesFolder: code = http.NotesFolderDelete(notesProject, sid); break;
     case DeleteOp::Notes: code = http.NotesDelete(notesProject, sid); break;
     case DeleteOp::None: return false;
+    }
+    if (code.isEmpty() && unanswered) {
+        // The service may have taken the delete: the caller reads the list
+        // before it says anything.
+        *unanswered = true;
+        return false;
     }
     if (!isOk(code)) {
         Dialogs::message(treerules::deleteFailureText(op, code));

@@ -39,6 +39,8 @@ JsonRef& treeCache(Workspace& ws, TreeKind kind, QTreeWidgetItem* node = nullptr
 // node may be dropped there; `cursor` gets the shape to show.
 bool dragOver(TreeKind kind, TProjectTree& tree, QTreeWidgetItem* target, const QPoint& pos,
     QString& dropType, Qt::CursorShape& cursor);
+// Whether the drag-over rules take `dragged` dropped on `target` at `where`.
+bool dropAccepted(TreeKind kind, QTreeWidgetItem* dragged, QTreeWidgetItem* target, DropPos where);
 // What came of a drop.
 enum class DropOutcome {
     NotSent, // no target or no selection, or a combination no drop has
@@ -90,9 +92,12 @@ void removeNested(Json& cache, const char* containerMember, int parentId, const 
 
 // Deletes the selected item after the question "确定要删除吗？". On "ok": the
 // cache patch, `beforeRemove`, the node's removal, then `refresh` (the page's
-// loader). Otherwise the failure message. True when deleted.
+// loader). Otherwise the failure message. True when deleted. With
+// `unanswered` given, a delete whose reply could not be read says nothing and
+// sets it: only a read of the list tells whether the item is gone.
 bool runDelete(DeleteOp op, Workspace& ws, TFormHttp& http, TProjectTree& tree,
-    const std::function<void()>& beforeRemove, const std::function<void()>& refresh);
+    const std::function<void()>& beforeRemove, const std::function<void()>& refresh,
+    bool* unanswered = nullptr);
 // Publishes the selected table, interface or dictionary after the question
 // "确定要发布基线吗？" and marks its node; any other selection does nothing.
 bool runBase(TreeKind kind, TFormHttp& http, TProjectTree& tree);

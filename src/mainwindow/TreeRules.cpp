@@ -169,9 +169,10 @@ QString deleteFailureText(DeleteOp op, const QString& code)
     case DeleteOp::InterfaceFolder:
     case DeleteOp::RequirementFolder:
     case DeleteOp::NotesFolder: return QStringLiteral("删除文件夹失败");
-    case DeleteOp::Interface:
-    case DeleteOp::Requirement:
-    case DeleteOp::Notes: return QStringLiteral("删除接口失败");
+    case DeleteOp::Interface: return QStringLiteral("删除接口失败");
+    // A document's failure names the document, as its create does.
+    case DeleteOp::Requirement: return QStringLiteral("删除需求失败");
+    case DeleteOp::Notes: return QStringLiteral("删除笔记失败");
     case DeleteOp::None: break;
     }
     return {};

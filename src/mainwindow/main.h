@@ -212,6 +212,29 @@ public:
     // shown. A read that fails leaves the tree as it was, and says so.
     void showStoredDocumentItem(treerules::TreeKind kind, int notesRoot, bool container, int id);
 
+    // A write whose reply could not be read (none came, or "ok" without the
+    // new id) may have been stored: only a read of the list tells.
+    enum class WriteSeen {
+        Stored, // the read shows what was sent; its node is selected and shown
+        Absent, // the read shows it not stored
+        Unread, // the read failed: the tree is kept, marked and the failure told
+    };
+    // Where the read found the written item: a container or an item, its id,
+    // and (when not negative) the id of the container it lies in.
+    struct StoredNode {
+        bool container = false;
+        int id = 0;
+        int parentId = -1;
+    };
+    // Reads the tree (for the notes tree the root `notesRoot`) again; `find`
+    // then looks in the list just read for what the write sent.
+    WriteSeen followUnreadWrite(treerules::TreeKind kind, int notesRoot,
+        const std::function<std::optional<StoredNode>()>& find);
+    // Before a create or an edit from the tree: a tree that may not show what
+    // is stored is read first. False when that read fails or the selected
+    // item is gone.
+    bool treeReadyForWrite(treerules::TreeKind kind);
+
     // Grid pages: the ten grids' layouts, menus and actions, and what fills
     // the database, interface, dictionary, error-code and prompt grids.
     void initDatagrid();
@@ -586,11 +609,22 @@ private:
     // keeping the selected item selected where it now is; true when read. A
     // failed read keeps the tree as it was, says so, and marks it as one that
     // may not show what is stored.
-    bool readTreeAgain(treerules::TreeKind kind, int notesRoot);
-    // Before a delete or a drop: a tree that may not show what is stored is
-    // read again first. False (nothing is to be sent) when that read fails,
-    // or when the selected item is not the one the user chose.
+    // `selectionKept`, when given, tells whether the item selected before is
+    // selected after the read; one gone from the store leaves nothing
+    // selected.
+    bool readTreeAgain(treerules::TreeKind kind, int notesRoot, bool* selectionKept = nullptr);
+    // Before a delete: a tree that may not show what is stored is read again
+    // first. False (nothing is to be sent) when that read fails, when the
+    // chosen item is gone ("对象不存在！"), or when something else now lies
+    // below it than the tree showed (the tree shows it, the user is told and
+    // chooses again).
     bool treeReadyForChange(treerules::TreeKind kind);
+    // A delete of the tree's selected item by `op`, read first as above. A
+    // reply that cannot be read is followed by a read of the list: an item
+    // gone is shown gone, one still there is told as not deleted. True when
+    // the item is gone.
+    bool deleteOnTree(treerules::TreeKind kind, treerules::DeleteOp op,
+        const std::function<void()>& beforeRemove, const std::function<void()>& refresh);
     // Whether the tree (for the notes tree, root `notesRoot`) may not show
     // what is stored.
     bool treeUnsure(treerules::TreeKind kind, int notesRoot) const;

@@ -64,58 +64,63 @@ void deleteGridRow(const MainGrid* grid, const std::function<QString(const QStri
 
 void TFormMain::newDatabase(const QString& sign, const QString&)
 {
-    if (treeLauncherRuns(sign, TreeViewDb->Selected()))
+    if (treeLauncherRuns(sign, TreeViewDb->Selected()) && treeReadyForWrite(treerules::TreeKind::Db))
         DialogFactory::launch(QStringLiteral("TFormNewDatabase"), this, { { "sEditSign", sign } });
 }
 
 void TFormMain::newTable(const QString& sign)
 {
-    if (treeLauncherRuns(sign, TreeViewDb->Selected()))
+    if (treeLauncherRuns(sign, TreeViewDb->Selected()) && treeReadyForWrite(treerules::TreeKind::Db))
         DialogFactory::launch(QStringLiteral("TFormNewTable"), this, { { "sEditSign", sign } });
 }
 
 void TFormMain::newInterfaceFolder(const QString& sign, const QString& subSign)
 {
-    if (treeLauncherRuns(sign, TreeViewInterface->Selected()))
+    if (treeLauncherRuns(sign, TreeViewInterface->Selected())
+        && treeReadyForWrite(treerules::TreeKind::Interface))
         DialogFactory::launch(QStringLiteral("TFormInterfacesFolder"), this,
             { { "sEditSign", sign }, { "sSubSign", subSign } });
 }
 
 void TFormMain::newInterface(const QString& sign)
 {
-    if (treeLauncherRuns(sign, TreeViewInterface->Selected()))
+    if (treeLauncherRuns(sign, TreeViewInterface->Selected())
+        && treeReadyForWrite(treerules::TreeKind::Interface))
         DialogFactory::launch(QStringLiteral("TFormNewInterfaces"), this, { { "sEditSign", sign } });
 }
 
 void TFormMain::newDictionary(const QString& sign, const QString&)
 {
-    if (treeLauncherRuns(sign, itemSelected(TreeViewDictionary)))
+    if (treeLauncherRuns(sign, itemSelected(TreeViewDictionary))
+        && treeReadyForWrite(treerules::TreeKind::Dictionary))
         DialogFactory::launch(QStringLiteral("TFormNewDataDictionary"), this, { { "sEditSign", sign } });
 }
 
 void TFormMain::newRequirementFolder(const QString& sign, const QString& subSign)
 {
-    if (treeLauncherRuns(sign, TreeViewRequirement->Selected()))
+    if (treeLauncherRuns(sign, TreeViewRequirement->Selected())
+        && treeReadyForWrite(treerules::TreeKind::Requirement))
         DialogFactory::launch(QStringLiteral("TFormNewRequirementFolder"), this,
             { { "sEditSign", sign }, { "sSubSign", subSign } });
 }
 
 void TFormMain::newRequirement(const QString& sign)
 {
-    if (treeLauncherRuns(sign, TreeViewRequirement->Selected()))
+    if (treeLauncherRuns(sign, TreeViewRequirement->Selected())
+        && treeReadyForWrite(treerules::TreeKind::Requirement))
         DialogFactory::launch(QStringLiteral("TFormNewRequirement"), this, { { "sEditSign", sign } });
 }
 
 void TFormMain::newNotesFolder(const QString& sign, const QString& subSign)
 {
-    if (treeLauncherRuns(sign, itemSelected(TreeViewNotes)))
+    if (treeLauncherRuns(sign, itemSelected(TreeViewNotes)) && treeReadyForWrite(treerules::TreeKind::Notes))
         DialogFactory::launch(
             QStringLiteral("TFormNewNotesFolder"), this, { { "sEditSign", sign }, { "sSubSign", subSign } });
 }
 
 void TFormMain::newNotes(const QString& sign)
 {
-    if (treeLauncherRuns(sign, itemSelected(TreeViewNotes)))
+    if (treeLauncherRuns(sign, itemSelected(TreeViewNotes)) && treeReadyForWrite(treerules::TreeKind::Notes))
         DialogFactory::launch(QStringLiteral("TFormNewNotes"), this, { { "sEditSign", sign } });
 }
 

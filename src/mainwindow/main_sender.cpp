@@ -27,6 +27,7 @@
 namespace {
 
 constexpr int kReplySubPage = 5;
+const QString kNoInterfaceChosen = QStringLiteral("请先选择接口！");
 
 std::vector<sender::Row> gridRows(const MainGrid* grid)
 {
@@ -130,6 +131,14 @@ private:
 
 void TFormMain::send()
 {
+    // The sender calls the interface the page shows. With none shown (the
+    // selection emptied, a folder chosen, a read that failed) the address
+    // names no interface: nothing is sent, and the user is told why rather
+    // than that the network failed.
+    if (m_interfaceShownFor.isEmpty()) {
+        Dialogs::message(kNoInterfaceChosen);
+        return;
+    }
     current_sel.clear();
     RichEditSel->clear();
     m_replyFor = m_interfaceShownFor;

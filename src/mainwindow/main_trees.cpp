@@ -301,7 +301,8 @@ void TFormMain::followTreeMove(TreeKind kind)
 namespace {
 
 // The node of `tree` that the key names (selectedNodeKey's picture, id and
-// parent's id); else the container whose id is the key's parent id; else null.
+// parent's id), or null. An item that is gone is not stood in for by its
+// container: a command would then reach what the user never chose.
 QTreeWidgetItem* nodeForKey(const TProjectTree& tree, const QString& key)
 {
     const QStringList parts = key.split(QLatin1Char(':'));
@@ -310,15 +311,48 @@ QTreeWidgetItem* nodeForKey(const TProjectTree& tree, const QString& key)
     const int image = parts[0].toInt();
     const int id = parts[1].toInt();
     const int parentId = parts[2].toInt();
-    QTreeWidgetItem* container = nullptr;
-    for (QTreeWidgetItem* node : tree.allNodes()) {
+    for (QTreeWidgetItem* node : tree.allNodes())
         if (TProjectTree::nodeImage(node) == image && TProjectTree::nodeData(node) == id
             && TProjectTree::nodeData(node->parent()) == parentId)
             return node;
-        if (!container && TProjectTree::isContainer(node) && TProjectTree::nodeData(node) == parentId)
-            container = node;
+    return nullptr;
+}
+
+// What is told when a read before a change finds the chosen item gone, or
+// finds something else below it than the tree showed.
+const QString kItemGone = QStringLiteral("对象不存在！");
+const QString kChangedBelow = QStringLiteral("所选节点下的内容已被修改，请查看后重新选择！");
+
+treerules::DropPos dropPosFromText(const QString& t)
+{
+    for (treerules::DropPos p :
+        { treerules::DropPos::Up, treerules::DropPos::Down, treerules::DropPos::Child })
+        if (t == treerules::dropTypeText(p))
+            return p;
+    return treerules::DropPos::None;
+}
+
+// The containers and items below `node`, each with its parent, in no order
+// that matters.
+QStringList contentBelow(const QTreeWidgetItem* node)
+{
+    QStringList out;
+    if (!node)
+        return out;
+    QList<const QTreeWidgetItem*> todo { node };
+    while (!todo.isEmpty()) {
+        const QTreeWidgetItem* n = todo.takeLast();
+        for (int i = 0; i < n->childCount(); ++i) {
+            const QTreeWidgetItem* c = n->child(i);
+            out << QStringLiteral("%1:%2:%3")
+                       .arg(TProjectTree::isContainer(c) ? 0 : 1)
+                       .arg(TProjectTree::nodeData(c))
+                       .arg(TProjectTree::nodeData(n));
+            todo << c;
+        }
     }
-    return container;
+    out.sort();
+    return out;
 }
 
 } // namespace
@@ -377,17 +411,6 @@ void reopenContainers(const TProjectTree& tree, const QTreeWidgetItem* root, con
             node->setExpanded(true);
 }
 
-QTreeWidgetItem* sibling(QTreeWidgetItem* node, int step)
-{
-    QTreeWidgetItem* parent = node->parent();
-    QTreeWidget* tree = node->treeWidget();
-    const int at = (parent ? parent->indexOfChild(node) : tree->indexOfTopLevelItem(node)) + step;
-    const int count = parent ? parent->childCount() : tree->topLevelItemCount();
-    if (at < 0 || at >= count)
-        return nullptr;
-    return parent ? parent->child(at) : tree->topLevelItem(at);
-}
-
 } // namespace
 
 TProjectTree* TFormMain::treeOf(TreeKind kind) const
@@ -412,11 +435,29 @@ void TFormMain::dropAndFollow(TreeKind kind, TProjectTree& tree, QTreeWidgetItem
     QTreeWidgetItem* dragged = tree.Selected();
     const int root
         = kind == TreeKind::Notes && dragged ? TProjectTree::nodeData(treequery::topAncestor(dragged)) : 0;
-    // A tree that may not show what is stored takes no drop: it is read
-    // again instead, and the user drags on what it then shows.
+    // A tree that may not show what is stored is read before the move; the
+    // move is then made on what it shows, or the user is told why not.
     if (dragged && target && treeUnsure(kind, root)) {
-        readTreeAgain(kind, root);
-        return;
+        const bool targetContainer = TProjectTree::isContainer(target);
+        const int targetId = TProjectTree::nodeData(target);
+        const bool targetRoot = kind == TreeKind::Notes && !target->parent();
+        bool kept = false;
+        if (!readTreeAgain(kind, root, &kept))
+            return;
+        dragged = tree.Selected();
+        if (targetRoot)
+            target = treebuild::topNode(tree, targetId);
+        else
+            target = itemNode(tree, targetContainer, targetId,
+                kind == TreeKind::Notes ? treebuild::topNode(tree, root) : nullptr);
+        if (!kept || !dragged || !target) {
+            Dialogs::message(kItemGone);
+            return;
+        }
+        if (!treeops::dropAccepted(kind, dragged, target, dropPosFromText(dropType))) {
+            Dialogs::message(kChangedBelow);
+            return;
+        }
     }
     treeops::DropPlan plan;
     switch (treeops::drop(kind, *this, *FormHttp, tree, target, dropType, &plan)) {
@@ -435,31 +476,25 @@ void TFormMain::rereadAfterDrop(TreeKind kind, const treeops::DropPlan& plan, bo
         return;
     const QTreeWidgetItem* root = kind == TreeKind::Notes ? treebuild::topNode(*tree, plan.rootId) : nullptr;
     QTreeWidgetItem* moved = itemNode(*tree, plan.container, plan.sourceId, root);
-    QTreeWidgetItem* target = itemNode(*tree, plan.targetContainer, plan.targetId, root);
-    bool placed = false;
-    if (moved && target) {
-        switch (plan.pos) {
-        case treerules::DropPos::Up: placed = sibling(moved, 1) == target; break;
-        case treerules::DropPos::Down: placed = sibling(moved, -1) == target; break;
-        case treerules::DropPos::Child: placed = moved->parent() == target; break;
-        case treerules::DropPos::None:
-            // A dictionary goes last among its root's.
-            placed = moved->parent() == target->parent() && !sibling(moved, 1);
-            break;
-        }
-    }
+    // The move is stored when the item stands in the container it was sent
+    // to (a notes root among them). Its place among its siblings tells
+    // nothing: another user may have moved the target meanwhile.
+    const bool placed = moved && TProjectTree::nodeData(moved->parent()) == plan.newParentId;
     if (!placed)
         Dialogs::message(QStringLiteral("移动节点失败"));
 }
 
-bool TFormMain::readTreeAgain(TreeKind kind, int notesRoot)
+bool TFormMain::readTreeAgain(TreeKind kind, int notesRoot, bool* selectionKept)
 {
+    if (selectionKept)
+        *selectionKept = false;
     TProjectTree* tree = treeOf(kind);
     QTreeWidgetItem* selected = tree->Selected();
     const bool hadSelection = selected != nullptr;
     const bool container = TProjectTree::isContainer(selected);
     const int id = selected ? TProjectTree::nodeData(selected) : 0;
     const int selectedRoot = selected ? TProjectTree::nodeData(treequery::topAncestor(selected)) : -1;
+    const bool selectedParent = selected && selected->parent();
     const QString key = selectedNodeKey(tree);
     // What the user opened stays open: the read builds the tree closed.
     const QTreeWidgetItem* readRoot
@@ -489,24 +524,32 @@ bool TFormMain::readTreeAgain(TreeKind kind, int notesRoot)
         m_treeUnsure[int(kind)] = false;
     reopenContainers(*tree, readRoot, open);
 
-    // The item selected before, where it now is; else its container. (A
-    // root whose content was read again may have taken the selection.)
+    // The item selected before, where it now is. An item gone from the
+    // store leaves nothing selected: neither its container nor a root that
+    // was read again takes its place.
     const QTreeWidgetItem* now = tree->Selected();
-    const bool kept = now && TProjectTree::isContainer(now) == container && TProjectTree::nodeData(now) == id
+    bool kept = now && TProjectTree::isContainer(now) == container && TProjectTree::nodeData(now) == id
         && TProjectTree::nodeData(treequery::topAncestor(const_cast<QTreeWidgetItem*>(now))) == selectedRoot;
     if (hadSelection && !kept) {
         const QTreeWidgetItem* root
             = kind == TreeKind::Notes ? treebuild::topNode(*tree, selectedRoot) : nullptr;
-        QTreeWidgetItem* node = itemNode(*tree, container, id, root);
+        QTreeWidgetItem* node = kind == TreeKind::Notes && !selectedParent
+            ? treebuild::topNode(*tree, id)
+            : itemNode(*tree, container, id, root);
         if (!node && kind != TreeKind::Notes)
             node = nodeForKey(*tree, key);
+        kept = node != nullptr;
         if (node) {
             for (QTreeWidgetItem* p = node->parent(); p; p = p->parent())
                 p->setExpanded(true);
             tree->setSelected(node);
             tree->scrollToItem(node);
+        } else {
+            tree->setSelected(nullptr);
         }
     }
+    if (selectionKept)
+        *selectionKept = hadSelection && kept;
     if (kind == TreeKind::Requirement || kind == TreeKind::Notes)
         followTreeMove(kind);
     else
@@ -522,14 +565,24 @@ bool TFormMain::treeReadyForChange(TreeKind kind)
         = kind == TreeKind::Notes && selected ? TProjectTree::nodeData(treequery::topAncestor(selected)) : 0;
     if (!selected || !treeUnsure(kind, root))
         return true;
-    const bool container = TProjectTree::isContainer(selected);
-    const int id = TProjectTree::nodeData(selected);
-    if (!readTreeAgain(kind, root))
+    const QStringList below = contentBelow(selected);
+    bool kept = false;
+    if (!readTreeAgain(kind, root, &kept))
         return false;
-    // The item the user chose, still there: the change goes on, on what
-    // the tree now shows.
-    const QTreeWidgetItem* now = tree->Selected();
-    return now && TProjectTree::isContainer(now) == container && TProjectTree::nodeData(now) == id;
+    if (!kept) {
+        Dialogs::message(kItemGone);
+        return false;
+    }
+    // The change goes on only over what the user saw below the item when
+    // choosing it: else the tree shows what is stored, and the user chooses
+    // again.
+    QTreeWidgetItem* now = tree->Selected();
+    if (contentBelow(now) != below) {
+        now->setExpanded(true);
+        Dialogs::message(kChangedBelow);
+        return false;
+    }
+    return true;
 }
 
 bool TFormMain::treeShowsHeldList(TreeKind kind) const
@@ -578,12 +631,38 @@ const TProjectTree* TFormMain::pageTree(TreeKind kind) const
     }
 }
 
+bool TFormMain::deleteOnTree(TreeKind kind, DeleteOp op, const std::function<void()>& beforeRemove,
+    const std::function<void()>& refresh)
+{
+    if (!treeReadyForChange(kind))
+        return false;
+    TProjectTree* tree = treeOf(kind);
+    QTreeWidgetItem* selected = tree->Selected();
+    const int root
+        = kind == TreeKind::Notes && selected ? TProjectTree::nodeData(treequery::topAncestor(selected)) : 0;
+    bool unanswered = false;
+    if (treeops::runDelete(op, *this, *FormHttp, *tree, beforeRemove, refresh, &unanswered))
+        return true;
+    if (!unanswered)
+        return false;
+    // No reply that could be read: the list tells whether the item is gone.
+    // A read that fails says so itself and leaves the tree marked.
+    bool kept = false;
+    if (!readTreeAgain(kind, root, &kept))
+        return false;
+    if (kept) {
+        Dialogs::message(treerules::deleteFailureText(op, QString()));
+        return false;
+    }
+    if (beforeRemove)
+        beforeRemove();
+    return true;
+}
+
 void TFormMain::deleteDb()
 {
-    if (!treeReadyForChange(TreeKind::Db))
-        return;
-    treeops::runDelete(
-        DeleteOp::Db, *this, *FormHttp, *TreeViewDb,
+    deleteOnTree(
+        TreeKind::Db, DeleteOp::Db,
         [this] {
             MemoTableInfo->clear();
             Memodesc->clear();
@@ -594,67 +673,47 @@ void TFormMain::deleteDb()
 
 void TFormMain::deleteTable()
 {
-    if (!treeReadyForChange(TreeKind::Db))
-        return;
-    treeops::runDelete(
-        DeleteOp::Table, *this, *FormHttp, *TreeViewDb, nullptr, [this] { showTreeSelection(TreeKind::Db); });
+    deleteOnTree(TreeKind::Db, DeleteOp::Table, nullptr, [this] { showTreeSelection(TreeKind::Db); });
 }
 
 void TFormMain::deleteInterfaceFolder()
 {
-    if (!treeReadyForChange(TreeKind::Interface))
-        return;
-    treeops::runDelete(DeleteOp::InterfaceFolder, *this, *FormHttp, *TreeViewInterface, nullptr,
+    deleteOnTree(TreeKind::Interface, DeleteOp::InterfaceFolder, nullptr,
         [this] { showTreeSelection(TreeKind::Interface); });
 }
 
 void TFormMain::deleteInterface()
 {
-    if (!treeReadyForChange(TreeKind::Interface))
-        return;
-    treeops::runDelete(DeleteOp::Interface, *this, *FormHttp, *TreeViewInterface, nullptr,
+    deleteOnTree(TreeKind::Interface, DeleteOp::Interface, nullptr,
         [this] { showTreeSelection(TreeKind::Interface); });
 }
 
 void TFormMain::deleteDictionary()
 {
-    if (!treeReadyForChange(TreeKind::Dictionary))
-        return;
     // What is selected next may be a root or a dictionary of the other kind.
-    treeops::runDelete(DeleteOp::Dictionary, *this, *FormHttp, *TreeViewDictionary, nullptr,
+    deleteOnTree(TreeKind::Dictionary, DeleteOp::Dictionary, nullptr,
         [this] { showTreeSelection(TreeKind::Dictionary); });
 }
 
 void TFormMain::deleteRequirementFolder()
 {
-    if (!treeReadyForChange(TreeKind::Requirement))
-        return;
-    treeops::runDelete(DeleteOp::RequirementFolder, *this, *FormHttp, *TreeViewRequirement, nullptr,
-        [this] { loadGridRequirement(); });
+    deleteOnTree(
+        TreeKind::Requirement, DeleteOp::RequirementFolder, nullptr, [this] { loadGridRequirement(); });
 }
 
 void TFormMain::deleteRequirement()
 {
-    if (!treeReadyForChange(TreeKind::Requirement))
-        return;
-    treeops::runDelete(DeleteOp::Requirement, *this, *FormHttp, *TreeViewRequirement, nullptr,
-        [this] { loadGridRequirement(); });
+    deleteOnTree(TreeKind::Requirement, DeleteOp::Requirement, nullptr, [this] { loadGridRequirement(); });
 }
 
 void TFormMain::deleteNotesFolder()
 {
-    if (!treeReadyForChange(TreeKind::Notes))
-        return;
-    treeops::runDelete(
-        DeleteOp::NotesFolder, *this, *FormHttp, *TreeViewNotes, nullptr, [this] { loadGridNotes(); });
+    deleteOnTree(TreeKind::Notes, DeleteOp::NotesFolder, nullptr, [this] { loadGridNotes(); });
 }
 
 void TFormMain::deleteNotes()
 {
-    if (!treeReadyForChange(TreeKind::Notes))
-        return;
-    treeops::runDelete(
-        DeleteOp::Notes, *this, *FormHttp, *TreeViewNotes, nullptr, [this] { loadGridNotes(); });
+    deleteOnTree(TreeKind::Notes, DeleteOp::Notes, nullptr, [this] { loadGridNotes(); });
 }
 
 void TFormMain::deleteTreeDb()
@@ -835,8 +894,11 @@ void TFormMain::wireTrees()
         // letters do.
         connect(tree, &TProjectTree::TextCommitted, this, [this, kind] { followTreeMove(kind); });
         connect(tree, &TProjectTree::MouseDownRight, this, [this, tree, kind](const QPoint& pos) {
+            // The node pressed is the popup's target on every tree, the notes
+            // tree too: a command then never acts on a space or folder other
+            // than the one pressed.
             QTreeWidgetItem* node = tree->itemAt(pos);
-            if (!node || (kind == TreeKind::Notes && !tree->Selected()))
+            if (!node)
                 return;
             tree->setSelected(node);
             showTreeSelection(kind);

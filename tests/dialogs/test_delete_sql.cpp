@@ -62,7 +62,7 @@ protected:
     }
 };
 
-TEST_F(DeleteSqlTest, WritesDropsForUnknownNamesFetchingTheListWhenNoneIsHeld)
+TEST_F(DeleteSqlTest, WritesDropsForUnknownNamesReadingTheTablesAtEveryRun)
 {
     TFormMain& w = openDemoProject();
     w.gJsonDb = nullptr;
@@ -74,7 +74,7 @@ TEST_F(DeleteSqlTest, WritesDropsForUnknownNamesFetchingTheListWhenNoneIsHeld)
         d->Button1->click();
         EXPECT_EQ(d->MemoTarget->toPlainText(), QStringLiteral("drop table t_stray;\ndrop table t_stray;"));
     }
-    EXPECT_EQ(sent("DatabaseList"), before + 1) << "fetched once, then held";
+    EXPECT_EQ(sent("DatabaseList"), before + 2) << "read before each run";
     EXPECT_EQ(dialogs.texts(), QStringList());
 
     // Ctrl+A selects the whole memo it is pressed in, and only that one.
@@ -121,6 +121,75 @@ TEST_F(DeleteSqlTest, RefusedFetchWritesNothing)
         // In the warning box, as the window's own notices.
         for (const DialogCall& call : dialogs.calls())
             EXPECT_EQ(call.kind, Dialogs::Kind::Warning) << call.text.toStdString();
+        EXPECT_FALSE(closed());
+        delete d;
+        dialog = nullptr;
+        window.reset();
+        dialogs.clear();
+    }
+}
+
+// The tables another user added since the database page read its list (or
+// one whose create reply was lost) are tables of the project: they are read
+// before any statement is written, and the tree keeps the list it shows.
+TEST_F(DeleteSqlTest, ATableStoredSinceTheListWasReadGetsNoDrop)
+{
+    TFormMain& w = openDemoProject();
+    w.selectPage(1);
+    w.initDb();
+    const JsonRef held = w.gJsonDb;
+    ASSERT_TRUE(held);
+    testservice::StoreProject* p = store.project(testservice::demo::kProjectCode);
+    ASSERT_NE(p, nullptr);
+    nlohmann::ordered_json& dbs = p->lists[QStringLiteral("DatabaseList")];
+    ASSERT_TRUE(dbs.is_array() && !dbs.empty());
+    dbs[0]["tables"].push_back({ { "tableid", "990001" }, { "tablecode", "t_other" }, { "tablename", "x" } });
+
+    TFormDeleteSql* d = open(QStringLiteral("t_user\nT_OTHER\nt_stray"));
+    ASSERT_NE(d, nullptr);
+    d->Button1->click();
+    EXPECT_EQ(d->MemoTarget->toPlainText(), QStringLiteral("drop table t_stray;"));
+    EXPECT_EQ(dialogs.texts(), QStringList());
+    // The tree still shows the list it was built from.
+    EXPECT_EQ(w.gJsonDb, held);
+    EXPECT_TRUE(w.treeShowsHeldList(treerules::TreeKind::Db));
+}
+
+// A read that fails writes nothing, whatever list the window holds: the
+// held one may lack tables stored since.
+TEST_F(DeleteSqlTest, AFailedReadWritesNothingButAMessageThoughAListIsHeld)
+{
+    testservice::Reply noReply;
+    noReply.closeWithoutReply = true;
+    const struct {
+        const char* name;
+        testservice::Reply reply;
+        QString told;
+    } cases[] = {
+        { "no reply", noReply, kUnreachable },
+        { "html", hostile::htmlPage(), QStringLiteral("加载数据表失败！") },
+        { "refused", Reply::json(R"({"code":"999"})"), QStringLiteral("加载数据表失败！") },
+        { "data not an array", Reply::json(R"({"code":"ok","data":{"tables":[]}})"),
+            QStringLiteral("加载数据表失败！") },
+        { "a table without its code", Reply::json(R"({"code":"ok","data":[{"tables":[{"tableid":"7"}]}]})"),
+            QStringLiteral("加载数据表失败！") },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        TFormMain& w = openDemoProject();
+        w.selectPage(1);
+        w.initDb();
+        ASSERT_TRUE(w.gJsonDb);
+        const std::string heldText = w.gJsonDb->dump();
+        dialogs.clear();
+        service.scriptOnce(Listener::Project, "/tarnwick/DatabaseList", c.reply);
+        TFormDeleteSql* d = open(QStringLiteral("t_user\nt_stray"));
+        ASSERT_NE(d, nullptr);
+        d->Button1->click();
+        QCoreApplication::processEvents();
+        EXPECT_EQ(d->MemoTarget->toPlainText(), QString());
+        EXPECT_EQ(dialogs.texts(), QStringList({ c.told }));
+        EXPECT_EQ(w.gJsonDb->dump(), heldText);
         EXPECT_FALSE(closed());
         delete d;
         dialog = nullptr;

@@ -166,7 +166,8 @@ TEST_F(DocumentDialogTest, RefusedSavesKeepTheDialogOpenWithItsMessage)
         { "TFormNewRequirement", "edit", 601, "212", "x", "建需求失败", false },
         { "TFormNewNotes", "edit", 701, "999", "x", "读写数据库错误！", false },
         { "TFormNewNotes", "edit", 701, "211", "x", "名称重复！", true },
-        { "TFormNewNotes", "new", 701, "", "x", "建笔记失败", false },
+        // No code to read: the notes root is read again, which holds no "x".
+        { "TFormNewNotes", "new", 71, "", "x", "建笔记失败", false },
         { "TFormNewNotes", "edit", 701, nullptr, "", "请输入名称！", true },
     };
     for (const Case& c : cases) {

@@ -288,8 +288,10 @@ INSTANTIATE_TEST_SUITE_P(Trees, DocumentDropTest, ::testing::ValuesIn(kDropCases
 
 // The read after such a drop fails: the tree and the page stay as they were
 // and the user is told. A delete that follows first reads the tree again and
-// sends nothing while that read fails; once read, it deletes what the tree
-// then shows.
+// sends nothing while that read fails. Once read, the folder holds what the
+// tree did not show when the user chose it: nothing is deleted, the tree
+// shows the folder as stored and the user is told; a second delete, on what
+// the user now sees, deletes it.
 TEST_P(DocumentDropFailedReadTest, AFailedReadAfterTheDropKeepsTheTreeAndGuardsTheDelete)
 {
     const DropCase& c = std::get<0>(GetParam());
@@ -321,10 +323,26 @@ TEST_P(DocumentDropFailedReadTest, AFailedReadAfterTheDropKeepsTheTreeAndGuardsT
     EXPECT_EQ(dialogs.pendingAnswers(), 1u); // nothing asked
     EXPECT_FALSE(told().isEmpty());
 
-    // Read now: the tree shows the move, and the delete takes what it shows.
+    // Read now: the folder holds the moved node, which the user did not see
+    // there. Nothing is deleted; the tree shows it, and the user is told.
     dialogs.clear();
     dialogs.answerYes();
     trigger(c.deleteCommand);
+    EXPECT_TRUE(sentTo(c.listener, deletePath).empty());
+    EXPECT_EQ(dialogs.pendingAnswers(), 1u); // nothing asked
+    EXPECT_EQ(told(), QStringList { QStringLiteral("所选节点下的内容已被修改，请查看后重新选择！") });
+    EXPECT_EQ(shownPlacement(w, c), storedPlacement(c));
+    ASSERT_NE(tree->Selected(), nullptr);
+    EXPECT_EQ(TProjectTree::nodeData(tree->Selected()), c.target);
+    QTreeWidgetItem* shownMoved = node(tree, c.container, c.dragged, root);
+    ASSERT_NE(shownMoved, nullptr);
+    EXPECT_EQ(TProjectTree::nodeData(shownMoved->parent()), c.target);
+
+    // The user, having seen it, deletes the folder again.
+    dialogs.clear();
+    dialogs.answerYes();
+    trigger(c.deleteCommand);
+    EXPECT_EQ(dialogs.pendingAnswers(), 0u);
     EXPECT_EQ(sentTo(c.listener, deletePath).size(), 1u);
     EXPECT_EQ(node(tree, c.container, c.dragged), nullptr);
     EXPECT_EQ(shownPlacement(w, c), storedPlacement(c));

@@ -558,4 +558,63 @@ TEST_F(FieldPickerTest, FailedListsLeaveTheValuePickerEmpty)
     EXPECT_EQ(e->grid->Cells(30, 1), "");
 }
 
+// The kept picker offers what the window holds at each opening: a table
+// renamed by 表属性 under its new code, a dictionary another user added (and
+// the dictionary page read) offered, one deleted no more.
+TEST_F(FieldPickerTest, TheValuePickerOffersTheHeldListsAsTheyAreAtEachOpening)
+{
+    TFormFieldEdit* e = editorOnUser();
+    ASSERT_NE(e, nullptr);
+    TFormMain& w = *window;
+    w.initDataDictionary();
+    valueSource(*e, [](TFormFieldValue& v) {
+        EXPECT_EQ(v.TreeViewDb->topLevelItem(0)->child(1)->text(0), "订单 t_order");
+        EXPECT_EQ(items(*v.ListView, 0), QStringList({ "sex", "orderstate", "userlist" }));
+        v.ButtonCancel->click();
+    });
+    delete e;
+    dialog = nullptr;
+
+    // 表属性 of t_order: its code becomes t_purchase.
+    w.TreeViewDb->setSelected(node(w, 102));
+    modal.then(fillAndOk({ { "EditCode", "t_purchase" } }));
+    launch(QStringLiteral("TFormNewTable"), { { "sEditSign", "edit" } });
+    ASSERT_TRUE(closed()) << dialogs.texts().join('|').toStdString();
+    // Another user adds paystate and deletes userlist; the dictionary page
+    // reads its list again.
+    testservice::StoreProject* p = store.project(testservice::demo::kProjectCode);
+    ASSERT_NE(p, nullptr);
+    nlohmann::ordered_json& dictionaries = p->lists[QStringLiteral("DataDictionaryList")];
+    ASSERT_TRUE(dictionaries.is_array());
+    for (auto it = dictionaries.begin(); it != dictionaries.end(); ++it)
+        if (jsonText(*it, "code") == QLatin1String("userlist")) {
+            dictionaries.erase(it);
+            break;
+        }
+    dictionaries.push_back(
+        { { "datadictionaryid", "39" }, { "code", "paystate" }, { "name", "pay" }, { "type", "0" } });
+    w.initDataDictionary();
+
+    w.TreeViewDb->setSelected(node(w, 101));
+    w.TreeViewDbClick();
+    e = openEditor();
+    ASSERT_NE(e, nullptr);
+    e->grid->setRow(2);
+    valueSource(*e, [](TFormFieldValue& v) {
+        EXPECT_EQ(items(*v.ListView, 0), QStringList({ "sex", "orderstate", "paystate" }));
+        v.PageControl->setCurrentIndex(1);
+        QTreeWidgetItem* table = v.TreeViewDb->topLevelItem(0)->child(1);
+        EXPECT_EQ(table->text(0), "订单 t_purchase");
+        v.loadTableFields(table);
+        QTreeWidgetItem* userId = nullptr;
+        for (int i = 0; i < table->childCount(); ++i)
+            if (table->child(i)->text(0).endsWith(QStringLiteral(" user_id")))
+                userId = table->child(i);
+        ASSERT_NE(userId, nullptr);
+        v.TreeViewDb->setCurrentItem(userId);
+        v.ButtonOk->click();
+    });
+    EXPECT_EQ(e->grid->Cells(30, 2), "t_purchase.user_id");
+}
+
 } // namespace

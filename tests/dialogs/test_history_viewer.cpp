@@ -1,6 +1,7 @@
 // The document history viewer: stepping by creation time, and the demo
 // documents' versions downloaded from the object store one by one.
 #include "DocumentDialogFixture.h"
+#include "LoadFailureNames.h"
 
 #include "dialogs/FormRichViewHistory.h"
 #include "dialogs/HistoryRules.h"
@@ -156,6 +157,53 @@ TEST_F(HistoryViewerTest, OlderFormatShowsTheNoticeAndAnUnknownItemNothing)
     EXPECT_EQ(dialogs.texts(), QStringList());
     EXPECT_EQ(h->sCurrentCreatetime, QString());
     delete h;
+}
+
+// 601's history read, then 602's fails: the viewer on 602 shows nothing of
+// 601, neither at its opening nor at 上一个 and 下一个.
+TEST_F(HistoryViewerTest, AFailedReadShowsNothingOfTheDocumentReadBefore)
+{
+    testservice::Reply noReply;
+    noReply.closeWithoutReply = true;
+    const struct {
+        const char* name;
+        testservice::Reply reply;
+        QStringList told; // at the opening
+    } cases[] = {
+        { "no reply", noReply, { hostile::kUnreachable } },
+        { "html", hostile::htmlPage(), { hostile::kListUnloaded } },
+        { "refused", testservice::Reply::json(R"({"code":"999"})"), {} },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        TFormRichViewHistory* h = openOn("Requirement", 601);
+        ASSERT_NE(h, nullptr);
+        ASSERT_TRUE(h->RichViewEdit->toPlainText().contains("下单响应时间不超过 1 秒"));
+        delete h;
+        dialog = nullptr;
+
+        TFormMain& w = *window;
+        w.TreeViewRequirement->setSelected(node(w.TreeViewRequirement, 602));
+        service.scriptOnce(testservice::Listener::Project, "/tarnwick/RequirementHistoryList", c.reply);
+        dialogs.clear();
+        const std::size_t fetched = downloads();
+        modal.then(hold());
+        launch("TFormRichViewHistory", { { "signType", "Requirement" } });
+        h = held<TFormRichViewHistory>();
+        ASSERT_NE(h, nullptr);
+        QCoreApplication::processEvents();
+        EXPECT_EQ(dialogs.texts(), c.told);
+        for (QToolButton* step : { h->SpeedButtonUndo, h->SpeedButtonRedo, h->SpeedButtonUndo }) {
+            step->click();
+            EXPECT_EQ(h->RichViewEdit->toPlainText(), QString());
+            EXPECT_EQ(h->sCurrentCreatetime, QString());
+        }
+        EXPECT_EQ(downloads(), fetched);
+        delete h;
+        dialog = nullptr;
+        window.reset();
+        dialogs.clear();
+    }
 }
 
 } // namespace

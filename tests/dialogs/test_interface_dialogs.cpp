@@ -536,7 +536,6 @@ TEST_F(InterfaceDialogTest, ReplyCodesGiveEachDialogsMessageAndKeepItOpen)
             { "InterfacesUpdate", "InterfacesFolderNew", "InterfacesUpdateSingle", "InterfacesDebugNew" })
             service.script(Listener::Project, QByteArray("/tarnwick/") + op, reply);
         select(w, 201);
-        w.initInterfacesDebug(); // its mock replies shown, as their tab does
         dialogs.clear();
         modal.then(fillAndOk({ { "EditCode", "c" }, { "EditName", "n" } }));
         launch("TFormNewInterfaces", { { "sEditSign", "edit" } });
@@ -559,6 +558,9 @@ TEST_F(InterfaceDialogTest, ReplyCodesGiveEachDialogsMessageAndKeepItOpen)
         EXPECT_FALSE(closed());
         EXPECT_EQ(d->RichEditDescs->toPlainText(), "新说明");
         delete d;
+        // A folder create without a readable reply read the tree again,
+        // which empties the tabs that load when shown.
+        w.initInterfacesDebug(); // its mock replies shown, as their tab does
         modal.then(fillAndOk({ { "EditName", "m" }, { "EditExpressions", "a=1" }, { "memoDesc", "{}" } }));
         launch("TFormNewInterfacesDebug", { { "sEditSign", "new" } });
         auto* m = held<TFormNewInterfacesDebug>();

@@ -42,6 +42,16 @@ protected:
         const auto got = echo.requests();
         return got.empty() ? testservice::LoggedRequest() : got.back();
     }
+    // The interface page showing interface `id` (getUser unless named), as a
+    // click in the tree shows it: the sender calls the interface shown.
+    static void showInterface(TFormMain& w, int id = 202)
+    {
+        w.selectPage(2);
+        w.initInterfaces();
+        selectNode(w.TreeViewInterface, id, false);
+        emit w.TreeViewInterface->Click();
+        ASSERT_EQ(w.shownInterfaceId(), QString::number(id));
+    }
     static QByteArray header(const testservice::LoggedRequest& r, const QByteArray& name)
     {
         for (const auto& [n, v] : r.headers)
@@ -58,6 +68,7 @@ protected:
 TEST_F(SenderTest, RequestsCarryTheAddressHeadersAndFormAsTyped)
 {
     TFormMain& w = openDemoProject();
+    showInterface(w);
     w.ComboBoxSelType->setCurrentText("text");
     setRows(w.gridHeaders, { { "TerminalSource", "client" }, { "X-Empty", "  " }, { "X-Name", "张三" } });
     setRows(w.gridParamPost, { { "name", "张 三" }, { "blank", "" }, { "a", "1&2" } });
@@ -153,7 +164,8 @@ private:
 // Once the page no longer shows an interface (刷新, another interface that
 // could not be read, another project, a folder clicked, the tree reloaded
 // empty), a new address or method rebuilds the address without it, and 发送
-// never reaches the interface shown before.
+// sends nothing: neither to the interface shown before nor to the bare
+// address.
 TEST_F(SenderTest, AfterTheShownInterfaceIsGoneANewAddressOrMethodSendsNothingToIt)
 {
     enum class Gone { Refresh, FailedLoad, OtherProject, Folder, TreeEmptied };
@@ -224,13 +236,14 @@ TEST_F(SenderTest, AfterTheShownInterfaceIsGoneANewAddressOrMethodSendsNothingTo
             emit w.ComboBoxInterfactype->activated(get);
         }
         EXPECT_EQ(w.EditUrl->text(), echo.baseAddress());
+        // No interface shown, none to call: nothing is sent, and the user is
+        // told why.
+        echo.clearLog();
+        dialogs.clear();
         w.ButtonSend->click();
-        const auto got = echo.requests();
-        ASSERT_FALSE(got.empty());
-        EXPECT_EQ(got.back().method, c.method);
-        EXPECT_EQ(got.back().target, "/");
-        for (const auto& r : got)
-            EXPECT_FALSE(r.target.contains("getUser")) << r.target.toStdString();
+        EXPECT_TRUE(echo.requests().empty());
+        EXPECT_EQ(dialogs.texts(), QStringList { QStringLiteral("请先选择接口！") });
+        EXPECT_EQ(w.ComboBoxInterfactype->currentText(), c.method);
         window.reset();
         dialogs.clear();
     }
@@ -239,6 +252,7 @@ TEST_F(SenderTest, AfterTheShownInterfaceIsGoneANewAddressOrMethodSendsNothingTo
 TEST_F(SenderTest, EachHeaderGoesAsNameColonValueWithNoBlank)
 {
     TFormMain& w = openDemoProject();
+    showInterface(w);
     w.ComboBoxSelType->setCurrentText("text");
     setRows(
         w.gridHeaders, { { "TerminalSource", "client" }, { "X-Name", " two  words" }, { "X-Empty", "" } });
@@ -261,6 +275,7 @@ TEST_F(SenderTest, EachHeaderGoesAsNameColonValueWithNoBlank)
 TEST_F(SenderTest, AFormAsLongAsTheLongestReplyShownIsEchoedWhole)
 {
     TFormMain& w = openDemoProject();
+    showInterface(w);
     w.ComboBoxSelType->setCurrentText("text");
     const QString url = echo.baseAddress() + QStringLiteral("user/save");
     const struct {
@@ -303,6 +318,7 @@ TEST_F(SenderTest, AFormAsLongAsTheLongestReplyShownIsEchoedWhole)
 TEST_F(SenderTest, FailuresAndAwkwardRepliesShowAMessageOrText)
 {
     TFormMain& w = openDemoProject();
+    showInterface(w);
     w.ComboBoxSelType->setCurrentText("text");
     const QString failed = QStringLiteral("连接网络失败！");
     struct Case {
@@ -363,6 +379,7 @@ TEST_F(SenderTest, FailuresAndAwkwardRepliesShowAMessageOrText)
 TEST_F(SenderTest, TheReplyShowsAsJsonTextOrHtml)
 {
     TFormMain& w = openDemoProject();
+    showInterface(w);
     w.ComboBoxSelType->setCurrentText("json");
     sendTo(w, "GET", "user/get");
     const QString raw = w.current_sel;
@@ -568,6 +585,7 @@ TEST_F(SenderTest, AReplyWithNowhereToBreakIsWrappedAnywhereAndShownWhole)
 {
     TFormMain& w = openDemoProject();
     w.PageControl->setCurrentIndex(2);
+    showInterface(w);
     w.ComboBoxInterfactype->setCurrentText("GET");
     const struct {
         const char* path;
@@ -604,15 +622,68 @@ TEST_F(SenderTest, TheReplyBoxHoldsTheLastReplyAfterThePageView)
 {
     TFormMain& w = openDemoProject();
     w.PageControl->setCurrentIndex(2);
+    showInterface(w, 201);
     w.ComboBoxSelType->setCurrentText("html");
     sendTo(w, "GET", "page.html");
     ASSERT_TRUE(w.current_sel.contains(QStringLiteral("<b>HTML</b>"))) << w.current_sel.toStdString();
     ASSERT_TRUE(w.RichEditSel->isHidden());
-    // A click on the interface 登录.
+    // A click on the interface 登录 again.
     selectNode(w.TreeViewInterface, 201, false);
     emit w.TreeViewInterface->Click();
     ASSERT_EQ(w.current_Interfacecode, "login");
     EXPECT_FALSE(w.RichEditSel->isHidden());
     EXPECT_EQ(w.RichEditSel->toPlainText(), w.current_sel);
     EXPECT_TRUE(dialogs.texts().isEmpty()) << dialogs.texts().join('|').toStdString();
+}
+
+// A Ctrl+click on the interface shown empties the tree's selection, and the
+// page shows no interface: 发送 (or Enter in the address) sends nothing and
+// says that no interface is chosen, whatever the address box holds.
+TEST_F(SenderTest, WithNoInterfaceShownSendSendsNothingAndSaysSo)
+{
+    TFormMain& w = openDemoProject();
+    firstActivationDismissed(w);
+    w.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&w));
+    w.PageControl->setCurrentIndex(2);
+    showInterface(w);
+    w.ComboBoxSelType->setCurrentText("text");
+    QLineEdit* address = w.ComboBoxIp->lineEdit();
+    address->clear();
+    QTest::keyClicks(address, echo.baseAddress());
+    w.ButtonSend->click();
+    ASSERT_EQ(echo.requests().size(), 1u);
+    const QString reply = w.current_sel;
+    ASSERT_FALSE(reply.isEmpty());
+
+    QTreeWidgetItem* shown = w.TreeViewInterface->Selected();
+    ASSERT_NE(shown, nullptr);
+    w.TreeViewInterface->scrollToItem(shown);
+    QTest::mouseClick(w.TreeViewInterface->viewport(), Qt::LeftButton, Qt::ControlModifier,
+        w.TreeViewInterface->labelRect(shown).center());
+    QCoreApplication::processEvents();
+    ASSERT_EQ(w.TreeViewInterface->Selected(), nullptr);
+    ASSERT_TRUE(w.shownInterfaceId().isEmpty());
+
+    struct Way {
+        const char* name;
+        std::function<void()> send;
+    } ways[] = {
+        { "发送", [&w] { w.ButtonSend->click(); } },
+        { "Enter in the address", [&w] { QTest::keyClick(w.EditUrl, Qt::Key_Return); } },
+        { "发送 with the address typed again",
+            [&w, address, this] {
+                address->clear();
+                QTest::keyClicks(address, echo.baseAddress());
+                w.ButtonSend->click();
+            } },
+    };
+    for (const Way& way : ways) {
+        SCOPED_TRACE(way.name);
+        echo.clearLog();
+        dialogs.clear();
+        way.send();
+        EXPECT_TRUE(echo.requests().empty());
+        EXPECT_EQ(dialogs.texts(), QStringList { QStringLiteral("请先选择接口！") });
+    }
 }

@@ -200,9 +200,9 @@ TEST(TreeRules, FailureTexts)
         { DeleteOp::Interface, "210", "代码重复！" },
         { DeleteOp::Dictionary, "x", "删除数据库失败" },
         { DeleteOp::RequirementFolder, "999", "读写数据库错误！" },
-        { DeleteOp::Requirement, "500", "删除接口失败" },
+        { DeleteOp::Requirement, "500", "删除需求失败" },
         { DeleteOp::NotesFolder, "210", "删除文件夹失败" },
-        { DeleteOp::Notes, "", "删除接口失败" },
+        { DeleteOp::Notes, "", "删除笔记失败" },
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.code);

@@ -1,0 +1,529 @@
+// Deletes and drags on a tree that may not show what is stored (a read after
+// a drop failed), deletes whose reply is lost, and the notes roots' right
+// press: nothing reaches what the user did not point at, and the user is told
+// only what the store holds. Each case is a user's sequence through the real
+// window, checked on the wire and in the store.
+#include "ShownItemFixture.h"
+
+#include "controls/ProjectTree.h"
+#include "mainwindow/TreeBuilders.h"
+#include "mainwindow/TreeQueries.h"
+#include "testservice/HostileReplies.h"
+
+#include <QMenu>
+#include <QTest>
+
+namespace {
+
+using testservice::Listener;
+using testservice::Reply;
+using treerules::TreeKind;
+using Json = nlohmann::ordered_json;
+
+const QString kGone = QStringLiteral("对象不存在！");
+const QString kChangedBelow = QStringLiteral("所选节点下的内容已被修改，请查看后重新选择！");
+
+Reply noReply()
+{
+    Reply r;
+    r.closeWithoutReply = true;
+    return r;
+}
+
+// A read of a list that fails: no reply, an error page, a refusal.
+struct BadRead {
+    const char* name;
+    Reply reply;
+};
+
+std::vector<BadRead> badReads()
+{
+    return { { "no_reply", noReply() }, { "html", hostile::htmlPage() },
+        { "refused", Reply::json(R"({"code":"999"})") } };
+}
+
+// The requirement or database tree, with what the tests drag and delete.
+struct TreeCase {
+    const char* name;
+    int page;
+    TProjectTree* TFormMain::*tree;
+    TreeKind kind;
+    const char* list; // the list read again
+    const char* itemDelete;
+    const char* containerDelete;
+    const char* itemMove;
+    // A drop whose reply is lost and whose read fails marks the tree: this
+    // item onto that container; the move is not stored.
+    int markDragged;
+    int markTarget;
+    // The item another user deletes, and its container.
+    int gone;
+    int goneContainer;
+};
+
+const TreeCase kTrees[] = {
+    { "requirement", 0, &TFormMain::TreeViewRequirement, TreeKind::Requirement, "RequirementFolderList",
+        "RequirementDelete", "RequirementFolderDelete", "RequirementChangeParent", 603, 61, 602, 61 },
+    { "database", 1, &TFormMain::TreeViewDb, TreeKind::Db, "DatabaseList", "TableDelete", "DatabaseDelete",
+        "TableChangeParent", 104, 11, 102, 11 },
+};
+
+void PrintTo(const TreeCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
+
+class MarkedTreeTest : public ShownItemFixture {
+protected:
+    void SetUp() override
+    {
+        ShownItemFixture::SetUp();
+        // The documents are not saved yet: showing one fetches nothing.
+        for (const char* list : { "RequirementFolderList", "NotesFolderList" })
+            for (Json& folder : storedList(list))
+                for (const char* items : { "requirements", "notess" })
+                    if (folder.contains(items))
+                        for (Json& document : folder[items])
+                            document["content"] = "";
+        m_lists = store.project(testservice::demo::kProjectCode)->lists;
+    }
+
+    // The project's lists as they were before the test wrote to them.
+    void restoreLists() { store.project(testservice::demo::kProjectCode)->lists = m_lists; }
+
+    TFormMain& openPage(int page, TProjectTree* TFormMain::*tree)
+    {
+        TFormMain& w = openDemoProjectLoaded();
+        w.selectPage(page);
+        firstActivationDismissed(w);
+        w.show();
+        EXPECT_TRUE(QTest::qWaitForWindowExposed(&w));
+        (w.*tree)->expandAll();
+        return w;
+    }
+
+    static QTreeWidgetItem* node(TProjectTree* tree, bool container, int id)
+    {
+        for (QTreeWidgetItem* n : tree->allNodes())
+            if (TProjectTree::isContainer(n) == container && TProjectTree::nodeData(n) == id)
+                return n;
+        return nullptr;
+    }
+
+    static void click(TProjectTree* tree, QTreeWidgetItem* n)
+    {
+        ASSERT_NE(n, nullptr);
+        tree->scrollToItem(n);
+        QTest::mouseClick(tree->viewport(), Qt::LeftButton, {}, tree->labelRect(n).center());
+        ASSERT_EQ(tree->Selected(), n);
+    }
+
+    static void dropOnto(TFormMain& w, TProjectTree* tree, QTreeWidgetItem* target, const char* where)
+    {
+        ASSERT_NE(target, nullptr);
+        w.dropType = QString::fromLatin1(where);
+        tree->onDragDrop(target, QPoint());
+    }
+
+    // The drop of `c.markDragged` onto `c.markTarget` is lost on its way and
+    // the read after it fails: the tree may no longer show what is stored.
+    void markTree(TFormMain& w, const TreeCase& c)
+    {
+        TProjectTree* tree = w.*(c.tree);
+        click(tree, node(tree, false, c.markDragged));
+        service.scriptOnce(Listener::Project, QByteArray("/tarnwick/") + c.itemMove, noReply());
+        service.scriptOnce(Listener::Project, QByteArray("/tarnwick/") + c.list, noReply());
+        dropOnto(w, tree, node(tree, true, c.markTarget), "child");
+        ASSERT_FALSE(told().isEmpty());
+        dialogs.clear();
+        service.clearLog();
+    }
+
+    Json& storedList(const char* list)
+    {
+        return store.project(testservice::demo::kProjectCode)->lists[QString::fromLatin1(list)];
+    }
+
+    // Another user deletes item `id` from the store.
+    void deleteInStore(const TreeCase& c, int id)
+    {
+        const char* items = c.kind == TreeKind::Db ? "tables" : "requirements";
+        const char* idKey = c.kind == TreeKind::Db ? "tableid" : "requirementid";
+        for (Json& container : storedList(c.list)) {
+            Json& list = container[items];
+            for (auto it = list.begin(); it != list.end(); ++it)
+                if ((*it)[idKey] == std::to_string(id)) {
+                    list.erase(it);
+                    return;
+                }
+        }
+        ADD_FAILURE() << "no item " << id << " stored";
+    }
+
+    QStringList stored(const TreeCase& c)
+    {
+        return treebuild::heldPlacement(c.kind, Json { { "data", storedList(c.list) } });
+    }
+
+    void pressDelete(TProjectTree* tree)
+    {
+        tree->setFocus();
+        QTest::keyClick(tree, Qt::Key_Delete);
+    }
+
+    // What the user was told, the question before a delete left out.
+    QStringList messages()
+    {
+        QStringList out = told();
+        out.removeAll(QStringLiteral("确定要删除吗？"));
+        return out;
+    }
+
+    std::map<QString, Json> m_lists;
+};
+
+class GoneItemTest : public MarkedTreeTest, public ::testing::WithParamInterface<TreeCase> { };
+
+} // namespace
+
+// On a marked tree another user deleted the selected item: Delete reads the
+// tree, tells the item gone and leaves nothing selected; a second Delete
+// asks nothing and deletes nothing, its container least of all.
+TEST_P(GoneItemTest, DeleteOnAnItemGoneFromTheStoreTellsItGoneAndDeletesNothing)
+{
+    const TreeCase& c = GetParam();
+    TFormMain& w = openPage(c.page, c.tree);
+    TProjectTree* tree = w.*(c.tree);
+    markTree(w, c);
+    click(tree, node(tree, false, c.gone));
+    deleteInStore(c, c.gone);
+    const QStringList before = stored(c);
+
+    dialogs.answerYes();
+    pressDelete(tree);
+    EXPECT_EQ(told(), QStringList { kGone });
+    EXPECT_EQ(tree->Selected(), nullptr);
+    EXPECT_EQ(node(tree, false, c.gone), nullptr);
+    ASSERT_NE(node(tree, true, c.goneContainer), nullptr);
+    EXPECT_TRUE(w.treeShowsHeldList(c.kind));
+
+    dialogs.clear();
+    dialogs.answerYes();
+    pressDelete(tree);
+    EXPECT_EQ(dialogs.pendingAnswers(), 1u); // nothing asked
+    EXPECT_TRUE(sent(c.itemDelete).empty());
+    EXPECT_TRUE(sent(c.containerDelete).empty());
+    EXPECT_EQ(stored(c), before);
+}
+
+// The same with the read before the delete failing again: nothing is sent,
+// the user is told, and the next Delete reads again.
+TEST_P(GoneItemTest, AReadThatFailsAgainSendsNothingAndKeepsTheTreeMarked)
+{
+    const TreeCase& c = GetParam();
+    for (const BadRead& bad : badReads()) {
+        SCOPED_TRACE(bad.name);
+        restoreLists();
+        TFormMain& w = openPage(c.page, c.tree);
+        TProjectTree* tree = w.*(c.tree);
+        markTree(w, c);
+        click(tree, node(tree, false, c.gone));
+        const QByteArray listPath = QByteArray("/tarnwick/") + c.list;
+        const int reads = hits(listPath.constData());
+        service.scriptOnce(Listener::Project, listPath, bad.reply);
+        dialogs.answerYes();
+        pressDelete(tree);
+        EXPECT_FALSE(told().isEmpty());
+        EXPECT_EQ(dialogs.pendingAnswers(), 1u);
+        EXPECT_TRUE(sent(c.itemDelete).empty());
+        // Still marked: the next Delete reads first, then asks.
+        dialogs.clear();
+        dialogs.answerNo();
+        pressDelete(tree);
+        EXPECT_GT(hits(listPath.constData()), reads);
+        EXPECT_EQ(dialogs.pendingAnswers(), 0u);
+        EXPECT_TRUE(sent(c.itemDelete).empty());
+        window.reset();
+        service.clearLog();
+        dialogs.clear();
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Trees, GoneItemTest, ::testing::ValuesIn(kTrees),
+    [](const ::testing::TestParamInfo<TreeCase>& i) { return std::string(i.param.name); });
+
+namespace {
+
+class MarkedDragTest : public MarkedTreeTest, public ::testing::WithParamInterface<TreeCase> { };
+
+// What is dragged on a marked tree: an item onto the other container.
+struct Drag {
+    int dragged;
+    int target;
+};
+
+Drag dragFor(const TreeCase& c)
+{
+    return c.kind == TreeKind::Db ? Drag { 101, 12 } : Drag { 601, 62 };
+}
+
+} // namespace
+
+// A drag on a marked tree reads the tree first, then makes the move: stored,
+// shown where stored and selected, and nothing said.
+TEST_P(MarkedDragTest, ADragOnAMarkedTreeReadsThenMoves)
+{
+    const TreeCase& c = GetParam();
+    const Drag d = dragFor(c);
+    TFormMain& w = openPage(c.page, c.tree);
+    TProjectTree* tree = w.*(c.tree);
+    markTree(w, c);
+    const QByteArray listPath = QByteArray("/tarnwick/") + c.list;
+    const int reads = hits(listPath.constData());
+    click(tree, node(tree, false, d.dragged));
+    dropOnto(w, tree, node(tree, true, d.target), "child");
+    EXPECT_GT(hits(listPath.constData()), reads);
+    ASSERT_EQ(sent(c.itemMove).size(), 1u);
+    QTreeWidgetItem* moved = node(tree, false, d.dragged);
+    ASSERT_NE(moved, nullptr);
+    EXPECT_EQ(TProjectTree::nodeData(moved->parent()), d.target);
+    EXPECT_EQ(tree->Selected(), moved);
+    EXPECT_TRUE(told().isEmpty()) << told().join(' ').toStdString();
+    EXPECT_EQ(treebuild::placement(*tree), stored(c));
+}
+
+// The container dropped onto is gone meanwhile: nothing is sent and the user
+// is told why.
+TEST_P(MarkedDragTest, ADragOntoAContainerGoneMeanwhileIsToldGone)
+{
+    const TreeCase& c = GetParam();
+    const Drag d = dragFor(c);
+    TFormMain& w = openPage(c.page, c.tree);
+    TProjectTree* tree = w.*(c.tree);
+    markTree(w, c);
+    const char* idKey = c.kind == TreeKind::Db ? "databaseid" : "requirementfolderid";
+    Json& list = storedList(c.list);
+    for (auto it = list.begin(); it != list.end(); ++it)
+        if ((*it)[idKey] == std::to_string(d.target)) {
+            list.erase(it);
+            break;
+        }
+    click(tree, node(tree, false, d.dragged));
+    dropOnto(w, tree, node(tree, true, d.target), "child");
+    EXPECT_TRUE(sent(c.itemMove).empty());
+    EXPECT_EQ(told(), QStringList { kGone });
+    EXPECT_EQ(treebuild::placement(*tree), stored(c));
+}
+
+// The read before the move fails again: nothing is sent, the user is told,
+// and the next drag reads again before it moves.
+TEST_P(MarkedDragTest, ADragWhoseReadFailsAgainSendsNothing)
+{
+    const TreeCase& c = GetParam();
+    const Drag d = dragFor(c);
+    for (const BadRead& bad : badReads()) {
+        SCOPED_TRACE(bad.name);
+        restoreLists();
+        TFormMain& w = openPage(c.page, c.tree);
+        TProjectTree* tree = w.*(c.tree);
+        markTree(w, c);
+        const QStringList shown = treebuild::placement(*tree);
+        const QByteArray listPath = QByteArray("/tarnwick/") + c.list;
+        click(tree, node(tree, false, d.dragged));
+        service.scriptOnce(Listener::Project, listPath, bad.reply);
+        dropOnto(w, tree, node(tree, true, d.target), "child");
+        EXPECT_TRUE(sent(c.itemMove).empty());
+        EXPECT_FALSE(told().isEmpty());
+        EXPECT_EQ(treebuild::placement(*tree), shown);
+
+        dialogs.clear();
+        const int reads = hits(listPath.constData());
+        dropOnto(w, tree, node(tree, true, d.target), "child");
+        EXPECT_GT(hits(listPath.constData()), reads);
+        EXPECT_EQ(sent(c.itemMove).size(), 1u) << told().join(' ').toStdString();
+        EXPECT_EQ(treebuild::placement(*tree), stored(c));
+        window.reset();
+        service.clearLog();
+        dialogs.clear();
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Trees, MarkedDragTest, ::testing::ValuesIn(kTrees),
+    [](const ::testing::TestParamInfo<TreeCase>& i) { return std::string(i.param.name); });
+
+namespace {
+
+class LostDeleteTest : public MarkedTreeTest, public ::testing::WithParamInterface<TreeCase> { };
+
+} // namespace
+
+// A delete the store took whose reply is lost: the list is read, the item is
+// shown gone, and nobody is told it failed. One the store did not take: the
+// failure, named for what was deleted.
+TEST_P(LostDeleteTest, ALostDeleteReplyIsFollowedByWhatTheListShows)
+{
+    const TreeCase& c = GetParam();
+    for (const bool taken : { true, false }) {
+        SCOPED_TRACE(taken ? "taken" : "not taken");
+        restoreLists();
+        TFormMain& w = openPage(c.page, c.tree);
+        TProjectTree* tree = w.*(c.tree);
+        click(tree, node(tree, false, c.gone));
+        if (taken)
+            service.setBackend([this, c](const testservice::LoggedRequest& r) -> std::optional<Reply> {
+                std::optional<Reply> reply = store.handle(r);
+                if (r.path().endsWith(c.itemDelete))
+                    return noReply();
+                return reply;
+            });
+        else
+            service.scriptOnce(Listener::Project, QByteArray("/tarnwick/") + c.itemDelete, noReply());
+        dialogs.clear();
+        dialogs.answerYes();
+        pressDelete(tree);
+        EXPECT_EQ(sent(c.itemDelete).size(), 1u);
+        if (taken) {
+            EXPECT_TRUE(messages().isEmpty()) << messages().join(' ').toStdString();
+            EXPECT_EQ(node(tree, false, c.gone), nullptr);
+        } else {
+            EXPECT_EQ(messages(),
+                QStringList {
+                    c.kind == TreeKind::Db ? QStringLiteral("删除表失败") : QStringLiteral("删除需求失败") });
+            EXPECT_EQ(tree->Selected(), node(tree, false, c.gone));
+        }
+        EXPECT_EQ(treebuild::placement(*tree), stored(c));
+        EXPECT_TRUE(w.treeShowsHeldList(c.kind));
+        store.attach(service);
+        window.reset();
+        service.clearLog();
+        dialogs.clear();
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Trees, LostDeleteTest, ::testing::ValuesIn(kTrees),
+    [](const ::testing::TestParamInfo<TreeCase>& i) { return std::string(i.param.name); });
+
+namespace {
+
+class NotesRootPressTest : public MarkedTreeTest { };
+
+} // namespace
+
+// A right press on a notes root makes it the popup's target whether or not a
+// node was selected before: 添加子文件夹 then stores the folder in the space
+// pressed, below that root, and 添加文件夹 (a folder of the project's notes)
+// is not offered.
+TEST_F(NotesRootPressTest, ARightPressOnARootMakesItThePopupsTarget)
+{
+    struct Case {
+        int root;
+        const char* project;
+        bool selectedBefore;
+    };
+    const Case cases[] = {
+        { 999999998, "pm000000000000000000", false },
+        { 999999998, "pm000000000000000000", true },
+        { 999999999, "pm000000000000000001", false },
+        { 999999999, "pm000000000000000001", true },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.root) + (c.selectedBefore ? " after a selection" : " on nothing"));
+        TFormMain& w = openPage(6, &TFormMain::TreeViewNotes);
+        w.gNotesPublic = QStringLiteral("1");
+        TProjectTree* tree = w.TreeViewNotes;
+        if (c.selectedBefore)
+            click(tree, node(tree, true, 71));
+        else
+            tree->setSelected(nullptr);
+        QTreeWidgetItem* root = treebuild::topNode(*tree, c.root);
+        ASSERT_NE(root, nullptr);
+        QTest::mousePress(tree->viewport(), Qt::RightButton, {}, tree->labelRect(root).center());
+        EXPECT_EQ(tree->Selected(), root);
+        auto* menu = w.findChild<QMenu*>(QStringLiteral("PopupMenuNotes"));
+        ASSERT_NE(menu, nullptr);
+        emit menu->aboutToShow();
+        auto* folder = w.findChild<QAction*>(QStringLiteral("NNewNotesFolder"));
+        auto* sub = w.findChild<QAction*>(QStringLiteral("NNewSubNotesFolder"));
+        ASSERT_TRUE(folder && sub);
+        EXPECT_FALSE(folder->isVisible());
+        ASSERT_TRUE(sub->isVisible());
+
+        service.clearLog();
+        modal.then(fillAndOk({ { "EditName", QStringLiteral("草稿") } }));
+        sub->trigger();
+        std::vector<QString> news;
+        for (const auto& r : service.requests())
+            if (r.path() == QByteArray("/qzmanage/NotesFolderNew"))
+                news.push_back(QString::fromUtf8(r.body));
+        ASSERT_EQ(news.size(), 1u);
+        EXPECT_TRUE(news[0].contains(QStringLiteral("projectid=") + c.project)) << news[0].toStdString();
+        EXPECT_TRUE(news[0].contains(QStringLiteral("pareantid=%1").arg(c.root))) << news[0].toStdString();
+        window.reset();
+        dialogs.clear();
+    }
+}
+
+namespace {
+
+class NotesRootDropTest : public MarkedTreeTest { };
+
+} // namespace
+
+// A notes folder dropped onto a notes root, the move stored and answered
+// without its place: the read shows the folder below that root, selected, and
+// nobody is told the move failed.
+TEST_F(NotesRootDropTest, AFolderDroppedOntoARootIsShownThereAndNotToldFailed)
+{
+    const auto enc = [](const char* name) { return testservice::Store::encode(std::string(name)); };
+    auto* project = store.project(testservice::demo::kProjectCode);
+    project->lists[QStringLiteral("NotesFolderList")].push_back(Json { { "notesfolderid", "73" },
+        { "pareantid", "71" }, { "notesfoldername", enc("草稿") }, { "notess", Json::array() } });
+    store.sharedLists[QStringLiteral("pm000000000000000000/NotesFolderList")] = Json::array({
+        Json { { "notesfolderid", "81" }, { "pareantid", "999999998" }, { "notesfoldername", enc("读书") },
+            { "notess", Json::array() } },
+        Json { { "notesfolderid", "83" }, { "pareantid", "81" }, { "notesfoldername", enc("摘录") },
+            { "notess", Json::array() } },
+    });
+    service.setBackend([this](const testservice::LoggedRequest& r) -> std::optional<Reply> {
+        std::optional<Reply> reply = store.handle(r);
+        if (reply && r.path().endsWith("ChangeParent")) {
+            Json body = Json::parse(reply->body.toStdString(), nullptr, false);
+            if (body.is_object())
+                body.erase("newOrderNumber");
+            reply->body = QByteArray::fromStdString(body.dump());
+        }
+        return reply;
+    });
+    struct Case {
+        int root;
+        int folder;
+    };
+    const Case cases[] = { { 0, 73 }, { 999999998, 83 } };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.root);
+        TFormMain& w = openPage(6, &TFormMain::TreeViewNotes);
+        TProjectTree* tree = w.TreeViewNotes;
+        QTreeWidgetItem* root = treebuild::topNode(*tree, c.root);
+        ASSERT_NE(root, nullptr);
+        if (c.root != 0) {
+            click(tree, root);
+            QTest::mouseDClick(tree->viewport(), Qt::LeftButton, {}, tree->labelRect(root).center());
+        }
+        tree->expandAll();
+        click(tree, node(tree, true, c.folder));
+        service.clearLog();
+        dialogs.clear();
+        dropOnto(w, tree, treebuild::topNode(*tree, c.root), "child");
+        std::size_t moves = 0;
+        for (const auto& r : service.requests())
+            moves += r.path() == QByteArray("/qzmanage/NotesFolderChangeParent");
+        EXPECT_EQ(moves, 1u);
+        QTreeWidgetItem* moved = node(tree, true, c.folder);
+        ASSERT_NE(moved, nullptr);
+        EXPECT_EQ(moved->parent(), treebuild::topNode(*tree, c.root));
+        EXPECT_EQ(tree->Selected(), moved);
+        EXPECT_TRUE(told().isEmpty()) << told().join(' ').toStdString();
+        EXPECT_TRUE(w.treeShowsHeldList(TreeKind::Notes));
+        window.reset();
+    }
+}

@@ -1,0 +1,510 @@
+// Creates and edits from the main window's trees whose reply is lost, or says
+// "ok" without the new id, or refuses: the user is told only what a read of
+// the list shows, and the tree shows what the service holds.
+#include "MainWindowFixture.h"
+
+#include "controls/ProjectTree.h"
+#include "dialogs/FormInterfacesFolder.h"
+#include "dialogs/FormNewDataDictionary.h"
+#include "dialogs/FormNewDatabase.h"
+#include "dialogs/FormNewInterfaces.h"
+#include "dialogs/FormNewNotes.h"
+#include "dialogs/FormNewNotesFolder.h"
+#include "dialogs/FormNewRequirement.h"
+#include "dialogs/FormNewRequirementFolder.h"
+#include "dialogs/FormNewTable.h"
+#include "dialogs/FormRichEdit.h"
+#include "mainwindow/DialogFactory.h"
+#include "mainwindow/TreeBuilders.h"
+#include "platform/HttpTransport.h"
+#include "testservice/CloudServers.h"
+#include "testservice/DemoDocuments.h"
+
+#include <QPlainTextEdit>
+#include <QPointer>
+#include <atomic>
+#include <functional>
+
+using testservice::Reply;
+using treerules::TreeKind;
+
+namespace {
+
+// How the service answers the write.
+enum class Answer {
+    LostStored, // stored, the connection closed before the reply
+    OkWithoutId, // stored, answered {"code":"ok"}
+    LostUnstored, // not stored, the connection closed
+    Refused, // not stored, answered with a code no window tells apart
+};
+
+// How the service answers the list read that follows the write.
+enum class Read { Good, NoReply, Html, Refusal };
+
+struct WriteCase {
+    const char* name;
+    TreeKind kind;
+    const char* writeOp; // e.g. "TableNew"
+    const char* listOp; // the list the tree is read from
+    bool edit;
+    bool document; // a new document: the editor opens on it once stored
+    // Selects the node the command starts from.
+    std::function<void(TFormMain&)> select;
+    // The launcher the menu item runs.
+    std::function<void(TFormMain&)> launch;
+    std::vector<std::pair<const char*, QString>> fill;
+    QString shown; // what the selected node shows once stored
+    QString failure; // what a refused save says
+};
+
+std::vector<WriteCase> writeCases()
+{
+    auto selectIn = [](TreeKind kind, int id, bool container) {
+        return [kind, id, container](TFormMain& w) {
+            TProjectTree* tree = kind == TreeKind::Db ? w.TreeViewDb
+                : kind == TreeKind::Interface         ? w.TreeViewInterface
+                : kind == TreeKind::Dictionary        ? w.TreeViewDictionary
+                : kind == TreeKind::Requirement       ? w.TreeViewRequirement
+                                                      : w.TreeViewNotes;
+            for (QTreeWidgetItem* node : tree->allNodes())
+                if (TProjectTree::nodeData(node) == id && TProjectTree::isContainer(node) == container) {
+                    tree->setSelected(node);
+                    return;
+                }
+            ADD_FAILURE() << "no node " << id;
+        };
+    };
+    const QString n = QStringLiteral("new");
+    const QString e = QStringLiteral("edit");
+    return {
+        { "NewDatabase", TreeKind::Db, "DatabaseNew", "DatabaseList", false, false,
+            selectIn(TreeKind::Db, 11, true), [n](TFormMain& w) { w.newDatabase(n); },
+            { { "EditName", QStringLiteral("审计库") } }, QStringLiteral("审计库"),
+            QStringLiteral("建数据库失败") },
+        { "EditDatabase", TreeKind::Db, "DatabaseUpdate", "DatabaseList", true, false,
+            selectIn(TreeKind::Db, 12, true), [e](TFormMain& w) { w.newDatabase(e); },
+            { { "EditName", QStringLiteral("日志库二") } }, QStringLiteral("日志库二"),
+            QStringLiteral("建数据库失败") },
+        { "NewTable", TreeKind::Db, "TableNew", "DatabaseList", false, false,
+            selectIn(TreeKind::Db, 11, true), [n](TFormMain& w) { w.newTable(n); },
+            { { "EditCode", QStringLiteral("t_audit") }, { "EditName", QStringLiteral("审计") } },
+            QStringLiteral("t_audit"), QStringLiteral("建表失败") },
+        { "EditTable", TreeKind::Db, "TableUpdate", "DatabaseList", true, false,
+            selectIn(TreeKind::Db, 104, false), [e](TFormMain& w) { w.newTable(e); },
+            { { "EditName", QStringLiteral("审计日志") } }, QStringLiteral("t_log"),
+            QStringLiteral("建表失败") },
+        { "NewInterfaceFolder", TreeKind::Interface, "InterfacesFolderNew", "InterfacesFolderList", false,
+            false, selectIn(TreeKind::Interface, 23, true), [n](TFormMain& w) { w.newInterfaceFolder(n); },
+            { { "EditName", QStringLiteral("支付") } }, QStringLiteral("支付"),
+            QStringLiteral("建文件夹失败") },
+        { "EditInterfaceFolder", TreeKind::Interface, "InterfacesFolderUpdate", "InterfacesFolderList", true,
+            false, selectIn(TreeKind::Interface, 23, true), [e](TFormMain& w) { w.newInterfaceFolder(e); },
+            { { "EditName", QStringLiteral("订单二") } }, QStringLiteral("订单二"),
+            QStringLiteral("建文件夹失败") },
+        { "NewInterface", TreeKind::Interface, "InterfacesNew", "InterfacesFolderList", false, false,
+            selectIn(TreeKind::Interface, 23, true), [n](TFormMain& w) { w.newInterface(n); },
+            { { "EditCode", QStringLiteral("pay") }, { "EditName", QStringLiteral("支付") },
+                { "EditPath", QStringLiteral("pay/") } },
+            QStringLiteral("pay"), QStringLiteral("建接口失败") },
+        { "NewDictionary", TreeKind::Dictionary, "DataDictionaryNew", "DataDictionaryList", false, false,
+            selectIn(TreeKind::Dictionary, 31, false), [n](TFormMain& w) { w.newDictionary(n); },
+            { { "EditCode", QStringLiteral("level") }, { "EditName", QStringLiteral("等级") } },
+            QStringLiteral("level"), QStringLiteral("建字典失败") },
+        { "NewRequirementFolder", TreeKind::Requirement, "RequirementFolderNew", "RequirementFolderList",
+            false, false, selectIn(TreeKind::Requirement, 61, true),
+            [n](TFormMain& w) { w.newRequirementFolder(n); }, { { "EditName", QStringLiteral("报表需求") } },
+            QStringLiteral("报表需求"), QStringLiteral("建文件夹失败") },
+        { "EditRequirementFolder", TreeKind::Requirement, "RequirementFolderUpdate", "RequirementFolderList",
+            true, false, selectIn(TreeKind::Requirement, 62, true),
+            [e](TFormMain& w) { w.newRequirementFolder(e); }, { { "EditName", QStringLiteral("订单需求") } },
+            QStringLiteral("订单需求"), QStringLiteral("建文件夹失败") },
+        { "NewRequirement", TreeKind::Requirement, "RequirementNew", "RequirementFolderList", false, true,
+            selectIn(TreeKind::Requirement, 62, true), [n](TFormMain& w) { w.newRequirement(n); },
+            { { "EditName", QStringLiteral("退款流程") } }, QStringLiteral("退款流程"),
+            QStringLiteral("建需求失败") },
+        { "EditRequirement", TreeKind::Requirement, "RequirementUpdate", "RequirementFolderList", true, false,
+            selectIn(TreeKind::Requirement, 603, false), [e](TFormMain& w) { w.newRequirement(e); },
+            { { "EditName", QStringLiteral("下单与支付") } }, QStringLiteral("下单与支付"),
+            QStringLiteral("建需求失败") },
+        { "NewNotesFolder", TreeKind::Notes, "NotesFolderNew", "NotesFolderList", false, false,
+            selectIn(TreeKind::Notes, 71, true), [n](TFormMain& w) { w.newNotesFolder(n); },
+            { { "EditName", QStringLiteral("周报") } }, QStringLiteral("周报"),
+            QStringLiteral("建文件夹失败") },
+        { "EditNotesFolder", TreeKind::Notes, "NotesFolderUpdate", "NotesFolderList", true, false,
+            selectIn(TreeKind::Notes, 71, true), [e](TFormMain& w) { w.newNotesFolder(e); },
+            { { "EditName", QStringLiteral("会议记录") } }, QStringLiteral("会议记录"),
+            QStringLiteral("建文件夹失败") },
+        { "NewNotes", TreeKind::Notes, "NotesNew", "NotesFolderList", false, true,
+            selectIn(TreeKind::Notes, 71, true), [n](TFormMain& w) { w.newNotes(n); },
+            { { "EditName", QStringLiteral("周会") } }, QStringLiteral("周会"),
+            QStringLiteral("建笔记失败") },
+    };
+}
+
+// The name the write sends.
+QString nameSent(const WriteCase& c)
+{
+    for (const auto& [control, value] : c.fill)
+        if (QByteArray(control) == "EditName")
+            return value;
+    return {};
+}
+
+// Whether `value` holds, at any depth, the text `text`.
+bool holds(const nlohmann::ordered_json& value, const std::string& text)
+{
+    if (value.is_string())
+        return value.get<std::string>() == text;
+    if (value.is_structured())
+        for (const auto& v : value)
+            if (holds(v, text))
+                return true;
+    return false;
+}
+
+struct Combination {
+    int writeCase;
+    Answer answer;
+    Read read;
+};
+
+const char* answerName(Answer a)
+{
+    switch (a) {
+    case Answer::LostStored: return "LostStored";
+    case Answer::OkWithoutId: return "OkWithoutId";
+    case Answer::LostUnstored: return "LostUnstored";
+    case Answer::Refused: return "Refused";
+    }
+    return "";
+}
+
+const char* readName(Read r)
+{
+    switch (r) {
+    case Read::Good: return "ReadGood";
+    case Read::NoReply: return "ReadNoReply";
+    case Read::Html: return "ReadHtml";
+    case Read::Refusal: return "ReadRefused";
+    }
+    return "";
+}
+
+// Each write with each reply kind; a stored write also with the read after
+// it failing, the three failures taken in turn.
+std::vector<Combination> combinations()
+{
+    std::vector<Combination> all;
+    const Read failing[] = { Read::NoReply, Read::Html, Read::Refusal };
+    int turn = 0;
+    const std::vector<WriteCase> cases = writeCases();
+    for (int i = 0; i < int(cases.size()); ++i) {
+        all.push_back({ i, Answer::LostStored, Read::Good });
+        all.push_back({ i, Answer::LostStored, failing[turn++ % 3] });
+        all.push_back({ i, Answer::LostUnstored, Read::Good });
+        all.push_back({ i, Answer::Refused, Read::Good });
+        if (!cases[i].edit) {
+            all.push_back({ i, Answer::OkWithoutId, Read::Good });
+            all.push_back({ i, Answer::OkWithoutId, failing[turn++ % 3] });
+        }
+    }
+    return all;
+}
+
+class WriteFollowFixture : public MainWindowTest {
+protected:
+    void SetUp() override
+    {
+        MainWindowTest::SetUp();
+        DialogFactory::add<TFormNewDatabase>();
+        DialogFactory::add<TFormNewTable>();
+        DialogFactory::add<TFormInterfacesFolder>();
+        DialogFactory::add<TFormNewInterfaces>();
+        DialogFactory::add<TFormNewDataDictionary>();
+        DialogFactory::add<TFormNewRequirementFolder>();
+        DialogFactory::add<TFormNewRequirement>();
+        DialogFactory::add<TFormNewNotesFolder>();
+        DialogFactory::add<TFormNewNotes>();
+        DialogFactory::add<TFormRichEdit>();
+        // The documents go to and come from the demo's token server and
+        // object store.
+        testservice::demo::putDocuments(m_cloud);
+        HttpTransport::setInstance(&m_redirect);
+        writeConfig({ { QStringLiteral("tokenip"), QStringLiteral("localhost") },
+            { QStringLiteral("osshost"), m_cloud.storeHost() } });
+        service.setBackend([this](const testservice::LoggedRequest& r) -> std::optional<Reply> {
+            const QByteArray op = r.path().mid(r.path().lastIndexOf('/') + 1);
+            if (m_armed && op == m_writeOp) {
+                m_armed = false;
+                switch (m_answer) {
+                case Answer::Refused: return Reply::json(R"({"code":"998"})");
+                case Answer::LostUnstored: {
+                    Reply closed;
+                    closed.closeWithoutReply = true;
+                    return closed;
+                }
+                default: break;
+                }
+                std::optional<Reply> stored = store.handle(r);
+                m_written = true;
+                if (stored && m_answer == Answer::LostStored)
+                    stored->closeWithoutReply = true;
+                else if (stored)
+                    *stored = Reply::json(R"({"code":"ok"})");
+                return stored;
+            }
+            if (op == m_listOp && (m_written || m_answer == Answer::LostUnstored) && m_read != Read::Good) {
+                Reply failed;
+                switch (m_read) {
+                case Read::NoReply: failed.closeWithoutReply = true; break;
+                case Read::Html:
+                    failed.body = "<html><body>502 Bad Gateway</body></html>";
+                    failed.contentType = "text/html";
+                    break;
+                default: failed.body = R"({"code":"999"})"; break;
+                }
+                return failed;
+            }
+            return store.handle(r);
+        });
+        dialogs.onFailure = [](const QString& f) { ADD_FAILURE() << f.toStdString(); };
+        modal.onFailure = [](const QString& f) { ADD_FAILURE() << f.toStdString(); };
+    }
+
+    void TearDown() override
+    {
+        window.reset();
+        HttpTransport::setInstance(nullptr);
+        MainWindowTest::TearDown();
+    }
+
+    TProjectTree* treeOf(TFormMain& w, TreeKind kind) const
+    {
+        switch (kind) {
+        case TreeKind::Db: return w.TreeViewDb;
+        case TreeKind::Interface: return w.TreeViewInterface;
+        case TreeKind::Dictionary: return w.TreeViewDictionary;
+        case TreeKind::Requirement: return w.TreeViewRequirement;
+        case TreeKind::Notes: return w.TreeViewNotes;
+        }
+        return nullptr;
+    }
+
+    const nlohmann::ordered_json& storedList(const char* listOp)
+    {
+        return store.project(testservice::demo::kProjectCode)->lists[QString::fromLatin1(listOp)];
+    }
+
+    // Fills the dialog, presses 确定 and notes whether the save closed it.
+    ModalRunner::Hook fillAndOk(const WriteCase& c, bool* closed)
+    {
+        return [&c, closed](QDialog& d) {
+            for (const auto& [name, value] : c.fill) {
+                QWidget* control = d.findChild<QWidget*>(QString::fromLatin1(name));
+                if (auto* edit = qobject_cast<QLineEdit*>(control))
+                    edit->setText(value);
+                else
+                    ADD_FAILURE() << "no input " << name;
+            }
+            QPointer<QDialog> alive(&d);
+            d.findChild<QPushButton*>(QStringLiteral("ButtonOk"))->click();
+            *closed = !alive || alive->result() == QDialog::Accepted;
+            if (alive && !*closed)
+                alive->reject();
+            return int(*closed ? QDialog::Accepted : QDialog::Rejected);
+        };
+    }
+
+    // How many times the tree's list was asked for since the write was armed.
+    int listReads() const
+    {
+        int n = 0;
+        for (const testservice::LoggedRequest& r : service.requests())
+            if (r.path().endsWith("/" + m_listOp))
+                ++n;
+        return n - m_readsBefore;
+    }
+
+    testservice::CloudServers m_cloud;
+    testservice::PortRedirectTransport m_redirect { HttpTransport::instance(), 8024,
+        m_cloud.port(testservice::CloudListener::Token) };
+    std::atomic<bool> m_armed { false };
+    std::atomic<bool> m_written { false };
+    std::atomic<Answer> m_answer { Answer::LostStored };
+    std::atomic<Read> m_read { Read::Good };
+    QByteArray m_writeOp;
+    QByteArray m_listOp;
+    int m_readsBefore = 0;
+};
+
+class UnreadWriteTest : public WriteFollowFixture, public ::testing::WithParamInterface<Combination> { };
+
+} // namespace
+
+// Every create and edit of the trees, each reply kind, with the read after it
+// good or failing: the tree shows what is stored, and the user hears only
+// what is true.
+TEST_P(UnreadWriteTest, ToldByWhatTheReadShows)
+{
+    const Combination k = GetParam();
+    const WriteCase c = writeCases()[std::size_t(k.writeCase)];
+    TFormMain& w = openDemoProjectLoaded();
+    QCoreApplication::processEvents();
+    dialogs.clear();
+    TProjectTree* tree = treeOf(w, c.kind);
+    c.select(w);
+    const QStringList before = treebuild::placement(*tree);
+    ASSERT_TRUE(tree->Selected());
+    const QString selectedBefore = tree->Selected()->text(0);
+    const std::string sent = testservice::Store::encode(nameSent(c)).toStdString();
+
+    m_writeOp = c.writeOp;
+    m_listOp = c.listOp;
+    m_answer = k.answer;
+    m_read = k.read;
+    m_readsBefore = 0;
+    m_readsBefore = listReads();
+    m_armed = true;
+    const bool stored = k.answer == Answer::LostStored || k.answer == Answer::OkWithoutId;
+    bool closed = false;
+    modal.then(fillAndOk(c, &closed));
+    if (stored && k.read == Read::Good && c.document)
+        modal.then(rejectIt());
+    c.launch(w);
+    QCoreApplication::processEvents();
+    EXPECT_FALSE(m_armed) << "the write was never sent";
+    EXPECT_EQ(holds(storedList(c.listOp), sent), stored) << "the store's side of the case";
+    EXPECT_EQ(modal.pendingDrivers(), 0u);
+
+    if (k.answer == Answer::Refused) {
+        // An answer that was read decides: no read, the failure told.
+        EXPECT_EQ(listReads(), 0);
+        EXPECT_EQ(dialogs.texts(), QStringList { c.failure });
+        EXPECT_FALSE(closed);
+        EXPECT_EQ(treebuild::placement(*tree), before);
+        return;
+    }
+    EXPECT_EQ(listReads(), 1) << "a reply that could not be read is followed by one read";
+    if (k.read != Read::Good) {
+        // Nothing to tell but the failed read; the tree as it was, and read
+        // before its next change.
+        const QString told = k.read == Read::NoReply ? kServiceUnreachable
+            : c.kind == TreeKind::Db                 ? QStringLiteral("加载数据表失败！")
+                                                     : loadfailure::kListUnloaded;
+        EXPECT_EQ(dialogs.texts(), QStringList { told });
+        EXPECT_FALSE(closed);
+        EXPECT_EQ(treebuild::placement(*tree), before);
+        ASSERT_TRUE(tree->Selected());
+        EXPECT_EQ(tree->Selected()->text(0), selectedBefore);
+        m_read = Read::Good;
+        modal.then(rejectIt());
+        c.launch(w);
+        EXPECT_EQ(listReads(), 2) << "the marked tree is read before its next change";
+        EXPECT_EQ(modal.pendingDrivers(), 0u);
+        EXPECT_TRUE(w.treeShowsHeldList(c.kind));
+        return;
+    }
+    EXPECT_TRUE(w.treeShowsHeldList(c.kind));
+    if (!stored) {
+        EXPECT_EQ(dialogs.texts(), QStringList { c.failure });
+        EXPECT_FALSE(closed);
+        return;
+    }
+    EXPECT_TRUE(dialogs.texts().isEmpty()) << dialogs.texts().join(u'|').toStdString();
+    EXPECT_TRUE(closed);
+    ASSERT_TRUE(tree->Selected());
+    EXPECT_TRUE(tree->Selected()->text(0).contains(c.shown)) << tree->Selected()->text(0).toStdString();
+}
+
+INSTANTIATE_TEST_SUITE_P(TreeWrites, UnreadWriteTest, ::testing::ValuesIn(combinations()),
+    [](const ::testing::TestParamInfo<Combination>& info) {
+        return std::string(writeCases()[std::size_t(info.param.writeCase)].name) + "_"
+            + answerName(info.param.answer) + "_" + readName(info.param.read);
+    });
+
+namespace {
+
+class HeldListWriteTest : public WriteFollowFixture {
+protected:
+    static ModalRunner::Hook typeAndOk(const QString& name)
+    {
+        return [name](QDialog& d) {
+            d.findChild<QLineEdit*>(QStringLiteral("EditName"))->setText(name);
+            QPointer<QDialog> alive(&d);
+            d.findChild<QPushButton*>(QStringLiteral("ButtonOk"))->click();
+            const bool closed = !alive || alive->result() == QDialog::Accepted;
+            if (alive && !closed)
+                alive->reject();
+            return int(closed ? QDialog::Accepted : QDialog::Rejected);
+        };
+    }
+};
+
+} // namespace
+
+// An interface folder made while the interface list could not be read: the
+// tree shows it only through a list that holds it.
+TEST_F(HeldListWriteTest, FolderMadeWhileTheListWasRefusedIsShownThroughTheList)
+{
+    for (const bool laterReadFails : { false, true }) {
+        SCOPED_TRACE(laterReadFails ? "the read after fails too" : "the read after succeeds");
+        service.clearScripts();
+        service.scriptOnce(testservice::Listener::Project, "/tarnwick/InterfacesFolderList",
+            Reply::json(R"({"code":"999"})"));
+        if (laterReadFails)
+            service.scriptOnce(testservice::Listener::Project, "/tarnwick/InterfacesFolderList",
+                Reply::json(R"({"code":"999"})"));
+        TFormMain& w = openDemoProject();
+        w.initInterfaces();
+        QCoreApplication::processEvents();
+        ASSERT_FALSE(w.gJsonInterfacesFolder);
+        dialogs.clear();
+        const QString name = laterReadFails ? QStringLiteral("退款") : QStringLiteral("支付");
+        modal.then(typeAndOk(name));
+        w.newInterfaceFolder(QStringLiteral("new"));
+        QCoreApplication::processEvents();
+        EXPECT_TRUE(holds(store.project(testservice::demo::kProjectCode)->lists["InterfacesFolderList"],
+            testservice::Store::encode(name).toStdString()));
+        EXPECT_TRUE(w.treeShowsHeldList(TreeKind::Interface));
+        if (laterReadFails) {
+            EXPECT_EQ(w.TreeViewInterface->topLevelItemCount(), 0);
+            EXPECT_EQ(dialogs.texts(), QStringList { loadfailure::kListUnloaded });
+        } else {
+            ASSERT_TRUE(w.TreeViewInterface->Selected());
+            EXPECT_EQ(w.TreeViewInterface->Selected()->text(0), name);
+            EXPECT_TRUE(dialogs.texts().isEmpty());
+        }
+        window.reset();
+        http.reset();
+    }
+}
+
+// A requirement made in a folder just made, stored and answered "ok" without
+// its id: shown in that folder, so a delete of the folder is seen to hold it.
+TEST_F(HeldListWriteTest, RequirementAnsweredWithoutIdIsShownInItsNewFolder)
+{
+    TFormMain& w = openDemoProjectLoaded();
+    QCoreApplication::processEvents();
+    selectNode(w.TreeViewRequirement, 61, true);
+    modal.then(typeAndOk(QStringLiteral("报表需求")));
+    w.newRequirementFolder(QStringLiteral("new"));
+    QTreeWidgetItem* folder = w.TreeViewRequirement->Selected();
+    ASSERT_TRUE(folder);
+    ASSERT_EQ(folder->text(0), QStringLiteral("报表需求"));
+    // The store takes the create; its answer loses the id.
+    m_writeOp = "RequirementNew";
+    m_listOp = "RequirementFolderList";
+    m_answer = Answer::OkWithoutId;
+    m_armed = true;
+    dialogs.clear();
+    modal.then(typeAndOk(QStringLiteral("月报"))).then(rejectIt());
+    w.newRequirement(QStringLiteral("new"));
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(dialogs.texts().isEmpty()) << dialogs.texts().join(u'|').toStdString();
+    QTreeWidgetItem* shown = w.TreeViewRequirement->Selected();
+    ASSERT_TRUE(shown);
+    EXPECT_EQ(shown->text(0), QStringLiteral("月报"));
+    ASSERT_TRUE(shown->parent());
+    EXPECT_EQ(shown->parent()->text(0), QStringLiteral("报表需求"));
+    EXPECT_TRUE(w.treeShowsHeldList(TreeKind::Requirement));
+}
