@@ -28,7 +28,7 @@ Backend FaultInjector::wrap(Backend inner)
     return [this, inner = std::move(inner)](const LoggedRequest& r) -> std::optional<Reply> {
         if (!isWrite(r))
             return inner ? inner(r) : std::nullopt;
-        const Fault fault = roll();
+        const Fault fault = roll(r);
         if (fault == Fault::None)
             return inner ? inner(r) : std::nullopt;
         Injected done { r, fault, false };
@@ -51,12 +51,12 @@ Backend FaultInjector::wrap(Backend inner)
     };
 }
 
-FaultInjector::Fault FaultInjector::roll()
+FaultInjector::Fault FaultInjector::roll(const LoggedRequest& request)
 {
     std::lock_guard lock(m_mutex);
     if (m_forced != Fault::None)
         return std::exchange(m_forced, Fault::None);
-    if (m_oneIn <= 0 || m_modes.empty())
+    if (m_oneIn <= 0 || m_modes.empty() || (m_only && !m_only(request)))
         return Fault::None;
     if (m_rng() % unsigned(m_oneIn) != 0)
         return Fault::None;
@@ -79,6 +79,12 @@ void FaultInjector::setModes(std::vector<Fault> modes)
 {
     std::lock_guard lock(m_mutex);
     m_modes = std::move(modes);
+}
+
+void FaultInjector::setFilter(std::function<bool(const LoggedRequest&)> only)
+{
+    std::lock_guard lock(m_mutex);
+    m_only = std::move(only);
 }
 
 void FaultInjector::forceNext(Fault fault)

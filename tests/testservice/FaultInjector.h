@@ -4,6 +4,7 @@
 
 #include <QByteArray>
 #include <QString>
+#include <functional>
 #include <mutex>
 #include <random>
 #include <vector>
@@ -54,6 +55,8 @@ public:
     // The modes the roll chooses among (all three by default); an empty list
     // is the same as setOneIn(0).
     void setModes(std::vector<Fault> modes);
+    // Only the writes `only` accepts meet the roll's faults (all when empty).
+    void setFilter(std::function<bool(const LoggedRequest&)> only);
     // The next write gets `fault` whatever the roll says (for plain tests).
     void forceNext(Fault fault);
 
@@ -64,13 +67,14 @@ public:
     static const char* name(Fault fault);
 
 private:
-    Fault roll();
+    Fault roll(const LoggedRequest& request);
 
     mutable std::mutex m_mutex;
     std::mt19937 m_rng;
     int m_oneIn;
     std::vector<Fault> m_modes { Fault::LostReply, Fault::BareOk, Fault::Refused };
     Fault m_forced = Fault::None;
+    std::function<bool(const LoggedRequest&)> m_only;
     std::vector<Injected> m_injected;
 };
 
