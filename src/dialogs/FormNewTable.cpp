@@ -128,6 +128,8 @@ bool TFormNewTable::save()
             (*table)["maintable"] = maintable.toStdString();
             (*table)["descs"] = f.encodeChineseStr(descs).toStdString();
         }
+        // The page's table panel shows the table as it is now stored.
+        FormMain->showTreeSelection(treerules::TreeKind::Db);
         return true;
     }
     QTreeWidgetItem* parentNode

@@ -613,8 +613,9 @@ private:
     // selected after the read; one gone from the store leaves nothing
     // selected.
     bool readTreeAgain(treerules::TreeKind kind, int notesRoot, bool* selectionKept = nullptr);
-    // Before a delete: a tree that may not show what is stored is read again
-    // first. False (nothing is to be sent) when that read fails, when the
+    // Before a delete: a tree that may not show what is stored, and a
+    // container on any tree, is read again first. False (nothing is to be
+    // sent) when that read fails, when the
     // chosen item is gone ("对象不存在！"), or when something else now lies
     // below it than the tree showed (the tree shows it, the user is told and
     // chooses again).

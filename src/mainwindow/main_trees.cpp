@@ -371,7 +371,21 @@ void TFormMain::rebuildDbTree()
     for (int i = 0; i < TreeViewDb->topLevelItemCount(); ++i)
         if (expanded.contains(TProjectTree::nodeData(TreeViewDb->topLevelItem(i))))
             TreeViewDb->topLevelItem(i)->setExpanded(true);
-    if (QTreeWidgetItem* node = key.isEmpty() ? nullptr : nodeForKey(*TreeViewDb, key)) {
+    QTreeWidgetItem* node = key.isEmpty() ? nullptr : nodeForKey(*TreeViewDb, key);
+    // A table another user moved stays selected where it now is; one gone
+    // leaves nothing selected, never its database.
+    if (!node && !key.isEmpty()) {
+        const bool container = key.section(QLatin1Char(':'), 0, 0).toInt() == 0;
+        const int id = key.section(QLatin1Char(':'), 1, 1).toInt();
+        for (QTreeWidgetItem* n : TreeViewDb->allNodes())
+            if (TProjectTree::isContainer(n) == container && TProjectTree::nodeData(n) == id) {
+                node = n;
+                break;
+            }
+    }
+    if (node) {
+        for (QTreeWidgetItem* p = node->parent(); p; p = p->parent())
+            p->setExpanded(true);
         TreeViewDb->setSelected(node);
         TreeViewDb->scrollToItem(node);
     }
@@ -563,7 +577,10 @@ bool TFormMain::treeReadyForChange(TreeKind kind)
     QTreeWidgetItem* selected = tree->Selected();
     const int root
         = kind == TreeKind::Notes && selected ? TProjectTree::nodeData(treequery::topAncestor(selected)) : 0;
-    if (!selected || !treeUnsure(kind, root))
+    // A container's delete takes with it what the store holds below it,
+    // which another user may have changed since the tree was read: it is
+    // read first, as every change on a tree that may not show the store.
+    if (!selected || (!treeUnsure(kind, root) && !TProjectTree::isContainer(selected)))
         return true;
     const QStringList below = contentBelow(selected);
     bool kept = false;

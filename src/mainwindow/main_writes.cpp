@@ -53,7 +53,13 @@ bool TFormMain::treeReadyForWrite(TreeKind kind)
         : treerules::NotesProjectRoot;
     if (!treeUnsure(kind, root))
         return true;
-    if (selected)
-        return treeReadyForChange(kind);
-    return readTreeAgain(kind, root);
+    const bool container = TProjectTree::isContainer(selected);
+    const int id = selected ? TProjectTree::nodeData(selected) : 0;
+    if (!readTreeAgain(kind, root))
+        return false;
+    // The item the command starts from, still there: it goes on, on what the
+    // tree now shows.
+    const QTreeWidgetItem* now = tree->Selected();
+    return !selected
+        || (now && TProjectTree::isContainer(now) == container && TProjectTree::nodeData(now) == id);
 }

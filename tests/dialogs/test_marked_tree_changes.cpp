@@ -363,41 +363,45 @@ class LostDeleteTest : public MarkedTreeTest, public ::testing::WithParamInterfa
 TEST_P(LostDeleteTest, ALostDeleteReplyIsFollowedByWhatTheListShows)
 {
     const TreeCase& c = GetParam();
-    for (const bool taken : { true, false }) {
-        SCOPED_TRACE(taken ? "taken" : "not taken");
-        restoreLists();
-        TFormMain& w = openPage(c.page, c.tree);
-        TProjectTree* tree = w.*(c.tree);
-        click(tree, node(tree, false, c.gone));
-        if (taken)
-            service.setBackend([this, c](const testservice::LoggedRequest& r) -> std::optional<Reply> {
-                std::optional<Reply> reply = store.handle(r);
-                if (r.path().endsWith(c.itemDelete))
-                    return noReply();
-                return reply;
-            });
-        else
-            service.scriptOnce(Listener::Project, QByteArray("/tarnwick/") + c.itemDelete, noReply());
-        dialogs.clear();
-        dialogs.answerYes();
-        pressDelete(tree);
-        EXPECT_EQ(sent(c.itemDelete).size(), 1u);
-        if (taken) {
-            EXPECT_TRUE(messages().isEmpty()) << messages().join(' ').toStdString();
-            EXPECT_EQ(node(tree, false, c.gone), nullptr);
-        } else {
-            EXPECT_EQ(messages(),
-                QStringList {
-                    c.kind == TreeKind::Db ? QStringLiteral("删除表失败") : QStringLiteral("删除需求失败") });
-            EXPECT_EQ(tree->Selected(), node(tree, false, c.gone));
+    for (const bool container : { false, true })
+        for (const bool taken : { true, false }) {
+            SCOPED_TRACE(std::string(container ? "container, " : "item, ") + (taken ? "taken" : "not taken"));
+            const int id = container ? c.goneContainer : c.gone;
+            const char* path = container ? c.containerDelete : c.itemDelete;
+            const QString failure = c.kind == TreeKind::Db
+                ? (container ? QStringLiteral("删除数据库失败") : QStringLiteral("删除表失败"))
+                : (container ? QStringLiteral("删除文件夹失败") : QStringLiteral("删除需求失败"));
+            restoreLists();
+            TFormMain& w = openPage(c.page, c.tree);
+            TProjectTree* tree = w.*(c.tree);
+            click(tree, node(tree, container, id));
+            if (taken)
+                service.setBackend([this, path](const testservice::LoggedRequest& r) -> std::optional<Reply> {
+                    std::optional<Reply> reply = store.handle(r);
+                    if (r.path() == QByteArray("/tarnwick/") + path)
+                        return noReply();
+                    return reply;
+                });
+            else
+                service.scriptOnce(Listener::Project, QByteArray("/tarnwick/") + path, noReply());
+            dialogs.clear();
+            dialogs.answerYes();
+            pressDelete(tree);
+            EXPECT_EQ(sent(path).size(), 1u);
+            if (taken) {
+                EXPECT_TRUE(messages().isEmpty()) << messages().join(' ').toStdString();
+                EXPECT_EQ(node(tree, container, id), nullptr);
+            } else {
+                EXPECT_EQ(messages(), QStringList { failure });
+                EXPECT_EQ(tree->Selected(), node(tree, container, id));
+            }
+            EXPECT_EQ(treebuild::placement(*tree), stored(c));
+            EXPECT_TRUE(w.treeShowsHeldList(c.kind));
+            store.attach(service);
+            window.reset();
+            service.clearLog();
+            dialogs.clear();
         }
-        EXPECT_EQ(treebuild::placement(*tree), stored(c));
-        EXPECT_TRUE(w.treeShowsHeldList(c.kind));
-        store.attach(service);
-        window.reset();
-        service.clearLog();
-        dialogs.clear();
-    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Trees, LostDeleteTest, ::testing::ValuesIn(kTrees),
@@ -527,3 +531,58 @@ TEST_F(NotesRootDropTest, AFolderDroppedOntoARootIsShownThereAndNotToldFailed)
         window.reset();
     }
 }
+
+namespace {
+
+class ContainerDeleteTest : public MarkedTreeTest, public ::testing::WithParamInterface<TreeCase> { };
+
+} // namespace
+
+// Another user moved an item into a database or folder since the tree was
+// read (the tree is not marked): its delete reads the tree first, deletes
+// nothing, shows what the store holds there and says so; a second delete,
+// on what the user now sees, deletes it.
+TEST_P(ContainerDeleteTest, AContainerThatHoldsWhatTheTreeDidNotShowIsNotDeleted)
+{
+    const TreeCase& c = GetParam();
+    TFormMain& w = openPage(c.page, c.tree);
+    TProjectTree* tree = w.*(c.tree);
+    click(tree, node(tree, true, c.markTarget));
+    {
+        const char* containerId = c.kind == TreeKind::Db ? "databaseid" : "requirementfolderid";
+        const char* items = c.kind == TreeKind::Db ? "tables" : "requirements";
+        const char* idKey = c.kind == TreeKind::Db ? "tableid" : "requirementid";
+        Json moved;
+        for (Json& container : storedList(c.list))
+            for (auto it = container[items].begin(); it != container[items].end(); ++it)
+                if ((*it)[idKey] == std::to_string(c.markDragged)) {
+                    moved = *it;
+                    container[items].erase(it);
+                    break;
+                }
+        ASSERT_FALSE(moved.is_null());
+        for (Json& container : storedList(c.list))
+            if (container[containerId] == std::to_string(c.markTarget))
+                container[items].push_back(moved);
+    }
+    service.clearLog();
+    dialogs.clear();
+    dialogs.answerYes();
+    pressDelete(tree);
+    EXPECT_TRUE(sent(c.containerDelete).empty());
+    EXPECT_EQ(dialogs.pendingAnswers(), 1u); // nothing asked
+    EXPECT_EQ(messages(), QStringList { kChangedBelow });
+    EXPECT_EQ(treebuild::placement(*tree), stored(c));
+    ASSERT_NE(tree->Selected(), nullptr);
+    EXPECT_EQ(TProjectTree::nodeData(tree->Selected()), c.markTarget);
+
+    dialogs.clear();
+    dialogs.answerYes();
+    pressDelete(tree);
+    EXPECT_EQ(sent(c.containerDelete).size(), 1u);
+    EXPECT_EQ(node(tree, true, c.markTarget), nullptr);
+    EXPECT_EQ(treebuild::placement(*tree), stored(c));
+}
+
+INSTANTIATE_TEST_SUITE_P(Trees, ContainerDeleteTest, ::testing::ValuesIn(kTrees),
+    [](const ::testing::TestParamInfo<TreeCase>& i) { return std::string(i.param.name); });

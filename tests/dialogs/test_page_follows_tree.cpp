@@ -287,11 +287,10 @@ TEST_F(PageFollowsTreeTest, TheDiagramRefreshRebuildsTheTreeFromTheListItReads)
     QTreeWidgetItem* log = item(w.TreeViewDb, 104);
     ASSERT_NE(log, nullptr);
     EXPECT_EQ(TProjectTree::nodeData(log->parent()), 11);
-    // t_log is not where it was: the selection falls back to its database.
-    QTreeWidgetItem* selected = w.TreeViewDb->Selected();
-    ASSERT_NE(selected, nullptr);
-    EXPECT_EQ(TProjectTree::nodeData(selected), 12);
-    EXPECT_EQ(w.shownTableId(), 0);
+    // t_log stays selected where it now is, and the page shows it; the
+    // selection never falls to a database the user did not choose.
+    EXPECT_EQ(w.TreeViewDb->Selected(), log);
+    EXPECT_EQ(w.shownTableId(), 104);
 
     // 表属性 on t_log where the tree now shows it.
     clickNode(w.TreeViewDb, 104);

@@ -508,3 +508,29 @@ TEST_F(HeldListWriteTest, RequirementAnsweredWithoutIdIsShownInItsNewFolder)
     EXPECT_EQ(shown->parent()->text(0), QStringLiteral("报表需求"));
     EXPECT_TRUE(w.treeShowsHeldList(TreeKind::Requirement));
 }
+
+// 表属性 of the table the page shows: the page's table panel shows what was
+// stored, not the table as it was.
+TEST_F(HeldListWriteTest, TheShownTablesPanelFollowsItsEdit)
+{
+    TFormMain& w = openDemoProjectLoaded();
+    selectNode(w.TreeViewDb, 102, false);
+    w.showTreeSelection(TreeKind::Db);
+    QCoreApplication::processEvents();
+    ASSERT_TRUE(w.MemoTableInfo->toPlainText().contains(QStringLiteral("订单 t_order")))
+        << w.MemoTableInfo->toPlainText().toStdString();
+    dialogs.clear();
+    modal.then([](QDialog& d) {
+        d.findChild<QLineEdit*>(QStringLiteral("EditCode"))->setText(QStringLiteral("t_purchase"));
+        d.findChild<QLineEdit*>(QStringLiteral("EditName"))->setText(QStringLiteral("采购单"));
+        d.findChild<QPushButton*>(QStringLiteral("ButtonOk"))->click();
+        return d.result();
+    });
+    w.newTable(QStringLiteral("edit"));
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(dialogs.texts().isEmpty()) << dialogs.texts().join(u'|').toStdString();
+    EXPECT_TRUE(holds(store.project(testservice::demo::kProjectCode)->lists["DatabaseList"], "t_purchase"));
+    EXPECT_TRUE(w.MemoTableInfo->toPlainText().contains(QStringLiteral("采购单 t_purchase")))
+        << w.MemoTableInfo->toPlainText().toStdString();
+    EXPECT_FALSE(w.MemoTableInfo->toPlainText().contains(QStringLiteral("t_order\n")));
+}
