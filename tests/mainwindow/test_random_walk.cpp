@@ -104,7 +104,10 @@ namespace {
 // writes outside the trees (field and test-data grids, document content,
 // baselines) still tell a write the store took as failed; the trees' own
 // writes meet faults in the default.
+// The notes folder create answered "ok" alone is still told failed: with
+// "otherfaults" left out, it meets no fault either.
 const char* const kLeftOutByDefault[] = { "stale", "other", "otherfaults" };
+const char* const kUnfaultedByDefault[] = { "NotesFolderNew" };
 
 using WalkJson = nlohmann::ordered_json;
 namespace walkdemo = testservice::demo;
@@ -2548,8 +2551,12 @@ bool WalkFixture::walk(unsigned seed, int steps, QString& report)
     m_faults.setOneIn(faultsOneIn());
     // "otherfaults" left out: only the trees' own writes meet faults.
     if (leftOutKinds().contains(QStringLiteral("otherfaults")))
-        m_faults.setFilter(
-            [](const testservice::LoggedRequest& r) { return treePageOfWrite(opOf(r)) >= 0; });
+        m_faults.setFilter([](const testservice::LoggedRequest& r) {
+            const QByteArray op = opOf(r);
+            return treePageOfWrite(op) >= 0
+                && std::find(std::begin(kUnfaultedByDefault), std::end(kUnfaultedByDefault), op)
+                == std::end(kUnfaultedByDefault);
+        });
     else
         m_faults.setFilter(nullptr);
     QStringList log;
@@ -2822,8 +2829,9 @@ TEST(FaultInjectorTest, FaultsFallOnWritesAndDoWhatTheySay)
         ASSERT_TRUE(reply);
         EXPECT_EQ(storeCalls, c.stored ? 2 : 1) << FaultInjector::name(c.fault);
         EXPECT_EQ(reply->closeWithoutReply, c.closed) << FaultInjector::name(c.fault);
-        if (!c.closed)
+        if (!c.closed) {
             EXPECT_EQ(reply->body, c.body);
+        }
         ASSERT_EQ(faults.injected().size(), 1u);
         EXPECT_EQ(faults.injected()[0].stored, c.stored);
         // The next write goes through.
