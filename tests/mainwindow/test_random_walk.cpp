@@ -98,15 +98,15 @@ namespace {
 
 // The kinds of step, and "faults", that the CI default leaves out while the
 // mends they wait for are missing (PELLMORA_WALK_LEAVE_OUT replaces the list).
-// "stale" and "other": a delete still reaches an item another user put under
-// a container since the tree's last read, and a move the reply did not place
-// on a tree marked out of date is not always read again. "otherfaults": the
+// "stale": after a drag on a tree marked out of date is read and made, the
+// interface page shows nothing of the selected interface. "otherfaults": the
 // writes outside the trees (field and test-data grids, document content,
-// baselines) still tell a write the store took as failed; the trees' own
-// writes meet faults in the default.
+// baselines) still tell a write the store took as failed, and a document
+// saved with its reply lost is shown as it was; the trees' own writes meet
+// faults in the default.
 // The notes folder create answered "ok" alone is still told failed: with
 // "otherfaults" left out, it meets no fault either.
-const char* const kLeftOutByDefault[] = { "stale", "other", "otherfaults" };
+const char* const kLeftOutByDefault[] = { "stale", "otherfaults" };
 const char* const kUnfaultedByDefault[] = { "NotesFolderNew" };
 
 using WalkJson = nlohmann::ordered_json;
@@ -1440,7 +1440,8 @@ QStringList WalkFixture::sendViolations()
         out << QStringLiteral("发送 went to '%1', the box shows '%2'").arg(to, box);
     const Snapshot now = snapshot();
     const auto item = now.find(storeKeyPrefix(w) + QStringLiteral("iface/") + m_sentInterface);
-    if (item == now.end())
+    // Gone from the store (another user's delete), its lists perhaps kept.
+    if (item == now.end() || !item->second.count(QStringLiteral("type")))
         return out;
     const QString method = item->second.at(QStringLiteral("type"));
     const QString path = QLatin1Char('/') + item->second.at(QStringLiteral("path"))
