@@ -195,6 +195,8 @@ std::optional<ScriptedDialogs::Answer> ScriptedDialogs::take(const DialogCall& c
     if (!problem.isEmpty()) {
         recorded.answered = false;
         m_calls.push_back(recorded);
+        if (onCall)
+            onCall(m_calls.back());
         const QString what = QStringLiteral("Unanswered %1 \"%2\" (%3): %4")
                                  .arg(QLatin1String(kindName(call.kind)), call.caption, call.text, problem);
         m_failures << what;
@@ -203,6 +205,8 @@ std::optional<ScriptedDialogs::Answer> ScriptedDialogs::take(const DialogCall& c
         return std::nullopt;
     }
     m_calls.push_back(recorded);
+    if (onCall)
+        onCall(m_calls.back());
     Answer a = m_answers.front();
     m_answers.pop_front();
     return a;

@@ -94,10 +94,11 @@ inline QStringList heldFolders(
     return out;
 }
 
-inline QStringList heldDb(const JsonRef& held)
+// A database list's "data" (the held reply's, or the store's own).
+inline QStringList heldDb(const Json* data)
 {
     QStringList out;
-    if (const Json* data = dataOf(held))
+    if (data && data->is_array())
         for (const Json& db : *data) {
             if (!db.is_object())
                 continue;
@@ -111,15 +112,25 @@ inline QStringList heldDb(const JsonRef& held)
     return out;
 }
 
-inline QStringList heldDictionary(const JsonRef& held)
+inline QStringList heldDb(const JsonRef& held)
+{
+    return heldDb(dataOf(held));
+}
+
+inline QStringList heldDictionary(const Json* data)
 {
     QStringList out { entry(true, 999999998, 0), entry(true, 999999999, 0) };
-    if (const Json* data = dataOf(held))
+    if (data && data->is_array())
         for (const Json& d : *data)
             if (d.is_object())
                 out << entry(false, idOf(d, "datadictionaryid"),
                     jsonText(d, "type") == QLatin1String("1") ? 999999999 : 999999998);
     return out;
+}
+
+inline QStringList heldDictionary(const JsonRef& held)
+{
+    return heldDictionary(dataOf(held));
 }
 
 // The differences of two listings, at most a few of each side.
