@@ -161,10 +161,9 @@ bool DocumentItemDialog::save()
     const int root = rootId();
     const int folderId = currentFolderId();
     const int selectedId = TProjectTree::nodeData(node);
-    const QString code = send(name, parentId);
-    // What the save sent, as the list just read holds it: a new folder by
+    // What the save sends, as the list just read holds it: a new folder by
     // its name under its parent, a new document by its name in its folder,
-    // an edited one by its id with the name sent.
+    // an edited one by its id with the name sent, wherever it now lies.
     const auto stored = [&]() -> std::optional<TFormMain::StoredNode> {
         const Keys& k = keysOf(m_kind);
         Json* list = heldFolders(root);
@@ -176,13 +175,25 @@ bool DocumentItemDialog::save()
                 return std::nullopt;
             return TFormMain::StoredNode { true, writefollow::idOf(*f, k.folderId), isNew() ? parentId : -1 };
         }
-        Json* items = itemrules::arrayOf(itemrules::findById(list, k.folderId, folderId), k.items);
-        const Json* d = isNew() ? writefollow::findByText(items, k.itemName, name, true)
-                                : itemrules::findById(items, k.itemId, selectedId);
+        const Json* d = nullptr;
+        if (isNew()) {
+            Json* items = itemrules::arrayOf(itemrules::findById(list, k.folderId, folderId), k.items);
+            d = writefollow::findByText(items, k.itemName, name, true);
+        } else if (list && list->is_array()) {
+            for (Json& f : *list)
+                if (!d)
+                    d = itemrules::findById(itemrules::arrayOf(&f, k.items), k.itemId, selectedId);
+        }
         if (!d || jsonDecoded(*d, k.itemName) != name)
             return std::nullopt;
-        return TFormMain::StoredNode { false, writefollow::idOf(*d, k.itemId), folderId };
+        return TFormMain::StoredNode { false, writefollow::idOf(*d, k.itemId), isNew() ? folderId : -1 };
     };
+    if (const auto done = writefollow::beforeSend(treeKind(), root, stored)) {
+        if (*done && isNew() && !isFolder(m_kind))
+            openEditor();
+        return *done;
+    }
+    const QString code = send(name, parentId);
     if (const auto done = writefollow::afterUnread(code, treeKind(), root, stored)) {
         if (*done && isNew() && !isFolder(m_kind))
             openEditor();

@@ -60,9 +60,6 @@ bool TFormInterfacesFolder::save()
     if (!isNew() && !node)
         return false;
     const int parentId = parentNode ? TProjectTree::nodeData(parentNode) : 0;
-    const QString reply = isNew()
-        ? FormHttp->InterfacesFolderNew(QString::number(parentId), name)
-        : FormHttp->InterfacesFolderUpdate(QString::number(TProjectTree::nodeData(node)), name);
     const int folderId = node ? TProjectTree::nodeData(node) : 0;
     const auto stored = [&]() -> std::optional<TFormMain::StoredNode> {
         auto* folders = itemrules::dataOf(FormMain->gJsonInterfacesFolder);
@@ -74,6 +71,15 @@ bool TFormInterfacesFolder::save()
         return TFormMain::StoredNode { true, writefollow::idOf(*folder, "folderid"),
             isNew() ? parentId : -1 };
     };
+    if (const auto done = writefollow::beforeSend(treerules::TreeKind::Interface, 0, stored))
+        return *done;
+    // The tree may have been read again: the nodes as they now are.
+    node = selectedFolder();
+    parentNode = isNew() && sSubSign == QLatin1String("sub") ? node : nullptr;
+    if (!isNew() && !node)
+        return false;
+    const QString reply = isNew() ? FormHttp->InterfacesFolderNew(QString::number(parentId), name)
+                                  : FormHttp->InterfacesFolderUpdate(QString::number(folderId), name);
     if (const auto done = writefollow::afterUnread(reply, treerules::TreeKind::Interface, 0, stored))
         return *done;
     if (!replyOk(reply, itemrules::ReplyTexts::standard(QStringLiteral("建文件夹失败"), { "211" }))) {

@@ -56,10 +56,7 @@ bool TFormNewDataDictionary::save()
     QTreeWidgetItem* selected = tree->Selected();
     QTreeWidgetItem* root = TProjectTree::isContainer(selected) ? selected : selected->parent();
     const QString kind = simplelist::dictionaryKind(root ? TProjectTree::nodeData(root) : 0);
-    const QString reply = isNew()
-        ? FormHttp->DataDictionaryNew(code, name, kind)
-        : FormHttp->DataDictionaryUpdate(QString::number(current_DataDictionaryid), code, name);
-    // The dictionary the save sent, as the list just read holds it.
+    // The dictionary the save sends, as the list just read holds it.
     const auto stored = [&]() -> std::optional<TFormMain::StoredNode> {
         auto* data = itemrules::dataOf(FormMain->gJsonDataDictionary);
         const auto* e = isNew() ? writefollow::findByText(data, "code", code, false)
@@ -69,6 +66,16 @@ bool TFormNewDataDictionary::save()
             return std::nullopt;
         return TFormMain::StoredNode { false, writefollow::idOf(*e, "datadictionaryid"), -1 };
     };
+    if (const auto done = writefollow::beforeSend(treerules::TreeKind::Dictionary, 0, stored))
+        return *done;
+    // The tree may have been read again: the nodes as they now are.
+    selected = tree->Selected();
+    if (!selected)
+        return false;
+    root = TProjectTree::isContainer(selected) ? selected : selected->parent();
+    const QString reply = isNew()
+        ? FormHttp->DataDictionaryNew(code, name, kind)
+        : FormHttp->DataDictionaryUpdate(QString::number(current_DataDictionaryid), code, name);
     if (const auto done = writefollow::afterUnread(reply, treerules::TreeKind::Dictionary, 0, stored))
         return *done;
     if (!replyOk(reply, itemrules::ReplyTexts::standard(QStringLiteral("建字典失败"), { "210" })))

@@ -72,17 +72,21 @@ bool TFormNewDatabase::save()
     if (name.isEmpty())
         return refuse(EditName, QStringLiteral("请输入名称！"));
     const QString descs = memoText(*memoDesc);
-    const QString code = isNew()
-        ? FormHttp->DatabaseNew(QString(), name, descs)
-        : FormHttp->DatabaseUpdate(QString::number(current_databaseid), QString(), name, descs);
+    // The database the save sends, as the list just read holds it: every
+    // member sent, so an edit of the description alone is seen too.
     const auto stored = [&]() -> std::optional<TFormMain::StoredNode> {
         auto* dbs = itemrules::dataOf(FormMain->gJsonDb);
         const auto* db = isNew() ? writefollow::findByText(dbs, "databasename", name, true)
                                  : itemrules::findById(dbs, "databaseid", current_databaseid);
-        if (!db || jsonDecoded(*db, "databasename") != name)
+        if (!db || jsonDecoded(*db, "databasename") != name || jsonDecoded(*db, "descs") != descs)
             return std::nullopt;
         return TFormMain::StoredNode { true, writefollow::idOf(*db, "databaseid"), 0 };
     };
+    if (const auto done = writefollow::beforeSend(treerules::TreeKind::Db, 0, stored))
+        return *done;
+    const QString code = isNew()
+        ? FormHttp->DatabaseNew(QString(), name, descs)
+        : FormHttp->DatabaseUpdate(QString::number(current_databaseid), QString(), name, descs);
     if (const auto done = writefollow::afterUnread(code, treerules::TreeKind::Db, 0, stored))
         return *done;
     if (!replyOk(code, itemrules::ReplyTexts::standard(QStringLiteral("建数据库失败"), { "211" }))) {

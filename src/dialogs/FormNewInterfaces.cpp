@@ -114,23 +114,39 @@ bool TFormNewInterfaces::save()
     QTreeWidgetItem* item = selectedInterface();
     if (isNew() ? !folder : !item)
         return false;
-    const QString reply = isNew() ? FormHttp->InterfacesNew(QString::number(TProjectTree::nodeData(folder)),
-                              code, name, QString(), method, path, model)
-                                  : FormHttp->InterfacesUpdate(QString::number(TProjectTree::nodeData(item)),
-                                      code, name, method, path, model);
-    // The interface the save sent, in its folder of the list just read.
+    // The interface the save sends, as the list just read holds it: a new
+    // one in its folder, an edited one by its id in whichever folder it now
+    // lies.
     const int folderId = TProjectTree::nodeData(isNew() ? folder : item->parent());
     const int itemId = item ? TProjectTree::nodeData(item) : 0;
     const auto stored = [&]() -> std::optional<TFormMain::StoredNode> {
-        auto* interfaces = itemrules::arrayOf(folderElement(folderId), "interfaces");
-        const auto* e = isNew() ? writefollow::findByText(interfaces, "interfacecode", code, false)
-                                : itemrules::findById(interfaces, "interfaceid", itemId);
+        const nlohmann::ordered_json* e = nullptr;
+        if (isNew()) {
+            auto* interfaces = itemrules::arrayOf(folderElement(folderId), "interfaces");
+            e = writefollow::findByText(interfaces, "interfacecode", code, false);
+        } else if (auto* folders = itemrules::dataOf(FormMain->gJsonInterfacesFolder);
+                   folders && folders->is_array()) {
+            for (auto& f : *folders)
+                if (!e)
+                    e = itemrules::findById(itemrules::arrayOf(&f, "interfaces"), "interfaceid", itemId);
+        }
         if (!e || jsonText(*e, "interfacecode") != code || jsonDecoded(*e, "interfacename") != name
             || jsonText(*e, "interfactype") != method || jsonText(*e, "path") != path
             || jsonText(*e, "modelName") != model)
             return std::nullopt;
-        return TFormMain::StoredNode { false, writefollow::idOf(*e, "interfaceid"), folderId };
+        return TFormMain::StoredNode { false, writefollow::idOf(*e, "interfaceid"), isNew() ? folderId : -1 };
     };
+    if (const auto done = writefollow::beforeSend(treerules::TreeKind::Interface, 0, stored))
+        return *done;
+    // The tree may have been read again: the nodes as they now are.
+    folder = targetFolder();
+    item = selectedInterface();
+    if (isNew() ? !folder : !item)
+        return false;
+    const QString reply = isNew() ? FormHttp->InterfacesNew(QString::number(TProjectTree::nodeData(folder)),
+                              code, name, QString(), method, path, model)
+                                  : FormHttp->InterfacesUpdate(QString::number(TProjectTree::nodeData(item)),
+                                      code, name, method, path, model);
     if (const auto done = writefollow::afterUnread(reply, treerules::TreeKind::Interface, 0, stored))
         return *done;
     if (!replyOk(reply, itemrules::ReplyTexts::standard(QStringLiteral("建接口失败"), { "210" })))

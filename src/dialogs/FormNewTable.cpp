@@ -98,20 +98,34 @@ bool TFormNewTable::save()
         : node && node->parent()   ? TProjectTree::nodeData(node->parent())
                                    : -1;
     const int tableId = FormMain->getSelectId(FormMain->TreeViewDb);
+    // The table the save sends, as the list just read holds it with every
+    // member sent: a new one by its code in its database, an edited one by
+    // its id in whichever database it now lies.
+    const auto stored = [&]() -> std::optional<TFormMain::StoredNode> {
+        auto* dbs = itemrules::dataOf(FormMain->gJsonDb);
+        const nlohmann::ordered_json* table = nullptr;
+        int parent = databaseId;
+        if (isNew()) {
+            auto* tables = itemrules::arrayOf(itemrules::findById(dbs, "databaseid", databaseId), "tables");
+            table = writefollow::findByText(tables, "tablecode", code, false);
+        } else if (dbs && dbs->is_array()) {
+            parent = -1;
+            for (auto& db : *dbs)
+                if (!table)
+                    table = itemrules::findById(itemrules::arrayOf(&db, "tables"), "tableid", tableId);
+        }
+        if (!table || jsonText(*table, "tablecode") != code || jsonDecoded(*table, "tablename") != name
+            || jsonText(*table, "maintable") != maintable || jsonDecoded(*table, "descs") != descs)
+            return std::nullopt;
+        return TFormMain::StoredNode { false, writefollow::idOf(*table, "tableid"), parent };
+    };
+    if (const auto done = writefollow::beforeSend(treerules::TreeKind::Db, 0, stored))
+        return *done;
+    // The tree may have been read again: the node as it now is.
+    node = dbTreeSelection();
     const QString reply = isNew()
         ? FormHttp->TableNew(QString::number(databaseId), code, name, maintable, descs)
         : FormHttp->TableUpdate(QString::number(tableId), code, name, maintable, descs);
-    // The table the save sent, as the list just read holds it: a new one by
-    // its code in its database, an edited one with the code and name sent.
-    const auto stored = [&]() -> std::optional<TFormMain::StoredNode> {
-        auto* db = itemrules::findById(itemrules::dataOf(FormMain->gJsonDb), "databaseid", databaseId);
-        auto* tables = itemrules::arrayOf(db, "tables");
-        const auto* table = isNew() ? writefollow::findByText(tables, "tablecode", code, false)
-                                    : itemrules::findById(tables, "tableid", tableId);
-        if (!table || jsonText(*table, "tablecode") != code || jsonDecoded(*table, "tablename") != name)
-            return std::nullopt;
-        return TFormMain::StoredNode { false, writefollow::idOf(*table, "tableid"), databaseId };
-    };
     if (const auto done = writefollow::afterUnread(reply, treerules::TreeKind::Db, 0, stored))
         return *done;
     if (!replyOk(reply, itemrules::ReplyTexts::standard(QStringLiteral("建表失败"), { "210", "999" })))

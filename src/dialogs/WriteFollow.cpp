@@ -17,6 +17,16 @@ std::optional<bool> afterUnread(
     return std::nullopt;
 }
 
+std::optional<bool> beforeSend(treerules::TreeKind kind, int notesRoot, const Find& find)
+{
+    switch (FormMain->followBeforeSend(kind, notesRoot, find)) {
+    case TFormMain::WriteSeen::Stored: return true;
+    case TFormMain::WriteSeen::Unread: return false;
+    case TFormMain::WriteSeen::Absent: break;
+    }
+    return std::nullopt;
+}
+
 void showStored(treerules::TreeKind kind, int notesRoot, const TFormMain::StoredNode& node)
 {
     FormMain->followUnreadWrite(kind, notesRoot, [node] { return std::optional(node); });

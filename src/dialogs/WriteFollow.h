@@ -24,6 +24,11 @@ using Find = std::function<std::optional<TFormMain::StoredNode>()>;
 std::optional<bool> afterUnread(
     const QString& code, treerules::TreeKind kind, int notesRoot, const Find& find);
 
+// Before the send, on a tree marked as possibly out of date (a save left
+// open after a reply that could not be read, sent again): nullopt when the
+// save is to be sent; otherwise whether the save is over, as afterUnread.
+std::optional<bool> beforeSend(treerules::TreeKind kind, int notesRoot, const Find& find);
+
 // A create the service answered but the held list could not take: the tree
 // is read again and shows the new node selected, so the tree and its list
 // stay one. A failed read keeps both as they were, marked and told.

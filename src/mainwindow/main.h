@@ -230,9 +230,16 @@ public:
     // then looks in the list just read for what the write sent.
     WriteSeen followUnreadWrite(treerules::TreeKind kind, int notesRoot,
         const std::function<std::optional<StoredNode>()>& find);
+    // Before a dialog's save sends its create or edit on a tree (a notes
+    // root) that may not show what is stored: the tree is read first and
+    // `find` looks for what the save would send. Stored: it is there, shown
+    // selected; Unread: the read failed or the item the dialog works on is
+    // gone (told); Absent: the save is to be sent.
+    WriteSeen followBeforeSend(treerules::TreeKind kind, int notesRoot,
+        const std::function<std::optional<StoredNode>()>& find);
     // Before a create or an edit from the tree: a tree that may not show what
     // is stored is read first. False when that read fails or the selected
-    // item is gone.
+    // item is gone ("对象不存在！").
     bool treeReadyForWrite(treerules::TreeKind kind);
     // After a grid row's write whose reply could not be read: `load` reads
     // the page again. A read that fails keeps the page and `list` as they
@@ -634,6 +641,9 @@ private:
     // Whether the tree (for the notes tree, root `notesRoot`) may not show
     // what is stored.
     bool treeUnsure(treerules::TreeKind kind, int notesRoot) const;
+    // Selects and shows the node `find` names in the list just read.
+    WriteSeen showFound(treerules::TreeKind kind, int notesRoot,
+        const std::function<std::optional<StoredNode>()>& find);
     TProjectTree* treeOf(treerules::TreeKind kind) const;
     // Trees (by kind) and notes roots that may not show what is stored.
     bool m_treeUnsure[5] = {};

@@ -3,6 +3,7 @@
 #include "mainwindow/TreeBuilders.h"
 #include "mainwindow/TreeQueries.h"
 #include "mainwindow/main.h"
+#include "platform/Dialogs.h"
 
 #include <QScopeGuard>
 #include <utility>
@@ -14,6 +15,31 @@ TFormMain::WriteSeen TFormMain::followUnreadWrite(
 {
     if (!readTreeAgain(kind, notesRoot))
         return WriteSeen::Unread;
+    return showFound(kind, notesRoot, find);
+}
+
+TFormMain::WriteSeen TFormMain::followBeforeSend(
+    TreeKind kind, int notesRoot, const std::function<std::optional<StoredNode>()>& find)
+{
+    if (!treeUnsure(kind, notesRoot))
+        return WriteSeen::Absent;
+    // A save sent again from a dialog left open: the first may be stored,
+    // and sending it again would be refused as a duplicate of an item the
+    // tree does not show.
+    const bool hadSelection = treeOf(kind)->Selected() != nullptr;
+    bool kept = false;
+    if (!readTreeAgain(kind, notesRoot, &kept))
+        return WriteSeen::Unread;
+    if (hadSelection && !kept) {
+        Dialogs::message(QStringLiteral("对象不存在！"));
+        return WriteSeen::Unread;
+    }
+    return showFound(kind, notesRoot, find);
+}
+
+TFormMain::WriteSeen TFormMain::showFound(
+    TreeKind kind, int notesRoot, const std::function<std::optional<StoredNode>()>& find)
+{
     const std::optional<StoredNode> stored = find();
     if (!stored)
         return WriteSeen::Absent;
@@ -25,10 +51,11 @@ TFormMain::WriteSeen TFormMain::followUnreadWrite(
             continue;
         if (root && (node == root || treequery::topAncestor(node) != root))
             continue;
-        // A container's parent 0 is the top level, or a notes root.
+        // Parent 0 is the top level; a notes root's data is the id its
+        // folders name as their parent (the project's root's is 0).
         if (stored->parentId >= 0) {
             const QTreeWidgetItem* parent = node->parent();
-            const int parentId = parent && parent != root ? TProjectTree::nodeData(parent) : 0;
+            const int parentId = parent ? TProjectTree::nodeData(parent) : 0;
             if (parentId != stored->parentId)
                 continue;
         }
@@ -56,15 +83,17 @@ bool TFormMain::treeReadyForWrite(TreeKind kind)
         : treerules::NotesProjectRoot;
     if (!treeUnsure(kind, root))
         return true;
-    const bool container = TProjectTree::isContainer(selected);
-    const int id = selected ? TProjectTree::nodeData(selected) : 0;
-    if (!readTreeAgain(kind, root))
+    const bool hadSelection = selected != nullptr;
+    bool kept = false;
+    if (!readTreeAgain(kind, root, &kept))
         return false;
     // The item the command starts from, still there: it goes on, on what the
-    // tree now shows.
-    const QTreeWidgetItem* now = tree->Selected();
-    return !selected
-        || (now && TProjectTree::isContainer(now) == container && TProjectTree::nodeData(now) == id);
+    // tree now shows; one gone is told, as a delete tells it.
+    if (hadSelection && !kept) {
+        Dialogs::message(QStringLiteral("对象不存在！"));
+        return false;
+    }
+    return true;
 }
 
 bool TFormMain::readPageAfterUnreadWrite(void (TFormMain::*load)(), JsonRef TFormMain::*list)

@@ -55,6 +55,9 @@ struct WriteCase {
     std::vector<std::pair<const char*, QString>> fill;
     QString shown; // what the selected node shows once stored
     QString failure; // what a refused save says
+    // The note space whose list the service keeps the write in; null for
+    // the project's own lists.
+    const char* space = nullptr;
 };
 
 std::vector<WriteCase> writeCases()
@@ -85,6 +88,12 @@ std::vector<WriteCase> writeCases()
             selectIn(TreeKind::Db, 12, true), [e](TFormMain& w) { w.newDatabase(e); },
             { { "EditName", QStringLiteral("日志库二") } }, QStringLiteral("日志库二"),
             QStringLiteral("建数据库失败") },
+        // Only the description changes: the name alone says nothing of what
+        // the store took.
+        { "EditDatabaseDescription", TreeKind::Db, "DatabaseUpdate", "DatabaseList", true, false,
+            selectIn(TreeKind::Db, 12, true), [e](TFormMain& w) { w.newDatabase(e); },
+            { { "memoDesc", QStringLiteral("审计日志归档") } }, QStringLiteral("日志库"),
+            QStringLiteral("建数据库失败") },
         { "NewTable", TreeKind::Db, "TableNew", "DatabaseList", false, false,
             selectIn(TreeKind::Db, 11, true), [n](TFormMain& w) { w.newTable(n); },
             { { "EditCode", QStringLiteral("t_audit") }, { "EditName", QStringLiteral("审计") } },
@@ -92,6 +101,10 @@ std::vector<WriteCase> writeCases()
         { "EditTable", TreeKind::Db, "TableUpdate", "DatabaseList", true, false,
             selectIn(TreeKind::Db, 104, false), [e](TFormMain& w) { w.newTable(e); },
             { { "EditName", QStringLiteral("审计日志") } }, QStringLiteral("t_log"),
+            QStringLiteral("建表失败") },
+        { "EditTableDescription", TreeKind::Db, "TableUpdate", "DatabaseList", true, false,
+            selectIn(TreeKind::Db, 104, false), [e](TFormMain& w) { w.newTable(e); },
+            { { "memoDesc", QStringLiteral("保留九十天") } }, QStringLiteral("t_log"),
             QStringLiteral("建表失败") },
         { "NewInterfaceFolder", TreeKind::Interface, "InterfacesFolderNew", "InterfacesFolderList", false,
             false, selectIn(TreeKind::Interface, 23, true), [n](TFormMain& w) { w.newInterfaceFolder(n); },
@@ -130,6 +143,12 @@ std::vector<WriteCase> writeCases()
             selectIn(TreeKind::Notes, 71, true), [n](TFormMain& w) { w.newNotesFolder(n); },
             { { "EditName", QStringLiteral("周报") } }, QStringLiteral("周报"),
             QStringLiteral("建文件夹失败") },
+        // Right under 通用教学: the folder's parent is the root's id.
+        { "NewNotesFolderInPublicRoot", TreeKind::Notes, "NotesFolderNew", "NotesFolderList", false, false,
+            selectIn(TreeKind::Notes, treerules::NotesPublicRoot, true),
+            [n](TFormMain& w) { w.newNotesFolder(n, QStringLiteral("sub")); },
+            { { "EditName", QStringLiteral("课件") } }, QStringLiteral("课件"),
+            QStringLiteral("建文件夹失败"), "pm000000000000000001" },
         { "EditNotesFolder", TreeKind::Notes, "NotesFolderUpdate", "NotesFolderList", true, false,
             selectIn(TreeKind::Notes, 71, true), [e](TFormMain& w) { w.newNotesFolder(e); },
             { { "EditName", QStringLiteral("会议记录") } }, QStringLiteral("会议记录"),
@@ -141,13 +160,13 @@ std::vector<WriteCase> writeCases()
     };
 }
 
-// The name the write sends.
+// The name the write sends; the description when it changes alone.
 QString nameSent(const WriteCase& c)
 {
     for (const auto& [control, value] : c.fill)
         if (QByteArray(control) == "EditName")
             return value;
-    return {};
+    return c.fill.empty() ? QString() : c.fill.front().second;
 }
 
 // Whether `value` holds, at any depth, the text `text`.
@@ -245,6 +264,8 @@ protected:
                 }
                 default: break;
                 }
+                if (m_beforeWrite)
+                    m_beforeWrite();
                 std::optional<Reply> stored = store.handle(r);
                 m_written = true;
                 if (stored && m_answer == Answer::LostStored)
@@ -290,8 +311,10 @@ protected:
         return nullptr;
     }
 
-    const nlohmann::ordered_json& storedList(const char* listOp)
+    const nlohmann::ordered_json& storedList(const char* listOp, const char* space = nullptr)
     {
+        if (space)
+            return store.sharedLists[QString::fromLatin1(space) + u'/' + QString::fromLatin1(listOp)];
         return store.project(testservice::demo::kProjectCode)->lists[QString::fromLatin1(listOp)];
     }
 
@@ -303,6 +326,8 @@ protected:
                 QWidget* control = d.findChild<QWidget*>(QString::fromLatin1(name));
                 if (auto* edit = qobject_cast<QLineEdit*>(control))
                     edit->setText(value);
+                else if (auto* memo = qobject_cast<QPlainTextEdit*>(control))
+                    memo->setPlainText(value);
                 else
                     ADD_FAILURE() << "no input " << name;
             }
@@ -335,6 +360,8 @@ protected:
     QByteArray m_writeOp;
     QByteArray m_listOp;
     int m_readsBefore = 0;
+    // Another user's change, made just before the armed write reaches the store.
+    std::function<void()> m_beforeWrite;
 };
 
 class UnreadWriteTest : public WriteFollowFixture, public ::testing::WithParamInterface<Combination> { };
@@ -373,7 +400,7 @@ TEST_P(UnreadWriteTest, ToldByWhatTheReadShows)
     c.launch(w);
     QCoreApplication::processEvents();
     EXPECT_FALSE(m_armed) << "the write was never sent";
-    EXPECT_EQ(holds(storedList(c.listOp), sent), stored) << "the store's side of the case";
+    EXPECT_EQ(holds(storedList(c.listOp, c.space), sent), stored) << "the store's side of the case";
     EXPECT_EQ(modal.pendingDrivers(), 0u);
 
     if (k.answer == Answer::Refused) {
@@ -533,4 +560,184 @@ TEST_F(HeldListWriteTest, TheShownTablesPanelFollowsItsEdit)
     EXPECT_TRUE(w.MemoTableInfo->toPlainText().contains(QStringLiteral("采购单 t_purchase")))
         << w.MemoTableInfo->toPlainText().toStdString();
     EXPECT_FALSE(w.MemoTableInfo->toPlainText().contains(QStringLiteral("t_order\n")));
+}
+
+namespace {
+
+struct RetryCase {
+    int writeCase;
+    bool firstStored;
+};
+
+class RetryWriteTest : public WriteFollowFixture, public ::testing::WithParamInterface<RetryCase> {
+protected:
+    // How many times the write was sent.
+    int writesSent() const
+    {
+        int n = 0;
+        for (const testservice::LoggedRequest& r : service.requests())
+            if (r.path().endsWith("/" + m_writeOp))
+                ++n;
+        return n;
+    }
+};
+
+std::vector<RetryCase> retryCases()
+{
+    std::vector<RetryCase> all;
+    for (int i = 0; i < int(writeCases().size()); ++i) {
+        all.push_back({ i, true });
+        all.push_back({ i, false });
+    }
+    return all;
+}
+
+} // namespace
+
+// A save whose reply was lost and whose read failed, pressed 确定 again in the
+// dialog left open: the tree is read first; a first write that was stored is
+// shown and not sent again, one that was not is sent.
+TEST_P(RetryWriteTest, ResendReadsTheTreeFirst)
+{
+    const RetryCase k = GetParam();
+    const WriteCase c = writeCases()[std::size_t(k.writeCase)];
+    TFormMain& w = openDemoProjectLoaded();
+    QCoreApplication::processEvents();
+    dialogs.clear();
+    TProjectTree* tree = treeOf(w, c.kind);
+    c.select(w);
+    m_writeOp = c.writeOp;
+    m_listOp = c.listOp;
+    m_answer = k.firstStored ? Answer::LostStored : Answer::LostUnstored;
+    m_read = Read::NoReply;
+    m_armed = true;
+    bool openAfterFirst = false;
+    bool closed = false;
+    modal.then([&](QDialog& d) {
+        for (const auto& [name, value] : c.fill) {
+            QWidget* control = d.findChild<QWidget*>(QString::fromLatin1(name));
+            if (auto* edit = qobject_cast<QLineEdit*>(control))
+                edit->setText(value);
+            else if (auto* memo = qobject_cast<QPlainTextEdit*>(control))
+                memo->setPlainText(value);
+        }
+        QPointer<QDialog> alive(&d);
+        d.findChild<QPushButton*>(QStringLiteral("ButtonOk"))->click();
+        openAfterFirst = alive && alive->result() != QDialog::Accepted;
+        if (!openAfterFirst)
+            return int(QDialog::Accepted);
+        m_read = Read::Good;
+        alive->findChild<QPushButton*>(QStringLiteral("ButtonOk"))->click();
+        closed = !alive || alive->result() == QDialog::Accepted;
+        if (alive && !closed)
+            alive->reject();
+        return int(closed ? QDialog::Accepted : QDialog::Rejected);
+    });
+    if (c.document)
+        modal.then(rejectIt());
+    c.launch(w);
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(openAfterFirst) << "a failed read keeps the dialog open";
+    EXPECT_TRUE(closed);
+    EXPECT_EQ(writesSent(), k.firstStored ? 1 : 2);
+    EXPECT_EQ(dialogs.texts(), QStringList { kServiceUnreachable });
+    EXPECT_EQ(modal.pendingDrivers(), 0u);
+    EXPECT_TRUE(holds(storedList(c.listOp, c.space), testservice::Store::encode(nameSent(c)).toStdString()));
+    EXPECT_TRUE(w.treeShowsHeldList(c.kind));
+    ASSERT_TRUE(tree->Selected());
+    EXPECT_TRUE(tree->Selected()->text(0).contains(c.shown)) << tree->Selected()->text(0).toStdString();
+}
+
+INSTANTIATE_TEST_SUITE_P(TreeWrites, RetryWriteTest, ::testing::ValuesIn(retryCases()),
+    [](const ::testing::TestParamInfo<RetryCase>& info) {
+        return std::string(writeCases()[std::size_t(info.param.writeCase)].name)
+            + (info.param.firstStored ? "_FirstStored" : "_FirstNotStored");
+    });
+
+namespace {
+
+// The table `id` taken out of its database in the store's list; moved into
+// database `to` unless `to` is 0.
+void moveStoredTable(nlohmann::ordered_json& dbs, int id, int to)
+{
+    nlohmann::ordered_json taken;
+    for (auto& db : dbs)
+        for (auto it = db["tables"].begin(); it != db["tables"].end(); ++it)
+            if ((*it)["tableid"] == std::to_string(id)) {
+                taken = *it;
+                db["tables"].erase(it);
+                break;
+            }
+    ASSERT_FALSE(taken.is_null());
+    if (to)
+        for (auto& db : dbs)
+            if (db["databaseid"] == std::to_string(to))
+                db["tables"].push_back(taken);
+}
+
+} // namespace
+
+// 表属性 of a table another user moved into another database meanwhile, its
+// reply lost: the edit is found where the table now lies and told as saved.
+TEST_F(HeldListWriteTest, EditOfATableMovedMeanwhileIsFoundWhereItLies)
+{
+    TFormMain& w = openDemoProjectLoaded();
+    QCoreApplication::processEvents();
+    dialogs.clear();
+    selectNode(w.TreeViewDb, 104, false);
+    m_writeOp = "TableUpdate";
+    m_listOp = "DatabaseList";
+    m_answer = Answer::LostStored;
+    m_beforeWrite = [this] {
+        moveStoredTable(store.project(testservice::demo::kProjectCode)->lists["DatabaseList"], 104, 11);
+    };
+    m_armed = true;
+    bool closed = false;
+    const WriteCase c { "MovedTable", TreeKind::Db, "TableUpdate", "DatabaseList", true, false, {}, {},
+        { { "EditName", QStringLiteral("审计日志") } }, QStringLiteral("t_log"), {} };
+    modal.then(fillAndOk(c, &closed));
+    w.newTable(QStringLiteral("edit"));
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(dialogs.texts().isEmpty()) << dialogs.texts().join(u'|').toStdString();
+    EXPECT_TRUE(closed);
+    EXPECT_TRUE(w.treeShowsHeldList(TreeKind::Db));
+    QTreeWidgetItem* shown = w.TreeViewDb->Selected();
+    ASSERT_TRUE(shown);
+    EXPECT_EQ(TProjectTree::nodeData(shown), 104);
+    ASSERT_TRUE(shown->parent());
+    EXPECT_EQ(TProjectTree::nodeData(shown->parent()), 11);
+}
+
+// On a tree marked after a failed read, 表属性 of a table another user has
+// deleted since: the read shows it gone and the user is told, no dialog opens.
+TEST_F(HeldListWriteTest, EditOnAMarkedTreeOfAnItemGoneIsTold)
+{
+    TFormMain& w = openDemoProjectLoaded();
+    QCoreApplication::processEvents();
+    selectNode(w.TreeViewDb, 104, false);
+    // The edit's reply is lost and the read after it refused: the tree is marked.
+    m_writeOp = "TableUpdate";
+    m_listOp = "DatabaseList";
+    m_answer = Answer::LostStored;
+    m_read = Read::Refusal;
+    m_armed = true;
+    bool closed = false;
+    const WriteCase c { "GoneTable", TreeKind::Db, "TableUpdate", "DatabaseList", true, false, {}, {},
+        { { "EditName", QStringLiteral("审计日志") } }, QStringLiteral("t_log"), {} };
+    modal.then(fillAndOk(c, &closed));
+    w.newTable(QStringLiteral("edit"));
+    QCoreApplication::processEvents();
+    ASSERT_FALSE(closed);
+    ASSERT_EQ(dialogs.texts(), QStringList { QStringLiteral("加载数据表失败！") });
+    ASSERT_TRUE(w.TreeViewDb->Selected());
+    ASSERT_EQ(TProjectTree::nodeData(w.TreeViewDb->Selected()), 104);
+    moveStoredTable(store.project(testservice::demo::kProjectCode)->lists["DatabaseList"], 104, 0);
+    m_read = Read::Good;
+    dialogs.clear();
+    w.newTable(QStringLiteral("edit"));
+    QCoreApplication::processEvents();
+    EXPECT_EQ(dialogs.texts(), QStringList { QStringLiteral("对象不存在！") });
+    EXPECT_EQ(modal.pendingDrivers(), 0u);
+    EXPECT_TRUE(w.treeShowsHeldList(TreeKind::Db));
+    EXPECT_FALSE(w.TreeViewDb->Selected() && TProjectTree::nodeData(w.TreeViewDb->Selected()) == 104);
 }
