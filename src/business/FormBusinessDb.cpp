@@ -3,8 +3,10 @@
 #include "business/BusinessFields.h"
 #include "business/BusinessTree.h"
 #include "controls/ProjectTree.h"
+#include "controls/TreePlacement.h"
 #include "controls/UnitDataGrid.h"
 #include "mainwindow/DialogFactory.h"
+#include "mainwindow/TreeRules.h"
 #include "mainwindow/main.h"
 #include "platform/Dialogs.h"
 #include "platform/ModalRunner.h"
@@ -140,10 +142,6 @@ QToolButton* toolButton(QWidget* parent, const char* name, const QString& text)
     b->setToolTip(text);
     return b;
 }
-
-// Told when a read before a change shows the library otherwise than the tree
-// showed it: the user chooses again on what is now shown.
-const QString kTreeChanged = QStringLiteral("业务库已有变化，树已重新读取，请重新选择。");
 
 // The level and id of a node and of everything below it, sorted.
 QStringList subtreeOf(const QTreeWidgetItem* node)
@@ -835,7 +833,7 @@ bool TFormBusinessDb::readyToDelete()
         return false;
     }
     if (subtreeOf(now) != shown) {
-        Dialogs::message(kTreeChanged);
+        Dialogs::message(treerules::kChangedBelow);
         return false;
     }
     return true;
@@ -932,10 +930,13 @@ void TFormBusinessDb::TreeViewDbDragDrop(QTreeWidgetItem* target, const QPoint&)
             return;
         source = findNode(sourceLevel, sourceKey);
         target = findNode(targetLevel, targetKey);
-        if (!source || !target || !businessDropAllowed(source, target, type)) {
-            Dialogs::message(source ? kTreeChanged : QStringLiteral("对象不存在！"));
+        if (!source || !target) {
+            Dialogs::message(QStringLiteral("对象不存在！"));
             return;
         }
+        // A drop the rules now refuse is refused as any other: silently.
+        if (!businessDropAllowed(source, target, type))
+            return;
         TreeViewDb->setSelected(source);
         followTreeSelection();
         dropType = type;
@@ -1006,20 +1007,10 @@ void TFormBusinessDb::followLostMove(int level, int id, int newParentId, int tar
         TreeViewDb->setSelected(moved);
         TreeViewDb->scrollToItem(moved);
         followTreeSelection(true);
-        placed = (moved->parent() ? TProjectTree::nodeData(moved->parent()) : 0) == newParentId;
-        // Beside a target still among its siblings, it must stand where the
-        // drop put it.
-        const QTreeWidgetItem* target = findNode(targetLevel, targetId);
-        if (placed && type != QLatin1String("child") && target && target->parent() == moved->parent()) {
-            QTreeWidgetItem* parent = moved->parent();
-            const int at = parent ? parent->indexOfChild(moved) : TreeViewDb->indexOfTopLevelItem(moved);
-            const int next = at + (type == QLatin1String("up") ? 1 : -1);
-            const int count = parent ? parent->childCount() : TreeViewDb->topLevelItemCount();
-            const QTreeWidgetItem* beside = next < 0 || next >= count ? nullptr
-                : parent                                              ? parent->child(next)
-                                                                      : TreeViewDb->topLevelItem(next);
-            placed = beside == target;
-        }
+        const treeplacement::Side side = type == QLatin1String("up") ? treeplacement::Side::Above
+            : type == QLatin1String("down")                          ? treeplacement::Side::Below
+                                                                     : treeplacement::Side::Into;
+        placed = treeplacement::standsWhereDropped(moved, newParentId, findNode(targetLevel, targetId), side);
     }
     if (!placed)
         Dialogs::message(QStringLiteral("移动节点失败"));
@@ -1112,12 +1103,7 @@ void TFormBusinessDb::loadData()
     loadfailure::Watch watch;
     const bool ok
         = FormHttp->FieldList(QString::number(getCurrentId()), QString(), reply) == QLatin1String("ok");
-    const nlohmann::ordered_json* data = nullptr;
-    if (ok && reply && reply->is_object()) {
-        auto it = reply->find("data");
-        if (it != reply->end() && it->is_array())
-            data = &*it;
-    }
+    const nlohmann::ordered_json* data = ok ? jsonArray(reply.get(), "data") : nullptr;
     // Rows that are no field objects cannot be shown.
     if (data)
         for (const auto& field : *data)
@@ -1202,36 +1188,41 @@ TFormBusinessDb::StoredFields TFormBusinessDb::storedFieldsAre(
 {
     loadfailure::Watch watch;
     JsonRef reply;
-    const nlohmann::ordered_json* data = nullptr;
-    if (FormHttp->FieldList(functionId, QString(), reply) == QLatin1String("ok") && reply
-        && reply->is_object()) {
-        auto it = reply->find("data");
-        if (it != reply->end() && it->is_array())
-            data = &*it;
-    }
+    const nlohmann::ordered_json* data
+        = FormHttp->FieldList(functionId, QString(), reply) == QLatin1String("ok") ? jsonArray(reply.get(), "data")
+                                                                                    : nullptr;
     if (!data) {
         watch.tell(loadfailure::kFieldsUnloaded);
         return StoredFields::Unread;
     }
     if (data->size() != rows.size())
         return StoredFields::Other;
+    // Each field as its members read, the code left out: the service numbers
+    // the codes itself, and lists the fields in an order of its own.
     const TFormFunction f;
+    QStringList sent;
+    QStringList stored;
     for (size_t i = 0; i < rows.size(); ++i) {
         const nlohmann::ordered_json& field = (*data)[i];
         if (!field.is_object())
             return StoredFields::Other;
+        QStringList sentMembers;
+        QStringList storedMembers;
         for (const auto& [member, value] : rows[i]) {
-            // The service numbers the codes itself.
             if (member == "code")
                 continue;
-            QString stored = jsonText(field, std::string(member).c_str());
+            QString text = jsonText(field, std::string(member).c_str());
             if (member == "name" || member == "comment")
-                stored = f.decodeChineseStr(stored);
-            if (stored != value)
-                return StoredFields::Other;
+                text = f.decodeChineseStr(text);
+            sentMembers << value;
+            storedMembers << text;
         }
+        sent << sentMembers.join(QChar(0x1f));
+        stored << storedMembers.join(QChar(0x1f));
     }
-    return StoredFields::Same;
+    sent.sort();
+    stored.sort();
+    return sent == stored ? StoredFields::Same : StoredFields::Other;
 }
 
 QString TFormBusinessDb::check() const

@@ -122,6 +122,26 @@ const nlohmann::ordered_json* BusinessItemDialog::fillFromDetail(const QString& 
     return first;
 }
 
+std::vector<BusinessItemDialog::SentMember> BusinessItemDialog::sentMembers() const
+{
+    return { { "code", EditCode->text(), false }, { "name", EditName->text(), true },
+        { "descs", memoText(*memoDesc), true }, { "tag", memoText(*MemoTag), true } };
+}
+
+bool BusinessItemDialog::detailShowsSent(const QString& id)
+{
+    if (readDetail(id) != QLatin1String("ok"))
+        return false;
+    const nlohmann::ordered_json* data = jsonArray(detailCache().get(), "data");
+    if (!data || data->empty() || !data->front().is_object())
+        return false;
+    const nlohmann::ordered_json& item = data->front();
+    for (const SentMember& m : sentMembers())
+        if ((m.encoded ? jsonDecoded(item, m.member) : jsonText(item, m.member)) != m.text)
+            return false;
+    return true;
+}
+
 bool BusinessItemDialog::save(const QString& closeSign)
 {
     EditName->setText(Trim(EditName->text()));
@@ -201,7 +221,8 @@ bool BusinessItemDialog::save(const QString& closeSign)
                     && !before.contains(TProjectTree::nodeData(n)))
                     stored = n;
         } else if (QTreeWidgetItem* n = FormBusinessDb->findNode(selectedLevel, selectedId)) {
-            if (n->text(0) == name)
+            // The name alone shows no change of the other members sent.
+            if (n->text(0) == name && detailShowsSent(QString::number(selectedId)))
                 stored = n;
         }
         if (stored)
@@ -323,6 +344,21 @@ void TFormBusinessNewClass::loadData()
     fillFromDetail(reply, FormMain->gJsonClass);
 }
 
+QString TFormBusinessNewClass::readDetail(const QString& id)
+{
+    switch (itemLevel()) {
+    case LevelIndustry: return FormHttp->IndustryInfo(id);
+    case LevelApplication: return FormHttp->ApplicationInfo(id);
+    case LevelModule: return FormHttp->ModulesInfo(id);
+    default: return {};
+    }
+}
+
+const JsonRef& TFormBusinessNewClass::detailCache() const
+{
+    return FormMain->gJsonClass;
+}
+
 QString TFormBusinessNewClass::callNew(const QString& parentId)
 {
     const QString code = EditCode->text(), name = EditName->text();
@@ -392,6 +428,25 @@ void TFormBusinessNewFunc::loadData()
         ComboBoxLabelType->setEditText(jsonText(*first, "type"));
         setMemoText(*MemoProcess, jsonDecoded(*first, "process"));
     }
+}
+
+QString TFormBusinessNewFunc::readDetail(const QString& id)
+{
+    return FormHttp->FunctionInfo(id);
+}
+
+const JsonRef& TFormBusinessNewFunc::detailCache() const
+{
+    return FormMain->gJsonFunction;
+}
+
+std::vector<BusinessItemDialog::SentMember> TFormBusinessNewFunc::sentMembers() const
+{
+    std::vector<SentMember> out = BusinessItemDialog::sentMembers();
+    out.push_back({ "type", ComboBoxLabelType->currentText(), false });
+    out.push_back({ "main", EditMain->text(), false });
+    out.push_back({ "process", memoText(*MemoProcess), true });
+    return out;
 }
 
 QString TFormBusinessNewFunc::callNew(const QString& parentId)

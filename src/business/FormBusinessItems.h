@@ -4,6 +4,7 @@
 
 #include <QDialog>
 #include <QString>
+#include <vector>
 
 class QComboBox;
 class QFormLayout;
@@ -50,6 +51,19 @@ protected:
     // The create and update calls with the given parent and item ids.
     virtual QString callNew(const QString& parentId) = 0;
     virtual QString callUpdate(const QString& parentId, const QString& id) = 0;
+    // Reads item `id`'s detail into detailCache(); the reply's code.
+    virtual QString readDetail(const QString& id) = 0;
+    virtual const JsonRef& detailCache() const = 0;
+    // What an update sends, as member, text and whether the detail keeps it
+    // percent-encoded.
+    struct SentMember {
+        const char* member;
+        QString text;
+        bool encoded;
+    };
+    virtual std::vector<SentMember> sentMembers() const;
+    // Whether a read of item `id`'s detail shows what an update sent.
+    bool detailShowsSent(const QString& id);
     // The message of a "210" reply to an update.
     virtual QString duplicateOnEdit() const = 0;
     // 保存并新建 after the save: the boxes that do not carry over are emptied.
@@ -95,6 +109,8 @@ protected:
     int itemLevel() const override;
     QString callNew(const QString& parentId) override;
     QString callUpdate(const QString& parentId, const QString& id) override;
+    QString readDetail(const QString& id) override;
+    const JsonRef& detailCache() const override;
     QString duplicateOnEdit() const override { return QStringLiteral("代码重复！"); }
     void prepareShow() override;
 };
@@ -115,6 +131,9 @@ protected:
     int itemLevel() const override;
     QString callNew(const QString& parentId) override;
     QString callUpdate(const QString& parentId, const QString& id) override;
+    QString readDetail(const QString& id) override;
+    const JsonRef& detailCache() const override;
+    std::vector<SentMember> sentMembers() const override;
     QString duplicateOnEdit() const override { return QStringLiteral("名称重复！"); }
     void clearForNext() override;
     void prepareShow() override;

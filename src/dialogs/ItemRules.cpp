@@ -94,10 +94,7 @@ int foldedWidth(int width)
 
 nlohmann::ordered_json* arrayOf(nlohmann::ordered_json* owner, const char* key)
 {
-    if (!owner || !owner->is_object())
-        return nullptr;
-    const auto it = owner->find(key);
-    return it != owner->end() && it->is_array() ? &*it : nullptr;
+    return jsonArray(owner, key);
 }
 
 nlohmann::ordered_json* dataOf(const JsonRef& cache)

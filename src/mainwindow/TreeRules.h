@@ -27,6 +27,10 @@ QString requirementLabel(const QString& mode, const QString& code, const QString
 // after "basetime"), 1 otherwise.
 int tableImage(const QString& base, const QString& updatetime, const QString& basetime);
 
+// Told when a read before a change shows something else below the chosen
+// item than the tree showed: the user chooses again on what is now shown.
+inline const QString kChangedBelow = QStringLiteral("所选节点下的内容已被修改，请查看后重新选择！");
+
 enum class DropPos { None, Up, Down, Child };
 QString dropTypeText(DropPos pos); // "none", "up", "down", "child"
 

@@ -1,6 +1,7 @@
 // The main window's project trees: building them from the service, label
 // modes, selection queries, search, outline copy, deletes, baselines, and the
 // trees' own events (keys, right button, double-click, drag and drop).
+#include "controls/TreePlacement.h"
 #include "mainwindow/TreeBuilders.h"
 #include "mainwindow/TreeOps.h"
 #include "mainwindow/TreeQueries.h"
@@ -318,10 +319,9 @@ QTreeWidgetItem* nodeForKey(const TProjectTree& tree, const QString& key)
     return nullptr;
 }
 
-// What is told when a read before a change finds the chosen item gone, or
-// finds something else below it than the tree showed.
+// What is told when a read before a change finds the chosen item gone.
 const QString kItemGone = QStringLiteral("对象不存在！");
-const QString kChangedBelow = QStringLiteral("所选节点下的内容已被修改，请查看后重新选择！");
+using treerules::kChangedBelow;
 
 treerules::DropPos dropPosFromText(const QString& t)
 {
@@ -468,10 +468,9 @@ void TFormMain::dropAndFollow(TreeKind kind, TProjectTree& tree, QTreeWidgetItem
             Dialogs::message(kItemGone);
             return;
         }
-        if (!treeops::dropAccepted(kind, dragged, target, dropPosFromText(dropType))) {
-            Dialogs::message(kChangedBelow);
+        // A drop the rules now refuse is refused as any other: silently.
+        if (!treeops::dropAccepted(kind, dragged, target, dropPosFromText(dropType)))
             return;
-        }
     }
     treeops::DropPlan plan;
     switch (treeops::drop(kind, *this, *FormHttp, tree, target, dropType, &plan)) {
@@ -490,11 +489,14 @@ void TFormMain::rereadAfterDrop(TreeKind kind, const treeops::DropPlan& plan, bo
         return;
     const QTreeWidgetItem* root = kind == TreeKind::Notes ? treebuild::topNode(*tree, plan.rootId) : nullptr;
     QTreeWidgetItem* moved = itemNode(*tree, plan.container, plan.sourceId, root);
-    // The move is stored when the item stands in the container it was sent
-    // to (a notes root among them). Its place among its siblings tells
-    // nothing: another user may have moved the target meanwhile.
-    const bool placed = moved && TProjectTree::nodeData(moved->parent()) == plan.newParentId;
-    if (!placed)
+    // The move is stored when the item stands where it was sent (a notes
+    // root among the containers): a reorder among the same siblings is told
+    // only by its side of the target.
+    const QTreeWidgetItem* target = itemNode(*tree, plan.targetContainer, plan.targetId, root);
+    const treeplacement::Side side = plan.pos == treerules::DropPos::Up ? treeplacement::Side::Above
+        : plan.pos == treerules::DropPos::Down                          ? treeplacement::Side::Below
+                                                                        : treeplacement::Side::Into;
+    if (!treeplacement::standsWhereDropped(moved, plan.newParentId, target, side))
         Dialogs::message(QStringLiteral("移动节点失败"));
 }
 

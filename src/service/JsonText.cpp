@@ -50,6 +50,14 @@ bool jsonUtf8Of(const nlohmann::ordered_json* value, std::string& scratch, std::
     return false;
 }
 
+nlohmann::ordered_json* jsonArray(nlohmann::ordered_json* owner, const char* key)
+{
+    if (!owner || !owner->is_object())
+        return nullptr;
+    const auto it = owner->find(key);
+    return it != owner->end() && it->is_array() ? &*it : nullptr;
+}
+
 QString jsonText(const nlohmann::ordered_json& object, const char* key)
 {
     if (!object.is_object())

@@ -21,6 +21,11 @@ bool jsonUtf8Of(const nlohmann::ordered_json* value, std::string& scratch, std::
 // `object` that is no object) read as the empty text.
 QString jsonText(const nlohmann::ordered_json& object, const char* key);
 
+// Member `key` of `owner` when it is an array (a reply's "data", a
+// database's "tables"); null when the owner is absent or no object, or the
+// member is missing or no array.
+nlohmann::ordered_json* jsonArray(nlohmann::ordered_json* owner, const char* key);
+
 // Member `key` of `object` as text, percent-decoded as the service's user
 // texts are (the empty text when malformed).
 QString jsonDecoded(const nlohmann::ordered_json& object, const char* key);

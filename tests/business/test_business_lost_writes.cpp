@@ -10,9 +10,11 @@
 
 #include <QInputMethodEvent>
 #include <QLineEdit>
+#include <QPlainTextEdit>
 #include <QPointer>
 #include <QPushButton>
 #include <QTest>
+#include <algorithm>
 #include <functional>
 #include <optional>
 
@@ -26,6 +28,7 @@ const QString kCheck = QStringLiteral("盘点");
 const QString kOrder = QStringLiteral("销售单");
 const QString kItem = QStringLiteral("销售明细");
 const QString kAsk = QStringLiteral("确定要放弃修改吗？");
+const QString kChangedBelow = QStringLiteral("所选节点下的内容已被修改，请查看后重新选择！");
 
 // The read after a write that fails in each way.
 struct FailedRead {
@@ -175,7 +178,7 @@ TEST_F(LostWrites, AFailedReadAfterALostMoveMarksTheTreeAndGuardsTheNextChange)
         f.deleteClass();
         EXPECT_EQ(hits("/tarnwick/ModulesDelete"), deletes);
         EXPECT_EQ(
-            dialogs.texts(), QStringList { QStringLiteral("业务库已有变化，树已重新读取，请重新选择。") });
+            dialogs.texts(), QStringList { kChangedBelow });
         EXPECT_EQ(node(kCheck)->parent(), node(kSales));
         EXPECT_EQ(outline(), storedOutline());
         EXPECT_FALSE(f.treeUnsure());
@@ -187,6 +190,30 @@ TEST_F(LostWrites, AFailedReadAfterALostMoveMarksTheTreeAndGuardsTheNextChange)
         EXPECT_FALSE(storedHas(kCheck));
         EXPECT_EQ(outline(), storedOutline());
     }
+}
+
+// On a tree marked by a lost move, another user deletes 库存管理 before
+// 销售明细 is dropped onto it: the read shows the target gone, nothing is
+// sent and the user is told so.
+TEST_F(LostWrites, ADropOntoATargetGoneMeanwhileIsToldGone)
+{
+    TFormBusinessDb& f = restart(QStringLiteral("libkeeper"));
+    faults.arm(Fault::Lost);
+    service.scriptOnce(Listener::Project, "/tarnwick/TreeList", failedReads()[0].reply);
+    dropOnto(kCheck, kSales);
+    ASSERT_TRUE(f.treeUnsure());
+    const QString stock = QString::number(TProjectTree::nodeData(node(kStock)));
+    auto& list = store.sharedLists[QStringLiteral("BusinessTree")];
+    for (size_t i = list.size(); i-- > 0;)
+        if (testservice::Store::member(list[i], "id") == stock
+            || testservice::Store::member(list[i], "parent") == stock)
+            list.erase(list.begin() + std::ptrdiff_t(i));
+    const int moves = hits("/tarnwick/FunctionChangeParent");
+    dialogs.clear();
+    dropOnto(kItem, kStock);
+    EXPECT_EQ(hits("/tarnwick/FunctionChangeParent"), moves);
+    EXPECT_EQ(dialogs.texts(), QStringList { QStringLiteral("对象不存在！") });
+    EXPECT_EQ(outline(), storedOutline());
 }
 
 // Another user adds a function to 库存管理 after the tree was read: a delete
@@ -204,7 +231,7 @@ TEST_F(LostWrites, ADeleteNeverTakesWhatTheTreeDidNotShowUnderTheItem)
     dialogs.answerYes();
     f.deleteClass();
     EXPECT_EQ(hits("/tarnwick/ModulesDelete"), 0);
-    EXPECT_EQ(dialogs.texts(), QStringList { QStringLiteral("业务库已有变化，树已重新读取，请重新选择。") });
+    EXPECT_EQ(dialogs.texts(), QStringList { kChangedBelow });
     EXPECT_EQ(node(QStringLiteral("transfer"))->parent(), node(kStock));
     EXPECT_TRUE(storedHas(QStringLiteral("transfer")));
 
@@ -261,6 +288,80 @@ TEST_F(LostWrites, LostDeletesRenamesAndSavesAreShownAsStored)
     EXPECT_EQ(dialogs.texts(), QStringList());
     EXPECT_EQ(f.TreeViewDb->Selected()->text(0), QStringLiteral("仓储管理"));
     EXPECT_EQ(outline(), storedOutline());
+}
+
+// A field save the store took, its reply lost: the read finds the fields the
+// grid sent, though the service lists them in another order, so the save
+// counts as done and nothing is told.
+TEST_F(LostWrites, ALostFieldSaveIsJudgedByTheStoredFieldsInAnyOrder)
+{
+    TFormBusinessDb& f = restart(QStringLiteral("libkeeper"));
+    click(kOrder);
+    ASSERT_GE(f.grid->RowCount(), 3);
+    f.grid->setCells(kColName, 2, QStringLiteral("订单编号"));
+    service.setBackend([this](const testservice::LoggedRequest& r) -> std::optional<Reply> {
+        std::optional<Reply> answer = store.handle(r);
+        if (answer && r.path().endsWith("/FieldNewMuti"))
+            answer->closeWithoutReply = true;
+        else if (answer && r.path().endsWith("/FieldList")) {
+            nlohmann::ordered_json body = nlohmann::ordered_json::parse(answer->body.toStdString());
+            std::reverse(body["data"].begin(), body["data"].end());
+            answer->body = QByteArray::fromStdString(body.dump());
+        }
+        return answer;
+    });
+    dialogs.clear();
+    f.findChild<QAction*>(QStringLiteral("ToolButtonSave"))->trigger();
+    EXPECT_EQ(dialogs.texts(), QStringList());
+    // Saved: leaving it asks nothing.
+    click(kCheck);
+    EXPECT_EQ(dialogs.texts(), QStringList());
+}
+
+// 属性 of 库存管理 with only its description changed, the reply lost: the
+// write the store did not take is told failed and the dialog stays with what
+// was typed; the one it took is shown as saved.
+TEST_F(LostWrites, ALostEditOfTheDescriptionIsJudgedByWhatIsStored)
+{
+    for (const bool stored : { false, true }) {
+        SCOPED_TRACE(stored ? "stored" : "not stored");
+        TFormBusinessDb& f = restart(QStringLiteral("libkeeper"));
+        click(kStock);
+        dialogs.clear();
+        service.clearLog();
+        if (stored)
+            faults.arm(Fault::Lost);
+        else {
+            Reply closed;
+            closed.closeWithoutReply = true;
+            service.scriptOnce(Listener::Project, "/tarnwick/ModulesUpdate", closed);
+        }
+        bool closedDialog = false;
+        QString kept;
+        modal.then([&](QDialog& d) {
+            d.findChild<QPlainTextEdit*>(QStringLiteral("memoDesc"))->setPlainText(QStringLiteral("出入库"));
+            QPointer<QDialog> alive(&d);
+            d.findChild<QPushButton*>(QStringLiteral("ButtonOk"))->click();
+            closedDialog = !alive || alive->result() == QDialog::Accepted;
+            if (alive)
+                kept = alive->findChild<QPlainTextEdit*>(QStringLiteral("memoDesc"))->toPlainText();
+            if (alive && !closedDialog)
+                alive->reject();
+            return int(closedDialog ? QDialog::Accepted : QDialog::Rejected);
+        });
+        f.NEditDatabase->trigger();
+        EXPECT_FALSE(lastBody("ModulesUpdate").isEmpty()) << "the edit was never sent";
+        if (stored) {
+            EXPECT_TRUE(faults.taken());
+            EXPECT_EQ(dialogs.texts(), QStringList());
+            EXPECT_TRUE(closedDialog);
+        } else {
+            EXPECT_EQ(dialogs.texts(), QStringList { QStringLiteral("建表失败") });
+            EXPECT_FALSE(closedDialog);
+            EXPECT_EQ(kept, QStringLiteral("出入库"));
+        }
+        EXPECT_EQ(outline(), storedOutline());
+    }
 }
 
 // A create the service stored, its reply lost or without its id: the tree

@@ -315,6 +315,38 @@ TEST_P(MarkedDragTest, ADragOntoAContainerGoneMeanwhileIsToldGone)
     EXPECT_EQ(treebuild::placement(*tree), stored(c));
 }
 
+// Another user put the dragged item into the very container it is dropped
+// onto: on the tree read again the drop is one the drop rules refuse, so
+// nothing is sent and, as for any refused drop, nothing is said.
+TEST_P(MarkedDragTest, ADropTheReadShowsRefusedSendsNothingAndSaysNothing)
+{
+    const TreeCase& c = GetParam();
+    const Drag d = dragFor(c);
+    TFormMain& w = openPage(c.page, c.tree);
+    TProjectTree* tree = w.*(c.tree);
+    markTree(w, c);
+    const char* items = c.kind == TreeKind::Db ? "tables" : "requirements";
+    const char* itemKey = c.kind == TreeKind::Db ? "tableid" : "requirementid";
+    const char* containerKey = c.kind == TreeKind::Db ? "databaseid" : "requirementfolderid";
+    Json moved;
+    for (Json& container : storedList(c.list))
+        for (auto it = container[items].begin(); it != container[items].end(); ++it)
+            if ((*it)[itemKey] == std::to_string(d.dragged)) {
+                moved = *it;
+                container[items].erase(it);
+                break;
+            }
+    ASSERT_FALSE(moved.is_null());
+    for (Json& container : storedList(c.list))
+        if (container[containerKey] == std::to_string(d.target))
+            container[items].push_back(moved);
+    click(tree, node(tree, false, d.dragged));
+    dropOnto(w, tree, node(tree, true, d.target), "child");
+    EXPECT_TRUE(sent(c.itemMove).empty());
+    EXPECT_TRUE(told().isEmpty()) << told().join(' ').toStdString();
+    EXPECT_EQ(treebuild::placement(*tree), stored(c));
+}
+
 // The read before the move fails again: nothing is sent, the user is told,
 // and the next drag reads again before it moves.
 TEST_P(MarkedDragTest, ADragWhoseReadFailsAgainSendsNothing)
