@@ -16,39 +16,39 @@ using treerules::TreeKind;
 
 namespace {
 
-enum class Answer {
+enum class FieldAnswer {
     LostStored, // stored, the connection closed before the reply
     Ok, // stored, answered {"code":"ok"}
     LostUnstored, // not stored, the connection closed
     Refused, // not stored, answered with a code no window tells apart
 };
 
-enum class Read { Good, NoReply, Html, Refusal };
+enum class FieldRead { Good, NoReply, Html, Refusal };
 
 struct FieldCase {
     bool edit;
-    Answer answer;
-    Read read;
+    FieldAnswer answer;
+    FieldRead read;
 };
 
-const char* answerName(Answer a)
+const char* fieldAnswerName(FieldAnswer a)
 {
     switch (a) {
-    case Answer::LostStored: return "LostStored";
-    case Answer::Ok: return "Ok";
-    case Answer::LostUnstored: return "LostUnstored";
-    case Answer::Refused: return "Refused";
+    case FieldAnswer::LostStored: return "LostStored";
+    case FieldAnswer::Ok: return "Ok";
+    case FieldAnswer::LostUnstored: return "LostUnstored";
+    case FieldAnswer::Refused: return "Refused";
     }
     return "";
 }
 
-const char* readName(Read r)
+const char* fieldReadName(FieldRead r)
 {
     switch (r) {
-    case Read::Good: return "ReadGood";
-    case Read::NoReply: return "ReadNoReply";
-    case Read::Html: return "ReadHtml";
-    case Read::Refusal: return "ReadRefused";
+    case FieldRead::Good: return "ReadGood";
+    case FieldRead::NoReply: return "ReadNoReply";
+    case FieldRead::Html: return "ReadHtml";
+    case FieldRead::Refusal: return "ReadRefused";
     }
     return "";
 }
@@ -57,13 +57,13 @@ std::vector<FieldCase> fieldCases()
 {
     std::vector<FieldCase> all;
     for (const bool edit : { false, true }) {
-        for (const Read r : { Read::Good, Read::NoReply, Read::Html, Read::Refusal }) {
-            all.push_back({ edit, Answer::LostStored, r });
-            all.push_back({ edit, Answer::Ok, r });
+        for (const FieldRead r : { FieldRead::Good, FieldRead::NoReply, FieldRead::Html, FieldRead::Refusal }) {
+            all.push_back({ edit, FieldAnswer::LostStored, r });
+            all.push_back({ edit, FieldAnswer::Ok, r });
         }
-        all.push_back({ edit, Answer::LostUnstored, Read::Good });
-        all.push_back({ edit, Answer::LostUnstored, edit ? Read::Html : Read::NoReply });
-        all.push_back({ edit, Answer::Refused, Read::Good });
+        all.push_back({ edit, FieldAnswer::LostUnstored, FieldRead::Good });
+        all.push_back({ edit, FieldAnswer::LostUnstored, edit ? FieldRead::Html : FieldRead::NoReply });
+        all.push_back({ edit, FieldAnswer::Refused, FieldRead::Good });
     }
     return all;
 }
@@ -81,24 +81,24 @@ protected:
             const QByteArray op = r.path().mid(r.path().lastIndexOf('/') + 1);
             if (m_armed && op == m_writeOp) {
                 m_armed = false;
-                if (m_answer == Answer::Refused)
+                if (m_answer == FieldAnswer::Refused)
                     return Reply::json(R"({"code":"998"})");
-                if (m_answer == Answer::LostUnstored) {
+                if (m_answer == FieldAnswer::LostUnstored) {
                     Reply closed;
                     closed.closeWithoutReply = true;
                     return closed;
                 }
                 std::optional<Reply> stored = store.handle(r);
                 m_written = true;
-                if (stored && m_answer == Answer::LostStored)
+                if (stored && m_answer == FieldAnswer::LostStored)
                     stored->closeWithoutReply = true;
                 return stored;
             }
-            if (op == "FieldsList" && (m_written || m_answer == Answer::LostUnstored) && m_read != Read::Good) {
+            if (op == "FieldsList" && (m_written || m_answer == FieldAnswer::LostUnstored) && m_read != FieldRead::Good) {
                 Reply failed;
                 switch (m_read) {
-                case Read::NoReply: failed.closeWithoutReply = true; break;
-                case Read::Html:
+                case FieldRead::NoReply: failed.closeWithoutReply = true; break;
+                case FieldRead::Html:
                     failed.body = "<html><body>502 Bad Gateway</body></html>";
                     failed.contentType = "text/html";
                     break;
@@ -154,8 +154,8 @@ protected:
 
     std::atomic<bool> m_armed { false };
     std::atomic<bool> m_written { false };
-    std::atomic<Answer> m_answer { Answer::LostStored };
-    std::atomic<Read> m_read { Read::Good };
+    std::atomic<FieldAnswer> m_answer { FieldAnswer::LostStored };
+    std::atomic<FieldRead> m_read { FieldRead::Good };
     QByteArray m_writeOp;
 };
 
@@ -214,12 +214,12 @@ TEST_P(UnreadFieldWriteTest, ToldByWhatTheReadShows)
     w.newGridDb(k.edit ? QStringLiteral("edit") : QStringLiteral("new"));
     QCoreApplication::processEvents();
     EXPECT_FALSE(m_armed) << "the write was never sent";
-    const bool stored = k.answer == Answer::LostStored || k.answer == Answer::Ok;
+    const bool stored = k.answer == FieldAnswer::LostStored || k.answer == FieldAnswer::Ok;
     const auto* field = storedField(storedFields(), code);
     ASSERT_EQ(field != nullptr, stored) << "the store's side of the case";
     EXPECT_EQ(modal.pendingDrivers(), 0u);
 
-    if (k.answer == Answer::Refused) {
+    if (k.answer == FieldAnswer::Refused) {
         EXPECT_EQ(fieldReads(), readsBefore);
         EXPECT_EQ(dialogs.texts(), QStringList { QStringLiteral("建字段失败") });
         EXPECT_FALSE(closed);
@@ -228,11 +228,11 @@ TEST_P(UnreadFieldWriteTest, ToldByWhatTheReadShows)
         return;
     }
     EXPECT_EQ(fieldReads(), readsBefore + 1) << "the write is followed by one read of the list";
-    if (k.read != Read::Good) {
+    if (k.read != FieldRead::Good) {
         // Only the failed read is told.
-        const QString told = k.read == Read::NoReply ? kServiceUnreachable : loadfailure::kFieldsUnloaded;
+        const QString told = k.read == FieldRead::NoReply ? kServiceUnreachable : loadfailure::kFieldsUnloaded;
         EXPECT_EQ(dialogs.texts(), QStringList { told });
-        if (k.answer == Answer::Ok) {
+        if (k.answer == FieldAnswer::Ok) {
             // A plain "ok" was read: the save is over, and the page shows
             // none of the rows it may no longer hold.
             EXPECT_TRUE(closed);
@@ -271,6 +271,6 @@ TEST_P(UnreadFieldWriteTest, ToldByWhatTheReadShows)
 
 INSTANTIATE_TEST_SUITE_P(FieldWrites, UnreadFieldWriteTest, ::testing::ValuesIn(fieldCases()),
     [](const ::testing::TestParamInfo<FieldCase>& info) {
-        return std::string(info.param.edit ? "EditField" : "NewField") + "_" + answerName(info.param.answer) + "_"
-            + readName(info.param.read);
+        return std::string(info.param.edit ? "EditField" : "NewField") + "_" + fieldAnswerName(info.param.answer) + "_"
+            + fieldReadName(info.param.read);
     });
