@@ -238,22 +238,8 @@ protected:
         HttpTransport::setInstance(&m_redirect);
         writeConfig({ { QStringLiteral("tokenip"), QStringLiteral("localhost") },
             { QStringLiteral("osshost"), m_cloud.storeHost() } });
-        service.setBackend([this](const testservice::LoggedRequest& r) -> std::optional<Reply> {
-            const QByteArray op = r.path().mid(r.path().lastIndexOf('/') + 1);
-            if (m_armed && op == m_writeOp) {
-                m_armed = false;
-                return unreadwrites::answerWrite(m_answer, [&] {
-                    if (m_beforeWrite)
-                        m_beforeWrite();
-                    std::optional<Reply> stored = store.handle(r);
-                    m_written = true;
-                    return stored;
-                });
-            }
-            if (op == m_listOp && (m_written || m_answer == Answer::LostUnstored) && m_read != Read::Good)
-                return unreadwrites::failedRead(m_read);
-            return store.handle(r);
-        });
+        service.setBackend(
+            [this](const testservice::LoggedRequest& r) { return m_write.reply(r, store, m_beforeWrite); });
         dialogs.onFailure = [](const QString& f) { ADD_FAILURE() << f.toStdString(); };
         modal.onFailure = [](const QString& f) { ADD_FAILURE() << f.toStdString(); };
     }
@@ -280,13 +266,13 @@ protected:
     // `read`; list reads are counted from here.
     void arm(const WriteCase& c, Answer answer, Read read = Read::Good)
     {
-        m_writeOp = c.writeOp;
-        m_listOp = c.listOp;
-        m_answer = answer;
-        m_read = read;
+        m_write.writeOp = c.writeOp;
+        m_write.listOp = c.listOp;
+        m_write.answer = answer;
+        m_write.read = read;
         m_readsBefore = 0;
         m_readsBefore = listReads();
-        m_armed = true;
+        m_write.armed = true;
     }
 
     nlohmann::ordered_json& storedList(const char* listOp, const char* space = nullptr)
@@ -349,17 +335,12 @@ protected:
     }
 
     // How many times the tree's list was asked for since the write was armed.
-    int listReads() const { return sent(m_listOp) - m_readsBefore; }
+    int listReads() const { return sent(m_write.listOp) - m_readsBefore; }
 
     testservice::CloudServers m_cloud;
     testservice::PortRedirectTransport m_redirect { HttpTransport::instance(), 8024,
         m_cloud.port(testservice::CloudListener::Token) };
-    std::atomic<bool> m_armed { false };
-    std::atomic<bool> m_written { false };
-    std::atomic<Answer> m_answer { Answer::LostStored };
-    std::atomic<Read> m_read { Read::Good };
-    QByteArray m_writeOp;
-    QByteArray m_listOp;
+    unreadwrites::ArmedWrite m_write;
     int m_readsBefore = 0;
     // Another user's change, made just before the armed write reaches the store.
     std::function<void()> m_beforeWrite;
@@ -391,7 +372,7 @@ TEST_P(UnreadWriteTest, ToldByWhatTheReadShows)
         modal.then(rejectIt());
     c.launch(w);
     QCoreApplication::processEvents();
-    EXPECT_FALSE(m_armed) << "the write was never sent";
+    EXPECT_FALSE(m_write.armed) << "the write was never sent";
     EXPECT_EQ(holds(storedList(c.listOp, c.space), sent), stored) << "the store's side of the case";
     EXPECT_EQ(modal.pendingDrivers(), 0u);
 
@@ -415,7 +396,7 @@ TEST_P(UnreadWriteTest, ToldByWhatTheReadShows)
         EXPECT_EQ(treebuild::placement(*tree), before);
         ASSERT_TRUE(tree->Selected());
         EXPECT_EQ(tree->Selected()->text(0), selectedBefore);
-        m_read = Read::Good;
+        m_write.read = Read::Good;
         modal.then(rejectIt());
         c.launch(w);
         EXPECT_EQ(listReads(), 2) << "the marked tree is read before its next change";
@@ -576,7 +557,7 @@ TEST_P(RetryWriteTest, ResendReadsTheTreeFirst)
         openAfterFirst = alive && alive->result() != QDialog::Accepted;
         if (!openAfterFirst)
             return int(QDialog::Accepted);
-        m_read = Read::Good;
+        m_write.read = Read::Good;
         return pressOk(*alive, &closed);
     });
     if (c.document)
@@ -664,7 +645,7 @@ TEST_F(HeldListWriteTest, EditOnAMarkedTreeOfAnItemGoneIsTold)
     ASSERT_TRUE(w.TreeViewDb->Selected());
     ASSERT_EQ(TProjectTree::nodeData(w.TreeViewDb->Selected()), 104);
     moveStoredTable(storedList("DatabaseList"), 104, 0);
-    m_read = Read::Good;
+    m_write.read = Read::Good;
     dialogs.clear();
     w.newTable(QStringLiteral("edit"));
     QCoreApplication::processEvents();
