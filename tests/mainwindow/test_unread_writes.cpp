@@ -52,7 +52,7 @@ struct WriteCase {
     const char* space = nullptr;
 };
 
-TProjectTree* treeOf(TFormMain& w, TreeKind kind)
+TProjectTree* treeOfKind(TFormMain& w, TreeKind kind)
 {
     switch (kind) {
     case TreeKind::Db: return w.TreeViewDb;
@@ -68,7 +68,7 @@ std::vector<WriteCase> writeCases()
 {
     auto selectIn = [](TreeKind kind, int id, bool container) {
         return [kind, id, container](TFormMain& w) {
-            TProjectTree* tree = treeOf(w, kind);
+            TProjectTree* tree = treeOfKind(w, kind);
             for (QTreeWidgetItem* node : tree->allNodes())
                 if (TProjectTree::nodeData(node) == id && TProjectTree::isContainer(node) == container) {
                     tree->setSelected(node);
@@ -160,7 +160,7 @@ std::vector<WriteCase> writeCases()
     };
 }
 
-const WriteCase& caseNamed(const char* name)
+const WriteCase& writeCaseNamed(const char* name)
 {
     static const std::vector<WriteCase> all = writeCases();
     for (const WriteCase& c : all)
@@ -358,7 +358,7 @@ TEST_P(UnreadWriteTest, ToldByWhatTheReadShows)
     const Combination k = GetParam();
     const WriteCase c = writeCases()[std::size_t(k.writeCase)];
     TFormMain& w = openOn(c);
-    TProjectTree* tree = treeOf(w, c.kind);
+    TProjectTree* tree = treeOfKind(w, c.kind);
     const QStringList before = treebuild::placement(*tree);
     ASSERT_TRUE(tree->Selected());
     const QString selectedBefore = tree->Selected()->text(0);
@@ -477,7 +477,7 @@ TEST_F(HeldListWriteTest, RequirementAnsweredWithoutIdIsShownInItsNewFolder)
     ASSERT_TRUE(folder);
     ASSERT_EQ(folder->text(0), QStringLiteral("报表需求"));
     // The store takes the create; its answer loses the id.
-    arm(caseNamed("NewRequirement"), Answer::OkWithoutId);
+    arm(writeCaseNamed("NewRequirement"), Answer::OkWithoutId);
     dialogs.clear();
     modal.then(typeAndOk(QStringLiteral("月报"))).then(rejectIt());
     w.newRequirement(QStringLiteral("new"));
@@ -546,7 +546,7 @@ TEST_P(RetryWriteTest, ResendReadsTheTreeFirst)
     const RetryCase k = GetParam();
     const WriteCase c = writeCases()[std::size_t(k.writeCase)];
     TFormMain& w = openOn(c);
-    TProjectTree* tree = treeOf(w, c.kind);
+    TProjectTree* tree = treeOfKind(w, c.kind);
     arm(c, k.firstStored ? Answer::LostStored : Answer::LostUnstored, Read::NoReply);
     bool openAfterFirst = false;
     bool closed = false;
@@ -608,7 +608,7 @@ void moveStoredTable(nlohmann::ordered_json& dbs, int id, int to)
 // reply lost: the edit is found where the table now lies and told as saved.
 TEST_F(HeldListWriteTest, EditOfATableMovedMeanwhileIsFoundWhereItLies)
 {
-    const WriteCase& c = caseNamed("EditTable");
+    const WriteCase& c = writeCaseNamed("EditTable");
     TFormMain& w = openOn(c);
     m_beforeWrite = [this] {
         moveStoredTable(storedList("DatabaseList"), 104, 11);
@@ -632,7 +632,7 @@ TEST_F(HeldListWriteTest, EditOfATableMovedMeanwhileIsFoundWhereItLies)
 // deleted since: the read shows it gone and the user is told, no dialog opens.
 TEST_F(HeldListWriteTest, EditOnAMarkedTreeOfAnItemGoneIsTold)
 {
-    const WriteCase& c = caseNamed("EditTable");
+    const WriteCase& c = writeCaseNamed("EditTable");
     TFormMain& w = openOn(c);
     // The edit's reply is lost and the read after it refused: the tree is marked.
     arm(c, Answer::LostStored, Read::Refusal);
