@@ -4,6 +4,7 @@
 // editor keeps what was typed unless the store holds it. Also the notes folder
 // create under each notes root answered "ok" alone or not at all.
 #include "MainWindowFixture.h"
+#include "UnreadWriteSupport.h"
 
 #include "controls/ProjectTree.h"
 #include "controls/UnitDataGrid.h"
@@ -26,56 +27,20 @@
 using testservice::FaultInjector;
 using testservice::Reply;
 using treerules::TreeKind;
+using unreadwrites::Answer;
+using unreadwrites::Read;
 
 namespace {
 
-// How the service answers the save.
-enum class SaveReply {
-    LostStored, // stored, the connection closed before the reply
-    PlainOk, // stored, answered {"code":"ok"} alone
-    LostUnstored, // not stored, the connection closed
-    Refused, // not stored, answered "999"
-};
-
-// How the service answers the read that follows the save.
-enum class ReadAfter { Good, NoReply, Html, Refusal };
-
-const char* saveReplyName(SaveReply a)
-{
-    switch (a) {
-    case SaveReply::LostStored: return "LostStored";
-    case SaveReply::PlainOk: return "PlainOk";
-    case SaveReply::LostUnstored: return "LostUnstored";
-    case SaveReply::Refused: return "Refused";
-    }
-    return "";
-}
-
-const char* readAfterName(ReadAfter r)
-{
-    switch (r) {
-    case ReadAfter::Good: return "ReadGood";
-    case ReadAfter::NoReply: return "ReadNoReply";
-    case ReadAfter::Html: return "ReadHtml";
-    case ReadAfter::Refusal: return "ReadRefused";
-    }
-    return "";
-}
-
-bool storedBy(SaveReply a)
-{
-    return a == SaveReply::LostStored || a == SaveReply::PlainOk;
-}
-
 // What a failed read after the save says.
-QString readFailureText(ReadAfter r, const QString& unusable)
+QString readFailureText(Read r, const QString& unusable)
 {
-    return r == ReadAfter::NoReply ? loadfailure::kServiceUnreachable : unusable;
+    return r == Read::NoReply ? loadfailure::kServiceUnreachable : unusable;
 }
 
 struct SaveCase {
-    SaveReply reply;
-    ReadAfter read;
+    Answer reply;
+    Read read;
 };
 
 // Every reply kind; a lost reply also with the read after it failing in each
@@ -83,12 +48,12 @@ struct SaveCase {
 std::vector<SaveCase> saveCases()
 {
     std::vector<SaveCase> all;
-    for (const ReadAfter r : { ReadAfter::Good, ReadAfter::NoReply, ReadAfter::Html, ReadAfter::Refusal })
-        all.push_back({ SaveReply::LostStored, r });
-    all.push_back({ SaveReply::LostUnstored, ReadAfter::Good });
-    all.push_back({ SaveReply::LostUnstored, ReadAfter::Html });
-    all.push_back({ SaveReply::PlainOk, ReadAfter::Good });
-    all.push_back({ SaveReply::Refused, ReadAfter::Good });
+    for (const Read r : { Read::Good, Read::NoReply, Read::Html, Read::Refusal })
+        all.push_back({ Answer::LostStored, r });
+    all.push_back({ Answer::LostUnstored, Read::Good });
+    all.push_back({ Answer::LostUnstored, Read::Html });
+    all.push_back({ Answer::OkWithoutId, Read::Good });
+    all.push_back({ Answer::Refused, Read::Good });
     return all;
 }
 
@@ -116,18 +81,8 @@ protected:
             }
             if (op == m_writeOp)
                 m_written = true;
-            if (op == m_readOp && m_written && m_read != ReadAfter::Good) {
-                Reply failed;
-                switch (m_read.load()) {
-                case ReadAfter::NoReply: failed.closeWithoutReply = true; break;
-                case ReadAfter::Html:
-                    failed.body = "<html><body>502 Bad Gateway</body></html>";
-                    failed.contentType = "text/html";
-                    break;
-                default: failed.body = R"({"code":"999"})"; break;
-                }
-                return failed;
-            }
+            if (op == m_readOp && m_written && m_read != Read::Good)
+                return unreadwrites::failedRead(m_read);
             return store.handle(r);
         }));
         dialogs.onFailure = [](const QString& f) { ADD_FAILURE() << f.toStdString(); };
@@ -149,10 +104,10 @@ protected:
         m_read = k.read;
         m_written = false;
         switch (k.reply) {
-        case SaveReply::LostStored: m_faults.forceNext(FaultInjector::Fault::LostReply); break;
-        case SaveReply::PlainOk: m_faults.forceNext(FaultInjector::Fault::BareOk); break;
-        case SaveReply::Refused: m_faults.forceNext(FaultInjector::Fault::Refused); break;
-        case SaveReply::LostUnstored: m_dropNextWrite = true; break;
+        case Answer::LostStored: m_faults.forceNext(FaultInjector::Fault::LostReply); break;
+        case Answer::OkWithoutId: m_faults.forceNext(FaultInjector::Fault::BareOk); break;
+        case Answer::Refused: m_faults.forceNext(FaultInjector::Fault::Refused); break;
+        case Answer::LostUnstored: m_dropNextWrite = true; break;
         }
     }
 
@@ -171,7 +126,7 @@ protected:
     FaultInjector m_faults { 1, 0 };
     std::atomic<bool> m_dropNextWrite { false };
     std::atomic<bool> m_written { false };
-    std::atomic<ReadAfter> m_read { ReadAfter::Good };
+    std::atomic<Read> m_read { Read::Good };
     QByteArray m_writeOp;
     QByteArray m_readOp;
 };
@@ -246,12 +201,12 @@ TEST_P(UnreadTestDataSaveTest, JudgedByTheStoredTestData)
     w.EditGridDbTest(QString());
     QCoreApplication::processEvents();
     EXPECT_EQ(modal.pendingDrivers(), 0u);
-    const bool stored = storedBy(k.reply);
+    const bool stored = unreadwrites::isStored(k.reply);
     ASSERT_EQ(storedCells().contains(QStringLiteral("user_name=王五")), stored)
         << "the store's side of the case";
 
     const int readsAfter = requestsTo("DbTestDataList") - readsBefore;
-    if (k.reply == SaveReply::Refused || k.reply == SaveReply::PlainOk) {
+    if (k.reply == Answer::Refused || k.reply == Answer::OkWithoutId) {
         // An answer that was read decides; "ok" reloads the page once.
         EXPECT_EQ(readsAfter, stored ? 1 : 0);
         EXPECT_EQ(closed, stored);
@@ -261,7 +216,7 @@ TEST_P(UnreadTestDataSaveTest, JudgedByTheStoredTestData)
         return;
     }
     EXPECT_EQ(readsAfter, 1) << "a lost reply is followed by one read, which the page then shows";
-    if (k.read != ReadAfter::Good) {
+    if (k.read != Read::Good) {
         // Only the failed read is told; the sheet keeps what was typed and
         // the page what it showed.
         EXPECT_FALSE(closed);
@@ -287,7 +242,8 @@ TEST_P(UnreadTestDataSaveTest, JudgedByTheStoredTestData)
 
 INSTANTIATE_TEST_SUITE_P(TestDataSaves, UnreadTestDataSaveTest, ::testing::ValuesIn(saveCases()),
     [](const ::testing::TestParamInfo<SaveCase>& info) {
-        return std::string(saveReplyName(info.param.reply)) + "_" + readAfterName(info.param.read);
+        return std::string(unreadwrites::answerName(info.param.reply)) + "_"
+            + unreadwrites::readName(info.param.read);
     });
 
 // The sheet the store holds differs from the one sent (another user saved
@@ -336,8 +292,8 @@ namespace {
 
 struct DocumentSaveCase {
     bool requirement;
-    SaveReply reply;
-    ReadAfter read;
+    Answer reply;
+    Read read;
 };
 
 std::vector<DocumentSaveCase> documentSaveCases()
@@ -428,11 +384,11 @@ TEST_P(UnreadDocumentSaveTest, JudgedByTheItemReadAgain)
         w.EditNotesContent(QStringLiteral("edit"));
     QCoreApplication::processEvents();
     EXPECT_EQ(modal.pendingDrivers(), 0u);
-    const bool stored = storedBy(k.reply);
+    const bool stored = unreadwrites::isStored(k.reply);
     ASSERT_EQ(storedContent(c.requirement) != contentBefore, stored) << "the store's side of the case";
     const int readsAfter = requestsTo(infoOp) - readsBefore;
 
-    if (k.reply == SaveReply::Refused) {
+    if (k.reply == Answer::Refused) {
         EXPECT_EQ(readsAfter, 0) << "an answer that was read decides";
         EXPECT_FALSE(closed);
         EXPECT_TRUE(kept.startsWith(line));
@@ -440,7 +396,7 @@ TEST_P(UnreadDocumentSaveTest, JudgedByTheItemReadAgain)
         EXPECT_EQ(page->toPlainText(), shownBefore);
         return;
     }
-    if (k.reply == SaveReply::PlainOk) {
+    if (k.reply == Answer::OkWithoutId) {
         EXPECT_EQ(readsAfter, 0);
         EXPECT_TRUE(closed);
         EXPECT_TRUE(dialogs.texts().isEmpty()) << dialogs.texts().join(u'|').toStdString();
@@ -448,7 +404,7 @@ TEST_P(UnreadDocumentSaveTest, JudgedByTheItemReadAgain)
         return;
     }
     EXPECT_EQ(readsAfter, 1) << "a lost reply is followed by one read of the item";
-    if (k.read != ReadAfter::Good) {
+    if (k.read != Read::Good) {
         // Only the failed read is told; the editor keeps the text, the page
         // what it showed.
         EXPECT_FALSE(closed);
@@ -457,7 +413,7 @@ TEST_P(UnreadDocumentSaveTest, JudgedByTheItemReadAgain)
         EXPECT_EQ(page->toPlainText(), shownBefore);
         // The next edit starts from the item read again: the document the
         // store holds, the new one when it took the save.
-        m_read = ReadAfter::Good;
+        m_read = Read::Good;
         dialogs.clear();
         QString opened;
         modal.then([&opened](QDialog& d) {
@@ -492,7 +448,7 @@ TEST_P(UnreadDocumentSaveTest, JudgedByTheItemReadAgain)
 INSTANTIATE_TEST_SUITE_P(DocumentSaves, UnreadDocumentSaveTest, ::testing::ValuesIn(documentSaveCases()),
     [](const ::testing::TestParamInfo<DocumentSaveCase>& info) {
         return std::string(info.param.requirement ? "Requirement_" : "Note_")
-            + saveReplyName(info.param.reply) + "_" + readAfterName(info.param.read);
+            + unreadwrites::answerName(info.param.reply) + "_" + unreadwrites::readName(info.param.read);
     });
 
 namespace {
