@@ -48,6 +48,7 @@ enum class DropOutcome {
     Moved, // stored, and the held list and the tree moved with it
     Unanswered, // no reply that could be read: the service may hold the move
     Unfollowed, // stored, but the held list cannot take it: nothing moved here
+    Gone, // "212": the item or its target is no longer stored; nothing said, nothing moved
 };
 
 // What a drop asked for, to find the moved node again after a read.
@@ -69,7 +70,8 @@ struct DropPlan {
 // the node where the unchanged cache has it.
 DropOutcome drop(TreeKind kind, Workspace& ws, TFormHttp& http, TProjectTree& tree, QTreeWidgetItem* target,
     const QString& dropType, DropPlan* plan = nullptr);
-// As drop(), telling "移动节点失败" for no readable reply too. True when moved.
+// As drop(), telling "移动节点失败" for no readable reply and for "212" too.
+// True when moved.
 // `unfollowed`, when given, tells whether the service may hold a move the
 // tree does not show.
 bool dragDrop(TreeKind kind, Workspace& ws, TFormHttp& http, TProjectTree& tree, QTreeWidgetItem* target,

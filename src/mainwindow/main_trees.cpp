@@ -476,6 +476,13 @@ void TFormMain::dropAndFollow(TreeKind kind, TProjectTree& tree, QTreeWidgetItem
     switch (treeops::drop(kind, *this, *FormHttp, tree, target, dropType, &plan)) {
     case treeops::DropOutcome::Unanswered: rereadAfterDrop(kind, plan, true); break;
     case treeops::DropOutcome::Unfollowed: rereadAfterDrop(kind, plan, false); break;
+    case treeops::DropOutcome::Gone:
+        // The tree shows what another user removed: it is read, so that
+        // neither the tree nor the page keeps it, and the user is told. A
+        // read that fails says so itself and leaves the tree marked.
+        if (readTreeAgain(kind, plan.rootId))
+            Dialogs::message(kItemGone);
+        break;
     default: break;
     }
 }
