@@ -58,8 +58,8 @@ struct GoneDeleteCase {
 };
 
 const GoneDeleteCase kGoneDeletes[] = {
-    { "database", 1, &TFormMain::TreeViewDb, TreeKind::Db, Listener::Project, "DatabaseList", "DatabaseDelete",
-        "databaseid", 12, true },
+    { "database", 1, &TFormMain::TreeViewDb, TreeKind::Db, Listener::Project, "DatabaseList",
+        "DatabaseDelete", "databaseid", 12, true },
     { "table", 1, &TFormMain::TreeViewDb, TreeKind::Db, Listener::Project, "DatabaseList", "TableDelete",
         "tableid", 102, false },
     { "interface_folder", 2, &TFormMain::TreeViewInterface, TreeKind::Interface, Listener::Project,
@@ -74,8 +74,8 @@ const GoneDeleteCase kGoneDeletes[] = {
         "RequirementFolderList", "RequirementDelete", "requirementid", 602, false },
     { "notes_folder", 6, &TFormMain::TreeViewNotes, TreeKind::Notes, Listener::Manage, "NotesFolderList",
         "NotesFolderDelete", "notesfolderid", 71, true },
-    { "note", 6, &TFormMain::TreeViewNotes, TreeKind::Notes, Listener::Manage, "NotesFolderList", "NotesDelete",
-        "notesid", 701, false },
+    { "note", 6, &TFormMain::TreeViewNotes, TreeKind::Notes, Listener::Manage, "NotesFolderList",
+        "NotesDelete", "notesid", 701, false },
 };
 
 void PrintTo(const GoneDeleteCase& c, std::ostream* os)
@@ -180,8 +180,8 @@ protected:
     // below their root.
     QStringList shownPlacement(TProjectTree* tree, TreeKind kind)
     {
-        return treebuild::placement(
-            *tree, kind == TreeKind::Notes ? treebuild::topNode(*tree, treerules::NotesProjectRoot) : nullptr);
+        return treebuild::placement(*tree,
+            kind == TreeKind::Notes ? treebuild::topNode(*tree, treerules::NotesProjectRoot) : nullptr);
     }
     QStringList storedPlacement(const GoneDeleteCase& c)
     {
