@@ -11,8 +11,12 @@
 #include "mainwindow/TreeBuilders.h"
 #include "testservice/HostileReplies.h"
 
+#include <QLineEdit>
+#include <QPointer>
+#include <QPushButton>
 #include <QTest>
 #include <QToolButton>
+#include <functional>
 
 namespace {
 
@@ -387,4 +391,115 @@ TEST_F(FailedNotesRootLoadTest, AFailedNotesRootLoadThenDeleteReadsFirst)
     EXPECT_GT(hits(listPath.constData()), reads);
     EXPECT_EQ(dialogs.pendingAnswers(), 0u); // asked after the read
     EXPECT_EQ(sentTo(gonePath(c.listener, c.deleteOp)), 0u);
+}
+
+namespace {
+
+// A save from a tree's dialog whose item, or the container it goes into,
+// another user deleted while the dialog was open.
+struct GoneSaveCase {
+    const char* name;
+    int page;
+    TProjectTree* TFormMain::*tree;
+    TreeKind kind;
+    const char* list;
+    const char* idKey;
+    int id;
+    bool folder;
+    std::function<void(TFormMain&)> launch;
+    const char* writeOp;
+    std::vector<std::pair<const char*, QString>> typed; // line edits
+    QString failure; // the dialog's own text for the reply
+};
+
+std::vector<GoneSaveCase> goneSaves()
+{
+    const QString n = QStringLiteral("new");
+    const QString e = QStringLiteral("edit");
+    return {
+        { "new_table_in_a_gone_database", 1, &TFormMain::TreeViewDb, TreeKind::Db, "DatabaseList",
+            "databaseid", 12, true, [n](TFormMain& w) { w.newTable(n); }, "TableNew",
+            { { "EditCode", QStringLiteral("t_audit") }, { "EditName", QStringLiteral("审计") } },
+            QStringLiteral("建表失败") },
+        { "edit_of_a_gone_table", 1, &TFormMain::TreeViewDb, TreeKind::Db, "DatabaseList", "tableid", 104,
+            false, [e](TFormMain& w) { w.newTable(e); }, "TableUpdate",
+            { { "EditName", QStringLiteral("审计日志") } }, QStringLiteral("建表失败") },
+        { "edit_of_a_gone_database", 1, &TFormMain::TreeViewDb, TreeKind::Db, "DatabaseList", "databaseid",
+            12, true, [e](TFormMain& w) { w.newDatabase(e); }, "DatabaseUpdate",
+            { { "EditName", QStringLiteral("日志库二") } }, QStringLiteral("建数据库失败") },
+        { "edit_of_a_gone_requirement_folder", 0, &TFormMain::TreeViewRequirement, TreeKind::Requirement,
+            "RequirementFolderList", "requirementfolderid", 62, true,
+            [e](TFormMain& w) { w.newRequirementFolder(e); }, "RequirementFolderUpdate",
+            { { "EditName", QStringLiteral("订单二") } }, QStringLiteral("建文件夹失败") },
+    };
+}
+
+class GoneSaveTest : public GoneItemFixture { };
+
+} // namespace
+
+// The save is answered "212": the tree is read and shows what is stored, the
+// dialog tells its own failure and stays open with what was typed. With that
+// read failing, the read's failure is told in place of the dialog's, the
+// tree stays as shown, and the next Delete on it reads first.
+TEST_F(GoneSaveTest, ASaveAnsweredGoneShowsTheTreeAsStoredAndKeepsTheDialog)
+{
+    for (const GoneSaveCase& c : goneSaves())
+        for (const bool readFails : { false, true }) {
+            SCOPED_TRACE(std::string(c.name) + (readFails ? ", the read after fails" : ""));
+            restoreLists();
+            store.attach(service);
+            TFormMain& w = openPage(c.page, c.tree);
+            TProjectTree* tree = w.*(c.tree);
+            goneClick(tree, goneNode(tree, c.folder, c.id));
+            const QStringList shown = shownPlacement(tree, c.kind);
+            ASSERT_TRUE(eraseStored(storedList(c.list), c.idKey, c.id));
+            const QByteArray listPath = gonePath(Listener::Project, c.list);
+            if (readFails)
+                service.scriptOnce(Listener::Project, listPath, Reply::json(R"({"code":"999"})"));
+            bool stayedOpen = false;
+            std::vector<std::pair<const char*, QString>> kept;
+            modal.then([&](QDialog& d) {
+                fill(d, c.typed);
+                QPointer<QDialog> alive(&d);
+                d.findChild<QPushButton*>(QStringLiteral("ButtonOk"))->click();
+                stayedOpen = alive && alive->result() != QDialog::Accepted;
+                if (stayedOpen) {
+                    for (const auto& [field, typed] : c.typed)
+                        kept.emplace_back(field, d.findChild<QLineEdit*>(QString::fromLatin1(field))->text());
+                    d.reject();
+                }
+                return int(QDialog::Rejected);
+            });
+            service.clearLog();
+            dialogs.clear();
+            c.launch(w);
+            EXPECT_EQ(sentTo(gonePath(Listener::Project, c.writeOp)), 1u);
+            EXPECT_GE(sentTo(listPath), 1u);
+            EXPECT_TRUE(stayedOpen);
+            EXPECT_EQ(kept, c.typed);
+            if (!readFails) {
+                EXPECT_EQ(told(), QStringList { c.failure });
+                EXPECT_EQ(goneNode(tree, c.folder, c.id), nullptr);
+                EXPECT_EQ(tree->Selected(), nullptr);
+                EXPECT_EQ(shownPlacement(tree, c.kind),
+                    treebuild::heldPlacement(c.kind, GoneJson { { "data", storedList(c.list) } }));
+                EXPECT_TRUE(w.treeShowsHeldList(c.kind));
+            } else {
+                const QStringList toldNow = told();
+                EXPECT_EQ(toldNow.size(), 1) << toldNow.join(' ').toStdString();
+                EXPECT_FALSE(toldNow.contains(c.failure)) << toldNow.join(' ').toStdString();
+                EXPECT_EQ(shownPlacement(tree, c.kind), shown);
+                service.clearLog();
+                dialogs.clear();
+                dialogs.answerYes();
+                pressDelete(tree);
+                EXPECT_GE(sentTo(listPath), 1u);
+                EXPECT_EQ(dialogs.pendingAnswers(), 1u); // nothing asked
+                EXPECT_EQ(toldBesidesQuestion(), QStringList { kGoneText });
+            }
+            window.reset();
+            service.clearLog();
+            dialogs.clear();
+        }
 }
