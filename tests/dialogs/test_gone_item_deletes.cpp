@@ -462,11 +462,16 @@ TEST_F(GoneSaveTest, ASaveAnsweredGoneShowsTheTreeAsStoredAndKeepsTheDialog)
             modal.then([&](QDialog& d) {
                 fill(d, c.typed);
                 QPointer<QDialog> alive(&d);
-                d.findChild<QPushButton*>(QStringLiteral("ButtonOk"))->click();
+                auto* ok = d.findChild<QPushButton*>(QStringLiteral("ButtonOk"));
+                EXPECT_NE(ok, nullptr) << "no ButtonOk";
+                if (!ok)
+                    return int(QDialog::Rejected);
+                ok->click();
                 stayedOpen = alive && alive->result() != QDialog::Accepted;
                 if (stayedOpen) {
                     for (const auto& [field, typed] : c.typed)
-                        kept.emplace_back(field, d.findChild<QLineEdit*>(QString::fromLatin1(field))->text());
+                        if (auto* edit = d.findChild<QLineEdit*>(QString::fromLatin1(field)))
+                            kept.emplace_back(field, edit->text());
                     d.reject();
                 }
                 return int(QDialog::Rejected);
@@ -499,6 +504,7 @@ TEST_F(GoneSaveTest, ASaveAnsweredGoneShowsTheTreeAsStoredAndKeepsTheDialog)
                 EXPECT_EQ(toldBesidesQuestion(), QStringList { kGoneText });
             }
             window.reset();
+            service.clearScripts();
             service.clearLog();
             dialogs.clear();
         }
