@@ -503,10 +503,13 @@ void removeNested(
 }
 
 bool runDelete(DeleteOp op, Workspace& ws, TFormHttp& http, TProjectTree& tree,
-    const std::function<void()>& beforeRemove, const std::function<void()>& refresh, bool* unanswered)
+    const std::function<void()>& beforeRemove, const std::function<void()>& refresh, bool* unanswered,
+    bool* gone)
 {
     if (unanswered)
         *unanswered = false;
+    if (gone)
+        *gone = false;
     QTreeWidgetItem* node = tree.Selected();
     if (!node || op == DeleteOp::None)
         return false;
@@ -536,6 +539,11 @@ bool runDelete(DeleteOp op, Workspace& ws, TFormHttp& http, TProjectTree& tree,
         // The service may have taken the delete: the caller reads the list
         // before it says anything.
         *unanswered = true;
+        return false;
+    }
+    if (code == QLatin1String("212") && gone) {
+        // Another user deleted it: the caller reads the list to show so.
+        *gone = true;
         return false;
     }
     if (!isOk(code)) {

@@ -96,10 +96,12 @@ void removeNested(Json& cache, const char* containerMember, int parentId, const 
 // cache patch, `beforeRemove`, the node's removal, then `refresh` (the page's
 // loader). Otherwise the failure message. True when deleted. With
 // `unanswered` given, a delete whose reply could not be read says nothing and
-// sets it: only a read of the list tells whether the item is gone.
+// sets it: only a read of the list tells whether the item is gone. With
+// `gone` given, a delete answered "212" (the item no longer exists) says
+// nothing and sets it: the caller shows the tree as stored.
 bool runDelete(DeleteOp op, Workspace& ws, TFormHttp& http, TProjectTree& tree,
     const std::function<void()>& beforeRemove, const std::function<void()>& refresh,
-    bool* unanswered = nullptr);
+    bool* unanswered = nullptr, bool* gone = nullptr);
 // Publishes the selected table, interface or dictionary after the question
 // "确定要发布基线吗？" and marks its node; any other selection does nothing.
 bool runBase(TreeKind kind, TFormHttp& http, TProjectTree& tree);

@@ -429,7 +429,9 @@ class HeldListWriteTest : public WriteFollowFixture { };
 } // namespace
 
 // An interface folder made while the interface list could not be read: the
-// tree shows it only through a list that holds it.
+// tree, marked by the failed read, is read before the dialog opens; the
+// folder is shown only through a list that holds it, and a read that fails
+// again opens no dialog and sends nothing.
 TEST_F(HeldListWriteTest, FolderMadeWhileTheListWasRefusedIsShownThroughTheList)
 {
     for (const bool laterReadFails : { false, true }) {
@@ -446,12 +448,19 @@ TEST_F(HeldListWriteTest, FolderMadeWhileTheListWasRefusedIsShownThroughTheList)
         ASSERT_FALSE(w.gJsonInterfacesFolder);
         dialogs.clear();
         const QString name = laterReadFails ? QStringLiteral("退款") : QStringLiteral("支付");
-        modal.then(typeAndOk(name));
+        const qsizetype dialogsShown = modal.shown().size();
+        const int creates = sent("InterfacesFolderNew");
+        // A dialog shown with no driver fails the test.
+        if (!laterReadFails)
+            modal.then(typeAndOk(name));
         w.newInterfaceFolder(QStringLiteral("new"));
         QCoreApplication::processEvents();
-        EXPECT_TRUE(holds(storedList("InterfacesFolderList"), testservice::Store::encode(name).toStdString()));
+        EXPECT_EQ(holds(storedList("InterfacesFolderList"), testservice::Store::encode(name).toStdString()),
+            !laterReadFails);
         EXPECT_TRUE(w.treeShowsHeldList(TreeKind::Interface));
         if (laterReadFails) {
+            EXPECT_EQ(modal.shown().size(), dialogsShown) << modal.shown().join(' ').toStdString();
+            EXPECT_EQ(sent("InterfacesFolderNew"), creates);
             EXPECT_EQ(w.TreeViewInterface->topLevelItemCount(), 0);
             EXPECT_EQ(dialogs.texts(), QStringList { loadfailure::kListUnloaded });
         } else {
