@@ -10,6 +10,20 @@
 
 using treerules::TreeKind;
 
+namespace {
+
+// The containers an item stands in, from its parent up to the top.
+QString standingOf(const QTreeWidgetItem* node)
+{
+    QString place;
+    for (const QTreeWidgetItem* p = node->parent(); p; p = p->parent())
+        place += (TProjectTree::isContainer(p) ? QStringLiteral("c") : QStringLiteral("i"))
+            + QString::number(TProjectTree::nodeData(p)) + QLatin1Char('/');
+    return place;
+}
+
+} // namespace
+
 TFormMain::WriteSeen TFormMain::followUnreadWrite(
     TreeKind kind, int notesRoot, const std::function<std::optional<StoredNode>()>& find)
 {
@@ -84,6 +98,7 @@ bool TFormMain::treeReadyForWrite(TreeKind kind)
     if (!treeUnsure(kind, root))
         return true;
     const bool hadSelection = selected != nullptr;
+    const QString placeBefore = selected ? standingOf(selected) : QString();
     bool kept = false;
     if (!readTreeAgain(kind, root, &kept))
         return false;
@@ -91,6 +106,16 @@ bool TFormMain::treeReadyForWrite(TreeKind kind)
     // tree now shows; one gone is told, as a delete tells it.
     if (hadSelection && !kept) {
         Dialogs::message(QStringLiteral("对象不存在！"));
+        return false;
+    }
+    // Moved by another user meanwhile: a new item would go into a container
+    // the user did not point at, so the tree shows where it now stands and
+    // the user chooses again.
+    if (QTreeWidgetItem* now = tree->Selected(); hadSelection && now && standingOf(now) != placeBefore) {
+        for (QTreeWidgetItem* p = now->parent(); p; p = p->parent())
+            p->setExpanded(true);
+        tree->scrollToItem(now);
+        Dialogs::message(treerules::kChangedBelow);
         return false;
     }
     return true;

@@ -233,6 +233,54 @@ INSTANTIATE_TEST_SUITE_P(Trees, GoneItemTest, ::testing::ValuesIn(kTrees),
 
 namespace {
 
+class MovedItemTest : public MarkedTreeTest, public ::testing::WithParamInterface<TreeCase> { };
+
+} // namespace
+
+// On a marked tree another user moved the selected item into another
+// container: 新建 beside it reads the tree, shows the item where it now
+// stands and opens nothing, so the new item cannot go where the user did not
+// point; on what is now shown, 新建 opens its dialog.
+TEST_P(MovedItemTest, ANewItemBesideAnItemMovedMeanwhileOpensNothingAndSaysSo)
+{
+    const TreeCase& c = GetParam();
+    TFormMain& w = openPage(c.page, c.tree);
+    TProjectTree* tree = w.*(c.tree);
+    markTree(w, c);
+    click(tree, node(tree, false, c.gone));
+    const int elsewhere = c.kind == TreeKind::Db ? 12 : 62;
+    ASSERT_NE(elsewhere, c.goneContainer);
+    moveInStore(c, c.gone, elsewhere);
+    const auto launch = [&w, &c] {
+        if (c.kind == TreeKind::Db)
+            w.newTable(QStringLiteral("new"));
+        else
+            w.newRequirement(QStringLiteral("new"));
+        QCoreApplication::processEvents();
+    };
+    const qsizetype shown = modal.shown().size();
+    launch();
+    EXPECT_EQ(modal.shown().size(), shown) << modal.shown().join(' ').toStdString();
+    EXPECT_EQ(told(), QStringList { kChangedBelow });
+    QTreeWidgetItem* now = tree->Selected();
+    ASSERT_NE(now, nullptr);
+    EXPECT_EQ(TProjectTree::nodeData(now), c.gone);
+    ASSERT_NE(now->parent(), nullptr);
+    EXPECT_EQ(TProjectTree::nodeData(now->parent()), elsewhere);
+    EXPECT_TRUE(w.treeShowsHeldList(c.kind));
+
+    dialogs.clear();
+    modal.then([](QDialog&) { return int(QDialog::Rejected); });
+    launch();
+    EXPECT_EQ(modal.shown().size(), shown + 1);
+    EXPECT_TRUE(told().isEmpty()) << told().join(' ').toStdString();
+}
+
+INSTANTIATE_TEST_SUITE_P(Trees, MovedItemTest, ::testing::ValuesIn(kTrees),
+    [](const ::testing::TestParamInfo<TreeCase>& i) { return std::string(i.param.name); });
+
+namespace {
+
 class MarkedDragTest : public MarkedTreeTest, public ::testing::WithParamInterface<TreeCase> { };
 
 // What is dragged on a marked tree: an item onto the other container.
