@@ -51,8 +51,17 @@ bool TFormNewDictionary::save()
     const QString reply = isNew() ? FormHttp->DataDictionaryValueNew(dictionary, code, name, descs)
                                   : FormHttp->DataDictionaryValueUpdate(dictionary,
                                       QString::number(current_dataDictionaryValueId), code, name, descs);
-    if (!replyOk(reply, itemrules::ReplyTexts::standard(QStringLiteral("建字典值失败"), { "210" })))
+    const QString failed = QStringLiteral("建字典值失败");
+    const auto written = rowdialog::rowOfSave(isNew(), code, current_dataDictionaryValueId);
+    // No reply that could be read: the service may hold the value.
+    if (reply.isEmpty())
+        return rowdialog::followUnreadRow(&TFormMain::loadGridDataDictionary,
+            &TFormMain::gJsonDataDictionaryValue, FormMain->gridDataDictionary, gridpages::dictionaryValueRow,
+            written, { code, name, descs }, failed);
+    if (!replyOk(reply, itemrules::ReplyTexts::standard(failed, { "210" })))
         return false;
     FormMain->loadGridDataDictionary();
+    rowdialog::showSavedRow(FormMain->gridDataDictionary, FormMain->gJsonDataDictionaryValue,
+        gridpages::dictionaryValueRow, written);
     return true;
 }

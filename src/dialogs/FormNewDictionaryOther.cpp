@@ -72,11 +72,22 @@ bool TFormNewDictionaryOther::save()
         return refuse(EditTableid, QStringLiteral("请输入表id！"));
     if (EditTablename->text().isEmpty())
         return refuse(EditTablename, QStringLiteral("请输入表name！"));
+    const QStringList sent { EditTablecode->text(), EditTableid->text(), EditTablename->text(),
+        EditTablewhere->text(), memoText(*MemoDesc, itemrules::MemoLines::EachEnded) };
     const QString reply = FormHttp->DataDictionaryValueNewOther(
-        QString::number(FormMain->shownDictionaryId(3)), EditTablecode->text(), EditTableid->text(),
-        EditTablename->text(), EditTablewhere->text(), memoText(*MemoDesc, itemrules::MemoLines::EachEnded));
-    if (!replyOk(reply, itemrules::ReplyTexts::standard(QStringLiteral("建字典值失败"), { "210" })))
+        QString::number(FormMain->shownDictionaryId(3)), sent[0], sent[1], sent[2], sent[3], sent[4]);
+    const QString failed = QStringLiteral("建字典值失败");
+    const auto written = [&](const QStringList& row) { return row.value(1) == sent[0]; };
+    // No reply that could be read: the service may hold the definition, which
+    // takes the place of the one it had.
+    if (reply.isEmpty())
+        return rowdialog::followUnreadRow(&TFormMain::loadGridDataDictionaryOther,
+            &TFormMain::gJsonDataDictionaryValueOther, FormMain->gridDataDictionary,
+            gridpages::dictionaryOtherRow, written, sent, failed);
+    if (!replyOk(reply, itemrules::ReplyTexts::standard(failed, { "210" })))
         return false;
     FormMain->loadGridDataDictionaryOther();
+    rowdialog::showSavedRow(FormMain->gridDataDictionary, FormMain->gJsonDataDictionaryValueOther,
+        gridpages::dictionaryOtherRow, written);
     return true;
 }

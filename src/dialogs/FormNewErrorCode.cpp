@@ -47,8 +47,16 @@ bool TFormNewErrorCode::save()
     const QString reply = isNew()
         ? FormHttp->ErrorCodeNew(code, descs)
         : FormHttp->ErrorCodeUpdate(QString::number(current_errorCodeId), code, descs);
-    if (!replyOk(reply, itemrules::ReplyTexts::standard(QStringLiteral("建错误码失败"), { "210" })))
+    const QString failed = QStringLiteral("建错误码失败");
+    const auto written = rowdialog::rowOfSave(isNew(), code, current_errorCodeId);
+    // No reply that could be read: the service may hold the error code.
+    if (reply.isEmpty())
+        return rowdialog::followUnreadRow(&TFormMain::loadGridErrorCode, &TFormMain::gJsonErrorCode,
+            FormMain->gridErrorCode, gridpages::errorCodeRow, written, { code, descs }, failed);
+    if (!replyOk(reply, itemrules::ReplyTexts::standard(failed, { "210" })))
         return false;
     FormMain->loadGridErrorCode();
+    rowdialog::showSavedRow(
+        FormMain->gridErrorCode, FormMain->gJsonErrorCode, gridpages::errorCodeRow, written);
     return true;
 }

@@ -79,10 +79,21 @@ bool TFormNewInterfacesDebug::save()
     const QString reply = isNew() ? FormHttp->InterfacesDebugNew(interfaceId, name, expressions, value)
                                   : FormHttp->InterfacesDebugUpdate(interfaceId,
                                       QString::number(current_InterfacesDebugId), name, expressions, value);
+    const QString failed = QStringLiteral("建模拟失败");
+    const auto written = [&](const QStringList& row) {
+        return isNew() ? row.value(1) == name : row.value(0) == QString::number(current_InterfacesDebugId);
+    };
+    // No reply that could be read: the service may hold the mock reply.
+    if (reply.isEmpty())
+        return rowdialog::followUnreadRow(&TFormMain::initInterfacesDebug, &TFormMain::gJsonInterfacesDebug,
+            FormMain->gridInterfacesMoni, gridpages::mockReplyRow, written, { name, expressions, value },
+            failed);
     if (!replyOk(reply,
-            itemrules::ReplyTexts::standard(QStringLiteral("建模拟失败"), { "210", "999" })
+            itemrules::ReplyTexts::standard(failed, { "210", "999" })
                 .with(QStringLiteral("210"), QStringLiteral("名称重复！"))))
         return false;
     FormMain->initInterfacesDebug();
+    rowdialog::showSavedRow(
+        FormMain->gridInterfacesMoni, FormMain->gJsonInterfacesDebug, gridpages::mockReplyRow, written);
     return true;
 }

@@ -58,10 +58,17 @@ bool TFormNewPrompt::save()
     const QString reply = isNew()
         ? FormHttp->PromptNew(code, title, content)
         : FormHttp->PromptUpdate(QString::number(current_promptId), code, title, content);
-    const auto texts = itemrules::ReplyTexts::standard(QStringLiteral("建提示信息失败"), {})
+    const QString failed = QStringLiteral("建提示信息失败");
+    const auto written = rowdialog::rowOfSave(isNew(), code, current_promptId);
+    // No reply that could be read: the service may hold the prompt.
+    if (reply.isEmpty())
+        return rowdialog::followUnreadRow(&TFormMain::loadGridPrompt, &TFormMain::gJsonPrompt,
+            FormMain->gridPrompt, gridpages::promptRow, written, { code, title, content }, failed);
+    const auto texts = itemrules::ReplyTexts::standard(failed, {})
                            .with(QStringLiteral("210"), QStringLiteral("内容重复！"));
     if (!replyOk(reply, texts))
         return false;
     FormMain->loadGridPrompt();
+    rowdialog::showSavedRow(FormMain->gridPrompt, FormMain->gJsonPrompt, gridpages::promptRow, written);
     return true;
 }
