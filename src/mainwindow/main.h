@@ -246,6 +246,10 @@ public:
     // were (they may still be all the service holds) and tells the failure.
     // True when a list was read.
     bool readPageAfterUnreadWrite(void (TFormMain::*load)(), JsonRef TFormMain::*list);
+    // After a run that may have written to a tree (not the notes tree), such
+    // as a code-generation run: the tree is read again. A read that fails
+    // keeps the tree, says so and marks it, so its next change reads first.
+    bool readTreeAfterRun(treerules::TreeKind kind) { return readTreeAgain(kind, 0); }
 
     // Grid pages: the ten grids' layouts, menus and actions, and what fills
     // the database, interface, dictionary, error-code and prompt grids.
