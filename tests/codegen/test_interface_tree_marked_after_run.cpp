@@ -1,6 +1,7 @@
-// A generation run, stopped or finished, whose read of the interface tree
-// after it fails: the tree is kept and marked as one that may not show the
-// store, so the next change on it reads it first.
+// A generation run (the servlets, stopped or finished, or a Spring project)
+// whose read of the interface tree after it fails: the tree is kept and
+// marked as one that may not show the store, so the next change on it reads
+// it first.
 #include "CodegenTestSupport.h"
 #include "CreateCodeFixture.h"
 #include "controls/ProjectTree.h"
@@ -12,7 +13,9 @@ namespace {
 using namespace codegentest;
 using treerules::TreeKind;
 
-class TreeMarkedAfterRunTest : public CreateCodeTest, public ::testing::WithParamInterface<bool> {
+enum class MarkedRun { ServletStopped, ServletFinished, SpringBoot };
+
+class TreeMarkedAfterRunTest : public CreateCodeTest, public ::testing::WithParamInterface<MarkedRun> {
 protected:
     QStringList stored()
     {
@@ -46,7 +49,11 @@ protected:
 
 TEST_P(TreeMarkedAfterRunTest, TheNextDeleteReadsTheTreeFirst)
 {
-    const bool stops = GetParam();
+    const MarkedRun run = GetParam();
+    const bool stops = run == MarkedRun::ServletStopped;
+    const bool spring = run == MarkedRun::SpringBoot;
+    if (spring)
+        pointSpringGeneratorsHere();
     TFormMain& w = openDemoProject();
     w.selectPage(2);
     w.initInterfaces();
@@ -64,8 +71,16 @@ TEST_P(TreeMarkedAfterRunTest, TheNextDeleteReadsTheTreeFirst)
     // The tree's read after the run is refused.
     service.scriptOnce(Listener::Project, "/tarnwick/InterfacesFolderList", Reply::json(R"({"code":"999"})"));
     dialogs.clear();
-    launch([tables](TFormCreateCode& d) { tickAndRun(d, tables, true); });
+    launch([tables, spring](TFormCreateCode& d) {
+        if (spring) {
+            d.RadioButtonSprinBoot->setEnabled(true);
+            d.RadioButtonSprinBoot->setChecked(true);
+        }
+        tickAndRun(d, tables, !spring);
+    });
     EXPECT_EQ(closed(), !stops);
+    // A failed read is told once the action is over, back in the event loop.
+    QCoreApplication::processEvents();
     // The failed read is told, unless the run's stop was told already.
     const QStringList told = dialogs.texts();
     ASSERT_FALSE(told.isEmpty());
@@ -75,8 +90,11 @@ TEST_P(TreeMarkedAfterRunTest, TheNextDeleteReadsTheTreeFirst)
     } else {
         EXPECT_TRUE(told.contains(loadfailure::kListUnloaded)) << told.join(u'|').toStdString();
     }
-    // The run registered t_plain's interfaces; the tree could not show them.
-    EXPECT_NE(stored(), shownBefore);
+    // The servlet run registered t_plain's interfaces; the tree could not
+    // show them.
+    if (!spring) {
+        EXPECT_NE(stored(), shownBefore);
+    }
     EXPECT_EQ(shown(w), shownBefore);
 
     // 删除接口 on getUser: the tree is read before the delete is sent, and
@@ -95,7 +113,13 @@ TEST_P(TreeMarkedAfterRunTest, TheNextDeleteReadsTheTreeFirst)
     EXPECT_FALSE(stored().join(u'|').contains(QStringLiteral("i:202 ")));
 }
 
-INSTANTIATE_TEST_SUITE_P(Runs, TreeMarkedAfterRunTest, ::testing::Values(true, false),
-    [](const ::testing::TestParamInfo<bool>& info) {
-        return std::string(info.param ? "Stopped" : "Finished");
+INSTANTIATE_TEST_SUITE_P(Runs, TreeMarkedAfterRunTest,
+    ::testing::Values(MarkedRun::ServletStopped, MarkedRun::ServletFinished, MarkedRun::SpringBoot),
+    [](const ::testing::TestParamInfo<MarkedRun>& info) {
+        switch (info.param) {
+        case MarkedRun::ServletStopped: return std::string("ServletStopped");
+        case MarkedRun::ServletFinished: return std::string("ServletFinished");
+        case MarkedRun::SpringBoot: break;
+        }
+        return std::string("SpringBoot");
     });
