@@ -3,6 +3,7 @@
 // told only what the read shows, and the page's field grid shows what is
 // stored.
 #include "MainWindowFixture.h"
+#include "UnreadWriteSupport.h"
 
 #include "controls/ProjectTree.h"
 #include "dialogs/FormNewFields.h"
@@ -13,57 +14,28 @@
 
 using testservice::Reply;
 using treerules::TreeKind;
+using unreadwrites::Answer;
+using unreadwrites::Read;
 
 namespace {
 
-enum class FieldAnswer {
-    LostStored, // stored, the connection closed before the reply
-    Ok, // stored, answered {"code":"ok"}
-    LostUnstored, // not stored, the connection closed
-    Refused, // not stored, answered with a code no window tells apart
-};
-
-enum class FieldRead { Good, NoReply, Html, Refusal };
-
 struct FieldCase {
     bool edit;
-    FieldAnswer answer;
-    FieldRead read;
+    Answer answer;
+    Read read;
 };
-
-const char* fieldAnswerName(FieldAnswer a)
-{
-    switch (a) {
-    case FieldAnswer::LostStored: return "LostStored";
-    case FieldAnswer::Ok: return "Ok";
-    case FieldAnswer::LostUnstored: return "LostUnstored";
-    case FieldAnswer::Refused: return "Refused";
-    }
-    return "";
-}
-
-const char* fieldReadName(FieldRead r)
-{
-    switch (r) {
-    case FieldRead::Good: return "ReadGood";
-    case FieldRead::NoReply: return "ReadNoReply";
-    case FieldRead::Html: return "ReadHtml";
-    case FieldRead::Refusal: return "ReadRefused";
-    }
-    return "";
-}
 
 std::vector<FieldCase> fieldCases()
 {
     std::vector<FieldCase> all;
     for (const bool edit : { false, true }) {
-        for (const FieldRead r : { FieldRead::Good, FieldRead::NoReply, FieldRead::Html, FieldRead::Refusal }) {
-            all.push_back({ edit, FieldAnswer::LostStored, r });
-            all.push_back({ edit, FieldAnswer::Ok, r });
+        for (const Read r : { Read::Good, Read::NoReply, Read::Html, Read::Refusal }) {
+            all.push_back({ edit, Answer::LostStored, r });
+            all.push_back({ edit, Answer::OkWithoutId, r });
         }
-        all.push_back({ edit, FieldAnswer::LostUnstored, FieldRead::Good });
-        all.push_back({ edit, FieldAnswer::LostUnstored, edit ? FieldRead::Html : FieldRead::NoReply });
-        all.push_back({ edit, FieldAnswer::Refused, FieldRead::Good });
+        all.push_back({ edit, Answer::LostUnstored, Read::Good });
+        all.push_back({ edit, Answer::LostUnstored, edit ? Read::Html : Read::NoReply });
+        all.push_back({ edit, Answer::Refused, Read::Good });
     }
     return all;
 }
@@ -81,31 +53,14 @@ protected:
             const QByteArray op = r.path().mid(r.path().lastIndexOf('/') + 1);
             if (m_armed && op == m_writeOp) {
                 m_armed = false;
-                if (m_answer == FieldAnswer::Refused)
-                    return Reply::json(R"({"code":"998"})");
-                if (m_answer == FieldAnswer::LostUnstored) {
-                    Reply closed;
-                    closed.closeWithoutReply = true;
-                    return closed;
-                }
-                std::optional<Reply> stored = store.handle(r);
-                m_written = true;
-                if (stored && m_answer == FieldAnswer::LostStored)
-                    stored->closeWithoutReply = true;
-                return stored;
+                return unreadwrites::answerWrite(m_answer, [&] {
+                    std::optional<Reply> stored = store.handle(r);
+                    m_written = true;
+                    return stored;
+                });
             }
-            if (op == "FieldsList" && (m_written || m_answer == FieldAnswer::LostUnstored) && m_read != FieldRead::Good) {
-                Reply failed;
-                switch (m_read) {
-                case FieldRead::NoReply: failed.closeWithoutReply = true; break;
-                case FieldRead::Html:
-                    failed.body = "<html><body>502 Bad Gateway</body></html>";
-                    failed.contentType = "text/html";
-                    break;
-                default: failed.body = R"({"code":"999"})"; break;
-                }
-                return failed;
-            }
+            if (op == "FieldsList" && (m_written || m_answer == Answer::LostUnstored) && m_read != Read::Good)
+                return unreadwrites::failedRead(m_read);
             return store.handle(r);
         });
         dialogs.onFailure = [](const QString& f) { ADD_FAILURE() << f.toStdString(); };
@@ -154,8 +109,8 @@ protected:
 
     std::atomic<bool> m_armed { false };
     std::atomic<bool> m_written { false };
-    std::atomic<FieldAnswer> m_answer { FieldAnswer::LostStored };
-    std::atomic<FieldRead> m_read { FieldRead::Good };
+    std::atomic<Answer> m_answer { Answer::LostStored };
+    std::atomic<Read> m_read { Read::Good };
     QByteArray m_writeOp;
 };
 
@@ -214,12 +169,12 @@ TEST_P(UnreadFieldWriteTest, ToldByWhatTheReadShows)
     w.newGridDb(k.edit ? QStringLiteral("edit") : QStringLiteral("new"));
     QCoreApplication::processEvents();
     EXPECT_FALSE(m_armed) << "the write was never sent";
-    const bool stored = k.answer == FieldAnswer::LostStored || k.answer == FieldAnswer::Ok;
+    const bool stored = unreadwrites::isStored(k.answer);
     const auto* field = storedField(storedFields(), code);
     ASSERT_EQ(field != nullptr, stored) << "the store's side of the case";
     EXPECT_EQ(modal.pendingDrivers(), 0u);
 
-    if (k.answer == FieldAnswer::Refused) {
+    if (k.answer == Answer::Refused) {
         EXPECT_EQ(fieldReads(), readsBefore);
         EXPECT_EQ(dialogs.texts(), QStringList { QStringLiteral("建字段失败") });
         EXPECT_FALSE(closed);
@@ -228,11 +183,11 @@ TEST_P(UnreadFieldWriteTest, ToldByWhatTheReadShows)
         return;
     }
     EXPECT_EQ(fieldReads(), readsBefore + 1) << "the write is followed by one read of the list";
-    if (k.read != FieldRead::Good) {
+    if (k.read != Read::Good) {
         // Only the failed read is told.
-        const QString told = k.read == FieldRead::NoReply ? kServiceUnreachable : loadfailure::kFieldsUnloaded;
+        const QString told = k.read == Read::NoReply ? kServiceUnreachable : loadfailure::kFieldsUnloaded;
         EXPECT_EQ(dialogs.texts(), QStringList { told });
-        if (k.answer == FieldAnswer::Ok) {
+        if (k.answer == Answer::OkWithoutId) {
             // A plain "ok" was read: the save is over, and the page shows
             // none of the rows it may no longer hold.
             EXPECT_TRUE(closed);
@@ -271,6 +226,6 @@ TEST_P(UnreadFieldWriteTest, ToldByWhatTheReadShows)
 
 INSTANTIATE_TEST_SUITE_P(FieldWrites, UnreadFieldWriteTest, ::testing::ValuesIn(fieldCases()),
     [](const ::testing::TestParamInfo<FieldCase>& info) {
-        return std::string(info.param.edit ? "EditField" : "NewField") + "_" + fieldAnswerName(info.param.answer) + "_"
-            + fieldReadName(info.param.read);
+        return std::string(info.param.edit ? "EditField" : "NewField") + "_" + unreadwrites::answerName(info.param.answer) + "_"
+            + unreadwrites::readName(info.param.read);
     });

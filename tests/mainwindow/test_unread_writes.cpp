@@ -2,6 +2,7 @@
 // "ok" without the new id, or refuses: the user is told only what a read of
 // the list shows, and the tree shows what the service holds.
 #include "MainWindowFixture.h"
+#include "UnreadWriteSupport.h"
 
 #include "controls/ProjectTree.h"
 #include "dialogs/FormInterfacesFolder.h"
@@ -27,19 +28,10 @@
 
 using testservice::Reply;
 using treerules::TreeKind;
+using unreadwrites::Answer;
+using unreadwrites::Read;
 
 namespace {
-
-// How the service answers the write.
-enum class Answer {
-    LostStored, // stored, the connection closed before the reply
-    OkWithoutId, // stored, answered {"code":"ok"}
-    LostUnstored, // not stored, the connection closed
-    Refused, // not stored, answered with a code no window tells apart
-};
-
-// How the service answers the list read that follows the write.
-enum class Read { Good, NoReply, Html, Refusal };
 
 struct WriteCase {
     const char* name;
@@ -187,28 +179,6 @@ struct Combination {
     Read read;
 };
 
-const char* answerName(Answer a)
-{
-    switch (a) {
-    case Answer::LostStored: return "LostStored";
-    case Answer::OkWithoutId: return "OkWithoutId";
-    case Answer::LostUnstored: return "LostUnstored";
-    case Answer::Refused: return "Refused";
-    }
-    return "";
-}
-
-const char* readName(Read r)
-{
-    switch (r) {
-    case Read::Good: return "ReadGood";
-    case Read::NoReply: return "ReadNoReply";
-    case Read::Html: return "ReadHtml";
-    case Read::Refusal: return "ReadRefused";
-    }
-    return "";
-}
-
 // Each write with each reply kind; a stored write also with the read after
 // it failing, the three failures taken in turn.
 std::vector<Combination> combinations()
@@ -255,37 +225,16 @@ protected:
             const QByteArray op = r.path().mid(r.path().lastIndexOf('/') + 1);
             if (m_armed && op == m_writeOp) {
                 m_armed = false;
-                switch (m_answer) {
-                case Answer::Refused: return Reply::json(R"({"code":"998"})");
-                case Answer::LostUnstored: {
-                    Reply closed;
-                    closed.closeWithoutReply = true;
-                    return closed;
-                }
-                default: break;
-                }
-                if (m_beforeWrite)
-                    m_beforeWrite();
-                std::optional<Reply> stored = store.handle(r);
-                m_written = true;
-                if (stored && m_answer == Answer::LostStored)
-                    stored->closeWithoutReply = true;
-                else if (stored)
-                    *stored = Reply::json(R"({"code":"ok"})");
-                return stored;
+                return unreadwrites::answerWrite(m_answer, [&] {
+                    if (m_beforeWrite)
+                        m_beforeWrite();
+                    std::optional<Reply> stored = store.handle(r);
+                    m_written = true;
+                    return stored;
+                });
             }
-            if (op == m_listOp && (m_written || m_answer == Answer::LostUnstored) && m_read != Read::Good) {
-                Reply failed;
-                switch (m_read) {
-                case Read::NoReply: failed.closeWithoutReply = true; break;
-                case Read::Html:
-                    failed.body = "<html><body>502 Bad Gateway</body></html>";
-                    failed.contentType = "text/html";
-                    break;
-                default: failed.body = R"({"code":"999"})"; break;
-                }
-                return failed;
-            }
+            if (op == m_listOp && (m_written || m_answer == Answer::LostUnstored) && m_read != Read::Good)
+                return unreadwrites::failedRead(m_read);
             return store.handle(r);
         });
         dialogs.onFailure = [](const QString& f) { ADD_FAILURE() << f.toStdString(); };
@@ -392,7 +341,7 @@ TEST_P(UnreadWriteTest, ToldByWhatTheReadShows)
     m_readsBefore = 0;
     m_readsBefore = listReads();
     m_armed = true;
-    const bool stored = k.answer == Answer::LostStored || k.answer == Answer::OkWithoutId;
+    const bool stored = unreadwrites::isStored(k.answer);
     bool closed = false;
     modal.then(fillAndOk(c, &closed));
     if (stored && k.read == Read::Good && c.document)
@@ -446,7 +395,7 @@ TEST_P(UnreadWriteTest, ToldByWhatTheReadShows)
 INSTANTIATE_TEST_SUITE_P(TreeWrites, UnreadWriteTest, ::testing::ValuesIn(combinations()),
     [](const ::testing::TestParamInfo<Combination>& info) {
         return std::string(writeCases()[std::size_t(info.param.writeCase)].name) + "_"
-            + answerName(info.param.answer) + "_" + readName(info.param.read);
+            + unreadwrites::answerName(info.param.answer) + "_" + unreadwrites::readName(info.param.read);
     });
 
 namespace {

@@ -1,0 +1,86 @@
+#pragma once
+
+// How the service answers a write whose reply may be lost, and the list read
+// that follows it: the kinds, their names in test names, and the replies.
+#include "testservice/TestService.h"
+
+#include <optional>
+
+namespace unreadwrites {
+
+using testservice::Reply;
+
+// How the service answers the write.
+enum class Answer {
+    LostStored, // stored, the connection closed before the reply
+    OkWithoutId, // stored, answered {"code":"ok"} alone
+    LostUnstored, // not stored, the connection closed
+    Refused, // not stored, answered with a code no window tells apart
+};
+
+// How the service answers the list read that follows the write.
+enum class Read { Good, NoReply, Html, Refusal };
+
+inline const char* answerName(Answer a)
+{
+    switch (a) {
+    case Answer::LostStored: return "LostStored";
+    case Answer::OkWithoutId: return "OkWithoutId";
+    case Answer::LostUnstored: return "LostUnstored";
+    case Answer::Refused: return "Refused";
+    }
+    return "";
+}
+
+inline const char* readName(Read r)
+{
+    switch (r) {
+    case Read::Good: return "ReadGood";
+    case Read::NoReply: return "ReadNoReply";
+    case Read::Html: return "ReadHtml";
+    case Read::Refusal: return "ReadRefused";
+    }
+    return "";
+}
+
+inline bool isStored(Answer a)
+{
+    return a == Answer::LostStored || a == Answer::OkWithoutId;
+}
+
+// The reply to the write; `storeIt` hands the write to the store and is
+// called only when the answer has it stored.
+template <class StoreIt>
+std::optional<Reply> answerWrite(Answer a, StoreIt&& storeIt)
+{
+    if (a == Answer::Refused)
+        return Reply::json(R"({"code":"998"})");
+    if (a == Answer::LostUnstored) {
+        Reply closed;
+        closed.closeWithoutReply = true;
+        return closed;
+    }
+    std::optional<Reply> stored = storeIt();
+    if (stored && a == Answer::LostStored)
+        stored->closeWithoutReply = true;
+    else if (stored)
+        *stored = Reply::json(R"({"code":"ok"})");
+    return stored;
+}
+
+// The reply to a list read that fails as `r` says (not Read::Good).
+inline Reply failedRead(Read r)
+{
+    Reply failed;
+    switch (r) {
+    case Read::NoReply: failed.closeWithoutReply = true; break;
+    case Read::Html:
+        failed.body = "<html><body>502 Bad Gateway</body></html>";
+        failed.contentType = "text/html";
+        break;
+    default: failed.body = R"({"code":"999"})"; break;
+    }
+    return failed;
+}
+
+} // namespace unreadwrites
