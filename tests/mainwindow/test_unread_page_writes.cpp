@@ -4,6 +4,7 @@
 // refusal, and the list read after it good or failing: the user is told only
 // what the read shows, and the page or tree shows what is stored.
 #include "MainWindowFixture.h"
+#include "UnreadWriteSupport.h"
 
 #include "controls/ProjectTree.h"
 #include "dialogs/FormNewDictionary.h"
@@ -24,48 +25,10 @@ using treerules::TreeKind;
 
 namespace {
 
-// How the service answers the write.
-enum class PageAnswer {
-    LostStored, // stored, the connection closed before the reply
-    BareOk, // stored, answered {"code":"ok"}
-    LostUnstored, // not stored, the connection closed
-    Refused, // not stored, answered with a code no window tells apart
-};
-
-// How the service answers the list read that follows the write.
-enum class PageRead { Good, NoReply, Html, Refusal };
-
-const char* pageAnswerName(PageAnswer a)
-{
-    switch (a) {
-    case PageAnswer::LostStored: return "LostStored";
-    case PageAnswer::BareOk: return "BareOk";
-    case PageAnswer::LostUnstored: return "LostUnstored";
-    case PageAnswer::Refused: return "Refused";
-    }
-    return "";
-}
-
-const char* pageReadName(PageRead r)
-{
-    switch (r) {
-    case PageRead::Good: return "ReadGood";
-    case PageRead::NoReply: return "ReadNoReply";
-    case PageRead::Html: return "ReadHtml";
-    case PageRead::Refusal: return "ReadRefused";
-    }
-    return "";
-}
-
-bool answerStores(PageAnswer a)
-{
-    return a == PageAnswer::LostStored || a == PageAnswer::BareOk;
-}
-
 // The text a failed list read tells.
-QString readFailureText(PageRead r)
+QString pageReadFailureText(unreadwrites::Read r)
 {
-    return r == PageRead::NoReply ? kServiceUnreachable : loadfailure::kListUnloaded;
+    return r == unreadwrites::Read::NoReply ? kServiceUnreachable : loadfailure::kListUnloaded;
 }
 
 // A service that answers the next write `op` as `answer`, and every read of
@@ -74,8 +37,8 @@ class FaultyPageService {
 public:
     std::atomic<bool> armed { false };
     std::atomic<bool> written { false };
-    std::atomic<PageAnswer> answer { PageAnswer::LostStored };
-    std::atomic<PageRead> read { PageRead::Good };
+    std::atomic<unreadwrites::Answer> answer { unreadwrites::Answer::LostStored };
+    std::atomic<unreadwrites::Read> read { unreadwrites::Read::Good };
     QByteArray op;
     QByteArray listOp;
 
@@ -85,38 +48,19 @@ public:
             const QByteArray name = r.path().mid(r.path().lastIndexOf('/') + 1);
             if (armed && name == op) {
                 armed = false;
-                if (answer == PageAnswer::Refused)
-                    return Reply::json(R"({"code":"998"})");
-                if (answer == PageAnswer::LostUnstored) {
-                    Reply closed;
-                    closed.closeWithoutReply = true;
-                    return closed;
-                }
-                std::optional<Reply> stored = store.handle(r);
-                written = true;
-                if (stored && answer == PageAnswer::LostStored)
-                    stored->closeWithoutReply = true;
-                if (stored && answer == PageAnswer::BareOk)
-                    stored->body = R"({"code":"ok"})";
-                return stored;
+                return unreadwrites::answerWrite(answer, [&] {
+                    written = true;
+                    return store.handle(r);
+                });
             }
-            if (name == listOp && (written || answer == PageAnswer::LostUnstored) && read != PageRead::Good) {
-                Reply failed;
-                switch (read.load()) {
-                case PageRead::NoReply: failed.closeWithoutReply = true; break;
-                case PageRead::Html:
-                    failed.body = "<html><body>502 Bad Gateway</body></html>";
-                    failed.contentType = "text/html";
-                    break;
-                default: failed.body = R"({"code":"999"})"; break;
-                }
-                return failed;
-            }
+            if (name == listOp && (written || answer == unreadwrites::Answer::LostUnstored)
+                && read != unreadwrites::Read::Good)
+                return unreadwrites::failedRead(read);
             return store.handle(r);
         });
     }
 
-    void arm(const char* writeOp, const char* readOp, PageAnswer a, PageRead r)
+    void arm(const char* writeOp, const char* readOp, unreadwrites::Answer a, unreadwrites::Read r)
     {
         op = writeOp;
         listOp = readOp;
@@ -149,21 +93,21 @@ struct RowDialogCase {
     int shownColumn;
 };
 
-void setLine(QDialog& d, const char* name, const QString& text)
+void typeInLine(QDialog& d, const char* name, const QString& text)
 {
     auto* edit = d.findChild<QLineEdit*>(QLatin1String(name));
     ASSERT_NE(edit, nullptr) << name;
     edit->setText(text);
 }
 
-void setMemo(QDialog& d, const char* name, const QString& text)
+void typeInMemo(QDialog& d, const char* name, const QString& text)
 {
     auto* memo = d.findChild<QPlainTextEdit*>(QLatin1String(name));
     ASSERT_NE(memo, nullptr) << name;
     memo->setPlainText(text);
 }
 
-void selectTreeItem(TProjectTree* tree, int id)
+void selectPageItem(TProjectTree* tree, int id)
 {
     for (QTreeWidgetItem* node : tree->allNodes())
         if (TProjectTree::nodeData(node) == id && !TProjectTree::isContainer(node)) {
@@ -173,7 +117,7 @@ void selectTreeItem(TProjectTree* tree, int id)
     ADD_FAILURE() << "no item " << id;
 }
 
-void selectGridRow(MainGrid& grid, const QString& id)
+void makeRowCurrent(MainGrid& grid, const QString& id)
 {
     for (int r = grid.FixedRows(); r < grid.RowCount(); ++r)
         if (grid.Cells(0, r) == id) {
@@ -187,11 +131,11 @@ std::vector<RowDialogCase> rowDialogs()
 {
     const auto selectRow = [](TFormMain& w, const RowDialogCase& c) {
         if (!c.editedId.isEmpty())
-            selectGridRow(*(w.*c.grid), c.editedId);
+            makeRowCurrent(*(w.*c.grid), c.editedId);
     };
     const auto dictionaryPage = [selectRow](int dictionary) {
         return [selectRow, dictionary](TFormMain& w, const RowDialogCase& c) {
-            selectTreeItem(w.TreeViewDictionary, dictionary);
+            selectPageItem(w.TreeViewDictionary, dictionary);
             w.showTreeSelection(TreeKind::Dictionary);
             QCoreApplication::processEvents();
             ASSERT_NE(w.shownDictionaryId(dictionary == 33 ? 3 : 2), 0);
@@ -199,7 +143,7 @@ std::vector<RowDialogCase> rowDialogs()
         };
     };
     const auto mockPage = [selectRow](TFormMain& w, const RowDialogCase& c) {
-        selectTreeItem(w.TreeViewInterface, 201);
+        selectPageItem(w.TreeViewInterface, 201);
         w.showTreeSelection(TreeKind::Interface);
         w.initInterfacesDebug();
         QCoreApplication::processEvents();
@@ -213,67 +157,67 @@ std::vector<RowDialogCase> rowDialogs()
             "id", {}, QStringLiteral("建错误码失败"), &TFormMain::gridErrorCode, selectRow,
             [n](TFormMain& w) { w.newGridErrorCode(n); },
             [](QDialog& d) {
-                setLine(d, "EditCode", QStringLiteral("E100"));
-                setMemo(d, "memoDesc", QStringLiteral("库存不足"));
+                typeInLine(d, "EditCode", QStringLiteral("E100"));
+                typeInMemo(d, "memoDesc", QStringLiteral("库存不足"));
             },
             1 },
         { "EditErrorCode", "ErrorCodeUpdate", "ErrorCodeList", "ErrorCodeList", "code", QStringLiteral("211"),
             "id", QStringLiteral("42"), QStringLiteral("建错误码失败"), &TFormMain::gridErrorCode, selectRow,
             [e](TFormMain& w) { w.newGridErrorCode(e); },
-            [](QDialog& d) { setLine(d, "EditCode", QStringLiteral("211")); }, 1 },
+            [](QDialog& d) { typeInLine(d, "EditCode", QStringLiteral("211")); }, 1 },
         { "NewPrompt", "PromptNew", "PromptList", "PromptList", "code", QStringLiteral("P003"), "id", {},
             QStringLiteral("建提示信息失败"), &TFormMain::gridPrompt, selectRow,
             [n](TFormMain& w) { w.newGridPrompt(n); },
             [](QDialog& d) {
-                setLine(d, "EditCode", QStringLiteral("P003"));
-                setLine(d, "EditName", QStringLiteral("已提交"));
-                setMemo(d, "memoDesc", QStringLiteral("申请已提交。"));
+                typeInLine(d, "EditCode", QStringLiteral("P003"));
+                typeInLine(d, "EditName", QStringLiteral("已提交"));
+                typeInMemo(d, "memoDesc", QStringLiteral("申请已提交。"));
             },
             1 },
         { "EditPrompt", "PromptUpdate", "PromptList", "PromptList", "name", QStringLiteral("删除确认"), "id",
             QStringLiteral("52"), QStringLiteral("建提示信息失败"), &TFormMain::gridPrompt, selectRow,
             [e](TFormMain& w) { w.newGridPrompt(e); },
-            [](QDialog& d) { setLine(d, "EditName", QStringLiteral("删除确认")); }, 2 },
+            [](QDialog& d) { typeInLine(d, "EditName", QStringLiteral("删除确认")); }, 2 },
         { "NewDictionaryValue", "DataDictionaryValueNew", "DataDictionaryValueList",
             "DataDictionaryValueList/31", "code", QStringLiteral("9"), "id", {},
             QStringLiteral("建字典值失败"), &TFormMain::gridDataDictionary, dictionaryPage(31),
             [n](TFormMain& w) { w.newGridDictionary(n); },
             [](QDialog& d) {
-                setLine(d, "EditCode", QStringLiteral("9"));
-                setLine(d, "EditName", QStringLiteral("未知"));
+                typeInLine(d, "EditCode", QStringLiteral("9"));
+                typeInLine(d, "EditName", QStringLiteral("未知"));
             },
             1 },
         { "EditDictionaryValue", "DataDictionaryValueUpdate", "DataDictionaryValueList",
             "DataDictionaryValueList/31", "name", QStringLiteral("女性"), "id", QStringLiteral("3102"),
             QStringLiteral("建字典值失败"), &TFormMain::gridDataDictionary, dictionaryPage(31),
             [e](TFormMain& w) { w.newGridDictionary(e); },
-            [](QDialog& d) { setLine(d, "EditName", QStringLiteral("女性")); }, 2 },
+            [](QDialog& d) { typeInLine(d, "EditName", QStringLiteral("女性")); }, 2 },
         // A dynamic dictionary's definition: its one row is written anew.
         { "EditDefinition", "DataDictionaryValueNewOther", "DataDictionaryValueListOther",
             "DataDictionaryValueListOther/33", "tablecode", QStringLiteral("t_member"), "",
             QStringLiteral("1"), QStringLiteral("建字典值失败"), &TFormMain::gridDataDictionary,
             dictionaryPage(33), [e](TFormMain& w) { w.newGridDictionary(e); },
-            [](QDialog& d) { setLine(d, "EditTablecode", QStringLiteral("t_member")); }, 1 },
+            [](QDialog& d) { typeInLine(d, "EditTablecode", QStringLiteral("t_member")); }, 1 },
         { "NewMockReply", "InterfacesDebugNew", "InterfacesDebugList", "InterfacesDebugList/201", "name",
             QStringLiteral("账号锁定"), "id", {}, QStringLiteral("建模拟失败"),
             &TFormMain::gridInterfacesMoni, mockPage, [n](TFormMain& w) { w.InterfaceEditMoni(n); },
             [](QDialog& d) {
-                setLine(d, "EditName", QStringLiteral("账号锁定"));
-                setLine(d, "EditExpressions", QStringLiteral("username=locked"));
-                setMemo(d, "memoDesc", QStringLiteral("{\"code\":\"003\"}"));
+                typeInLine(d, "EditName", QStringLiteral("账号锁定"));
+                typeInLine(d, "EditExpressions", QStringLiteral("username=locked"));
+                typeInMemo(d, "memoDesc", QStringLiteral("{\"code\":\"003\"}"));
             },
             1 },
         { "EditMockReply", "InterfacesDebugUpdate", "InterfacesDebugList", "InterfacesDebugList/201", "name",
             QStringLiteral("密码不对"), "id", QStringLiteral("2012"), QStringLiteral("建模拟失败"),
             &TFormMain::gridInterfacesMoni, mockPage, [e](TFormMain& w) { w.InterfaceEditMoni(e); },
-            [](QDialog& d) { setLine(d, "EditName", QStringLiteral("密码不对")); }, 1 },
+            [](QDialog& d) { typeInLine(d, "EditName", QStringLiteral("密码不对")); }, 1 },
     };
 }
 
 struct RowCase {
     int dialog; // index into rowDialogs()
-    PageAnswer answer;
-    PageRead read;
+    unreadwrites::Answer answer;
+    unreadwrites::Read read;
 };
 
 std::vector<RowCase> rowCases()
@@ -281,16 +225,16 @@ std::vector<RowCase> rowCases()
     std::vector<RowCase> all;
     const int dialogs = int(rowDialogs().size());
     for (int d = 0; d < dialogs; ++d) {
-        all.push_back({ d, PageAnswer::LostStored, PageRead::Good });
-        all.push_back({ d, PageAnswer::LostUnstored, PageRead::Good });
-        all.push_back({ d, PageAnswer::BareOk, PageRead::Good });
-        all.push_back({ d, PageAnswer::Refused, PageRead::Good });
+        all.push_back({ d, unreadwrites::Answer::LostStored, unreadwrites::Read::Good });
+        all.push_back({ d, unreadwrites::Answer::LostUnstored, unreadwrites::Read::Good });
+        all.push_back({ d, unreadwrites::Answer::OkWithoutId, unreadwrites::Read::Good });
+        all.push_back({ d, unreadwrites::Answer::Refused, unreadwrites::Read::Good });
         // Each failing read on some dialog, both sides of the store.
-        const PageRead failing = d % 3 == 0 ? PageRead::NoReply
-            : d % 3 == 1                    ? PageRead::Html
-                                            : PageRead::Refusal;
-        all.push_back({ d, PageAnswer::LostStored, failing });
-        all.push_back({ d, PageAnswer::LostUnstored, failing });
+        const unreadwrites::Read failing = d % 3 == 0 ? unreadwrites::Read::NoReply
+            : d % 3 == 1                              ? unreadwrites::Read::Html
+                                                      : unreadwrites::Read::Refusal;
+        all.push_back({ d, unreadwrites::Answer::LostStored, failing });
+        all.push_back({ d, unreadwrites::Answer::LostUnstored, failing });
     }
     return all;
 }
@@ -399,9 +343,9 @@ TEST_P(UnreadPageRowWriteTest, ToldByWhatTheReadShows)
     EXPECT_FALSE(faults.armed) << "the write was never sent";
     EXPECT_EQ(modal.pendingDrivers(), 0u);
     const nlohmann::ordered_json* stored = storedRow(c);
-    ASSERT_EQ(stored != nullptr, answerStores(k.answer)) << "the store's side of the case";
+    ASSERT_EQ(stored != nullptr, unreadwrites::isStored(k.answer)) << "the store's side of the case";
 
-    if (k.answer == PageAnswer::Refused) {
+    if (k.answer == unreadwrites::Answer::Refused) {
         // An answer that was read decides: no read, the failure told.
         EXPECT_EQ(reads(c.listOp), readsBefore);
         EXPECT_EQ(dialogs.texts(), QStringList { c.failure });
@@ -411,10 +355,10 @@ TEST_P(UnreadPageRowWriteTest, ToldByWhatTheReadShows)
         return;
     }
     EXPECT_EQ(reads(c.listOp), readsBefore + 1) << "the write is followed by one read of the list";
-    if (k.read != PageRead::Good) {
+    if (k.read != unreadwrites::Read::Good) {
         // Not known stored: only the failed read is told; the dialog keeps
         // what was typed and the page what it showed.
-        EXPECT_EQ(dialogs.texts(), QStringList { readFailureText(k.read) });
+        EXPECT_EQ(dialogs.texts(), QStringList { pageReadFailureText(k.read) });
         EXPECT_FALSE(closed);
         EXPECT_EQ(left, c.storedValue);
         EXPECT_EQ(gridRows(grid), rowsBefore);
@@ -442,7 +386,7 @@ TEST_P(UnreadPageRowWriteTest, ToldByWhatTheReadShows)
 INSTANTIATE_TEST_SUITE_P(PageRowWrites, UnreadPageRowWriteTest, ::testing::ValuesIn(rowCases()),
     [](const ::testing::TestParamInfo<RowCase>& info) {
         return std::string(rowDialogs()[std::size_t(info.param.dialog)].name) + "_"
-            + pageAnswerName(info.param.answer) + "_" + pageReadName(info.param.read);
+            + unreadwrites::answerName(info.param.answer) + "_" + unreadwrites::readName(info.param.read);
     });
 
 // ---- the baselines ----
@@ -477,33 +421,36 @@ const std::vector<BaselineTree>& baselineTrees()
 
 struct BaselineCase {
     int tree;
-    PageAnswer answer;
-    PageRead read;
+    unreadwrites::Answer answer;
+    unreadwrites::Read read;
 };
 
 std::vector<BaselineCase> baselineCases()
 {
     std::vector<BaselineCase> all;
     for (int t = 0; t < int(baselineTrees().size()); ++t) {
-        for (const PageAnswer a :
-            { PageAnswer::LostStored, PageAnswer::LostUnstored, PageAnswer::BareOk, PageAnswer::Refused })
-            all.push_back({ t, a, PageRead::Good });
-        const PageRead failing = t == 0 ? PageRead::NoReply : t == 1 ? PageRead::Html : PageRead::Refusal;
-        all.push_back({ t, PageAnswer::LostStored, failing });
-        all.push_back({ t, PageAnswer::LostUnstored, failing });
+        for (const unreadwrites::Answer a :
+            { unreadwrites::Answer::LostStored, unreadwrites::Answer::LostUnstored,
+                unreadwrites::Answer::OkWithoutId, unreadwrites::Answer::Refused })
+            all.push_back({ t, a, unreadwrites::Read::Good });
+        const unreadwrites::Read failing = t == 0 ? unreadwrites::Read::NoReply
+            : t == 1                              ? unreadwrites::Read::Html
+                                                  : unreadwrites::Read::Refusal;
+        all.push_back({ t, unreadwrites::Answer::LostStored, failing });
+        all.push_back({ t, unreadwrites::Answer::LostUnstored, failing });
     }
     return all;
 }
 
 // The object anywhere in `j` whose member `key` is `id`.
-const nlohmann::ordered_json* findById(
+const nlohmann::ordered_json* storedItemById(
     const nlohmann::ordered_json& j, const char* key, const std::string& id)
 {
     if (j.is_object() && j.value(key, "") == id)
         return &j;
     if (j.is_structured())
         for (const auto& child : j)
-            if (const auto* found = findById(child, key, id))
+            if (const auto* found = storedItemById(child, key, id))
                 return found;
     return nullptr;
 }
@@ -527,7 +474,7 @@ protected:
     {
         const auto& list
             = store.project(testservice::demo::kProjectCode)->lists[QString::fromLatin1(t.listOp)];
-        const auto* item = findById(list, t.idKey, std::to_string(t.id));
+        const auto* item = storedItemById(list, t.idKey, std::to_string(t.id));
         EXPECT_NE(item, nullptr);
         return item && item->value("base", "") == "1";
     }
@@ -571,24 +518,25 @@ TEST_P(UnreadBaselineTest, ToldByWhatTheListHolds)
     (w.*t.publish)();
     QCoreApplication::processEvents();
     EXPECT_FALSE(faults.armed) << "the baseline was never sent";
-    ASSERT_EQ(published(t), answerStores(k.answer)) << "the store's side of the case";
+    ASSERT_EQ(published(t), unreadwrites::isStored(k.answer)) << "the store's side of the case";
     QTreeWidgetItem* node = itemNode(tree, t.id);
     ASSERT_NE(node, nullptr);
-    const bool lost = k.answer == PageAnswer::LostStored || k.answer == PageAnswer::LostUnstored;
+    const bool lost
+        = k.answer == unreadwrites::Answer::LostStored || k.answer == unreadwrites::Answer::LostUnstored;
     EXPECT_EQ(count(t.listOp), readsBefore + (lost ? 1 : 0))
         << "only a reply that cannot be read is followed by a read";
 
-    if (lost && k.read != PageRead::Good) {
+    if (lost && k.read != unreadwrites::Read::Good) {
         // Only the failed read is told; the tree stays as it was, and the
         // next change on it reads it first.
-        const QString told = k.read == PageRead::NoReply ? kServiceUnreachable
-            : t.kind == TreeKind::Db                     ? QStringLiteral("加载数据表失败！")
-                                                         : loadfailure::kListUnloaded;
+        const QString told = k.read == unreadwrites::Read::NoReply ? kServiceUnreachable
+            : t.kind == TreeKind::Db ? QStringLiteral("加载数据表失败！")
+                                     : loadfailure::kListUnloaded;
         EXPECT_EQ(dialogs.texts(), (QStringList { question, told }));
         EXPECT_EQ(TProjectTree::nodeImage(node), t.image);
         EXPECT_EQ(tree.Selected(), node);
-        faults.read = PageRead::Good;
-        faults.arm(t.writeOp, t.listOp, PageAnswer::BareOk, PageRead::Good);
+        faults.read = unreadwrites::Read::Good;
+        faults.arm(t.writeOp, t.listOp, unreadwrites::Answer::OkWithoutId, unreadwrites::Read::Good);
         const int readsThen = count(t.listOp);
         dialogs.clear();
         dialogs.answerYes();
@@ -601,7 +549,7 @@ TEST_P(UnreadBaselineTest, ToldByWhatTheListHolds)
         EXPECT_EQ(TProjectTree::nodeImage(node), t.baseImage);
         return;
     }
-    if (answerStores(k.answer)) {
+    if (unreadwrites::isStored(k.answer)) {
         // Published: said as a read answer says it, by the node's picture.
         EXPECT_EQ(dialogs.texts(), QStringList { question });
         EXPECT_EQ(tree.Selected(), node);
@@ -616,5 +564,5 @@ TEST_P(UnreadBaselineTest, ToldByWhatTheListHolds)
 INSTANTIATE_TEST_SUITE_P(Baselines, UnreadBaselineTest, ::testing::ValuesIn(baselineCases()),
     [](const ::testing::TestParamInfo<BaselineCase>& info) {
         return std::string(baselineTrees()[std::size_t(info.param.tree)].name) + "_"
-            + pageAnswerName(info.param.answer) + "_" + pageReadName(info.param.read);
+            + unreadwrites::answerName(info.param.answer) + "_" + unreadwrites::readName(info.param.read);
     });
