@@ -74,20 +74,21 @@ bool TFormNewDictionaryOther::save()
         return refuse(EditTablename, QStringLiteral("请输入表name！"));
     const QStringList sent { EditTablecode->text(), EditTableid->text(), EditTablename->text(),
         EditTablewhere->text(), memoText(*MemoDesc, itemrules::MemoLines::EachEnded) };
+    // The definition written takes the place of the one the dictionary had.
+    const rowdialog::RowSave row { &TFormMain::loadGridDataDictionaryOther,
+        &TFormMain::gJsonDataDictionaryValueOther, FormMain->gridDataDictionary,
+        gridpages::dictionaryOtherRow, [&](const QStringList& cells) { return cells.value(1) == sent[0]; },
+        sent, QStringLiteral("建字典值失败") };
+    if (const auto over = rowdialog::beforeResend(row, m_unsure))
+        return *over;
     const QString reply = FormHttp->DataDictionaryValueNewOther(
         QString::number(FormMain->shownDictionaryId(3)), sent[0], sent[1], sent[2], sent[3], sent[4]);
-    const QString failed = QStringLiteral("建字典值失败");
-    const auto written = [&](const QStringList& row) { return row.value(1) == sent[0]; };
-    // No reply that could be read: the service may hold the definition, which
-    // takes the place of the one it had.
+    // No reply that could be read: the service may hold the definition.
     if (reply.isEmpty())
-        return rowdialog::followUnreadRow(&TFormMain::loadGridDataDictionaryOther,
-            &TFormMain::gJsonDataDictionaryValueOther, FormMain->gridDataDictionary,
-            gridpages::dictionaryOtherRow, written, sent, failed);
-    if (!replyOk(reply, itemrules::ReplyTexts::standard(failed, { "210" })))
+        return rowdialog::followUnreadRow(row, m_unsure);
+    if (!replyOk(reply, itemrules::ReplyTexts::standard(row.failed, { "210" })))
         return false;
     FormMain->loadGridDataDictionaryOther();
-    rowdialog::showSavedRow(FormMain->gridDataDictionary, FormMain->gJsonDataDictionaryValueOther,
-        gridpages::dictionaryOtherRow, written);
+    rowdialog::showSavedRow(row.grid, FormMain->gJsonDataDictionaryValueOther, row.rowOf, row.isIt);
     return true;
 }

@@ -77,28 +77,69 @@ inline void showSavedRow(MainGrid* grid, const JsonRef& list, RowOf rowOf, const
         grid->setRow(found + grid->FixedRows());
 }
 
-// After a save of one row whose reply could not be read (none came): the
-// service may hold the row, and only the page's list read again through
-// `load` tells. True when the row `isIt` picks among the rows read holds
-// every cell of `sent` from column 1 on: it is made the current row of
-// `grid`, and nothing is said. A row not there, or not as sent, is told with
-// `failed`; a read that fails keeps the page as it was and is told by the
-// load. The dialog stays open whenever this is false.
-inline bool followUnreadRow(void (TFormMain::*load)(), JsonRef TFormMain::*list, MainGrid* grid, RowOf rowOf,
-    const RowTest& isIt, const QStringList& sent, const QString& failed)
+// One row a dialog saves, and how its page reads and shows it.
+struct RowSave {
+    void (TFormMain::*load)(); // reads the page's list again
+    JsonRef TFormMain::*list; // the list the page holds
+    MainGrid* grid;
+    RowOf rowOf; // a row of the list as the page shows it
+    RowTest isIt; // picks the row the save writes
+    QStringList sent; // the cells the save sends, from column 1 on
+    QString failed; // the save's own failure text
+};
+
+enum class RowSeen {
+    Stored, // the read shows the row as sent; it is the grid's current row
+    Absent, // the read shows it not stored, or not as sent
+    Unread, // the read failed: the page is kept, the failure told
+};
+
+// Reads the page's list through `save.load` and looks for the row as sent.
+inline RowSeen readRowAgain(const RowSave& save)
 {
-    if (!FormMain || !FormMain->readPageAfterUnreadWrite(load, list))
-        return false;
+    if (!FormMain || !FormMain->readPageAfterUnreadWrite(save.load, save.list))
+        return RowSeen::Unread;
     QStringList cells;
-    bool stored = findRow(FormMain->*list, rowOf, isIt, &cells) >= 0;
-    for (int c = 0; stored && c < sent.size(); ++c)
-        stored = cells.value(c + 1) == sent[c];
-    if (!stored) {
-        Dialogs::message(failed);
+    bool stored = findRow(FormMain->*save.list, save.rowOf, save.isIt, &cells) >= 0;
+    for (int c = 0; stored && c < save.sent.size(); ++c)
+        stored = cells.value(c + 1) == save.sent[c];
+    if (!stored)
+        return RowSeen::Absent;
+    showSavedRow(save.grid, FormMain->*save.list, save.rowOf, save.isIt);
+    return RowSeen::Stored;
+}
+
+// After a save whose reply could not be read (none came): the service may
+// hold the row, and only the page's list read again tells. True when the
+// read shows it stored as sent (nothing is said). A row not there is told
+// with the save's failure text; a read that fails keeps the page as it was,
+// is told by the load and leaves `unsure` set, so that the dialog's next
+// save reads first. The dialog stays open whenever this is false.
+inline bool followUnreadRow(const RowSave& save, bool& unsure)
+{
+    const RowSeen seen = readRowAgain(save);
+    unsure = seen == RowSeen::Unread;
+    if (seen == RowSeen::Absent)
+        Dialogs::message(save.failed);
+    return seen == RowSeen::Stored;
+}
+
+// Before a save sent again after a lost reply that no read could follow
+// (`unsure`): the page's list is read first, since the first save may be
+// stored and a second would be refused as a duplicate of a row the page
+// does not show. Nothing when the save is to be sent; otherwise whether the
+// save is over (stored as typed: nothing is sent).
+inline std::optional<bool> beforeResend(const RowSave& save, bool& unsure)
+{
+    if (!unsure)
+        return std::nullopt;
+    const RowSeen seen = readRowAgain(save);
+    if (seen == RowSeen::Unread)
         return false;
-    }
-    showSavedRow(grid, FormMain->*list, rowOf, isIt);
-    return true;
+    unsure = false;
+    if (seen == RowSeen::Stored)
+        return true;
+    return std::nullopt;
 }
 
 } // namespace rowdialog

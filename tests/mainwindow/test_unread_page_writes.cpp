@@ -239,7 +239,7 @@ std::vector<RowCase> rowCases()
     return all;
 }
 
-class UnreadPageRowWriteTest : public MainWindowTest, public ::testing::WithParamInterface<RowCase> {
+class PageRowWriteFixture : public MainWindowTest {
 protected:
     void SetUp() override
     {
@@ -301,6 +301,18 @@ protected:
 
     FaultyPageService faults;
 };
+
+class UnreadPageRowWriteTest : public PageRowWriteFixture, public ::testing::WithParamInterface<RowCase> { };
+
+// A save sent again from the dialog left open after a lost reply whose read
+// failed: the page is read first, and the save is sent only when the first
+// did not take.
+struct ResendCase {
+    int dialog; // index into rowDialogs()
+    bool firstStored;
+};
+
+class PageRowResendTest : public PageRowWriteFixture, public ::testing::WithParamInterface<ResendCase> { };
 
 } // namespace
 
@@ -565,4 +577,81 @@ INSTANTIATE_TEST_SUITE_P(Baselines, UnreadBaselineTest, ::testing::ValuesIn(base
     [](const ::testing::TestParamInfo<BaselineCase>& info) {
         return std::string(baselineTrees()[std::size_t(info.param.tree)].name) + "_"
             + unreadwrites::answerName(info.param.answer) + "_" + unreadwrites::readName(info.param.read);
+    });
+
+TEST_P(PageRowResendTest, ReadsThePageBeforeItSendsAgain)
+{
+    const ResendCase k = GetParam();
+    const RowDialogCase c = rowDialogs()[std::size_t(k.dialog)];
+    TFormMain& w = openDemoProjectLoaded();
+    c.prepare(w, c);
+    dialogs.clear();
+    const auto writes = [&] {
+        int n = 0;
+        for (const testservice::LoggedRequest& r : service.requests())
+            if (r.path().endsWith(QByteArray("/") + c.writeOp))
+                ++n;
+        return n;
+    };
+    faults.arm(c.writeOp, c.listOp,
+        k.firstStored ? unreadwrites::Answer::LostStored : unreadwrites::Answer::LostUnstored,
+        unreadwrites::Read::Html);
+    bool closedFirst = true;
+    bool closed = false;
+    int readsBetween = 0;
+    int writesBetween = 0;
+    modal.then([&](QDialog& d) {
+        c.fill(d);
+        auto* ok = d.findChild<QPushButton*>(QStringLiteral("ButtonOk"));
+        EXPECT_NE(ok, nullptr);
+        QPointer<QDialog> alive(&d);
+        if (ok)
+            ok->click();
+        closedFirst = !alive || alive->result() == QDialog::Accepted;
+        if (!alive || closedFirst)
+            return int(QDialog::Accepted);
+        // The service answers again; the user presses 确定 once more.
+        faults.read = unreadwrites::Read::Good;
+        readsBetween = reads(c.listOp);
+        writesBetween = writes();
+        ok->click();
+        closed = !alive || alive->result() == QDialog::Accepted;
+        if (alive && !closed)
+            alive->reject();
+        return int(closed ? QDialog::Accepted : QDialog::Rejected);
+    });
+    c.launch(w);
+    QCoreApplication::processEvents();
+    ASSERT_FALSE(closedFirst) << "a save whose read failed closed its dialog";
+    EXPECT_TRUE(closed);
+    EXPECT_GE(reads(c.listOp), readsBetween + 1) << "the page was not read before the second save";
+    // Sent again only when the first did not take.
+    EXPECT_EQ(writes(), writesBetween + (k.firstStored ? 0 : 1));
+    // The failed read, and nothing after it.
+    EXPECT_EQ(dialogs.texts(), QStringList { loadfailure::kListUnloaded });
+    ASSERT_NE(storedRow(c), nullptr);
+    MainGrid& grid = *(w.*c.grid);
+    ASSERT_GE(grid.Row(), grid.FixedRows());
+    EXPECT_EQ(grid.Cells(c.shownColumn, grid.Row()), c.storedValue);
+}
+
+namespace {
+
+std::vector<ResendCase> resendCases()
+{
+    std::vector<ResendCase> all;
+    const std::vector<RowDialogCase> dialogs = rowDialogs();
+    for (int d = 0; d < int(dialogs.size()); ++d)
+        if (dialogs[std::size_t(d)].editedId.isEmpty())
+            for (const bool stored : { true, false })
+                all.push_back({ d, stored });
+    return all;
+}
+
+} // namespace
+
+INSTANTIATE_TEST_SUITE_P(PageRowWrites, PageRowResendTest, ::testing::ValuesIn(resendCases()),
+    [](const ::testing::TestParamInfo<ResendCase>& info) {
+        return std::string(rowDialogs()[std::size_t(info.param.dialog)].name)
+            + (info.param.firstStored ? "_FirstStored" : "_FirstNotStored");
     });
