@@ -247,9 +247,10 @@ public:
     // True when a list was read.
     bool readPageAfterUnreadWrite(void (TFormMain::*load)(), JsonRef TFormMain::*list);
     // After a run that may have written to a tree (not the notes tree), such
-    // as a code-generation run: the tree is read again. A read that fails
-    // keeps the tree, says so and marks it, so its next change reads first.
-    bool readTreeAfterRun(treerules::TreeKind kind) { return readTreeAgain(kind, 0); }
+    // as a code-generation run: the tree is read again and built anew, with
+    // nothing selected. A read that fails keeps the tree and its selection,
+    // says so and marks it, so its next change reads first.
+    bool readTreeAfterRun(treerules::TreeKind kind);
 
     // Grid pages: the ten grids' layouts, menus and actions, and what fills
     // the database, interface, dictionary, error-code and prompt grids.
