@@ -497,9 +497,12 @@ void TFormBusinessDb::refresh()
 {
     std::vector<BusinessTreeNode> nodes;
     // A listing that cannot be read says nothing of what is stored: the
-    // tree, the page and what was typed stay as they were.
-    if (!readTree(ComboBoxType->currentText(), nodes))
+    // tree, the page and what was typed stay as they were, and the tree is
+    // read again before its next change.
+    if (!readTree(ComboBoxType->currentText(), nodes)) {
+        m_treeUnsure = true;
         return;
+    }
     auto listed = [&nodes](int level, int id) {
         return std::any_of(nodes.begin(), nodes.end(),
             [&](const BusinessTreeNode& n) { return n.line.level == level && n.line.id == id; });
@@ -875,6 +878,14 @@ void TFormBusinessDb::afterDeleteReply(const QString& reply)
         // took the delete; only a delete it did not take is told failed.
         if (readTreeAgain() && findNode(level, id))
             Dialogs::message(QStringLiteral("删除数据库失败"));
+        return;
+    }
+    if (reply == QLatin1String("212")) {
+        // Another user deleted it since the tree was read: the tree shows
+        // what is stored, and the user is told it is gone.
+        if (readTreeAgain())
+            Dialogs::message(
+                findNode(level, id) ? QStringLiteral("删除数据库失败") : QStringLiteral("对象不存在！"));
         return;
     }
     if (reply == QLatin1String("ok")) {

@@ -93,6 +93,12 @@ void TFormImportRequirement::copyContent(const QString& content, const QString& 
         return;
     }
     const QString code = FormHttp->RequirementUpdateContent(newRequirementId, object);
+    // No reply that could be read: the new requirement read again tells
+    // whether its document was recorded; a failed read has told itself.
+    if (code.isEmpty()
+        && FormMain->contentAfterUnreadWrite(true, QString(), newRequirementId, QString(), object)
+            != TFormMain::WriteSeen::Absent)
+        return;
     if (code == QLatin1String("212"))
         Dialogs::message(QStringLiteral("对象不存在！"));
     else if (code != kReplyOk)

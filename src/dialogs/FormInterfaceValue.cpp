@@ -24,10 +24,7 @@ const char* const kCaptions[] = { "id", "说明", "参数", "值" };
 // the page's row holds no parameter.
 int valueRowOf(const nlohmann::ordered_json& record, const QString& sign, int pageRow)
 {
-    const char* member = sign == QLatin1String("get") ? "parameterget"
-        : sign == QLatin1String("post")               ? "parameterpost"
-                                                      : "headers";
-    const std::vector<QStringList> rows = gridpages::parameterRows(jsonDecoded(record, member));
+    const std::vector<QStringList> rows = interfacedialogs::parameterPageRows(record, sign);
     if (pageRow < 1 || pageRow > int(rows.size()) || rows[std::size_t(pageRow - 1)].value(1).isEmpty())
         return 1;
     int row = 0;

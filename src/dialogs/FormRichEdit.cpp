@@ -327,8 +327,19 @@ bool TFormRichEdit::save()
         Dialogs::warning(QString::fromUtf8(kRichSaveFailed));
         return false;
     }
-    const QString code = requirement ? FormHttp->RequirementUpdateContent(m_itemId, object)
-                                     : FormHttp->NotesUpdateContent(m_notesProjectId, m_itemId, object);
+    QString code = requirement ? FormHttp->RequirementUpdateContent(m_itemId, object)
+                               : FormHttp->NotesUpdateContent(m_notesProjectId, m_itemId, object);
+    // No reply that could be read: the service may have recorded the new
+    // document, and only the item read again tells. A failed read is told,
+    // and the editor keeps the text.
+    if (code.isEmpty()) {
+        switch (
+            FormMain->contentAfterUnreadWrite(requirement, m_notesProjectId, m_itemId, m_itemKey, object)) {
+        case TFormMain::WriteSeen::Stored: code = QStringLiteral("ok"); break;
+        case TFormMain::WriteSeen::Unread: return false;
+        case TFormMain::WriteSeen::Absent: break;
+        }
+    }
     if (code != QLatin1String("ok")) {
         if (code == QLatin1String("212"))
             Dialogs::message(QStringLiteral("对象不存在！"));

@@ -56,16 +56,21 @@ bool breaksParameterText(const QString& sentText)
     return sentText.contains(QLatin1Char(',')) || sentText.contains(QLatin1Char('&'));
 }
 
-std::vector<HeldParameter> heldParameters(const nlohmann::ordered_json& record, const QString& kind)
+std::vector<QStringList> parameterPageRows(const nlohmann::ordered_json& record, const QString& kind)
 {
-    std::vector<HeldParameter> out;
     if (!record.is_object())
-        return out;
+        return {};
     const char* member = kind == QLatin1String("get") ? "parameterget"
         : kind == QLatin1String("post")               ? "parameterpost"
                                                       : "headers";
+    return gridpages::parameterRows(jsonDecoded(record, member));
+}
+
+std::vector<HeldParameter> heldParameters(const nlohmann::ordered_json& record, const QString& kind)
+{
+    std::vector<HeldParameter> out;
     // Split as the page splits it, so that each parameter is the page's row.
-    for (const QStringList& row : gridpages::parameterRows(jsonDecoded(record, member)))
+    for (const QStringList& row : parameterPageRows(record, kind))
         if (!row.value(1).isEmpty())
             out.push_back({ row.value(1), row.value(3), row.value(2) });
     return out;

@@ -25,6 +25,12 @@ std::pair<int, int> duplicateCodes(const QStringList& typedCodes);
 // would reach the page and the request sender as other parameters.
 bool breaksParameterText(const QString& sentText);
 
+// The rows the main window's parameter page shows for `kind` ("get", "post",
+// any other for headers) of the interface record `record`, in their order,
+// split as the page splits them: entries without a code included, the code
+// in column 1. None for a record that is not an object.
+std::vector<QStringList> parameterPageRows(const nlohmann::ordered_json& record, const QString& kind);
+
 // One parameter of the interface as the held record describes it.
 struct HeldParameter {
     QString code;

@@ -7,6 +7,14 @@ namespace writefollow {
 std::optional<bool> afterUnread(
     const QString& code, treerules::TreeKind kind, int notesRoot, const Find& find)
 {
+    if (code == QLatin1String("212")) {
+        // The item, or the container it goes into, is gone from the store:
+        // the tree shows what is stored, and the dialog tells its own text.
+        const auto none = [] { return std::optional<TFormMain::StoredNode>(); };
+        if (FormMain->followUnreadWrite(kind, notesRoot, none) == TFormMain::WriteSeen::Unread)
+            return false;
+        return std::nullopt;
+    }
     if (!code.isEmpty())
         return std::nullopt;
     switch (FormMain->followUnreadWrite(kind, notesRoot, find)) {

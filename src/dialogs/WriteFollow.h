@@ -20,7 +20,8 @@ using Find = std::function<std::optional<TFormMain::StoredNode>()>;
 // or a read that shows nothing stored: the failure is told as for any
 // failed reply); otherwise whether the save is over. A stored item is
 // selected and shown; a read that failed keeps the dialog open and tells
-// the load failure.
+// the load failure. A reply "212" (the item or its container gone) reads the
+// tree too, then leaves the reply to decide the save.
 std::optional<bool> afterUnread(
     const QString& code, treerules::TreeKind kind, int notesRoot, const Find& find);
 

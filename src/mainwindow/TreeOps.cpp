@@ -428,6 +428,10 @@ DropOutcome drop(TreeKind kind, Workspace& ws, TFormHttp& http, TProjectTree& tr
         QString::number(newParentId), QString::number(targetId), sign);
     if (code.isEmpty())
         return DropOutcome::Unanswered;
+    // Another user removed the item or where it was dropped: only a read of
+    // the tree shows what is left.
+    if (code == QLatin1String("212"))
+        return DropOutcome::Gone;
     if (!isOk(code)) {
         Dialogs::message(QStringLiteral("移动节点失败"));
         return DropOutcome::Refused;
@@ -460,7 +464,7 @@ bool dragDrop(TreeKind kind, Workspace& ws, TFormHttp& http, TProjectTree& tree,
     const QString& dropType, bool* unfollowed)
 {
     const DropOutcome outcome = drop(kind, ws, http, tree, target, dropType);
-    if (outcome == DropOutcome::Unanswered)
+    if (outcome == DropOutcome::Unanswered || outcome == DropOutcome::Gone)
         Dialogs::message(QStringLiteral("移动节点失败"));
     if (unfollowed)
         *unfollowed = outcome == DropOutcome::Unanswered || outcome == DropOutcome::Unfollowed;
@@ -499,10 +503,13 @@ void removeNested(
 }
 
 bool runDelete(DeleteOp op, Workspace& ws, TFormHttp& http, TProjectTree& tree,
-    const std::function<void()>& beforeRemove, const std::function<void()>& refresh, bool* unanswered)
+    const std::function<void()>& beforeRemove, const std::function<void()>& refresh, bool* unanswered,
+    bool* gone)
 {
     if (unanswered)
         *unanswered = false;
+    if (gone)
+        *gone = false;
     QTreeWidgetItem* node = tree.Selected();
     if (!node || op == DeleteOp::None)
         return false;
@@ -532,6 +539,11 @@ bool runDelete(DeleteOp op, Workspace& ws, TFormHttp& http, TProjectTree& tree,
         // The service may have taken the delete: the caller reads the list
         // before it says anything.
         *unanswered = true;
+        return false;
+    }
+    if (code == QLatin1String("212") && gone) {
+        // Another user deleted it: the caller reads the list to show so.
+        *gone = true;
         return false;
     }
     if (!isOk(code)) {

@@ -49,6 +49,7 @@ enum class DropOutcome {
     Moved, // stored, and the held list and the tree moved with it
     Unanswered, // no reply that could be read: the service may hold the move
     Unfollowed, // stored, but the held list cannot take it: nothing moved here
+    Gone, // "212": the item or its target is no longer stored; nothing said, nothing moved
 };
 
 // What a drop asked for, to find the moved node again after a read.
@@ -70,7 +71,8 @@ struct DropPlan {
 // the node where the unchanged cache has it.
 DropOutcome drop(TreeKind kind, Workspace& ws, TFormHttp& http, TProjectTree& tree, QTreeWidgetItem* target,
     const QString& dropType, DropPlan* plan = nullptr);
-// As drop(), telling "移动节点失败" for no readable reply too. True when moved.
+// As drop(), telling "移动节点失败" for no readable reply and for "212" too.
+// True when moved.
 // `unfollowed`, when given, tells whether the service may hold a move the
 // tree does not show.
 bool dragDrop(TreeKind kind, Workspace& ws, TFormHttp& http, TProjectTree& tree, QTreeWidgetItem* target,
@@ -95,10 +97,12 @@ void removeNested(Json& cache, const char* containerMember, int parentId, const 
 // cache patch, `beforeRemove`, the node's removal, then `refresh` (the page's
 // loader). Otherwise the failure message. True when deleted. With
 // `unanswered` given, a delete whose reply could not be read says nothing and
-// sets it: only a read of the list tells whether the item is gone.
+// sets it: only a read of the list tells whether the item is gone. With
+// `gone` given, a delete answered "212" (the item no longer exists) says
+// nothing and sets it: the caller shows the tree as stored.
 bool runDelete(DeleteOp op, Workspace& ws, TFormHttp& http, TProjectTree& tree,
     const std::function<void()>& beforeRemove, const std::function<void()>& refresh,
-    bool* unanswered = nullptr);
+    bool* unanswered = nullptr, bool* gone = nullptr);
 // Publishes the selected table, interface or dictionary after the question
 // "确定要发布基线吗？" and marks its node; any other selection does nothing.
 // A reply that cannot be read (none came) is not told when `unanswered` is

@@ -251,6 +251,13 @@ public:
     // nothing selected. A read that fails keeps the tree and its selection,
     // says so and marks it, so its next change reads first.
     bool readTreeAfterRun(treerules::TreeKind kind);
+    // After a document content save whose reply could not be read: the
+    // item's document reply (its Info) read again. Stored when it names
+    // `object`, Absent when it names another or no item; Unread when the
+    // read failed: told, and the page of `itemKey`, kept as it shows, loads
+    // the item again before it is edited.
+    WriteSeen contentAfterUnreadWrite(bool requirement, const QString& notesProjectId, const QString& itemId,
+        const QString& itemKey, const QString& object);
 
     // Grid pages: the ten grids' layouts, menus and actions, and what fills
     // the database, interface, dictionary, error-code and prompt grids.

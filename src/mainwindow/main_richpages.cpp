@@ -10,6 +10,7 @@
 #include "platform/RichDoc.h"
 #include "service/CloudTransfer.h"
 #include "service/JsonText.h"
+#include "service/LoadFailure.h"
 #include "service/UnitHttp.h"
 #include "service/UnitHttpFile.h"
 
@@ -230,6 +231,27 @@ void TFormMain::showSavedDocument(bool requirement, const QString& key, const QS
     view->moveCursor(QTextCursor::Start);
     (requirement ? gCurrentRequirementFileName : gCurrentNotesFileName) = file;
     page = { key, docpages::Load::Shown };
+}
+
+TFormMain::WriteSeen TFormMain::contentAfterUnreadWrite(bool requirement, const QString& notesProjectId,
+    const QString& itemId, const QString& itemKey, const QString& object)
+{
+    const loadfailure::Watch watch;
+    const QString code
+        = requirement ? FormHttp->RequirementInfo(itemId) : FormHttp->NotesInfo(notesProjectId, itemId);
+    const JsonRef& reply = requirement ? gJsonRequirement : gJsonNotes;
+    if (code != QLatin1String("ok") || !reply || !gridpages::dataArray(reply.get())) {
+        Dialogs::warning(watch.text(QString::fromUtf8(kLoadFailed)));
+        // The page may show a document the store has since replaced: the
+        // editor starts from the item's own document, read again.
+        docpages::PageDocument& page = requirement ? m_requirementPage : m_notesPage;
+        if (!itemKey.isEmpty() && page.key == itemKey && page.load == docpages::Load::Shown)
+            page.load = docpages::Load::Failed;
+        return WriteSeen::Unread;
+    }
+    const auto* data = gridpages::dataArray(reply.get());
+    return !data->empty() && jsonText(data->front(), "content") == object ? WriteSeen::Stored
+                                                                          : WriteSeen::Absent;
 }
 
 QString TFormMain::getNewTempFileName()

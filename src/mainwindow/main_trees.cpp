@@ -20,46 +20,52 @@
 using treerules::DeleteOp;
 using treerules::TreeKind;
 
+// A read of a tree's list that fails leaves the tree as it was, which may no
+// longer be what is stored: the tree is marked and read again before its
+// next change.
 void TFormMain::initRequirement()
 {
-    if (!treeops::initRequirement(*this, *FormHttp, *TreeViewRequirement))
+    const bool read = treeops::initRequirement(*this, *FormHttp, *TreeViewRequirement);
+    if (!read)
         noticeLoadFailed(kListUnloaded);
-    else
-        m_treeUnsure[int(TreeKind::Requirement)] = false;
+    m_treeUnsure[int(TreeKind::Requirement)] = !read;
 }
 
 void TFormMain::initDb()
 {
-    if (!treeops::initDb(*this, *FormHttp, *TreeViewDb))
+    const bool read = treeops::initDb(*this, *FormHttp, *TreeViewDb);
+    if (!read)
         noticeLoadFailed(kTablesUnloaded);
-    else
-        m_treeUnsure[int(TreeKind::Db)] = false;
+    m_treeUnsure[int(TreeKind::Db)] = !read;
     followTreeSelection(TreeKind::Db);
 }
 
 void TFormMain::initInterfaces()
 {
-    if (!treeops::initInterfaces(*this, *FormHttp, *TreeViewInterface))
+    const bool read = treeops::initInterfaces(*this, *FormHttp, *TreeViewInterface);
+    if (!read)
         noticeLoadFailed(kListUnloaded);
-    else
-        m_treeUnsure[int(TreeKind::Interface)] = false;
+    m_treeUnsure[int(TreeKind::Interface)] = !read;
     followTreeSelection(TreeKind::Interface);
 }
 
 void TFormMain::initDataDictionary()
 {
-    if (!treeops::initDataDictionary(*this, *FormHttp, *TreeViewDictionary))
+    const bool read = treeops::initDataDictionary(*this, *FormHttp, *TreeViewDictionary);
+    if (!read)
         noticeLoadFailed(kListUnloaded);
-    else
-        m_treeUnsure[int(TreeKind::Dictionary)] = false;
+    m_treeUnsure[int(TreeKind::Dictionary)] = !read;
     followTreeSelection(TreeKind::Dictionary);
 }
 
 void TFormMain::initNotes()
 {
     if (!treeops::initNotes(*this, *FormHttp, *TreeViewNotes)) {
-        // Whatever the tree still shows keeps its marks.
+        // Whatever the tree still shows keeps its marks; the project's root
+        // was not read.
         noticeLoadFailed(kListUnloaded);
+        if (!m_unsureNotesRoots.contains(treerules::NotesProjectRoot))
+            m_unsureNotesRoots.append(treerules::NotesProjectRoot);
         return;
     }
     m_unsureNotesRoots.clear();
@@ -67,26 +73,29 @@ void TFormMain::initNotes()
 
 void TFormMain::loadNotesTreeProject()
 {
-    if (!treeops::loadNotesRoot(*this, *FormHttp, *TreeViewNotes, treerules::NotesProjectRoot))
+    m_unsureNotesRoots.removeAll(treerules::NotesProjectRoot);
+    if (!treeops::loadNotesRoot(*this, *FormHttp, *TreeViewNotes, treerules::NotesProjectRoot)) {
         noticeLoadFailed(kListUnloaded);
-    else
-        m_unsureNotesRoots.removeAll(treerules::NotesProjectRoot);
+        m_unsureNotesRoots.append(treerules::NotesProjectRoot);
+    }
 }
 
 void TFormMain::loadNotesTreePublic()
 {
-    if (!treeops::loadNotesRoot(*this, *FormHttp, *TreeViewNotes, treerules::NotesPublicRoot))
+    m_unsureNotesRoots.removeAll(treerules::NotesPublicRoot);
+    if (!treeops::loadNotesRoot(*this, *FormHttp, *TreeViewNotes, treerules::NotesPublicRoot)) {
         noticeLoadFailed(kListUnloaded);
-    else
-        m_unsureNotesRoots.removeAll(treerules::NotesPublicRoot);
+        m_unsureNotesRoots.append(treerules::NotesPublicRoot);
+    }
 }
 
 void TFormMain::loadNotesTreePrivate()
 {
-    if (!treeops::loadNotesRoot(*this, *FormHttp, *TreeViewNotes, treerules::NotesPrivateRoot))
+    m_unsureNotesRoots.removeAll(treerules::NotesPrivateRoot);
+    if (!treeops::loadNotesRoot(*this, *FormHttp, *TreeViewNotes, treerules::NotesPrivateRoot)) {
         noticeLoadFailed(kListUnloaded);
-    else
-        m_unsureNotesRoots.removeAll(treerules::NotesPrivateRoot);
+        m_unsureNotesRoots.append(treerules::NotesPrivateRoot);
+    }
 }
 
 void TFormMain::inittree()
@@ -476,6 +485,13 @@ void TFormMain::dropAndFollow(TreeKind kind, TProjectTree& tree, QTreeWidgetItem
     switch (treeops::drop(kind, *this, *FormHttp, tree, target, dropType, &plan)) {
     case treeops::DropOutcome::Unanswered: rereadAfterDrop(kind, plan, true); break;
     case treeops::DropOutcome::Unfollowed: rereadAfterDrop(kind, plan, false); break;
+    case treeops::DropOutcome::Gone:
+        // The tree shows what another user removed: it is read, so that
+        // neither the tree nor the page keeps it, and the user is told. A
+        // read that fails says so itself and leaves the tree marked.
+        if (readTreeAgain(kind, plan.rootId))
+            Dialogs::message(kItemGone);
+        break;
     default: break;
     }
 }
@@ -660,22 +676,26 @@ bool TFormMain::deleteOnTree(TreeKind kind, DeleteOp op, const std::function<voi
     const int root
         = kind == TreeKind::Notes && selected ? TProjectTree::nodeData(treequery::topAncestor(selected)) : 0;
     bool unanswered = false;
-    if (treeops::runDelete(op, *this, *FormHttp, *tree, beforeRemove, refresh, &unanswered))
+    bool gone = false;
+    if (treeops::runDelete(op, *this, *FormHttp, *tree, beforeRemove, refresh, &unanswered, &gone))
         return true;
-    if (!unanswered)
+    if (!unanswered && !gone)
         return false;
-    // No reply that could be read: the list tells whether the item is gone.
-    // A read that fails says so itself and leaves the tree marked.
+    // No reply that could be read, or the item already gone (another user
+    // deleted it): the list tells what the tree shows. A read that fails says
+    // so itself and leaves the tree marked.
     bool kept = false;
     if (!readTreeAgain(kind, root, &kept))
         return false;
     if (kept) {
-        Dialogs::message(treerules::deleteFailureText(op, QString()));
+        Dialogs::message(treerules::deleteFailureText(op, gone ? QStringLiteral("212") : QString()));
         return false;
     }
     if (beforeRemove)
         beforeRemove();
-    return true;
+    if (gone)
+        Dialogs::message(kItemGone);
+    return !gone;
 }
 
 void TFormMain::deleteDb()

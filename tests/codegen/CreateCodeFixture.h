@@ -2,6 +2,7 @@
 
 // The code generation dialog opened from the demo project's main window,
 // with the shipped templates under a temporary program folder.
+#include "CodegenTestSupport.h"
 #include "codegen/SpringBootManager.h"
 #include "codegen/SpringCloudManager.h"
 #include "codegen/UnitCreateCode.h"
@@ -89,6 +90,19 @@ protected:
                     { "isrealkey", "Y" }, { "isdelete", "Y" }, { "isinfo", "Y" } } }));
         }
         service.script(Listener::Project, "/tarnwick/DatabaseList", tablesReply(codes));
+    }
+    // t_plain and t_checked listed, t_checked checking for duplicates, and
+    // the Check template only it needs gone.
+    void scriptCheckTemplateMissing()
+    {
+        QFile::remove(dir.path() + QStringLiteral("/createcode/models/BugNewCheck.java"));
+        scriptTables({ "t_plain", "t_checked" });
+        const QString project = testservice::demo::kProjectCode;
+        store.setList(project, QStringLiteral("FieldsList/500"),
+            Json::array({ fieldJson("id", "int", { "isrealkey" }), fieldJson("title", "varchar", { "isnew" }) }));
+        store.setList(project, QStringLiteral("FieldsList/501"),
+            Json::array({ fieldJson("id", "int", { "isrealkey" }),
+                fieldJson("code", "varchar", { "isnew", "checkduplication" }) }));
     }
     // The table list reply of one database listing `codes` with ids from 500
     // on; a code listed in `withoutId` comes without its "tableid".

@@ -426,15 +426,7 @@ TEST_F(CreateCodeTest, ARunThatWritesNothingSaysSoAndKeepsTheEarlierOutput)
 TEST_F(CreateCodeTest, AMissingTemplateStopsTheRunWithTheDialogOpen)
 {
     openDemoProject();
-    // Only a table that checks for duplicates needs the Check template.
-    QFile::remove(dir.path() + QStringLiteral("/createcode/models/BugNewCheck.java"));
-    scriptTables({ "t_plain", "t_checked" });
-    const QString project = testservice::demo::kProjectCode;
-    store.setList(project, QStringLiteral("FieldsList/500"),
-        Json::array({ fieldJson("id", "int", { "isrealkey" }), fieldJson("title", "varchar", { "isnew" }) }));
-    store.setList(project, QStringLiteral("FieldsList/501"),
-        Json::array({ fieldJson("id", "int", { "isrealkey" }),
-            fieldJson("code", "varchar", { "isnew", "checkduplication" }) }));
+    scriptCheckTemplateMissing();
     launch([](TFormCreateCode& d) {
         tickAndRun(d, { "t_plain", "t_checked" });
         EXPECT_FALSE(d.running());

@@ -51,15 +51,7 @@ TEST_F(InterfaceTreeAfterRunTest, AServletRunStoppedByAMissingTemplateShowsWhatI
     w.initInterfaces();
     const QStringList before = shown(w);
     ASSERT_EQ(before, stored());
-    // Only a table that checks for duplicates needs the Check template.
-    QFile::remove(dir.path() + QStringLiteral("/createcode/models/BugNewCheck.java"));
-    scriptTables({ "t_plain", "t_checked" });
-    const QString project = testservice::demo::kProjectCode;
-    store.setList(project, QStringLiteral("FieldsList/500"),
-        Json::array({ fieldJson("id", "int", { "isrealkey" }), fieldJson("title", "varchar", { "isnew" }) }));
-    store.setList(project, QStringLiteral("FieldsList/501"),
-        Json::array({ fieldJson("id", "int", { "isrealkey" }),
-            fieldJson("code", "varchar", { "isnew", "checkduplication" }) }));
+    scriptCheckTemplateMissing();
     const int storedBefore = interfacesStored();
     launch([](TFormCreateCode& d) { tickAndRun(d, { "t_plain", "t_checked" }, true); });
     ASSERT_FALSE(closed());

@@ -95,41 +95,6 @@ TEST_F(DeleteSqlTest, WritesDropsForUnknownNamesReadingTheTablesAtEveryRun)
     }
 }
 
-TEST_F(DeleteSqlTest, RefusedFetchWritesNothing)
-{
-    Reply noReply;
-    noReply.closeWithoutReply = true;
-    const struct {
-        const char* name;
-        Reply reply;
-        QString told;
-    } cases[] = {
-        { "refused", Reply::json(R"({"code":"999"})"), QStringLiteral("加载数据表失败！") },
-        { "no reply", noReply, kUnreachable },
-    };
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.name);
-        TFormMain& w = openDemoProject();
-        w.gJsonDb = nullptr;
-        dialogs.clear();
-        service.script(Listener::Project, "/tarnwick/DatabaseList", c.reply);
-        TFormDeleteSql* d = open(QStringLiteral("t_user\nt_stray"));
-        ASSERT_NE(d, nullptr);
-        d->Button1->click();
-        QCoreApplication::processEvents();
-        EXPECT_EQ(d->MemoTarget->toPlainText(), QString());
-        EXPECT_EQ(dialogs.texts(), QStringList({ c.told }));
-        // In the warning box, as the window's own notices.
-        for (const DialogCall& call : dialogs.calls())
-            EXPECT_EQ(call.kind, Dialogs::Kind::Warning) << call.text.toStdString();
-        EXPECT_FALSE(closed());
-        delete d;
-        dialog = nullptr;
-        window.reset();
-        dialogs.clear();
-    }
-}
-
 // The tables another user added since the database page read its list (or
 // one whose create reply was lost) are tables of the project: they are read
 // before any statement is written, and the tree keeps the list it shows.
@@ -156,9 +121,9 @@ TEST_F(DeleteSqlTest, ATableStoredSinceTheListWasReadGetsNoDrop)
     EXPECT_TRUE(w.treeShowsHeldList(treerules::TreeKind::Db));
 }
 
-// A read that fails writes nothing, whatever list the window holds: the
-// held one may lack tables stored since.
-TEST_F(DeleteSqlTest, AFailedReadWritesNothingButAMessageThoughAListIsHeld)
+// A read that fails writes nothing but a warning, whether or not the window
+// holds a list: the held one may lack tables stored since.
+TEST_F(DeleteSqlTest, AFailedReadWritesNothingButAWarningWhetherAListIsHeldOrNot)
 {
     testservice::Reply noReply;
     noReply.closeWithoutReply = true;
@@ -179,28 +144,36 @@ TEST_F(DeleteSqlTest, AFailedReadWritesNothingButAMessageThoughAListIsHeld)
         { "a database's tables null", Reply::json(R"({"code":"ok","data":[{"databaseid":"1","tables":null}]})"),
             QStringLiteral("加载数据表失败！") },
     };
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.name);
-        TFormMain& w = openDemoProject();
-        w.selectPage(1);
-        w.initDb();
-        ASSERT_TRUE(w.gJsonDb);
-        const std::string heldText = w.gJsonDb->dump();
-        dialogs.clear();
-        service.scriptOnce(Listener::Project, "/tarnwick/DatabaseList", c.reply);
-        TFormDeleteSql* d = open(QStringLiteral("t_user\nt_stray"));
-        ASSERT_NE(d, nullptr);
-        d->Button1->click();
-        QCoreApplication::processEvents();
-        EXPECT_EQ(d->MemoTarget->toPlainText(), QString());
-        EXPECT_EQ(dialogs.texts(), QStringList({ c.told }));
-        EXPECT_EQ(w.gJsonDb->dump(), heldText);
-        EXPECT_FALSE(closed());
-        delete d;
-        dialog = nullptr;
-        window.reset();
-        dialogs.clear();
-    }
+    for (const bool listHeld : { false, true })
+        for (const auto& c : cases) {
+            SCOPED_TRACE(std::string(c.name) + (listHeld ? ", a list held" : ", no list held"));
+            TFormMain& w = openDemoProject();
+            if (listHeld) {
+                w.selectPage(1);
+                w.initDb();
+                ASSERT_TRUE(w.gJsonDb);
+            } else {
+                w.gJsonDb = nullptr;
+            }
+            const std::string heldText = listHeld ? w.gJsonDb->dump() : std::string();
+            dialogs.clear();
+            service.scriptOnce(Listener::Project, "/tarnwick/DatabaseList", c.reply);
+            TFormDeleteSql* d = open(QStringLiteral("t_user\nt_stray"));
+            ASSERT_NE(d, nullptr);
+            d->Button1->click();
+            QCoreApplication::processEvents();
+            EXPECT_EQ(d->MemoTarget->toPlainText(), QString());
+            EXPECT_EQ(dialogs.texts(), QStringList({ c.told }));
+            // In the warning box, as the window's own notices.
+            for (const DialogCall& call : dialogs.calls())
+                EXPECT_EQ(call.kind, Dialogs::Kind::Warning) << call.text.toStdString();
+            EXPECT_EQ(w.gJsonDb ? w.gJsonDb->dump() : std::string(), heldText);
+            EXPECT_FALSE(closed());
+            delete d;
+            dialog = nullptr;
+            window.reset();
+            dialogs.clear();
+        }
 }
 
 } // namespace

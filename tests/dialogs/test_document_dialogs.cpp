@@ -144,6 +144,13 @@ TEST_F(DocumentDialogTest, FoldersAndRenamesSendTheirIdsAndPatchTreeAndCache)
 
 TEST_F(DocumentDialogTest, RefusedSavesKeepTheDialogOpenWithItsMessage)
 {
+    // An answer "212" reads the tree, which shows the selected document: not
+    // saved yet, showing it fetches nothing.
+    auto& folders
+        = store.project(testservice::demo::kProjectCode)->lists[QStringLiteral("RequirementFolderList")];
+    for (auto& folder : folders)
+        for (auto& requirement : folder["requirements"])
+            requirement["content"] = "";
     TFormMain& w = openTrees();
     struct Case {
         const char* dialog;

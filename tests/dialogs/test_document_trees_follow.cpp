@@ -4,13 +4,12 @@
 // follows reaches only what the tree shows. A click that leaves nothing
 // selected leaves the page recording nothing. Each case is a user's sequence
 // through the real windows, checked on the wire and in the store.
-#include "ShownItemFixture.h"
+#include "TreeChangeFixture.h"
 
 #include "controls/ProjectTree.h"
 #include "mainwindow/TreeBuilders.h"
 #include "mainwindow/TreeOps.h"
 #include "mainwindow/TreeQueries.h"
-#include "testservice/HostileReplies.h"
 
 #include <QTabWidget>
 #include <QTest>
@@ -67,20 +66,13 @@ void PrintTo(const DropCase& c, std::ostream* os)
     *os << c.name;
 }
 
-class DocumentTreesFollowTest : public ShownItemFixture {
+class DocumentTreesFollowTest : public TreeChangeFixture {
 protected:
     void SetUp() override
     {
-        ShownItemFixture::SetUp();
+        TreeChangeFixture::SetUp();
         auto* project = store.project(testservice::demo::kProjectCode);
         const auto enc = [](const char* name) { return testservice::Store::encode(std::string(name)); };
-        // The documents are not saved yet: showing one fetches nothing.
-        for (const char* list : { "RequirementFolderList", "NotesFolderList" })
-            for (Json& folder : project->lists[QString::fromLatin1(list)])
-                for (const char* items : { "requirements", "notess" })
-                    if (folder.contains(items))
-                        for (Json& document : folder[items])
-                            document["content"] = "";
         // A second top folder of requirements, and of project notes.
         project->lists[QStringLiteral("RequirementFolderList")].push_back(
             Json { { "requirementfolderid", "63" }, { "pareantid", "0" },
@@ -103,21 +95,6 @@ protected:
         });
     }
 
-    // Moves are stored as asked and answered without their place.
-    void answerMovesWithoutPlace()
-    {
-        service.setBackend([this](const testservice::LoggedRequest& r) -> std::optional<Reply> {
-            std::optional<Reply> reply = store.handle(r);
-            if (reply && r.path().endsWith("ChangeParent")) {
-                Json body = Json::parse(reply->body.toStdString(), nullptr, false);
-                if (body.is_object())
-                    body.erase("newOrderNumber");
-                reply->body = QByteArray::fromStdString(body.dump());
-            }
-            return reply;
-        });
-    }
-
     static QString prefix(Listener l) { return l == Listener::Manage ? "/qzmanage/" : "/tarnwick/"; }
 
     std::vector<QString> sentTo(Listener l, const char* path) const
@@ -127,22 +104,6 @@ protected:
             if (r.path() == (prefix(l) + QString::fromLatin1(path)).toUtf8())
                 out.push_back(QString::fromUtf8(r.body));
         return out;
-    }
-
-    static QTreeWidgetItem* node(TProjectTree* tree, bool container, int id, int root = -1)
-    {
-        for (QTreeWidgetItem* n : tree->allNodes())
-            if (TProjectTree::isContainer(n) == container && TProjectTree::nodeData(n) == id
-                && (root < 0 || (n->parent() && TProjectTree::nodeData(treequery::topAncestor(n)) == root)))
-                return n;
-        return nullptr;
-    }
-
-    static void clickOn(TProjectTree* tree, QTreeWidgetItem* n, Qt::KeyboardModifiers mods = {})
-    {
-        ASSERT_NE(n, nullptr);
-        tree->scrollToItem(n);
-        QTest::mouseClick(tree->viewport(), Qt::LeftButton, mods, tree->labelRect(n).center());
     }
 
     // The ids of the folders open in the tree (below notes root `root`).
@@ -164,7 +125,7 @@ protected:
         if (c.notesRoot == 999999998)
             list = store.sharedLists[QString::fromLatin1(kPrivateNotes)];
         else
-            list = store.project(testservice::demo::kProjectCode)->lists[QString::fromLatin1(c.list)];
+            list = storedList(c.list);
         return treebuild::heldPlacement(c.kind, Json { { "data", list } }, c.notesRoot);
     }
 
@@ -180,11 +141,7 @@ protected:
     // double-click), the dragged node clicked and the case's breakage set up.
     TFormMain& openFor(const DropCase& c)
     {
-        TFormMain& w = openDemoProjectLoaded();
-        w.selectPage(c.page);
-        firstActivationDismissed(w);
-        w.show();
-        EXPECT_TRUE(QTest::qWaitForWindowExposed(&w));
+        TFormMain& w = showPage(c.page);
         TProjectTree* tree = w.*(c.tree);
         if (c.notesRoot == 999999998) {
             QTreeWidgetItem* root = treebuild::topNode(*tree, c.notesRoot);
@@ -209,29 +166,13 @@ protected:
     void dropOnTarget(TFormMain& w, const DropCase& c)
     {
         TProjectTree* tree = w.*(c.tree);
-        QTreeWidgetItem* target = node(tree, true, c.target, c.kind == TreeKind::Notes ? c.notesRoot : -1);
-        ASSERT_NE(target, nullptr);
-        w.dropType = QStringLiteral("child");
-        tree->onDragDrop(target, QPoint());
+        dropOnto(w, tree, node(tree, true, c.target, c.kind == TreeKind::Notes ? c.notesRoot : -1));
     }
 };
 
 } // namespace
 
 namespace {
-
-struct Failure {
-    const char* name;
-    Reply reply;
-};
-
-std::vector<Failure> failures()
-{
-    Reply closed;
-    closed.closeWithoutReply = true;
-    return { { "no reply", closed }, { "html", hostile::htmlPage() },
-        { "refused", Reply::json(R"({"code":"999"})") } };
-}
 
 class DocumentDropTest : public DocumentTreesFollowTest, public ::testing::WithParamInterface<DropCase> { };
 
@@ -295,7 +236,7 @@ INSTANTIATE_TEST_SUITE_P(Trees, DocumentDropTest, ::testing::ValuesIn(kDropCases
 TEST_P(DocumentDropFailedReadTest, AFailedReadAfterTheDropKeepsTheTreeAndGuardsTheDelete)
 {
     const DropCase& c = std::get<0>(GetParam());
-    const Failure f = failures()[std::get<1>(GetParam())];
+    const FailedRead f = failedReads()[std::get<1>(GetParam())];
     TFormMain& w = openFor(c);
     TProjectTree* tree = w.*(c.tree);
     const int root = c.kind == TreeKind::Notes ? c.notesRoot : -1;
@@ -398,13 +339,7 @@ TEST_P(StoredMoveTest, TheMovedItemStaysSelectedAndShown)
     else
         (*w.gJsonDb)["data"][1]["tables"][0].erase("position");
     dialogs.clear();
-    QTreeWidgetItem* target = nullptr;
-    for (QTreeWidgetItem* n : tree->allNodes())
-        if (TProjectTree::isContainer(n) && TProjectTree::nodeData(n) == c.target)
-            target = n;
-    ASSERT_NE(target, nullptr);
-    w.dropType = QStringLiteral("child");
-    tree->onDragDrop(target, QPoint());
+    dropOnto(w, tree, node(tree, true, c.target));
     QTreeWidgetItem* moved = item(tree, c.dragged);
     ASSERT_NE(moved, nullptr);
     EXPECT_EQ(TProjectTree::nodeData(moved->parent()), c.target);
@@ -431,14 +366,14 @@ TEST_F(DocumentTreesFollowTest, ACtrlClickThatEmptiesTheSelectionEmptiesThePage)
         clickOn(w.TreeViewDb, item(w.TreeViewDb, 101), Qt::ControlModifier);
         EXPECT_EQ(w.TreeViewDb->Selected(), nullptr);
         EXPECT_EQ(w.shownTableId(), 0);
-        const Json userFields = store.project(testservice::demo::kProjectCode)->lists["FieldsList/101"];
+        const Json userFields = storedList("FieldsList/101");
         service.clearLog();
         modal.then(fillAndOk({ { "EditCode", "nick" }, { "EditName", "昵称" } }));
         trigger("NNewGridDb");
         if (dialog)
             delete dialog.data();
         EXPECT_TRUE(sent("FieldsNew").empty());
-        EXPECT_EQ(store.project(testservice::demo::kProjectCode)->lists["FieldsList/101"], userFields);
+        EXPECT_EQ(storedList("FieldsList/101"), userFields);
         dialogs.clear();
         window.reset();
     }
@@ -451,14 +386,14 @@ TEST_F(DocumentTreesFollowTest, ACtrlClickThatEmptiesTheSelectionEmptiesThePage)
         EXPECT_EQ(w.TreeViewInterface->Selected(), nullptr);
         EXPECT_TRUE(w.shownInterfaceId().isEmpty());
         EXPECT_TRUE(w.shownMockInterfaceId().isEmpty());
-        const Json login = store.project(testservice::demo::kProjectCode)->lists["InterfacesDebugList/201"];
+        const Json login = storedList("InterfacesDebugList/201");
         service.clearLog();
         modal.then(fillAndOk({ { "EditName", "新回复" }, { "EditExpressions", "a=1" } }));
         trigger("MenuItem47");
         if (dialog)
             delete dialog.data();
         EXPECT_TRUE(sent("InterfacesDebugNew").empty());
-        EXPECT_EQ(store.project(testservice::demo::kProjectCode)->lists["InterfacesDebugList/201"], login);
+        EXPECT_EQ(storedList("InterfacesDebugList/201"), login);
         dialogs.clear();
         window.reset();
     }
@@ -468,11 +403,7 @@ TEST_F(DocumentTreesFollowTest, ACtrlClickThatEmptiesTheSelectionEmptiesThePage)
 // is read, and the tree shows the new folder as the list it holds has it.
 TEST_F(DocumentTreesFollowTest, AFolderMadeUnderAnUnreadNotesRootIsShownFromItsList)
 {
-    TFormMain& w = openDemoProjectLoaded();
-    w.selectPage(6);
-    firstActivationDismissed(w);
-    w.show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(&w));
+    TFormMain& w = showPage(6);
     TProjectTree* tree = w.TreeViewNotes;
     QTreeWidgetItem* root = treebuild::topNode(*tree, 999999998);
     clickOn(tree, root);
@@ -507,7 +438,7 @@ class StoredMoveFailedReadTest : public DocumentTreesFollowTest,
 // cannot be read.
 TEST_P(StoredMoveFailedReadTest, TheTreeAndThePageStayAndNothingIsDeleted)
 {
-    const Failure f = failures()[GetParam()];
+    const FailedRead f = failedReads()[GetParam()];
     TFormMain& w = openOn(1, &TFormMain::TreeViewDb, 104);
     answerMovesWithoutPlace();
     service.scriptOnce(Listener::Project, "/tarnwick/DatabaseList", f.reply);
@@ -517,8 +448,7 @@ TEST_P(StoredMoveFailedReadTest, TheTreeAndThePageStayAndNothingIsDeleted)
         if (TProjectTree::nodeData(w.TreeViewDb->topLevelItem(i)) == 11)
             business = w.TreeViewDb->topLevelItem(i);
     ASSERT_NE(business, nullptr);
-    w.dropType = QStringLiteral("child");
-    w.TreeViewDb->onDragDrop(business, QPoint());
+    dropOnto(w, w.TreeViewDb, business);
     QTreeWidgetItem* log = item(w.TreeViewDb, 104);
     ASSERT_NE(log, nullptr);
     EXPECT_EQ(TProjectTree::nodeData(log->parent()), 12);

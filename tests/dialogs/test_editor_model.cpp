@@ -436,10 +436,10 @@ public:
         else
             found->trigger();
     }
-    // The popup as the platform opens it: a right press, the menu request,
-    // the release; then the item. True when the item was offered (shown and
-    // enabled) and so ran; an item the menu does not offer is not run.
-    bool popupAt(QPoint pos, const QString& item, bool byKeyboard = false)
+    // The popup `menu` as the platform opens it: a right press, the menu
+    // request, the release (the request alone from the keyboard). False,
+    // failing the run, when it did not open.
+    bool openPopup(QMenu* menu, QPoint pos, bool byKeyboard = false)
     {
         QWidget* vp = g->viewport();
         if (!byKeyboard)
@@ -449,10 +449,19 @@ public:
         QApplication::sendEvent(vp, &request);
         if (!byKeyboard)
             QTest::mouseRelease(vp, Qt::RightButton, {}, pos);
-        if (!popup->isVisible()) {
+        if (!menu->isVisible()) {
             fail(QStringLiteral("no popup menu opened"));
             return false;
         }
+        return true;
+    }
+    // The popup opened as the platform opens it, then the item. True when
+    // the item was offered (shown and enabled) and so ran; an item the menu
+    // does not offer is not run.
+    bool popupAt(QPoint pos, const QString& item, bool byKeyboard = false)
+    {
+        if (!openPopup(popup, pos, byKeyboard))
+            return false;
         QAction* chosen = nullptr;
         for (QAction* a : popup->actions())
             if (a->text() == item)
@@ -1400,15 +1409,8 @@ public:
     {
         QPoint pos;
         const Press press = rightPress(false, pos);
-        QWidget* vp = g->viewport();
-        QTest::mousePress(vp, Qt::RightButton, {}, pos);
-        QContextMenuEvent request(QContextMenuEvent::Mouse, pos, vp->mapToGlobal(pos));
-        QApplication::sendEvent(vp, &request);
-        QTest::mouseRelease(vp, Qt::RightButton, {}, pos);
-        if (!v.popup->isVisible()) {
-            fail(QStringLiteral("no popup menu opened"));
+        if (!openPopup(v.popup, pos))
             return;
-        }
         if (op.isEmpty()) {
             // Given up by Esc: the press alone.
             QTest::keyClick(v.popup, Qt::Key_Escape);
@@ -1633,15 +1635,8 @@ public:
                 }
                 return held ? held->result() : int(QDialog::Accepted);
             });
-        QWidget* vp = g->viewport();
-        QTest::mousePress(vp, Qt::RightButton, {}, pos);
-        QContextMenuEvent request(QContextMenuEvent::Mouse, pos, vp->mapToGlobal(pos));
-        QApplication::sendEvent(vp, &request);
-        QTest::mouseRelease(vp, Qt::RightButton, {}, pos);
-        if (!v.popup->isVisible()) {
-            fail(QStringLiteral("no popup menu opened"));
+        if (!openPopup(v.popup, pos))
             return;
-        }
         QAction* chosen = nullptr;
         for (QAction* a : v.popup->actions())
             if (a->text() == op)

@@ -232,7 +232,13 @@ TEST_F(GridCommandsStoreTest, NoCommandReachesTheTestDataSheetsRowOfFieldCodes)
             EXPECT_EQ(dataRows(g).first(), c.emptied ? "|||" : "1|张三|1|10");
             const bool closedNow = submit(*e, how, "DbTestDataNewMuti");
             const ordered_json& stored = storeList("DbTestDataList/101");
-            if (how != SaveEnd::stored) {
+            // A lost reply is judged by the test data read again: a sheet
+            // the store holds as sent (上移 on the first record changes
+            // nothing) is a save done.
+            if (how == SaveEnd::none && !c.emptied) {
+                EXPECT_TRUE(closedNow);
+                EXPECT_EQ(stored, before);
+            } else if (how != SaveEnd::stored) {
                 EXPECT_FALSE(closedNow);
                 EXPECT_EQ(stored, before);
                 EXPECT_EQ(dataRows(g).first(), c.emptied ? "|||" : "1|张三|1|10");

@@ -3,12 +3,11 @@
 // press: nothing reaches what the user did not point at, and the user is told
 // only what the store holds. Each case is a user's sequence through the real
 // window, checked on the wire and in the store.
-#include "ShownItemFixture.h"
+#include "TreeChangeFixture.h"
 
 #include "controls/ProjectTree.h"
 #include "mainwindow/TreeBuilders.h"
 #include "mainwindow/TreeQueries.h"
-#include "testservice/HostileReplies.h"
 
 #include <QMenu>
 #include <QTest>
@@ -28,18 +27,6 @@ Reply noReply()
     Reply r;
     r.closeWithoutReply = true;
     return r;
-}
-
-// A read of a list that fails: no reply, an error page, a refusal.
-struct BadRead {
-    const char* name;
-    Reply reply;
-};
-
-std::vector<BadRead> badReads()
-{
-    return { { "no_reply", noReply() }, { "html", hostile::htmlPage() },
-        { "refused", Reply::json(R"({"code":"999"})") } };
 }
 
 // The requirement or database tree, with what the tests drag and delete.
@@ -73,18 +60,11 @@ void PrintTo(const TreeCase& c, std::ostream* os)
     *os << c.name;
 }
 
-class MarkedTreeTest : public ShownItemFixture {
+class MarkedTreeTest : public TreeChangeFixture {
 protected:
     void SetUp() override
     {
-        ShownItemFixture::SetUp();
-        // The documents are not saved yet: showing one fetches nothing.
-        for (const char* list : { "RequirementFolderList", "NotesFolderList" })
-            for (Json& folder : storedList(list))
-                for (const char* items : { "requirements", "notess" })
-                    if (folder.contains(items))
-                        for (Json& document : folder[items])
-                            document["content"] = "";
+        TreeChangeFixture::SetUp();
         m_lists = store.project(testservice::demo::kProjectCode)->lists;
     }
 
@@ -93,36 +73,15 @@ protected:
 
     TFormMain& openPage(int page, TProjectTree* TFormMain::*tree)
     {
-        TFormMain& w = openDemoProjectLoaded();
-        w.selectPage(page);
-        firstActivationDismissed(w);
-        w.show();
-        EXPECT_TRUE(QTest::qWaitForWindowExposed(&w));
+        TFormMain& w = showPage(page);
         (w.*tree)->expandAll();
         return w;
     }
 
-    static QTreeWidgetItem* node(TProjectTree* tree, bool container, int id)
-    {
-        for (QTreeWidgetItem* n : tree->allNodes())
-            if (TProjectTree::isContainer(n) == container && TProjectTree::nodeData(n) == id)
-                return n;
-        return nullptr;
-    }
-
     static void click(TProjectTree* tree, QTreeWidgetItem* n)
     {
-        ASSERT_NE(n, nullptr);
-        tree->scrollToItem(n);
-        QTest::mouseClick(tree->viewport(), Qt::LeftButton, {}, tree->labelRect(n).center());
+        clickOn(tree, n);
         ASSERT_EQ(tree->Selected(), n);
-    }
-
-    static void dropOnto(TFormMain& w, TProjectTree* tree, QTreeWidgetItem* target, const char* where)
-    {
-        ASSERT_NE(target, nullptr);
-        w.dropType = QString::fromLatin1(where);
-        tree->onDragDrop(target, QPoint());
     }
 
     // The drop of `c.markDragged` onto `c.markTarget` is lost on its way and
@@ -139,25 +98,45 @@ protected:
         service.clearLog();
     }
 
-    Json& storedList(const char* list)
+    // The stored list's members for the case's tree.
+    static const char* itemsKey(const TreeCase& c) { return c.kind == TreeKind::Db ? "tables" : "requirements"; }
+    static const char* itemKey(const TreeCase& c) { return c.kind == TreeKind::Db ? "tableid" : "requirementid"; }
+    static const char* containerKey(const TreeCase& c)
     {
-        return store.project(testservice::demo::kProjectCode)->lists[QString::fromLatin1(list)];
+        return c.kind == TreeKind::Db ? "databaseid" : "requirementfolderid";
+    }
+
+    // Another user takes item `id` out of its container in the store; null
+    // when the store holds no such item.
+    Json takeFromStore(const TreeCase& c, int id)
+    {
+        for (Json& container : storedList(c.list)) {
+            Json& list = container[itemsKey(c)];
+            for (auto it = list.begin(); it != list.end(); ++it)
+                if ((*it)[itemKey(c)] == std::to_string(id)) {
+                    Json taken = *it;
+                    list.erase(it);
+                    return taken;
+                }
+        }
+        return nullptr;
     }
 
     // Another user deletes item `id` from the store.
     void deleteInStore(const TreeCase& c, int id)
     {
-        const char* items = c.kind == TreeKind::Db ? "tables" : "requirements";
-        const char* idKey = c.kind == TreeKind::Db ? "tableid" : "requirementid";
-        for (Json& container : storedList(c.list)) {
-            Json& list = container[items];
-            for (auto it = list.begin(); it != list.end(); ++it)
-                if ((*it)[idKey] == std::to_string(id)) {
-                    list.erase(it);
-                    return;
-                }
-        }
-        ADD_FAILURE() << "no item " << id << " stored";
+        if (takeFromStore(c, id).is_null())
+            ADD_FAILURE() << "no item " << id << " stored";
+    }
+
+    // Another user moves item `id` into container `to` in the store.
+    void moveInStore(const TreeCase& c, int id, int to)
+    {
+        Json moved = takeFromStore(c, id);
+        ASSERT_FALSE(moved.is_null()) << "no item " << id << " stored";
+        for (Json& container : storedList(c.list))
+            if (container[containerKey(c)] == std::to_string(to))
+                container[itemsKey(c)].push_back(moved);
     }
 
     QStringList stored(const TreeCase& c)
@@ -221,7 +200,7 @@ TEST_P(GoneItemTest, DeleteOnAnItemGoneFromTheStoreTellsItGoneAndDeletesNothing)
 TEST_P(GoneItemTest, AReadThatFailsAgainSendsNothingAndKeepsTheTreeMarked)
 {
     const TreeCase& c = GetParam();
-    for (const BadRead& bad : badReads()) {
+    for (const FailedRead& bad : failedReads()) {
         SCOPED_TRACE(bad.name);
         restoreLists();
         TFormMain& w = openPage(c.page, c.tree);
@@ -301,10 +280,9 @@ TEST_P(MarkedDragTest, ADragOntoAContainerGoneMeanwhileIsToldGone)
     TFormMain& w = openPage(c.page, c.tree);
     TProjectTree* tree = w.*(c.tree);
     markTree(w, c);
-    const char* idKey = c.kind == TreeKind::Db ? "databaseid" : "requirementfolderid";
     Json& list = storedList(c.list);
     for (auto it = list.begin(); it != list.end(); ++it)
-        if ((*it)[idKey] == std::to_string(d.target)) {
+        if ((*it)[containerKey(c)] == std::to_string(d.target)) {
             list.erase(it);
             break;
         }
@@ -325,21 +303,7 @@ TEST_P(MarkedDragTest, ADropTheReadShowsRefusedSendsNothingAndSaysNothing)
     TFormMain& w = openPage(c.page, c.tree);
     TProjectTree* tree = w.*(c.tree);
     markTree(w, c);
-    const char* items = c.kind == TreeKind::Db ? "tables" : "requirements";
-    const char* itemKey = c.kind == TreeKind::Db ? "tableid" : "requirementid";
-    const char* containerKey = c.kind == TreeKind::Db ? "databaseid" : "requirementfolderid";
-    Json moved;
-    for (Json& container : storedList(c.list))
-        for (auto it = container[items].begin(); it != container[items].end(); ++it)
-            if ((*it)[itemKey] == std::to_string(d.dragged)) {
-                moved = *it;
-                container[items].erase(it);
-                break;
-            }
-    ASSERT_FALSE(moved.is_null());
-    for (Json& container : storedList(c.list))
-        if (container[containerKey] == std::to_string(d.target))
-            container[items].push_back(moved);
+    ASSERT_NO_FATAL_FAILURE(moveInStore(c, d.dragged, d.target));
     click(tree, node(tree, false, d.dragged));
     dropOnto(w, tree, node(tree, true, d.target), "child");
     EXPECT_TRUE(sent(c.itemMove).empty());
@@ -353,7 +317,7 @@ TEST_P(MarkedDragTest, ADragWhoseReadFailsAgainSendsNothing)
 {
     const TreeCase& c = GetParam();
     const Drag d = dragFor(c);
-    for (const BadRead& bad : badReads()) {
+    for (const FailedRead& bad : failedReads()) {
         SCOPED_TRACE(bad.name);
         restoreLists();
         TFormMain& w = openPage(c.page, c.tree);
@@ -520,16 +484,7 @@ TEST_F(NotesRootDropTest, AFolderDroppedOntoARootIsShownThereAndNotToldFailed)
         Json { { "notesfolderid", "83" }, { "pareantid", "81" }, { "notesfoldername", enc("摘录") },
             { "notess", Json::array() } },
     });
-    service.setBackend([this](const testservice::LoggedRequest& r) -> std::optional<Reply> {
-        std::optional<Reply> reply = store.handle(r);
-        if (reply && r.path().endsWith("ChangeParent")) {
-            Json body = Json::parse(reply->body.toStdString(), nullptr, false);
-            if (body.is_object())
-                body.erase("newOrderNumber");
-            reply->body = QByteArray::fromStdString(body.dump());
-        }
-        return reply;
-    });
+    answerMovesWithoutPlace();
     struct Case {
         int root;
         int folder;
@@ -580,23 +535,7 @@ TEST_P(ContainerDeleteTest, AContainerThatHoldsWhatTheTreeDidNotShowIsNotDeleted
     TFormMain& w = openPage(c.page, c.tree);
     TProjectTree* tree = w.*(c.tree);
     click(tree, node(tree, true, c.markTarget));
-    {
-        const char* containerId = c.kind == TreeKind::Db ? "databaseid" : "requirementfolderid";
-        const char* items = c.kind == TreeKind::Db ? "tables" : "requirements";
-        const char* idKey = c.kind == TreeKind::Db ? "tableid" : "requirementid";
-        Json moved;
-        for (Json& container : storedList(c.list))
-            for (auto it = container[items].begin(); it != container[items].end(); ++it)
-                if ((*it)[idKey] == std::to_string(c.markDragged)) {
-                    moved = *it;
-                    container[items].erase(it);
-                    break;
-                }
-        ASSERT_FALSE(moved.is_null());
-        for (Json& container : storedList(c.list))
-            if (container[containerId] == std::to_string(c.markTarget))
-                container[items].push_back(moved);
-    }
+    ASSERT_NO_FATAL_FAILURE(moveInStore(c, c.markDragged, c.markTarget));
     service.clearLog();
     dialogs.clear();
     dialogs.answerYes();

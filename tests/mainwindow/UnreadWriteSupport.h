@@ -1,9 +1,13 @@
 #pragma once
 
 // How the service answers a write whose reply may be lost, and the list read
-// that follows it: the kinds, their names in test names, and the replies.
+// that follows it: the kinds, their names in test names, the replies, and a
+// write armed to be answered so.
+#include "testservice/Store.h"
 #include "testservice/TestService.h"
 
+#include <atomic>
+#include <functional>
 #include <optional>
 
 namespace unreadwrites {
@@ -82,5 +86,39 @@ inline Reply failedRead(Read r)
     }
     return failed;
 }
+
+// A write armed to be answered as `answer`; once it is sent (at once when it
+// is not stored) the reads of `listOp` fail as `read` says. The service reads
+// it on its own thread.
+struct ArmedWrite {
+    std::atomic<bool> armed { false };
+    std::atomic<bool> written { false };
+    std::atomic<Answer> answer { Answer::LostStored };
+    std::atomic<Read> read { Read::Good };
+    QByteArray writeOp; // set before arming
+    QByteArray listOp;
+
+    // The reply to `r`: the armed write's, a failing read's, else the
+    // store's. `beforeWrite`, when set, runs just before the write reaches
+    // the store.
+    std::optional<Reply> reply(const testservice::LoggedRequest& r, testservice::Store& store,
+        const std::function<void()>& beforeWrite = {})
+    {
+        const QByteArray op = r.path().mid(r.path().lastIndexOf('/') + 1);
+        if (armed && op == writeOp) {
+            armed = false;
+            return answerWrite(answer, [&] {
+                if (beforeWrite)
+                    beforeWrite();
+                std::optional<Reply> stored = store.handle(r);
+                written = true;
+                return stored;
+            });
+        }
+        if (op == listOp && (written || answer == Answer::LostUnstored) && read != Read::Good)
+            return failedRead(read);
+        return store.handle(r);
+    }
+};
 
 } // namespace unreadwrites

@@ -98,15 +98,14 @@ namespace {
 
 // The kinds of step, and "faults", that the CI default leaves out while the
 // mends they wait for are missing (PELLMORA_WALK_LEAVE_OUT replaces the list).
-// "stale": after a drag on a tree marked out of date is read and made, the
-// interface page shows nothing of the selected interface. "otherfaults": the
-// writes outside the trees (field and test-data grids, document content,
-// baselines) still tell a write the store took as failed, and a document
-// saved with its reply lost is shown as it was; the trees' own writes meet
-// faults in the default.
+// "otherfaults": the writes outside the trees (field and test-data grids,
+// document content, baselines) still tell a write the store took as failed,
+// and a document saved with its reply lost is shown as it was; the trees' own
+// writes meet faults in the default, and so do deletes and drags on trees
+// marked out of date ("stale").
 // The notes folder create answered "ok" alone is still told failed: with
 // "otherfaults" left out, it meets no fault either.
-const char* const kLeftOutByDefault[] = { "stale", "otherfaults" };
+const char* const kLeftOutByDefault[] = { "otherfaults" };
 const char* const kUnfaultedByDefault[] = { "NotesFolderNew" };
 
 using WalkJson = nlohmann::ordered_json;
@@ -499,7 +498,15 @@ private:
     bool unreadSelected(int p)
     {
         const auto it = m_unread.find(p);
-        return it != m_unread.end() && !it->second.isEmpty() && it->second == selectionKey(p);
+        return (it != m_unread.end() && !it->second.isEmpty() && it->second == selectionKey(p))
+            || selectedGone(p);
+    }
+    // The tree, not read since another user removed the selected item, still
+    // shows it: the page's read finds nothing of it, and shows nothing.
+    bool selectedGone(int p)
+    {
+        const QString k = selectionKey(p).section(QLatin1Char('|'), 0, 0);
+        return !k.isEmpty() && !snapshot().count(k);
     }
     // The drag's move reply was sent without its place: the tree reads again.
     bool m_moveUnplaced = false;
@@ -1234,6 +1241,8 @@ void WalkFixture::stepDrag(std::mt19937& rng, QString& what)
                             : QStringLiteral(" (stored, no reply)");
         m_movesAnswered = answer;
     }
+    const std::size_t answersBefore = answered().size();
+    const std::size_t requestsBefore = service.requests().size();
     t->scrollToItem(onto);
     const QRect r = t->visualItemRect(onto);
     // Above and below are offered left of the label (over the indent or the
@@ -1259,6 +1268,32 @@ void WalkFixture::stepDrag(std::mt19937& rng, QString& what)
     if (dropped)
         what += QStringLiteral(" (dropped)");
     QCoreApplication::processEvents();
+    bool refused = false;
+    const auto storeAnswers = answered();
+    for (std::size_t i = answersBefore; i < storeAnswers.size(); ++i)
+        if (storeAnswers[i].op.endsWith("ChangeParent") && !storeAnswers[i].ok) {
+            refused = true;
+            what += QStringLiteral(" (the store refused %1)").arg(QString::fromLatin1(storeAnswers[i].op));
+        }
+    // A drop of an item another user removed is not kept in the tree, unless
+    // the read of the tree after it failed.
+    static const char* const treeLists[] = { "RequirementFolderList", "DatabaseList", "InterfacesFolderList",
+        "DataDictionaryList", "", "", "NotesFolderList" };
+    const QByteArray listOp = treeLists[page()];
+    int listReads = 0;
+    int listAnswers = 0;
+    const auto requests = service.requests();
+    for (std::size_t i = requestsBefore; i < requests.size(); ++i)
+        listReads += opOf(requests[i]) == listOp;
+    for (std::size_t i = answersBefore; i < storeAnswers.size(); ++i)
+        listAnswers += storeAnswers[i].op == listOp && storeAnswers[i].ok;
+    if (refused && listReads == listAnswers && !m_dragKey.isEmpty() && !snapshot().count(m_dragKey))
+        for (QTreeWidgetItem* n : t->allNodes())
+            if (keyOf(page(), n) == m_dragKey) {
+                m_stepViolations << QStringLiteral("%1, gone from the store, was dropped and is still shown")
+                                        .arg(m_dragKey);
+                break;
+            }
     service.clearScripts();
     m_movesAnswered = 0;
 }
@@ -1664,6 +1699,15 @@ QStringList WalkFixture::moveViolations(const std::vector<testservice::LoggedReq
     for (const auto& f : m_faults.injected())
         if (f.fault == testservice::FaultInjector::Fault::Refused && opOf(f.request).endsWith("ChangeParent"))
             return {};
+    // So is one the store itself refused (the item or its target gone): the
+    // reply carries the store's code, whatever the step makes of an "ok".
+    bool taken = false;
+    bool refused = false;
+    for (const Answered& a : answered())
+        if (a.op.endsWith("ChangeParent"))
+            (a.ok ? taken : refused) = true;
+    if (refused && !taken)
+        return {};
     bool moved = false;
     bool reread = false;
     for (const auto& r : requests) {
@@ -1971,10 +2015,12 @@ void WalkFixture::stepStale(std::mt19937& rng, QString& what)
     QCoreApplication::processEvents();
     service.clearScripts();
     parts << QStringLiteral("%1, the read after it failing (%2)").arg(first, failure);
+    std::set<QString> otherChanged;
     if (rng() % 2) {
         QString other;
         for (const QString& k : otherUserChange(rng, p, true, other)) {
             allowItem(k, { QStringLiteral("*") });
+            otherChanged.insert(k);
             // A move of the dragged item by another user is not the drag's.
             if (k == m_dragKey)
                 m_dragKey.clear();
@@ -1991,10 +2037,14 @@ void WalkFixture::stepStale(std::mt19937& rng, QString& what)
     const bool drag = rng() % 2;
     QString change;
     bool deleted = false;
-    if (drag)
+    if (drag) {
         stepDrag(rng, change);
-    else
+        // Nor is it the drag's when the tree took no drop of the item.
+        if (!m_dropped && otherChanged.count(m_dragKey))
+            m_dragKey.clear();
+    } else {
         deleted = stepDelete(rng, change);
+    }
     QCoreApplication::processEvents();
     service.clearScripts();
     parts << change + (failAgain ? QStringLiteral(" (the read before it failing: %1)").arg(again) : QString());

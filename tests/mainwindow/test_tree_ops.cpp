@@ -244,9 +244,10 @@ TEST_F(TreeOpsTest, DropEndsQuietlyWhenTheCacheCannotTakeIt)
     EXPECT_EQ(*ws.gJsonDb, cacheBefore);
 }
 
-// What a drop reports to the window, which reads the tree again for the two
+// What a drop reports to the window, which reads the tree again for the
 // outcomes the tree cannot show; only a refusal is told here, as only a read
-// tells whether a move whose answer could not be read was stored.
+// tells whether a move whose answer could not be read was stored, and what is
+// left of what another user removed ("212").
 TEST_F(TreeOpsTest, DropOutcomes)
 {
     struct Case {
@@ -258,6 +259,7 @@ TEST_F(TreeOpsTest, DropOutcomes)
     const Case cases[] = {
         { R"({"code":"ok","newOrderNumber":4})", false, DropOutcome::Moved, false },
         { R"({"code":"999"})", false, DropOutcome::Refused, true },
+        { R"({"code":"212"})", false, DropOutcome::Gone, false },
         { R"({"code":"ok"})", false, DropOutcome::Unanswered, false },
         { "<html></html>", false, DropOutcome::Unanswered, false },
         { R"({"code":"ok","newOrderNumber":4})", true, DropOutcome::Unfollowed, false },

@@ -49,20 +49,8 @@ protected:
     {
         MainWindowTest::SetUp();
         DialogFactory::add<TFormNewFields>();
-        service.setBackend([this](const testservice::LoggedRequest& r) -> std::optional<Reply> {
-            const QByteArray op = r.path().mid(r.path().lastIndexOf('/') + 1);
-            if (m_armed && op == m_writeOp) {
-                m_armed = false;
-                return unreadwrites::answerWrite(m_answer, [&] {
-                    std::optional<Reply> stored = store.handle(r);
-                    m_written = true;
-                    return stored;
-                });
-            }
-            if (op == "FieldsList" && (m_written || m_answer == Answer::LostUnstored) && m_read != Read::Good)
-                return unreadwrites::failedRead(m_read);
-            return store.handle(r);
-        });
+        m_write.listOp = "FieldsList";
+        service.setBackend([this](const testservice::LoggedRequest& r) { return m_write.reply(r, store); });
         dialogs.onFailure = [](const QString& f) { ADD_FAILURE() << f.toStdString(); };
         modal.onFailure = [](const QString& f) { ADD_FAILURE() << f.toStdString(); };
     }
@@ -107,11 +95,7 @@ protected:
         return n;
     }
 
-    std::atomic<bool> m_armed { false };
-    std::atomic<bool> m_written { false };
-    std::atomic<Answer> m_answer { Answer::LostStored };
-    std::atomic<Read> m_read { Read::Good };
-    QByteArray m_writeOp;
+    unreadwrites::ArmedWrite m_write;
 };
 
 // The stored field's row of the store, or null.
@@ -146,11 +130,11 @@ TEST_P(UnreadFieldWriteTest, ToldByWhatTheReadShows)
     const char* code = k.edit ? "buyer_id" : "remark";
     const QString name = k.edit ? QStringLiteral("买家") : QStringLiteral("备注");
 
-    m_writeOp = k.edit ? "FieldsUpdate" : "FieldsNew";
-    m_answer = k.answer;
-    m_read = k.read;
+    m_write.writeOp = k.edit ? "FieldsUpdate" : "FieldsNew";
+    m_write.answer = k.answer;
+    m_write.read = k.read;
     const int readsBefore = fieldReads();
-    m_armed = true;
+    m_write.armed = true;
     bool closed = false;
     QString codeLeft;
     modal.then([&](QDialog& d) {
@@ -168,7 +152,7 @@ TEST_P(UnreadFieldWriteTest, ToldByWhatTheReadShows)
     });
     w.newGridDb(k.edit ? QStringLiteral("edit") : QStringLiteral("new"));
     QCoreApplication::processEvents();
-    EXPECT_FALSE(m_armed) << "the write was never sent";
+    EXPECT_FALSE(m_write.armed) << "the write was never sent";
     const bool stored = unreadwrites::isStored(k.answer);
     const auto* field = storedField(storedFields(), code);
     ASSERT_EQ(field != nullptr, stored) << "the store's side of the case";

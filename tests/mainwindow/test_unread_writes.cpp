@@ -52,15 +52,23 @@ struct WriteCase {
     const char* space = nullptr;
 };
 
+TProjectTree* treeOfKind(TFormMain& w, TreeKind kind)
+{
+    switch (kind) {
+    case TreeKind::Db: return w.TreeViewDb;
+    case TreeKind::Interface: return w.TreeViewInterface;
+    case TreeKind::Dictionary: return w.TreeViewDictionary;
+    case TreeKind::Requirement: return w.TreeViewRequirement;
+    case TreeKind::Notes: return w.TreeViewNotes;
+    }
+    return nullptr;
+}
+
 std::vector<WriteCase> writeCases()
 {
     auto selectIn = [](TreeKind kind, int id, bool container) {
         return [kind, id, container](TFormMain& w) {
-            TProjectTree* tree = kind == TreeKind::Db ? w.TreeViewDb
-                : kind == TreeKind::Interface         ? w.TreeViewInterface
-                : kind == TreeKind::Dictionary        ? w.TreeViewDictionary
-                : kind == TreeKind::Requirement       ? w.TreeViewRequirement
-                                                      : w.TreeViewNotes;
+            TProjectTree* tree = treeOfKind(w, kind);
             for (QTreeWidgetItem* node : tree->allNodes())
                 if (TProjectTree::nodeData(node) == id && TProjectTree::isContainer(node) == container) {
                     tree->setSelected(node);
@@ -152,6 +160,15 @@ std::vector<WriteCase> writeCases()
     };
 }
 
+const WriteCase& writeCaseNamed(const char* name)
+{
+    static const std::vector<WriteCase> all = writeCases();
+    for (const WriteCase& c : all)
+        if (QByteArray(c.name) == name)
+            return c;
+    throw std::invalid_argument(name);
+}
+
 // The name the write sends; the description when it changes alone.
 QString nameSent(const WriteCase& c)
 {
@@ -221,22 +238,8 @@ protected:
         HttpTransport::setInstance(&m_redirect);
         writeConfig({ { QStringLiteral("tokenip"), QStringLiteral("localhost") },
             { QStringLiteral("osshost"), m_cloud.storeHost() } });
-        service.setBackend([this](const testservice::LoggedRequest& r) -> std::optional<Reply> {
-            const QByteArray op = r.path().mid(r.path().lastIndexOf('/') + 1);
-            if (m_armed && op == m_writeOp) {
-                m_armed = false;
-                return unreadwrites::answerWrite(m_answer, [&] {
-                    if (m_beforeWrite)
-                        m_beforeWrite();
-                    std::optional<Reply> stored = store.handle(r);
-                    m_written = true;
-                    return stored;
-                });
-            }
-            if (op == m_listOp && (m_written || m_answer == Answer::LostUnstored) && m_read != Read::Good)
-                return unreadwrites::failedRead(m_read);
-            return store.handle(r);
-        });
+        service.setBackend(
+            [this](const testservice::LoggedRequest& r) { return m_write.reply(r, store, m_beforeWrite); });
         dialogs.onFailure = [](const QString& f) { ADD_FAILURE() << f.toStdString(); };
         modal.onFailure = [](const QString& f) { ADD_FAILURE() << f.toStdString(); };
     }
@@ -248,66 +251,96 @@ protected:
         MainWindowTest::TearDown();
     }
 
-    TProjectTree* treeOf(TFormMain& w, TreeKind kind) const
+    // The demo project, loaded, with the case's node selected.
+    TFormMain& openOn(const WriteCase& c)
     {
-        switch (kind) {
-        case TreeKind::Db: return w.TreeViewDb;
-        case TreeKind::Interface: return w.TreeViewInterface;
-        case TreeKind::Dictionary: return w.TreeViewDictionary;
-        case TreeKind::Requirement: return w.TreeViewRequirement;
-        case TreeKind::Notes: return w.TreeViewNotes;
-        }
-        return nullptr;
+        TFormMain& w = openDemoProjectLoaded();
+        QCoreApplication::processEvents();
+        EXPECT_TRUE(dialogs.texts().isEmpty()) << dialogs.texts().join(u'|').toStdString();
+        dialogs.clear();
+        c.select(w);
+        return w;
     }
 
-    const nlohmann::ordered_json& storedList(const char* listOp, const char* space = nullptr)
+    // The case's next write answered as `answer`, the list read after it as
+    // `read`; list reads are counted from here.
+    void arm(const WriteCase& c, Answer answer, Read read = Read::Good)
+    {
+        m_write.writeOp = c.writeOp;
+        m_write.listOp = c.listOp;
+        m_write.answer = answer;
+        m_write.read = read;
+        m_readsBefore = 0;
+        m_readsBefore = listReads();
+        m_write.armed = true;
+    }
+
+    nlohmann::ordered_json& storedList(const char* listOp, const char* space = nullptr)
     {
         if (space)
             return store.sharedLists[QString::fromLatin1(space) + u'/' + QString::fromLatin1(listOp)];
         return store.project(testservice::demo::kProjectCode)->lists[QString::fromLatin1(listOp)];
     }
 
+    static void fill(QDialog& d, const std::vector<std::pair<const char*, QString>>& values)
+    {
+        for (const auto& [name, value] : values) {
+            QWidget* control = d.findChild<QWidget*>(QString::fromLatin1(name));
+            if (auto* edit = qobject_cast<QLineEdit*>(control))
+                edit->setText(value);
+            else if (auto* memo = qobject_cast<QPlainTextEdit*>(control))
+                memo->setPlainText(value);
+            else
+                ADD_FAILURE() << "no input " << name;
+        }
+    }
+
+    // Presses 确定, notes whether the save closed the dialog and closes it if not.
+    static int pressOk(QDialog& d, bool* closed)
+    {
+        QPointer<QDialog> alive(&d);
+        d.findChild<QPushButton*>(QStringLiteral("ButtonOk"))->click();
+        *closed = !alive || alive->result() == QDialog::Accepted;
+        if (alive && !*closed)
+            alive->reject();
+        return int(*closed ? QDialog::Accepted : QDialog::Rejected);
+    }
+
     // Fills the dialog, presses 确定 and notes whether the save closed it.
-    ModalRunner::Hook fillAndOk(const WriteCase& c, bool* closed)
+    static ModalRunner::Hook fillAndOk(const WriteCase& c, bool* closed)
     {
         return [&c, closed](QDialog& d) {
-            for (const auto& [name, value] : c.fill) {
-                QWidget* control = d.findChild<QWidget*>(QString::fromLatin1(name));
-                if (auto* edit = qobject_cast<QLineEdit*>(control))
-                    edit->setText(value);
-                else if (auto* memo = qobject_cast<QPlainTextEdit*>(control))
-                    memo->setPlainText(value);
-                else
-                    ADD_FAILURE() << "no input " << name;
-            }
-            QPointer<QDialog> alive(&d);
-            d.findChild<QPushButton*>(QStringLiteral("ButtonOk"))->click();
-            *closed = !alive || alive->result() == QDialog::Accepted;
-            if (alive && !*closed)
-                alive->reject();
-            return int(*closed ? QDialog::Accepted : QDialog::Rejected);
+            fill(d, c.fill);
+            return pressOk(d, closed);
         };
     }
 
-    // How many times the tree's list was asked for since the write was armed.
-    int listReads() const
+    static ModalRunner::Hook typeAndOk(const QString& name)
+    {
+        return [name](QDialog& d) {
+            bool closed = false;
+            fill(d, { { "EditName", name } });
+            return pressOk(d, &closed);
+        };
+    }
+
+    // How many times `op` was asked for.
+    int sent(const QByteArray& op) const
     {
         int n = 0;
         for (const testservice::LoggedRequest& r : service.requests())
-            if (r.path().endsWith("/" + m_listOp))
+            if (r.path().endsWith("/" + op))
                 ++n;
-        return n - m_readsBefore;
+        return n;
     }
+
+    // How many times the tree's list was asked for since the write was armed.
+    int listReads() const { return sent(m_write.listOp) - m_readsBefore; }
 
     testservice::CloudServers m_cloud;
     testservice::PortRedirectTransport m_redirect { HttpTransport::instance(), 8024,
         m_cloud.port(testservice::CloudListener::Token) };
-    std::atomic<bool> m_armed { false };
-    std::atomic<bool> m_written { false };
-    std::atomic<Answer> m_answer { Answer::LostStored };
-    std::atomic<Read> m_read { Read::Good };
-    QByteArray m_writeOp;
-    QByteArray m_listOp;
+    unreadwrites::ArmedWrite m_write;
     int m_readsBefore = 0;
     // Another user's change, made just before the armed write reaches the store.
     std::function<void()> m_beforeWrite;
@@ -324,23 +357,14 @@ TEST_P(UnreadWriteTest, ToldByWhatTheReadShows)
 {
     const Combination k = GetParam();
     const WriteCase c = writeCases()[std::size_t(k.writeCase)];
-    TFormMain& w = openDemoProjectLoaded();
-    QCoreApplication::processEvents();
-    dialogs.clear();
-    TProjectTree* tree = treeOf(w, c.kind);
-    c.select(w);
+    TFormMain& w = openOn(c);
+    TProjectTree* tree = treeOfKind(w, c.kind);
     const QStringList before = treebuild::placement(*tree);
     ASSERT_TRUE(tree->Selected());
     const QString selectedBefore = tree->Selected()->text(0);
     const std::string sent = testservice::Store::encode(nameSent(c)).toStdString();
 
-    m_writeOp = c.writeOp;
-    m_listOp = c.listOp;
-    m_answer = k.answer;
-    m_read = k.read;
-    m_readsBefore = 0;
-    m_readsBefore = listReads();
-    m_armed = true;
+    arm(c, k.answer, k.read);
     const bool stored = unreadwrites::isStored(k.answer);
     bool closed = false;
     modal.then(fillAndOk(c, &closed));
@@ -348,7 +372,7 @@ TEST_P(UnreadWriteTest, ToldByWhatTheReadShows)
         modal.then(rejectIt());
     c.launch(w);
     QCoreApplication::processEvents();
-    EXPECT_FALSE(m_armed) << "the write was never sent";
+    EXPECT_FALSE(m_write.armed) << "the write was never sent";
     EXPECT_EQ(holds(storedList(c.listOp, c.space), sent), stored) << "the store's side of the case";
     EXPECT_EQ(modal.pendingDrivers(), 0u);
 
@@ -372,7 +396,7 @@ TEST_P(UnreadWriteTest, ToldByWhatTheReadShows)
         EXPECT_EQ(treebuild::placement(*tree), before);
         ASSERT_TRUE(tree->Selected());
         EXPECT_EQ(tree->Selected()->text(0), selectedBefore);
-        m_read = Read::Good;
+        m_write.read = Read::Good;
         modal.then(rejectIt());
         c.launch(w);
         EXPECT_EQ(listReads(), 2) << "the marked tree is read before its next change";
@@ -400,26 +424,14 @@ INSTANTIATE_TEST_SUITE_P(TreeWrites, UnreadWriteTest, ::testing::ValuesIn(combin
 
 namespace {
 
-class HeldListWriteTest : public WriteFollowFixture {
-protected:
-    static ModalRunner::Hook typeAndOk(const QString& name)
-    {
-        return [name](QDialog& d) {
-            d.findChild<QLineEdit*>(QStringLiteral("EditName"))->setText(name);
-            QPointer<QDialog> alive(&d);
-            d.findChild<QPushButton*>(QStringLiteral("ButtonOk"))->click();
-            const bool closed = !alive || alive->result() == QDialog::Accepted;
-            if (alive && !closed)
-                alive->reject();
-            return int(closed ? QDialog::Accepted : QDialog::Rejected);
-        };
-    }
-};
+class HeldListWriteTest : public WriteFollowFixture { };
 
 } // namespace
 
 // An interface folder made while the interface list could not be read: the
-// tree shows it only through a list that holds it.
+// tree, marked by the failed read, is read before the dialog opens; the
+// folder is shown only through a list that holds it, and a read that fails
+// again opens no dialog and sends nothing.
 TEST_F(HeldListWriteTest, FolderMadeWhileTheListWasRefusedIsShownThroughTheList)
 {
     for (const bool laterReadFails : { false, true }) {
@@ -436,13 +448,19 @@ TEST_F(HeldListWriteTest, FolderMadeWhileTheListWasRefusedIsShownThroughTheList)
         ASSERT_FALSE(w.gJsonInterfacesFolder);
         dialogs.clear();
         const QString name = laterReadFails ? QStringLiteral("退款") : QStringLiteral("支付");
-        modal.then(typeAndOk(name));
+        const qsizetype dialogsShown = modal.shown().size();
+        const int creates = sent("InterfacesFolderNew");
+        // A dialog shown with no driver fails the test.
+        if (!laterReadFails)
+            modal.then(typeAndOk(name));
         w.newInterfaceFolder(QStringLiteral("new"));
         QCoreApplication::processEvents();
-        EXPECT_TRUE(holds(store.project(testservice::demo::kProjectCode)->lists["InterfacesFolderList"],
-            testservice::Store::encode(name).toStdString()));
+        EXPECT_EQ(holds(storedList("InterfacesFolderList"), testservice::Store::encode(name).toStdString()),
+            !laterReadFails);
         EXPECT_TRUE(w.treeShowsHeldList(TreeKind::Interface));
         if (laterReadFails) {
+            EXPECT_EQ(modal.shown().size(), dialogsShown) << modal.shown().join(' ').toStdString();
+            EXPECT_EQ(sent("InterfacesFolderNew"), creates);
             EXPECT_EQ(w.TreeViewInterface->topLevelItemCount(), 0);
             EXPECT_EQ(dialogs.texts(), QStringList { loadfailure::kListUnloaded });
         } else {
@@ -468,10 +486,7 @@ TEST_F(HeldListWriteTest, RequirementAnsweredWithoutIdIsShownInItsNewFolder)
     ASSERT_TRUE(folder);
     ASSERT_EQ(folder->text(0), QStringLiteral("报表需求"));
     // The store takes the create; its answer loses the id.
-    m_writeOp = "RequirementNew";
-    m_listOp = "RequirementFolderList";
-    m_answer = Answer::OkWithoutId;
-    m_armed = true;
+    arm(writeCaseNamed("NewRequirement"), Answer::OkWithoutId);
     dialogs.clear();
     modal.then(typeAndOk(QStringLiteral("月报"))).then(rejectIt());
     w.newRequirement(QStringLiteral("new"));
@@ -505,7 +520,7 @@ TEST_F(HeldListWriteTest, TheShownTablesPanelFollowsItsEdit)
     w.newTable(QStringLiteral("edit"));
     QCoreApplication::processEvents();
     EXPECT_TRUE(dialogs.texts().isEmpty()) << dialogs.texts().join(u'|').toStdString();
-    EXPECT_TRUE(holds(store.project(testservice::demo::kProjectCode)->lists["DatabaseList"], "t_purchase"));
+    EXPECT_TRUE(holds(storedList("DatabaseList"), "t_purchase"));
     EXPECT_TRUE(w.MemoTableInfo->toPlainText().contains(QStringLiteral("采购单 t_purchase")))
         << w.MemoTableInfo->toPlainText().toStdString();
     EXPECT_FALSE(w.MemoTableInfo->toPlainText().contains(QStringLiteral("t_order\n")));
@@ -518,18 +533,7 @@ struct RetryCase {
     bool firstStored;
 };
 
-class RetryWriteTest : public WriteFollowFixture, public ::testing::WithParamInterface<RetryCase> {
-protected:
-    // How many times the write was sent.
-    int writesSent() const
-    {
-        int n = 0;
-        for (const testservice::LoggedRequest& r : service.requests())
-            if (r.path().endsWith("/" + m_writeOp))
-                ++n;
-        return n;
-    }
-};
+class RetryWriteTest : public WriteFollowFixture, public ::testing::WithParamInterface<RetryCase> { };
 
 std::vector<RetryCase> retryCases()
 {
@@ -550,37 +554,20 @@ TEST_P(RetryWriteTest, ResendReadsTheTreeFirst)
 {
     const RetryCase k = GetParam();
     const WriteCase c = writeCases()[std::size_t(k.writeCase)];
-    TFormMain& w = openDemoProjectLoaded();
-    QCoreApplication::processEvents();
-    dialogs.clear();
-    TProjectTree* tree = treeOf(w, c.kind);
-    c.select(w);
-    m_writeOp = c.writeOp;
-    m_listOp = c.listOp;
-    m_answer = k.firstStored ? Answer::LostStored : Answer::LostUnstored;
-    m_read = Read::NoReply;
-    m_armed = true;
+    TFormMain& w = openOn(c);
+    TProjectTree* tree = treeOfKind(w, c.kind);
+    arm(c, k.firstStored ? Answer::LostStored : Answer::LostUnstored, Read::NoReply);
     bool openAfterFirst = false;
     bool closed = false;
     modal.then([&](QDialog& d) {
-        for (const auto& [name, value] : c.fill) {
-            QWidget* control = d.findChild<QWidget*>(QString::fromLatin1(name));
-            if (auto* edit = qobject_cast<QLineEdit*>(control))
-                edit->setText(value);
-            else if (auto* memo = qobject_cast<QPlainTextEdit*>(control))
-                memo->setPlainText(value);
-        }
+        fill(d, c.fill);
         QPointer<QDialog> alive(&d);
         d.findChild<QPushButton*>(QStringLiteral("ButtonOk"))->click();
         openAfterFirst = alive && alive->result() != QDialog::Accepted;
         if (!openAfterFirst)
             return int(QDialog::Accepted);
-        m_read = Read::Good;
-        alive->findChild<QPushButton*>(QStringLiteral("ButtonOk"))->click();
-        closed = !alive || alive->result() == QDialog::Accepted;
-        if (alive && !closed)
-            alive->reject();
-        return int(closed ? QDialog::Accepted : QDialog::Rejected);
+        m_write.read = Read::Good;
+        return pressOk(*alive, &closed);
     });
     if (c.document)
         modal.then(rejectIt());
@@ -588,7 +575,7 @@ TEST_P(RetryWriteTest, ResendReadsTheTreeFirst)
     QCoreApplication::processEvents();
     EXPECT_TRUE(openAfterFirst) << "a failed read keeps the dialog open";
     EXPECT_TRUE(closed);
-    EXPECT_EQ(writesSent(), k.firstStored ? 1 : 2);
+    EXPECT_EQ(sent(c.writeOp), k.firstStored ? 1 : 2);
     EXPECT_EQ(dialogs.texts(), QStringList { kServiceUnreachable });
     EXPECT_EQ(modal.pendingDrivers(), 0u);
     EXPECT_TRUE(holds(storedList(c.listOp, c.space), testservice::Store::encode(nameSent(c)).toStdString()));
@@ -630,20 +617,13 @@ void moveStoredTable(nlohmann::ordered_json& dbs, int id, int to)
 // reply lost: the edit is found where the table now lies and told as saved.
 TEST_F(HeldListWriteTest, EditOfATableMovedMeanwhileIsFoundWhereItLies)
 {
-    TFormMain& w = openDemoProjectLoaded();
-    QCoreApplication::processEvents();
-    dialogs.clear();
-    selectNode(w.TreeViewDb, 104, false);
-    m_writeOp = "TableUpdate";
-    m_listOp = "DatabaseList";
-    m_answer = Answer::LostStored;
+    const WriteCase& c = writeCaseNamed("EditTable");
+    TFormMain& w = openOn(c);
     m_beforeWrite = [this] {
-        moveStoredTable(store.project(testservice::demo::kProjectCode)->lists["DatabaseList"], 104, 11);
+        moveStoredTable(storedList("DatabaseList"), 104, 11);
     };
-    m_armed = true;
+    arm(c, Answer::LostStored);
     bool closed = false;
-    const WriteCase c { "MovedTable", TreeKind::Db, "TableUpdate", "DatabaseList", true, false, {}, {},
-        { { "EditName", QStringLiteral("审计日志") } }, QStringLiteral("t_log"), {} };
     modal.then(fillAndOk(c, &closed));
     w.newTable(QStringLiteral("edit"));
     QCoreApplication::processEvents();
@@ -661,18 +641,11 @@ TEST_F(HeldListWriteTest, EditOfATableMovedMeanwhileIsFoundWhereItLies)
 // deleted since: the read shows it gone and the user is told, no dialog opens.
 TEST_F(HeldListWriteTest, EditOnAMarkedTreeOfAnItemGoneIsTold)
 {
-    TFormMain& w = openDemoProjectLoaded();
-    QCoreApplication::processEvents();
-    selectNode(w.TreeViewDb, 104, false);
+    const WriteCase& c = writeCaseNamed("EditTable");
+    TFormMain& w = openOn(c);
     // The edit's reply is lost and the read after it refused: the tree is marked.
-    m_writeOp = "TableUpdate";
-    m_listOp = "DatabaseList";
-    m_answer = Answer::LostStored;
-    m_read = Read::Refusal;
-    m_armed = true;
+    arm(c, Answer::LostStored, Read::Refusal);
     bool closed = false;
-    const WriteCase c { "GoneTable", TreeKind::Db, "TableUpdate", "DatabaseList", true, false, {}, {},
-        { { "EditName", QStringLiteral("审计日志") } }, QStringLiteral("t_log"), {} };
     modal.then(fillAndOk(c, &closed));
     w.newTable(QStringLiteral("edit"));
     QCoreApplication::processEvents();
@@ -680,8 +653,8 @@ TEST_F(HeldListWriteTest, EditOnAMarkedTreeOfAnItemGoneIsTold)
     ASSERT_EQ(dialogs.texts(), QStringList { QStringLiteral("加载数据表失败！") });
     ASSERT_TRUE(w.TreeViewDb->Selected());
     ASSERT_EQ(TProjectTree::nodeData(w.TreeViewDb->Selected()), 104);
-    moveStoredTable(store.project(testservice::demo::kProjectCode)->lists["DatabaseList"], 104, 0);
-    m_read = Read::Good;
+    moveStoredTable(storedList("DatabaseList"), 104, 0);
+    m_write.read = Read::Good;
     dialogs.clear();
     w.newTable(QStringLiteral("edit"));
     QCoreApplication::processEvents();

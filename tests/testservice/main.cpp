@@ -11,12 +11,16 @@
 // program took meanwhile is replaced by a free one (the client must then be
 // restarted).
 //
-//   pellmora-testservice [--config <configproject.ini>]
+// With --fault-switch, a request to /__fault arms a fault for the next requests
+// to one operation (FaultSwitch.h), and every request is logged.
+//
+//   pellmora-testservice [--config <configproject.ini>] [--fault-switch]
 #include "platform/IniFile.h"
 #include "testservice/CloudServers.h"
 #include "testservice/DemoDocuments.h"
 #include "testservice/DemoProject.h"
 #include "testservice/EchoServer.h"
+#include "testservice/FaultSwitch.h"
 #include "testservice/Store.h"
 #include "testservice/TestService.h"
 
@@ -40,12 +44,16 @@ int main(int argc, char** argv)
 
     QCoreApplication app(argc, argv);
     QString config;
+    bool faultSwitch = false;
     const QStringList args = app.arguments();
     for (int i = 1; i < args.size(); ++i) {
         if (args[i] == QLatin1String("--config") && i + 1 < args.size()) {
             config = args[++i];
+        } else if (args[i] == QLatin1String("--fault-switch")) {
+            faultSwitch = true;
         } else {
-            std::fprintf(stderr, "usage: pellmora-testservice [--config <configproject.ini>]\n");
+            std::fprintf(
+                stderr, "usage: pellmora-testservice [--config <configproject.ini>] [--fault-switch]\n");
             return 2;
         }
     }
@@ -76,6 +84,14 @@ int main(int argc, char** argv)
     if (StoreProject* project = store.project(demo::kProjectCode))
         project->developIps = echo->baseAddress() + QLatin1Char(',') + project->developIps;
     store.attach(service);
+    std::unique_ptr<FaultSwitch> faults;
+    if (faultSwitch) {
+        faults = std::make_unique<FaultSwitch>([](const QString& line) {
+            std::printf("%s\n", line.toUtf8().constData());
+            std::fflush(stdout);
+        });
+        service.setBackend(faults->wrap([&store](const LoggedRequest& r) { return store.handle(r); }));
+    }
 
     // The client asks the token server on its fixed port.
     std::unique_ptr<CloudServers> cloud;
@@ -130,6 +146,10 @@ int main(int argc, char** argv)
             cloud->port(CloudListener::Store));
     std::printf("echo server %d\n", echo->port());
     std::printf("demo user: %s / %s\n", qPrintable(demo::kUser), qPrintable(demo::kPassword));
+    if (faults)
+        std::printf("fault switch: GET http://localhost:%d%s"
+                    "?op=<Operation>&mode=lost|bareok|refused|noreply|html&count=1\n",
+            service.port(Listener::Manage), FaultSwitch::kPath);
     std::fflush(stdout);
 
     int received = 0;
@@ -142,5 +162,7 @@ int main(int argc, char** argv)
             sessions << token + QLatin1Char('|') + user;
         IniFile(config).writeString(kept, QStringLiteral("sessions"), sessions.join(QLatin1Char(',')));
     }
+    // No request may reach the switch or the store once they are gone.
+    service.setBackend({});
     return 0;
 }

@@ -1,10 +1,13 @@
 #include "common/TestSupport.h"
 #include "testservice/EchoServer.h"
+#include "testservice/FaultSwitch.h"
 #include "testservice/TestService.h"
 
 #include <QElapsedTimer>
+#include <atomic>
 #include <curl/curl.h>
 #include <gtest/gtest.h>
+#include <mutex>
 #include <nlohmann/json.hpp>
 
 using namespace testservice;
@@ -283,4 +286,87 @@ TEST(EchoServer, EchoesEveryBodyItTakesAsSent)
         ASSERT_EQ(echo.requests().size(), 1u);
         EXPECT_EQ(echo.requests()[0].body, c.body);
     }
+}
+
+// Each mode armed by hand applies to the next request of its operation alone:
+// the store is asked or not as the mode says, the reply is what the mode
+// makes of it, the log tells the fault, and the request after it is answered
+// as usual.
+TEST(FaultSwitch, EachArmedModeAppliesOnceToItsOperation)
+{
+    TestService service;
+    std::mutex mutex;
+    QStringList logged;
+    FaultSwitch faults([&](const QString& line) {
+        std::lock_guard lock(mutex);
+        logged << line;
+    });
+    std::atomic<int> taken { 0 };
+    service.setBackend(faults.wrap([&](const LoggedRequest& r) -> std::optional<Reply> {
+        if (!r.path().endsWith("/TableNew"))
+            return Reply::json(R"({"code":"ok","data":[]})");
+        ++taken;
+        return Reply::json(R"({"code":"ok","id":"900100"})");
+    }));
+    const QString write = address(service, Listener::Project, QStringLiteral("TableNew"));
+    const QString read = address(service, Listener::Project, QStringLiteral("DatabaseList?projectid=p1"));
+    const QString control = QStringLiteral("http://localhost:%1%2").arg(service.port(Listener::Manage))
+        .arg(QLatin1String(FaultSwitch::kPath));
+
+    const struct {
+        const char* mode;
+        bool stored;
+        CURLcode result;
+        QByteArray body;
+        QByteArray type;
+    } cases[] = {
+        { "lost", true, CURLE_GOT_NOTHING, "", "" },
+        { "bareok", true, CURLE_OK, R"({"code":"ok"})", "application/json" },
+        { "refused", false, CURLE_OK, R"({"code":"999"})", "application/json" },
+        { "noreply", false, CURLE_GOT_NOTHING, "", "" },
+        { "html", false, CURLE_OK, "<html>", "text/html" },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.mode);
+        {
+            std::lock_guard lock(mutex);
+            logged.clear();
+        }
+        const Fetched armed
+            = fetch("GET", control + QStringLiteral("?op=TableNew&mode=%1").arg(QLatin1String(c.mode)));
+        ASSERT_EQ(armed.result, CURLE_OK);
+        EXPECT_EQ(armed.body, R"({"code":"ok"})");
+
+        // Another operation passes untouched.
+        EXPECT_EQ(fetch("GET", read).body, R"({"code":"ok","data":[]})");
+        const int before = taken;
+        const Fetched hit
+            = fetch("POST", write, "projectid=p1&tablecode=t_audit&tablename=%E5%AE%A1%E8%AE%A1");
+        EXPECT_EQ(hit.result, c.result);
+        EXPECT_EQ(taken - before, c.stored ? 1 : 0);
+        EXPECT_TRUE(hit.body.startsWith(c.body)) << hit.body.constData();
+        EXPECT_TRUE(hit.contentType.startsWith(c.type)) << hit.contentType.constData();
+
+        const Fetched next = fetch("POST", write, "projectid=p1&tablecode=t_audit2");
+        EXPECT_EQ(next.result, CURLE_OK);
+        EXPECT_EQ(next.body, R"({"code":"ok","id":"900100"})");
+        EXPECT_EQ(taken - before, c.stored ? 2 : 1);
+
+        std::lock_guard lock(mutex);
+        const QString all = logged.join(QLatin1Char('\n'));
+        EXPECT_EQ(logged.filter(QStringLiteral("fault applied: TableNew ")).size(), 1) << qPrintable(all);
+        EXPECT_EQ(
+            logged.filter(QStringLiteral("fault applied: TableNew %1 ").arg(QLatin1String(c.mode))).size(), 1);
+        EXPECT_TRUE(
+            logged.contains(QStringLiteral("project TableNew projectid=p1 tablecode=t_audit tablename=审计")))
+            << qPrintable(all);
+    }
+
+    // A count arms as many requests; a mode it does not know arms nothing.
+    EXPECT_EQ(fetch("GET", control + QStringLiteral("?op=TableNew&mode=refused&count=2")).result, CURLE_OK);
+    EXPECT_EQ(fetch("POST", write, "a=1").body, R"({"code":"999"})");
+    EXPECT_EQ(fetch("POST", write, "a=2").body, R"({"code":"999"})");
+    EXPECT_EQ(fetch("POST", write, "a=3").body, R"({"code":"ok","id":"900100"})");
+    EXPECT_EQ(fetch("GET", control + QStringLiteral("?op=TableNew&mode=slow")).status, 400);
+    EXPECT_EQ(fetch("POST", write, "a=4").body, R"({"code":"ok","id":"900100"})");
 }
