@@ -253,6 +253,6 @@ bool TSpringManager::createAllCode()
         Shell::showFolder(FTargetFilePath);
     }
     if (FormMain)
-        FormMain->initInterfaces();
+        FormMain->readTreeAfterRun(treerules::TreeKind::Interface);
     return true;
 }

@@ -497,7 +497,7 @@ void TFormCreateCode::runGenerator(const std::function<bool()>& run)
         // shows them, as a finished run's does, or a new run is refused them
         // as duplicates the user cannot see.
         if (FormMain)
-            FormMain->initInterfaces();
+            FormMain->readTreeAfterRun(treerules::TreeKind::Interface);
         Dialogs::error(QString::fromUtf8(e.what()));
         setRunning(false);
         return;
@@ -571,7 +571,7 @@ bool TFormCreateCode::runServlets()
     });
     emptyFolder(gTempPath);
     if (FormMain)
-        FormMain->initInterfaces();
+        FormMain->readTreeAfterRun(treerules::TreeKind::Interface);
     if (m_tablesWritten == 0) {
         // Every chosen table was refused or could not be read: nothing to
         // open, and the bar does not claim a finished run.

@@ -48,11 +48,21 @@ bool TFormNewDictionary::save()
         return false;
     const QString descs = memoText(*MemoDesc, itemrules::MemoLines::EachEnded);
     const QString dictionary = QString::number(FormMain->shownDictionaryId(2));
+    const rowdialog::RowSave row { &TFormMain::loadGridDataDictionary, &TFormMain::gJsonDataDictionaryValue,
+        FormMain->gridDataDictionary, gridpages::dictionaryValueRow,
+        rowdialog::rowOfSave(isNew(), code, current_dataDictionaryValueId), { code, name, descs },
+        QStringLiteral("建字典值失败") };
+    if (const auto over = rowdialog::beforeResend(row, m_unsure))
+        return *over;
     const QString reply = isNew() ? FormHttp->DataDictionaryValueNew(dictionary, code, name, descs)
                                   : FormHttp->DataDictionaryValueUpdate(dictionary,
                                       QString::number(current_dataDictionaryValueId), code, name, descs);
-    if (!replyOk(reply, itemrules::ReplyTexts::standard(QStringLiteral("建字典值失败"), { "210" })))
+    // No reply that could be read: the service may hold the value.
+    if (reply.isEmpty())
+        return rowdialog::followUnreadRow(row, m_unsure);
+    if (!replyOk(reply, itemrules::ReplyTexts::standard(row.failed, { "210" })))
         return false;
     FormMain->loadGridDataDictionary();
+    rowdialog::showSavedRow(row.grid, FormMain->gJsonDataDictionaryValue, row.rowOf, row.isIt);
     return true;
 }

@@ -24,4 +24,7 @@ protected:
 
 private:
     bool m_loaded = false; // edit mode found the entry as stored
+    // A save's reply was lost and the read after it failed: the next save
+    // reads the page first.
+    bool m_unsure = false;
 };

@@ -72,11 +72,23 @@ bool TFormNewDictionaryOther::save()
         return refuse(EditTableid, QStringLiteral("请输入表id！"));
     if (EditTablename->text().isEmpty())
         return refuse(EditTablename, QStringLiteral("请输入表name！"));
+    const QStringList sent { EditTablecode->text(), EditTableid->text(), EditTablename->text(),
+        EditTablewhere->text(), memoText(*MemoDesc, itemrules::MemoLines::EachEnded) };
+    // The definition written takes the place of the one the dictionary had.
+    const rowdialog::RowSave row { &TFormMain::loadGridDataDictionaryOther,
+        &TFormMain::gJsonDataDictionaryValueOther, FormMain->gridDataDictionary,
+        gridpages::dictionaryOtherRow, [&](const QStringList& cells) { return cells.value(1) == sent[0]; },
+        sent, QStringLiteral("建字典值失败") };
+    if (const auto over = rowdialog::beforeResend(row, m_unsure))
+        return *over;
     const QString reply = FormHttp->DataDictionaryValueNewOther(
-        QString::number(FormMain->shownDictionaryId(3)), EditTablecode->text(), EditTableid->text(),
-        EditTablename->text(), EditTablewhere->text(), memoText(*MemoDesc, itemrules::MemoLines::EachEnded));
-    if (!replyOk(reply, itemrules::ReplyTexts::standard(QStringLiteral("建字典值失败"), { "210" })))
+        QString::number(FormMain->shownDictionaryId(3)), sent[0], sent[1], sent[2], sent[3], sent[4]);
+    // No reply that could be read: the service may hold the definition.
+    if (reply.isEmpty())
+        return rowdialog::followUnreadRow(row, m_unsure);
+    if (!replyOk(reply, itemrules::ReplyTexts::standard(row.failed, { "210" })))
         return false;
     FormMain->loadGridDataDictionaryOther();
+    rowdialog::showSavedRow(row.grid, FormMain->gJsonDataDictionaryValueOther, row.rowOf, row.isIt);
     return true;
 }

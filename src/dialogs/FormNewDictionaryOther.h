@@ -29,4 +29,7 @@ protected:
 private:
     bool m_centred = false;
     bool m_loaded = false; // the definition as stored, or none stored yet
+    // A save's reply was lost and the read after it failed: the next save
+    // reads the page first.
+    bool m_unsure = false;
 };

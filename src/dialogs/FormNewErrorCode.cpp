@@ -44,11 +44,21 @@ bool TFormNewErrorCode::save()
     const QString descs = memoText(*memoDesc, itemrules::MemoLines::EachEnded);
     if (descs.isEmpty())
         return refuse(memoDesc, QStringLiteral("请输入说明！"));
+    const rowdialog::RowSave row { &TFormMain::loadGridErrorCode, &TFormMain::gJsonErrorCode,
+        FormMain->gridErrorCode, gridpages::errorCodeRow,
+        rowdialog::rowOfSave(isNew(), code, current_errorCodeId), { code, descs },
+        QStringLiteral("建错误码失败") };
+    if (const auto over = rowdialog::beforeResend(row, m_unsure))
+        return *over;
     const QString reply = isNew()
         ? FormHttp->ErrorCodeNew(code, descs)
         : FormHttp->ErrorCodeUpdate(QString::number(current_errorCodeId), code, descs);
-    if (!replyOk(reply, itemrules::ReplyTexts::standard(QStringLiteral("建错误码失败"), { "210" })))
+    // No reply that could be read: the service may hold the error code.
+    if (reply.isEmpty())
+        return rowdialog::followUnreadRow(row, m_unsure);
+    if (!replyOk(reply, itemrules::ReplyTexts::standard(row.failed, { "210" })))
         return false;
     FormMain->loadGridErrorCode();
+    rowdialog::showSavedRow(row.grid, FormMain->gJsonErrorCode, row.rowOf, row.isIt);
     return true;
 }

@@ -76,13 +76,26 @@ bool TFormNewInterfacesDebug::save()
     if (interfaceId.isEmpty() || !mayChangeReplies())
         return false;
     const QString value = interfacedialogs::memoLines(memoDesc->toPlainText());
+    const rowdialog::RowSave row { &TFormMain::initInterfacesDebug, &TFormMain::gJsonInterfacesDebug,
+        FormMain->gridInterfacesMoni, gridpages::mockReplyRow,
+        [&](const QStringList& cells) {
+            return isNew() ? cells.value(1) == name
+                           : cells.value(0) == QString::number(current_InterfacesDebugId);
+        },
+        { name, expressions, value }, QStringLiteral("建模拟失败") };
+    if (const auto over = rowdialog::beforeResend(row, m_unsure))
+        return *over;
     const QString reply = isNew() ? FormHttp->InterfacesDebugNew(interfaceId, name, expressions, value)
                                   : FormHttp->InterfacesDebugUpdate(interfaceId,
                                       QString::number(current_InterfacesDebugId), name, expressions, value);
+    // No reply that could be read: the service may hold the mock reply.
+    if (reply.isEmpty())
+        return rowdialog::followUnreadRow(row, m_unsure);
     if (!replyOk(reply,
-            itemrules::ReplyTexts::standard(QStringLiteral("建模拟失败"), { "210", "999" })
+            itemrules::ReplyTexts::standard(row.failed, { "210", "999" })
                 .with(QStringLiteral("210"), QStringLiteral("名称重复！"))))
         return false;
     FormMain->initInterfacesDebug();
+    rowdialog::showSavedRow(row.grid, FormMain->gJsonInterfacesDebug, row.rowOf, row.isIt);
     return true;
 }

@@ -28,4 +28,7 @@ private:
     static bool mayChangeReplies();
 
     bool m_loaded = false; // edit mode found the reply as stored
+    // A save's reply was lost and the read after it failed: the next save
+    // reads the page first.
+    bool m_unsure = false;
 };

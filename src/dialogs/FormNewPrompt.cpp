@@ -55,13 +55,22 @@ bool TFormNewPrompt::save()
     const QString content = memoText(*memoDesc, itemrules::MemoLines::EachEnded);
     if (content.isEmpty())
         return refuse(memoDesc, QStringLiteral("请输入名称！"));
+    const rowdialog::RowSave row { &TFormMain::loadGridPrompt, &TFormMain::gJsonPrompt, FormMain->gridPrompt,
+        gridpages::promptRow, rowdialog::rowOfSave(isNew(), code, current_promptId), { code, title, content },
+        QStringLiteral("建提示信息失败") };
+    if (const auto over = rowdialog::beforeResend(row, m_unsure))
+        return *over;
     const QString reply = isNew()
         ? FormHttp->PromptNew(code, title, content)
         : FormHttp->PromptUpdate(QString::number(current_promptId), code, title, content);
-    const auto texts = itemrules::ReplyTexts::standard(QStringLiteral("建提示信息失败"), {})
+    // No reply that could be read: the service may hold the prompt.
+    if (reply.isEmpty())
+        return rowdialog::followUnreadRow(row, m_unsure);
+    const auto texts = itemrules::ReplyTexts::standard(row.failed, {})
                            .with(QStringLiteral("210"), QStringLiteral("内容重复！"));
     if (!replyOk(reply, texts))
         return false;
     FormMain->loadGridPrompt();
+    rowdialog::showSavedRow(row.grid, FormMain->gJsonPrompt, row.rowOf, row.isIt);
     return true;
 }

@@ -27,4 +27,7 @@ protected:
 
 private:
     bool m_loaded = false; // edit mode found the prompt as stored
+    // A save's reply was lost and the read after it failed: the next save
+    // reads the page first.
+    bool m_unsure = false;
 };

@@ -574,8 +574,10 @@ bool runDelete(DeleteOp op, Workspace& ws, TFormHttp& http, TProjectTree& tree,
     return true;
 }
 
-bool runBase(TreeKind kind, TFormHttp& http, TProjectTree& tree)
+bool runBase(TreeKind kind, TFormHttp& http, TProjectTree& tree, bool* unanswered)
 {
+    if (unanswered)
+        *unanswered = false;
     QTreeWidgetItem* node = tree.Selected();
     const int image = treerules::baseImageFor(kind, node != nullptr, TProjectTree::nodeImage(node));
     if (image < 0)
@@ -586,12 +588,44 @@ bool runBase(TreeKind kind, TFormHttp& http, TProjectTree& tree)
     const QString code = kind == TreeKind::Db ? http.TableBase(id)
         : kind == TreeKind::Interface         ? http.InterfacesBase(id)
                                               : http.DataDictionaryBase(id);
+    // No reply that could be read: the service may have published it, and
+    // only its list tells; the caller reads it before saying anything.
+    if (code.isEmpty() && unanswered) {
+        *unanswered = true;
+        return false;
+    }
     if (!isOk(code)) {
         Dialogs::message(treerules::baseFailureText(code));
         return false;
     }
     TProjectTree::setNodeImage(node, image);
     return true;
+}
+
+std::optional<BaseMark> heldBaseMark(Workspace& ws, TreeKind kind, int id)
+{
+    const Json* data = gridpages::listRows(treeCache(ws, kind).get());
+    if (!data)
+        return std::nullopt;
+    const treerules::CacheShape shape = treerules::cacheShape(kind);
+    const auto mark = [](const Json& item) {
+        return BaseMark { jsonText(item, "base") == QLatin1String("1"), jsonText(item, "basetime") };
+    };
+    for (const Json& container : *data) {
+        if (!*shape.items) {
+            if (container.is_object() && jsonId(container, shape.containerId) == id)
+                return mark(container);
+            continue;
+        }
+        if (!container.is_object())
+            continue;
+        const auto items = container.find(shape.items);
+        if (items != container.end() && items->is_array())
+            for (const Json& item : *items)
+                if (item.is_object() && jsonId(item, shape.itemId) == id)
+                    return mark(item);
+    }
+    return std::nullopt;
 }
 
 } // namespace treeops

@@ -5,6 +5,7 @@
 #include "service/Workspace.h"
 
 #include <functional>
+#include <optional>
 
 class TFormHttp;
 
@@ -104,6 +105,17 @@ bool runDelete(DeleteOp op, Workspace& ws, TFormHttp& http, TProjectTree& tree,
     bool* unanswered = nullptr, bool* gone = nullptr);
 // Publishes the selected table, interface or dictionary after the question
 // "确定要发布基线吗？" and marks its node; any other selection does nothing.
-bool runBase(TreeKind kind, TFormHttp& http, TProjectTree& tree);
+// A reply that cannot be read (none came) is not told when `unanswered` is
+// given: it is set, and the caller reads the list to learn what is stored.
+bool runBase(TreeKind kind, TFormHttp& http, TProjectTree& tree, bool* unanswered = nullptr);
+
+// Whether the held list of a tree has the table, interface or dictionary
+// `id` published, and when; nothing when the list does not hold it.
+struct BaseMark {
+    bool published = false;
+    QString basetime;
+    bool operator==(const BaseMark&) const = default;
+};
+std::optional<BaseMark> heldBaseMark(Workspace& ws, TreeKind kind, int id);
 
 } // namespace treeops

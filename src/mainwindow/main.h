@@ -246,6 +246,11 @@ public:
     // were (they may still be all the service holds) and tells the failure.
     // True when a list was read.
     bool readPageAfterUnreadWrite(void (TFormMain::*load)(), JsonRef TFormMain::*list);
+    // After a run that may have written to a tree (not the notes tree), such
+    // as a code-generation run: the tree is read again and built anew, with
+    // nothing selected. A read that fails keeps the tree and its selection,
+    // says so and marks it, so its next change reads first.
+    bool readTreeAfterRun(treerules::TreeKind kind);
     // After a document content save whose reply could not be read: the
     // item's document reply (its Info) read again. Stored when it names
     // `object`, Absent when it names another or no item; Unread when the

@@ -777,27 +777,63 @@ void TFormMain::deleteTreeInterface()
     }
 }
 
+namespace {
+
+// Publishes the baseline of the item selected on `tree`. A reply that cannot
+// be read is followed by a read of the list, whose member tells whether the
+// item was published: the node shows it as a read answer would, and only a
+// list that shows it not published is told as a failure.
+void publishBaseline(TFormMain& w, TreeKind kind, TProjectTree& tree)
+{
+    // A tree that may not show the store is read first: the item may be gone.
+    if (!w.treeReadyForWrite(kind))
+        return;
+    const QTreeWidgetItem* node = tree.Selected();
+    const int id = node ? TProjectTree::nodeData(node) : 0;
+    const int image = treerules::baseImageFor(kind, node != nullptr, TProjectTree::nodeImage(node));
+    const std::optional<treeops::BaseMark> before = treeops::heldBaseMark(w, kind, id);
+    bool unanswered = false;
+    if (treeops::runBase(kind, *FormHttp, tree, &unanswered) || !unanswered)
+        return;
+    const TFormMain::WriteSeen seen = w.followUnreadWrite(
+        kind, 0, [&]() -> std::optional<TFormMain::StoredNode> {
+            const std::optional<treeops::BaseMark> now = treeops::heldBaseMark(w, kind, id);
+            // Published again only when the baseline's time moved on.
+            if (!now || !now->published || (before && before->published && now->basetime == before->basetime))
+                return std::nullopt;
+            return TFormMain::StoredNode { false, id, -1 };
+        });
+    if (seen == TFormMain::WriteSeen::Stored) {
+        if (QTreeWidgetItem* published = tree.Selected())
+            TProjectTree::setNodeImage(published, image);
+    } else if (seen == TFormMain::WriteSeen::Absent) {
+        Dialogs::message(treerules::baseFailureText(QString()));
+    }
+}
+
+} // namespace
+
 void TFormMain::baseDb()
 {
     // The menu item is off without the right; a call that reaches here
     // anyway sends nothing, as the Delete key does.
     if (!mayChangeTree(TreeKind::Db))
         return;
-    treeops::runBase(TreeKind::Db, *FormHttp, *TreeViewDb);
+    publishBaseline(*this, TreeKind::Db, *TreeViewDb);
 }
 
 void TFormMain::baseInterface()
 {
     if (!mayChangeTree(TreeKind::Interface))
         return;
-    treeops::runBase(TreeKind::Interface, *FormHttp, *TreeViewInterface);
+    publishBaseline(*this, TreeKind::Interface, *TreeViewInterface);
 }
 
 void TFormMain::baseDictionary()
 {
     if (!mayChangeTree(TreeKind::Dictionary))
         return;
-    treeops::runBase(TreeKind::Dictionary, *FormHttp, *TreeViewDictionary);
+    publishBaseline(*this, TreeKind::Dictionary, *TreeViewDictionary);
 }
 
 // clang-format off

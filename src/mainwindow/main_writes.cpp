@@ -121,6 +121,19 @@ bool TFormMain::treeReadyForWrite(TreeKind kind)
     return true;
 }
 
+bool TFormMain::readTreeAfterRun(TreeKind kind)
+{
+    // Built anew as on its first read: the page then shows nothing.
+    TProjectTree* tree = treeOf(kind);
+    QTreeWidgetItem* selected = tree->Selected();
+    tree->setSelected(nullptr);
+    if (readTreeAgain(kind, 0))
+        return true;
+    // The tree as it was (a failed read keeps every node).
+    tree->setSelected(selected);
+    return false;
+}
+
 bool TFormMain::readPageAfterUnreadWrite(void (TFormMain::*load)(), JsonRef TFormMain::*list)
 {
     const JsonRef before = this->*list;
