@@ -59,6 +59,7 @@ void TFormDataDictionaryEdit::reloadMain()
 
 bool TFormDataDictionaryEdit::readStored(const nlohmann::ordered_json*& data)
 {
-    return readStoredPage(&TFormMain::loadGridDataDictionary, &TFormMain::gJsonDataDictionaryValue,
+    return readStoredPage(
+        &TFormMain::loadGridDataDictionary, &TFormMain::gJsonDataDictionaryValue,
         [] { return selectedDictionary(); }, data);
 }

@@ -72,7 +72,8 @@ void TFormDataDictionaryEditOther::reloadMain()
 
 bool TFormDataDictionaryEditOther::readStored(const nlohmann::ordered_json*& data)
 {
-    return readStoredPage(&TFormMain::loadGridDataDictionaryOther, &TFormMain::gJsonDataDictionaryValueOther,
+    return readStoredPage(
+        &TFormMain::loadGridDataDictionaryOther, &TFormMain::gJsonDataDictionaryValueOther,
         [] { return QString::number(FormMain->shownDictionaryId(3)); }, data);
 }
 

@@ -489,11 +489,13 @@ QString TFormDbTestDataEdit::sendList(const QString& insertList)
 
 bool TFormDbTestDataEdit::readStored(const nlohmann::ordered_json*& data)
 {
-    return readStoredPage(&TFormMain::LoadDbTestData, &TFormMain::gDbTestData,
+    return readStoredPage(
+        &TFormMain::LoadDbTestData, &TFormMain::gDbTestData,
         [] { return QString::number(FormMain->testDataShownFor()); }, data);
 }
 
-bool TFormDbTestDataEdit::storedAsSent(const nlohmann::ordered_json& data, const std::vector<BatchRow>& rows) const
+bool TFormDbTestDataEdit::storedAsSent(
+    const nlohmann::ordered_json& data, const std::vector<BatchRow>& rows) const
 {
     // The sent records, each as its members in order.
     std::vector<QStringList> sent;

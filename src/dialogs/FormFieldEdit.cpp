@@ -289,8 +289,8 @@ void TFormFieldEdit::reloadMain()
 bool TFormFieldEdit::readStored(const nlohmann::ordered_json*& data)
 {
     return readStoredPage(
-        &TFormMain::loadGridDb, &TFormMain::gJsonFields, [] { return QString::number(FormMain->shownTableId()); },
-        data);
+        &TFormMain::loadGridDb, &TFormMain::gJsonFields,
+        [] { return QString::number(FormMain->shownTableId()); }, data);
 }
 
 void TFormFieldEdit::createCode()

@@ -358,7 +358,8 @@ bool GridBatchEditor::readStoredPage(void (TFormMain::*load)(), JsonRef TFormMai
     return data != nullptr;
 }
 
-bool GridBatchEditor::storedAsSent(const nlohmann::ordered_json& data, const std::vector<BatchRow>& sent) const
+bool GridBatchEditor::storedAsSent(
+    const nlohmann::ordered_json& data, const std::vector<BatchRow>& sent) const
 {
     if (!data.is_array())
         return false;
@@ -379,8 +380,8 @@ bool GridBatchEditor::storedAsSent(const nlohmann::ordered_json& data, const std
         return true;
     };
     for (const BatchRow& row : sent) {
-        const auto found
-            = std::find_if(left.begin(), left.end(), [&](const nlohmann::ordered_json* e) { return holds(*e, row); });
+        const auto found = std::find_if(
+            left.begin(), left.end(), [&](const nlohmann::ordered_json* e) { return holds(*e, row); });
         if (found == left.end())
             return false;
         left.erase(found);

@@ -145,14 +145,16 @@ const std::vector<BatchEditorKind>& batchEditorKinds()
                 w.selectPage(4);
                 w.loadGridErrorCode();
             },
-            [](TFormMain& w) { w.EditGridErrorCode(QString()); }, 2, QStringLiteral("建错误码失败"), QStringLiteral("读写数据库错误！"),
+            [](TFormMain& w) { w.EditGridErrorCode(QString()); }, 2, QStringLiteral("建错误码失败"),
+            QStringLiteral("读写数据库错误！"),
             [](TFormMain& w) -> const TStringGrid* { return w.gridErrorCode; } },
         { "Prompts", "PromptNewMuti", "PromptList", QStringLiteral("PromptList"),
             [](TFormMain& w) {
                 w.selectPage(5);
                 w.loadGridPrompt();
             },
-            [](TFormMain& w) { w.EditGridPrompt(QString()); }, 2, QStringLiteral("建提示信息失败"), QStringLiteral("读写数据库错误！"),
+            [](TFormMain& w) { w.EditGridPrompt(QString()); }, 2, QStringLiteral("建提示信息失败"),
+            QStringLiteral("读写数据库错误！"),
             [](TFormMain& w) -> const TStringGrid* { return w.gridPrompt; } },
         { "DictionaryValues", "DataDictionaryValueNewMuti", "DataDictionaryValueList",
             QStringLiteral("DataDictionaryValueList/31"),
@@ -161,7 +163,8 @@ const std::vector<BatchEditorKind>& batchEditorKinds()
                 BatchWriteFixture::pickNode(w.TreeViewDictionary, 31, false);
                 w.loadGridDataDictionary();
             },
-            [](TFormMain& w) { w.EditGridDictionary(QString()); }, 2, QStringLiteral("建字典失败"), QStringLiteral("读写数据库错误！"),
+            [](TFormMain& w) { w.EditGridDictionary(QString()); }, 2, QStringLiteral("建字典失败"),
+            QStringLiteral("读写数据库错误！"),
             [](TFormMain& w) -> const TStringGrid* { return w.gridDataDictionary; } },
         { "DynamicDictionary", "DataDictionaryValueNewOther", "DataDictionaryValueListOther",
             QStringLiteral("DataDictionaryValueListOther/33"),
@@ -170,7 +173,8 @@ const std::vector<BatchEditorKind>& batchEditorKinds()
                 BatchWriteFixture::pickNode(w.TreeViewDictionary, 33, false);
                 w.loadGridDataDictionary();
             },
-            [](TFormMain& w) { w.EditGridDictionary(QString()); }, 5, QStringLiteral("建字典值失败"), QStringLiteral("建字典值失败"),
+            [](TFormMain& w) { w.EditGridDictionary(QString()); }, 5, QStringLiteral("建字典值失败"),
+            QStringLiteral("建字典值失败"),
             [](TFormMain& w) -> const TStringGrid* { return w.gridDataDictionary; } },
         { "Fields", "FieldsNewMuti", "FieldsList", QStringLiteral("FieldsList/101"),
             [](TFormMain& w) {
@@ -179,8 +183,8 @@ const std::vector<BatchEditorKind>& batchEditorKinds()
                 w.TreeViewDbClick();
                 w.loadGridDb();
             },
-            [](TFormMain& w) { w.EditGridDb(QString()); }, 2, QStringLiteral("建字段失败"), QStringLiteral("读写数据库错误！"),
-            [](TFormMain& w) -> const TStringGrid* { return w.gridDb; } },
+            [](TFormMain& w) { w.EditGridDb(QString()); }, 2, QStringLiteral("建字段失败"),
+            QStringLiteral("读写数据库错误！"), [](TFormMain& w) -> const TStringGrid* { return w.gridDb; } },
         { "Parameters", "InterfacesDetailNewMuti", "InterfacesDetailList",
             QStringLiteral("InterfacesDetail/201"),
             [](TFormMain& w) {
@@ -188,8 +192,8 @@ const std::vector<BatchEditorKind>& batchEditorKinds()
                 BatchWriteFixture::pickNode(w.TreeViewInterface, 201, false);
                 w.loadGridInterfaces();
             },
-            [](TFormMain& w) { w.InterfaceEditParam(QStringLiteral("edit")); }, 1, QStringLiteral("建接口失败"), QStringLiteral("读写数据库错误！"),
-            nullptr },
+            [](TFormMain& w) { w.InterfaceEditParam(QStringLiteral("edit")); }, 1,
+            QStringLiteral("建接口失败"), QStringLiteral("读写数据库错误！"), nullptr },
     };
     return kinds;
 }
@@ -274,7 +278,8 @@ TEST_P(UnreadBatchSaveTest, JudgedByTheListReadAgain)
         EXPECT_FALSE(closed);
         EXPECT_EQ(typedLeft, typed);
         EXPECT_EQ(toldWhileOpen,
-            QStringList { c.read == Read::NoReply ? loadfailure::kServiceUnreachable : loadfailure::kListUnloaded });
+            QStringList {
+                c.read == Read::NoReply ? loadfailure::kServiceUnreachable : loadfailure::kListUnloaded });
         if (page)
             EXPECT_FALSE(batchGridHolds(*page, typed));
         return;
@@ -282,8 +287,8 @@ TEST_P(UnreadBatchSaveTest, JudgedByTheListReadAgain)
     if (!stored) {
         EXPECT_FALSE(closed);
         EXPECT_EQ(typedLeft, typed);
-        EXPECT_EQ(toldWhileOpen,
-            QStringList { c.answer == Answer::Refused ? kind.refusedText : kind.failureText });
+        EXPECT_EQ(
+            toldWhileOpen, QStringList { c.answer == Answer::Refused ? kind.refusedText : kind.failureText });
         if (page)
             EXPECT_FALSE(batchGridHolds(*page, typed));
         return;
@@ -340,8 +345,8 @@ const std::vector<RowDeleteKind>& rowDeleteKinds()
                 BatchWriteFixture::pickNode(w.TreeViewDictionary, 31, false);
                 w.loadGridDataDictionary();
             },
-            [](TFormMain& w) { return w.gridDataDictionary; },
-            [](TFormMain& w) { w.deleteGridDictionary(); }, QStringLiteral("3102") },
+            [](TFormMain& w) { return w.gridDataDictionary; }, [](TFormMain& w) { w.deleteGridDictionary(); },
+            QStringLiteral("3102") },
         { "Field", "FieldsDelete", "FieldsList", QStringLiteral("FieldsList/101"),
             [](TFormMain& w) {
                 w.selectPage(1);
@@ -416,7 +421,8 @@ TEST_P(UnreadRowDeleteTest, JudgedByThePageReadAgain)
     kind.remove(w);
     QCoreApplication::processEvents();
     const bool stored = unreadwrites::isStored(c.answer);
-    ASSERT_EQ(!rowListHolds(storedList(kind.storePath), kind.rowId), stored) << "the store's side of the case";
+    ASSERT_EQ(!rowListHolds(storedList(kind.storePath), kind.rowId), stored)
+        << "the store's side of the case";
     QStringList told = dialogs.texts();
     told.removeAll(QStringLiteral("确定要删除吗？"));
     const bool lost = c.answer == Answer::LostStored || c.answer == Answer::LostUnstored;
@@ -424,13 +430,15 @@ TEST_P(UnreadRowDeleteTest, JudgedByThePageReadAgain)
         EXPECT_GE(requestsTo(kind.readOp) - readsBefore, 1) << "a lost reply is followed by a read";
     if (lost && c.read != Read::Good) {
         EXPECT_EQ(told,
-            QStringList { c.read == Read::NoReply ? loadfailure::kServiceUnreachable : loadfailure::kListUnloaded });
+            QStringList {
+                c.read == Read::NoReply ? loadfailure::kServiceUnreachable : loadfailure::kListUnloaded });
         EXPECT_TRUE(gridShowsId(*grid, kind.rowId)) << "the page keeps what it showed";
         return;
     }
     if (!stored) {
         EXPECT_EQ(told,
-            QStringList { c.answer == Answer::Refused ? QStringLiteral("读写数据库错误！") : QStringLiteral("删除失败") });
+            QStringList { c.answer == Answer::Refused ? QStringLiteral("读写数据库错误！")
+                                                      : QStringLiteral("删除失败") });
         EXPECT_TRUE(gridShowsId(*grid, kind.rowId));
         return;
     }
