@@ -10,6 +10,7 @@
 #include "dialogs/FormDataDictionaryEditOther.h"
 #include "dialogs/FormErrorCodeEdit.h"
 #include "dialogs/FormFieldEdit.h"
+#include "dialogs/FormInterfaceValue.h"
 #include "dialogs/FormParamEdit.h"
 #include "dialogs/FormPromptEdit.h"
 #include "mainwindow/DialogFactory.h"
@@ -66,6 +67,7 @@ protected:
         DialogFactory::add<TFormDataDictionaryEditOther>();
         DialogFactory::add<TFormFieldEdit>();
         DialogFactory::add<TFormParamEdit>();
+        DialogFactory::add<TFormInterfaceValue>();
         service.setBackend(m_faults.wrap([this](const testservice::LoggedRequest& r) -> std::optional<Reply> {
             const QByteArray op = r.path().mid(r.path().lastIndexOf('/') + 1);
             if (op == m_writeOp && m_dropNextWrite.exchange(false)) {
@@ -190,6 +192,7 @@ const std::vector<BatchEditorKind>& batchEditorKinds()
             [](TFormMain& w) {
                 w.selectPage(2);
                 BatchWriteFixture::pickNode(w.TreeViewInterface, 201, false);
+                w.PageControlParam->setCurrentIndex(1);
                 w.loadGridInterfaces();
             },
             [](TFormMain& w) { w.InterfaceEditParam(QStringLiteral("edit")); }, 1,
@@ -450,4 +453,100 @@ INSTANTIATE_TEST_SUITE_P(RowDeletes, UnreadRowDeleteTest, ::testing::ValuesIn(ro
     [](const ::testing::TestParamInfo<RowDeleteCase>& info) {
         return std::string(rowDeleteKinds()[std::size_t(info.param.kind)].name) + "_"
             + unreadwrites::answerName(info.param.answer) + "_" + unreadwrites::readName(info.param.read);
+    });
+
+namespace {
+
+// ---- 编辑参数值 ----
+
+class UnreadParamValueTest : public BatchWriteFixture,
+                             public ::testing::WithParamInterface<BatchSaveCase> { };
+
+std::vector<BatchSaveCase> paramValueCases()
+{
+    std::vector<BatchSaveCase> all;
+    for (const BatchSaveCase& c : batchSaveCases())
+        if (c.kind == 0)
+            all.push_back(c);
+    return all;
+}
+
+} // namespace
+
+// 编辑参数值 of login's post parameters, the value of username retyped: each
+// value goes out in a call of its own, and a lost reply is judged by the
+// interface read again.
+TEST_P(UnreadParamValueTest, JudgedByTheInterfaceReadAgain)
+{
+    const BatchSaveCase c = GetParam();
+    TFormMain& w = openDemoProjectLoaded();
+    w.selectPage(2);
+    pickNode(w.TreeViewInterface, 201, false);
+    w.PageControlParam->setCurrentIndex(1);
+    w.loadGridInterfaces();
+    const QString typed = QStringLiteral("改值7");
+    ASSERT_TRUE(batchGridHolds(*w.gridParamPost, QStringLiteral("username")));
+    ASSERT_FALSE(batchGridHolds(*w.gridParamPost, typed));
+    dialogs.clear();
+
+    arm("InterfacesDetailUpdateValue", "InterfacesList", c.answer, c.read);
+    const int readsBefore = requestsTo("InterfacesList");
+    bool opened = false;
+    bool closed = false;
+    QString typedLeft;
+    QStringList toldWhileOpen;
+    modal.then([&](QDialog& d) {
+        opened = true;
+        auto& editor = static_cast<TFormInterfaceValue&>(d);
+        EXPECT_EQ(editor.grid->Cells(2, 1), QStringLiteral("username"));
+        editor.grid->setCells(3, 1, typed);
+        QPointer<QDialog> alive(&d);
+        editor.ButtonOk->click();
+        closed = !alive || alive->result() == QDialog::Accepted;
+        if (alive && !closed) {
+            typedLeft = editor.grid->Cells(3, 1);
+            QCoreApplication::processEvents();
+            toldWhileOpen = dialogs.texts();
+            dialogs.answerYes(); // 确定要放弃修改吗？
+            alive->reject();
+        }
+        return int(closed ? QDialog::Accepted : QDialog::Rejected);
+    });
+    w.NEditValueItefaceClick();
+    QCoreApplication::processEvents();
+    ASSERT_TRUE(opened);
+    EXPECT_EQ(modal.pendingDrivers(), 0u);
+    const bool stored = unreadwrites::isStored(c.answer);
+    ASSERT_EQ(batchJsonHolds(storedList(QStringLiteral("InterfacesDetail/201")), typed), stored)
+        << "the store's side of the case";
+    const bool lost = c.answer == Answer::LostStored || c.answer == Answer::LostUnstored;
+    if (lost)
+        EXPECT_GE(requestsTo("InterfacesList") - readsBefore, 1) << "a lost reply is followed by a read";
+    if (lost && c.read != Read::Good) {
+        EXPECT_FALSE(closed);
+        EXPECT_EQ(typedLeft, typed);
+        EXPECT_EQ(toldWhileOpen,
+            QStringList {
+                c.read == Read::NoReply ? loadfailure::kServiceUnreachable : loadfailure::kListUnloaded });
+        EXPECT_TRUE(batchGridHolds(*w.gridParamPost, QStringLiteral("username")))
+            << "the page keeps what it showed";
+        EXPECT_FALSE(batchGridHolds(*w.gridParamPost, typed));
+        return;
+    }
+    if (!stored) {
+        EXPECT_FALSE(closed);
+        EXPECT_EQ(typedLeft, typed);
+        EXPECT_EQ(toldWhileOpen, QStringList { QStringLiteral("提交失败！未保存的参数：username") });
+        EXPECT_FALSE(batchGridHolds(*w.gridParamPost, typed));
+        return;
+    }
+    EXPECT_TRUE(closed);
+    EXPECT_TRUE(dialogs.texts().isEmpty()) << dialogs.texts().join(u'|').toStdString();
+    EXPECT_TRUE(batchGridHolds(*w.gridParamPost, typed));
+}
+
+INSTANTIATE_TEST_SUITE_P(ParamValues, UnreadParamValueTest, ::testing::ValuesIn(paramValueCases()),
+    [](const ::testing::TestParamInfo<BatchSaveCase>& info) {
+        return std::string(unreadwrites::answerName(info.param.answer)) + "_"
+            + unreadwrites::readName(info.param.read);
     });
