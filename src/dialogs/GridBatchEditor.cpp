@@ -331,8 +331,11 @@ QString GridBatchEditor::followUnread(const std::vector<BatchRow>& sent)
 {
     const loadfailure::Watch watch;
     const nlohmann::ordered_json* data = nullptr;
+    m_nothingRead = false;
     if (!readStored(data) || !data) {
-        m_unreadText = watch.text();
+        // An editor with no list to read tells its failure text.
+        if (!m_nothingRead)
+            m_unreadText = watch.text();
         return QString();
     }
     return storedAsSent(*data, sent) ? QStringLiteral("ok") : QString();
@@ -341,6 +344,7 @@ QString GridBatchEditor::followUnread(const std::vector<BatchRow>& sent)
 bool GridBatchEditor::readStored(const nlohmann::ordered_json*& data)
 {
     data = nullptr;
+    m_nothingRead = true;
     return false;
 }
 

@@ -162,8 +162,9 @@ protected:
     QString notSent();
     // After a list sent whose reply could not be read: reads what the
     // service holds of the list and sets `data` to its elements; false when
-    // the read failed (told by replyMessage, not by the read). None by
-    // default: the save then counts as failed.
+    // the read failed (told in place of the failure text, not by the read).
+    // None by default: the save then counts as failed, told by its failure
+    // text.
     virtual bool readStored(const nlohmann::ordered_json*& data);
     // readStored through the main window's page: the page's loader and the
     // list it holds; fails unless a new list came and `shownFor` (what the
@@ -217,6 +218,7 @@ private:
 
     QString m_failureText;
     bool m_notSent = false; // set by notSent() during a save
+    bool m_nothingRead = false; // set by the default readStored()
     // What the failed read after a lost reply says, in place of the failure
     // text; empty when no such read failed.
     QString m_unreadText;
