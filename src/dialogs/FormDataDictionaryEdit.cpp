@@ -48,11 +48,18 @@ BatchRow TFormDataDictionaryEdit::rowAt(int row) const
 QString TFormDataDictionaryEdit::sendList(const QString& insertList)
 {
     if (!canEdit())
-        return QString();
+        return notSent();
     return FormHttp->DataDictionaryValueNewMuti(selectedDictionary(), insertList);
 }
 
 void TFormDataDictionaryEdit::reloadMain()
 {
     FormMain->loadGridDataDictionary();
+}
+
+bool TFormDataDictionaryEdit::readStored(const nlohmann::ordered_json*& data)
+{
+    return readStoredPage(
+        &TFormMain::loadGridDataDictionary, &TFormMain::gJsonDataDictionaryValue,
+        [] { return selectedDictionary(); }, data);
 }

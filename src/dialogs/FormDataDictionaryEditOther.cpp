@@ -59,7 +59,7 @@ BatchRow TFormDataDictionaryEditOther::rowAt(int) const
 QString TFormDataDictionaryEditOther::sendList(const QString&)
 {
     if (!canEdit())
-        return QString();
+        return notSent();
     auto value = [this](int col) { return FormFunction->filterStr_Json(cell(col, grid->FixedRows())); };
     return FormHttp->DataDictionaryValueNewOther(
         QString::number(FormMain->shownDictionaryId(3)), value(1), value(2), value(3), value(4), value(5));
@@ -68,6 +68,25 @@ QString TFormDataDictionaryEditOther::sendList(const QString&)
 void TFormDataDictionaryEditOther::reloadMain()
 {
     FormMain->loadGridDataDictionaryOther();
+}
+
+bool TFormDataDictionaryEditOther::readStored(const nlohmann::ordered_json*& data)
+{
+    return readStoredPage(
+        &TFormMain::loadGridDataDictionaryOther, &TFormMain::gJsonDataDictionaryValueOther,
+        [] { return QString::number(FormMain->shownDictionaryId(3)); }, data);
+}
+
+bool TFormDataDictionaryEditOther::storedAsSent(
+    const nlohmann::ordered_json& data, const std::vector<BatchRow>&) const
+{
+    // The definition went out as the first row's cells, not as a list.
+    const int row = grid->FixedRows();
+    BatchRow sent;
+    const char* const keys[] = { "tablecode", "tableid", "tablename", "tablewhere", "descs" };
+    for (int col = 1; col <= 5; ++col)
+        sent.emplace_back(keys[col - 1], FormFunction->filterStr_Json(cell(col, row)));
+    return GridBatchEditor::storedAsSent(data, { sent });
 }
 
 QString TFormDataDictionaryEditOther::replyMessage(const QString& code) const

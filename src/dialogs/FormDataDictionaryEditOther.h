@@ -14,6 +14,9 @@ protected:
     BatchRow rowAt(int row) const override;
     QString sendList(const QString& insertList) override;
     void reloadMain() override;
+    bool readStored(const nlohmann::ordered_json*& data) override;
+    // The definition read holds the one sent, member by member.
+    bool storedAsSent(const nlohmann::ordered_json& data, const std::vector<BatchRow>& sent) const override;
     QString replyMessage(const QString& code) const override;
     void showEvent(QShowEvent* event) override;
 

@@ -483,62 +483,47 @@ QString TFormDbTestDataEdit::sendList(const QString& insertList)
     const QTreeWidgetItem* table = tableForTestData();
     const int shown = FormMain ? FormMain->testDataShownFor() : 0;
     if (!FormHttp || !table || shown == 0 || TProjectTree::nodeData(table) != shown)
-        return QString();
-    m_unreadText.clear();
-    m_pageJustRead = false;
-    const QString code = FormHttp->DbTestDataNewMuti(QString::number(shown), insertList);
-    // No reply that could be read: the service may hold the sheet, and only
-    // the table's test data read again tells.
-    return code.isEmpty() ? followUnread() : code;
+        return notSent();
+    return FormHttp->DbTestDataNewMuti(QString::number(shown), insertList);
 }
 
-QString TFormDbTestDataEdit::followUnread()
+bool TFormDbTestDataEdit::readStored(const nlohmann::ordered_json*& data)
 {
-    const int table = FormMain->testDataShownFor();
-    const loadfailure::Watch watch;
-    if (!FormMain->readPageAfterUnreadWrite(&TFormMain::LoadDbTestData, &TFormMain::gDbTestData)
-        || FormMain->testDataShownFor() != table) {
-        m_unreadText = watch.text();
-        return QString();
-    }
-    m_pageJustRead = true;
-    const auto* data = gridpages::listRows(FormMain->gDbTestData.get());
-    // The sent records, each as its members in order; the service keeps
-    // them one cell an element, record after record.
+    return readStoredPage(
+        &TFormMain::LoadDbTestData, &TFormMain::gDbTestData,
+        [] { return QString::number(FormMain->testDataShownFor()); }, data);
+}
+
+bool TFormDbTestDataEdit::storedAsSent(
+    const nlohmann::ordered_json& data, const std::vector<BatchRow>& rows) const
+{
+    // The sent records, each as its members in order.
     std::vector<QStringList> sent;
-    for (int row = grid->FixedRows(); row < grid->RowCount(); ++row) {
-        if (!keepRow(row))
-            continue;
+    for (const BatchRow& row : rows) {
         QStringList record;
-        for (const auto& [key, value] : rowAt(row))
+        for (const auto& [key, value] : row)
             record << QString::fromUtf8(key.data(), qsizetype(key.size())) << value;
         sent.push_back(record);
     }
     std::vector<QStringList> stored;
     const std::size_t width = sent.empty() ? 0 : std::size_t(sent.front().size() / 2);
-    if (!data || (width == 0 ? !data->empty() : data->size() % width != 0))
-        return QString();
-    for (std::size_t i = 0; width > 0 && i < data->size(); i += width) {
+    if (!data.is_array() || (width == 0 ? !data.empty() : data.size() % width != 0))
+        return false;
+    for (std::size_t i = 0; width > 0 && i < data.size(); i += width) {
         QStringList record;
         for (std::size_t k = i; k < i + width; ++k)
-            record << jsonText((*data)[k], "fieldname")
-                   << FormFunction->decodeChineseStr(jsonText((*data)[k], "fieldvalue"));
+            record << jsonText(data[k], "fieldname")
+                   << FormFunction->decodeChineseStr(jsonText(data[k], "fieldvalue"));
         stored.push_back(record);
     }
     // Stored as sent: every record, whatever order the service lists them in.
     std::sort(sent.begin(), sent.end());
     std::sort(stored.begin(), stored.end());
-    return sent == stored ? QStringLiteral("ok") : QString();
-}
-
-QString TFormDbTestDataEdit::replyMessage(const QString& code) const
-{
-    return m_unreadText.isEmpty() ? GridBatchEditor::replyMessage(code) : m_unreadText;
+    return sent == stored;
 }
 
 void TFormDbTestDataEdit::reloadMain()
 {
-    // The read that judged the save shows what is stored already.
-    if (FormMain && !std::exchange(m_pageJustRead, false))
+    if (FormMain)
         FormMain->LoadDbTestData();
 }

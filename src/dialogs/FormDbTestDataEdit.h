@@ -38,7 +38,11 @@ protected:
     BatchRow rowAt(int row) const override;
     QString sendList(const QString& insertList) override;
     void reloadMain() override;
-    QString replyMessage(const QString& code) const override;
+    // After a lost reply: the table's test data read again through the page.
+    bool readStored(const nlohmann::ordered_json*& data) override;
+    // The service keeps the records one cell an element, record after
+    // record: stored as sent when it holds every record sent, in any order.
+    bool storedAsSent(const nlohmann::ordered_json& data, const std::vector<BatchRow>& sent) const override;
     // Rows `first` to first + count - 1 (the grid grows or shrinks to end
     // there), each cell by its field's rule; a count of 0 changes nothing.
     void fillRows(const QList<FField>& fields, const testdata::Pools& pools, int first, int count);
@@ -84,13 +88,4 @@ private:
     // The field codes of row 1, kept while a list is built (the rows refer to
     // them).
     std::deque<std::string> m_keys;
-    // A save whose reply could not be read: the table's test data is read
-    // again and the save judged by it. "ok" when the read holds every row as
-    // sent; empty otherwise, with m_unreadText set when the read failed.
-    QString followUnread();
-    // What the failed read after a lost reply says, in place of the failure
-    // text; empty when no such read failed.
-    QString m_unreadText;
-    // The page was just read after a lost reply: the save needs no reload.
-    bool m_pageJustRead = false;
 };

@@ -38,3 +38,8 @@ void TFormErrorCodeEdit::reloadMain()
 {
     FormMain->loadGridErrorCode();
 }
+
+bool TFormErrorCodeEdit::readStored(const nlohmann::ordered_json*& data)
+{
+    return readStoredPage(&TFormMain::loadGridErrorCode, &TFormMain::gJsonErrorCode, nullptr, data);
+}

@@ -14,4 +14,5 @@ protected:
     BatchRow rowAt(int row) const override;
     QString sendList(const QString& insertList) override;
     void reloadMain() override;
+    bool readStored(const nlohmann::ordered_json*& data) override;
 };

@@ -277,13 +277,20 @@ BatchRow TFormFieldEdit::rowAt(int row) const
 QString TFormFieldEdit::sendList(const QString& insertList)
 {
     if (m_view)
-        return QString();
+        return notSent();
     return FormHttp->FieldsNewMuti(tableId(), insertList);
 }
 
 void TFormFieldEdit::reloadMain()
 {
     FormMain->loadGridDb();
+}
+
+bool TFormFieldEdit::readStored(const nlohmann::ordered_json*& data)
+{
+    return readStoredPage(
+        &TFormMain::loadGridDb, &TFormMain::gJsonFields,
+        [] { return QString::number(FormMain->shownTableId()); }, data);
 }
 
 void TFormFieldEdit::createCode()

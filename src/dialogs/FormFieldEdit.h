@@ -54,6 +54,7 @@ protected:
     BatchRow rowAt(int row) const override;
     QString sendList(const QString& insertList) override;
     void reloadMain() override;
+    bool readStored(const nlohmann::ordered_json*& data) override;
     void showEvent(QShowEvent* event) override;
 
 private:

@@ -7,6 +7,7 @@
 #include "mainwindow/main.h"
 #include "platform/Dialogs.h"
 #include "service/JsonText.h"
+#include "service/LoadFailure.h"
 #include "service/UnitHttp.h"
 
 #include <QHBoxLayout>
@@ -177,25 +178,45 @@ bool TFormInterfaceValue::save()
     }
     // After the first refusal no later row is sent; all of them are named.
     QStringList unsaved;
-    bool stored = false;
+    bool reload = false; // a value stored since the page was last read
     for (int row = 1; row <= rows; ++row) {
         interfacedialogs::HeldParameter& p = m_params[std::size_t(row - 1)];
         const QString value = grid->Cells(kValueCol, row);
         if (value == p.value)
             continue;
-        if (!unsaved.isEmpty()
-            || FormHttp->InterfacesDetailUpdateValue(m_interfaceId, p.code, value, kind)
-                != QLatin1String("ok")) {
+        if (!unsaved.isEmpty()) {
             unsaved << p.code;
             continue;
+        }
+        const QString code = FormHttp->InterfacesDetailUpdateValue(m_interfaceId, p.code, value, kind);
+        if (code.isEmpty()) {
+            // No reply that could be read: the service may hold the value,
+            // and only the interface read again tells; the page then shows
+            // it. A failed read keeps the page and the editor, and is told
+            // alone.
+            const loadfailure::Watch watch;
+            if (!FormMain->readPageAfterUnreadWrite(
+                    &TFormMain::loadGridInterfaces, &TFormMain::gJsonInterfaces)) {
+                Dialogs::message(watch.text());
+                return false;
+            }
+            reload = false;
+            if (!storedValue(p.code, value)) {
+                unsaved << p.code;
+                continue;
+            }
+        } else if (code != QLatin1String("ok")) {
+            unsaved << p.code;
+            continue;
+        } else {
+            reload = true;
         }
         // Stored: the next save compares with it, not with the value held
         // at opening.
         p.value = value;
-        stored = true;
     }
     // The page shows what is stored, also after a save that stored part.
-    if (stored)
+    if (reload)
         FormMain->reloadAfterWrite([] { FormMain->loadGridInterfaces(); });
     if (!unsaved.isEmpty()) {
         Dialogs::message(QStringLiteral("提交失败！未保存的参数：") + unsaved.join(QStringLiteral("、")));
@@ -203,6 +224,20 @@ bool TFormInterfaceValue::save()
     }
     accept();
     return true;
+}
+
+bool TFormInterfaceValue::storedValue(const QString& code, const QString& value) const
+{
+    // Only a read of the interface the editor saves to tells.
+    if (interfacetree::shownInterfaceId() != m_interfaceId)
+        return false;
+    const nlohmann::ordered_json* data = gridpages::listRows(FormMain->gJsonInterfaces.get());
+    if (!data || data->empty())
+        return false;
+    for (const interfacedialogs::HeldParameter& held : interfacedialogs::heldParameters(data->front(), sign))
+        if (held.code == code)
+            return held.value == value;
+    return false;
 }
 
 bool TFormInterfaceValue::hasUnsentChanges() const

@@ -49,6 +49,9 @@ private:
     // the parameters', whatever a key command did to the grid. Returns how
     // many rows the command had added.
     int keepLayout();
+    // After a value sent whose reply could not be read and the page read
+    // again: whether the interface read holds `value` for parameter `code`.
+    bool storedValue(const QString& code, const QString& value) const;
 
     bool m_shownOnce = false;
     bool m_readOnly = false; // the user may not change the interface

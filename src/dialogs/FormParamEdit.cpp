@@ -174,8 +174,25 @@ QString TFormParamEdit::sendList(const QString& insertList)
 {
     const QString id = interfaceId();
     if (id.isEmpty())
-        return QString();
+        return notSent();
     return FormHttp->InterfacesDetailNewMuti(id, insertList, sParamType);
+}
+
+bool TFormParamEdit::readStored(const nlohmann::ordered_json*& data)
+{
+    // The kind's list as the editor loads it; the page shows the interface
+    // record, which the reload after "ok" reads.
+    const QString id = interfaceId();
+    data = nullptr;
+    if (id.isEmpty() || FormHttp->InterfacesDetailList(id, sParamType) != QLatin1String("ok"))
+        return false;
+    data = itemrules::dataOf(FormMain->gJsonInterfacesDetail);
+    return data != nullptr;
+}
+
+bool TFormParamEdit::inSentList(const nlohmann::ordered_json& element) const
+{
+    return !element.contains("paramType") || jsonText(element, "paramType") == sParamType;
 }
 
 void TFormParamEdit::reloadMain()

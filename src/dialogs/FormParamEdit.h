@@ -33,6 +33,9 @@ protected:
     BatchRow rowAt(int row) const override;
     QString sendList(const QString& insertList) override;
     void reloadMain() override;
+    bool readStored(const nlohmann::ordered_json*& data) override;
+    // Only the kind the editor sends is replaced.
+    bool inSentList(const nlohmann::ordered_json& element) const override;
     void showEvent(QShowEvent* event) override;
 
 private:

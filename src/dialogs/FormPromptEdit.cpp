@@ -40,3 +40,8 @@ void TFormPromptEdit::reloadMain()
 {
     FormMain->loadGridPrompt();
 }
+
+bool TFormPromptEdit::readStored(const nlohmann::ordered_json*& data)
+{
+    return readStoredPage(&TFormMain::loadGridPrompt, &TFormMain::gJsonPrompt, nullptr, data);
+}

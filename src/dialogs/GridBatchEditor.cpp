@@ -2,8 +2,10 @@
 
 #include "controls/UnitDataGrid.h"
 #include "dialogs/FrameSupport.h"
+#include "mainwindow/GridPages.h"
 #include "mainwindow/main.h"
 #include "platform/Dialogs.h"
+#include "service/JsonText.h"
 
 #include <QAction>
 #include <QHBoxLayout>
@@ -12,6 +14,8 @@
 #include <QToolBar>
 #include <QVBoxLayout>
 #include <algorithm>
+#include <string>
+#include <utility>
 
 namespace {
 
@@ -284,24 +288,109 @@ bool GridBatchEditor::save(const QString& closeSign)
     if (m_loadFailed || m_readOnly || !check())
         return false;
     BatchInsertList list;
+    std::vector<BatchRow> rows;
     for (int row = grid->FixedRows(); row < grid->RowCount(); ++row)
-        if (keepRow(row))
-            list.addRow(rowAt(row));
-    const QString code = sendList(list.text());
+        if (keepRow(row)) {
+            rows.push_back(rowAt(row));
+            list.addRow(rows.back());
+        }
+    m_notSent = false;
+    m_unreadText.clear();
+    m_pageJustRead = false;
+    QString code = sendList(list.text());
+    // No reply that could be read: the service may hold the list, and only
+    // the list read again tells.
+    if (code.isEmpty() && !m_notSent)
+        code = followUnread(rows);
     if (code == QLatin1String("ok")) {
         markSent();
         // The page shows what was just stored, or, when that read fails,
-        // nothing it showed before.
-        if (FormMain)
-            FormMain->reloadAfterWrite([this] { reloadMain(); });
-        else
-            reloadMain();
+        // nothing it showed before; the read that judged the save has shown
+        // it already.
+        if (!std::exchange(m_pageJustRead, false)) {
+            if (FormMain)
+                FormMain->reloadAfterWrite([this] { reloadMain(); });
+            else
+                reloadMain();
+        }
         if (closeSign == QLatin1String("close"))
             accept();
         return true;
     }
-    Dialogs::message(replyMessage(code));
+    Dialogs::message(m_unreadText.isEmpty() ? replyMessage(code) : m_unreadText);
     return false;
+}
+
+QString GridBatchEditor::notSent()
+{
+    m_notSent = true;
+    return QString();
+}
+
+QString GridBatchEditor::followUnread(const std::vector<BatchRow>& sent)
+{
+    const loadfailure::Watch watch;
+    const nlohmann::ordered_json* data = nullptr;
+    m_nothingRead = false;
+    if (!readStored(data) || !data) {
+        // An editor with no list to read tells its failure text.
+        if (!m_nothingRead)
+            m_unreadText = watch.text();
+        return QString();
+    }
+    return storedAsSent(*data, sent) ? QStringLiteral("ok") : QString();
+}
+
+bool GridBatchEditor::readStored(const nlohmann::ordered_json*& data)
+{
+    data = nullptr;
+    m_nothingRead = true;
+    return false;
+}
+
+bool GridBatchEditor::readStoredPage(void (TFormMain::*load)(), JsonRef TFormMain::*list,
+    const std::function<QString()>& shownFor, const nlohmann::ordered_json*& data)
+{
+    data = nullptr;
+    if (!FormMain)
+        return false;
+    const QString shown = shownFor ? shownFor() : QString();
+    if (!FormMain->readPageAfterUnreadWrite(load, list) || (shownFor && shownFor() != shown))
+        return false;
+    m_pageJustRead = true;
+    data = gridpages::listRows((FormMain->*list).get());
+    return data != nullptr;
+}
+
+bool GridBatchEditor::storedAsSent(
+    const nlohmann::ordered_json& data, const std::vector<BatchRow>& sent) const
+{
+    if (!data.is_array())
+        return false;
+    std::vector<const nlohmann::ordered_json*> left;
+    for (const auto& element : data)
+        if (element.is_object() && inSentList(element))
+            left.push_back(&element);
+    if (left.size() != sent.size())
+        return false;
+    const auto holds = [](const nlohmann::ordered_json& element, const BatchRow& row) {
+        for (const auto& [key, value] : row) {
+            const std::string name(key);
+            if (!element.contains(name))
+                return false;
+            if (jsonText(element, name.c_str()) != value && jsonDecoded(element, name.c_str()) != value)
+                return false;
+        }
+        return true;
+    };
+    for (const BatchRow& row : sent) {
+        const auto found = std::find_if(
+            left.begin(), left.end(), [&](const nlohmann::ordered_json* e) { return holds(*e, row); });
+        if (found == left.end())
+            return false;
+        left.erase(found);
+    }
+    return true;
 }
 
 QString GridBatchEditor::replyMessage(const QString& code) const

@@ -12,12 +12,14 @@
 #include <functional>
 #include <initializer_list>
 #include <map>
+#include <vector>
 
 class QAction;
 class QMenu;
 class QPushButton;
 class QToolBar;
 class QVBoxLayout;
+class TFormMain;
 class TJStringDataGrid;
 
 // The frame of every grid batch editor (TFormFieldEdit, TFormErrorCodeEdit,
@@ -81,8 +83,10 @@ public:
     // "提交" with "close", "应用" with an empty sign: check(), the insert list
     // of every data row top to bottom, sendList(); "ok" runs reloadMain() and
     // closes on "close"; "999" shows "读写数据库错误！", any other code the
-    // failure text, and the editor stays open with its rows. False when
-    // nothing was saved.
+    // failure text, and the editor stays open with its rows. A list sent
+    // whose reply could not be read is judged by the list read again
+    // (readStored): held as sent, as after "ok"; otherwise the failure text,
+    // or what the failed read says. False when nothing was saved.
     bool save(const QString& closeSign);
     // "冻结": between one fixed column (the hidden id) and the frozen count.
     void freeze();
@@ -151,8 +155,33 @@ protected:
     }
     // Data row `row` as its insert-list members, in order, filters applied.
     virtual BatchRow rowAt(int row) const = 0;
-    // The batch operation with the list; its reply code.
+    // The batch operation with the list; its reply code, empty when no reply
+    // could be read. One that sends nothing returns notSent().
     virtual QString sendList(const QString& insertList) = 0;
+    // What sendList returns when it refuses to send: no list read follows.
+    QString notSent();
+    // After a list sent whose reply could not be read: reads what the
+    // service holds of the list and sets `data` to its elements; false when
+    // the read failed (told in place of the failure text, not by the read).
+    // None by default: the save then counts as failed, told by its failure
+    // text.
+    virtual bool readStored(const nlohmann::ordered_json*& data);
+    // readStored through the main window's page: the page's loader and the
+    // list it holds; fails unless a new list came and `shownFor` (what the
+    // page shows, as a key) is the same after the read. The page then shows
+    // what is stored, and the save reloads it no more.
+    bool readStoredPage(void (TFormMain::*load)(), JsonRef TFormMain::*list,
+        const std::function<QString()>& shownFor, const nlohmann::ordered_json*& data);
+    // Whether the elements read hold the rows as sent, in any order: as many
+    // elements (those inSentList) as rows, each row's members in its own
+    // element, as stored or decoded.
+    virtual bool storedAsSent(const nlohmann::ordered_json& data, const std::vector<BatchRow>& sent) const;
+    // Whether an element read belongs to the list the editor replaces.
+    virtual bool inSentList(const nlohmann::ordered_json& element) const
+    {
+        (void)element;
+        return true;
+    }
     // After "ok": the main window's loader of the matching grid.
     virtual void reloadMain() { }
     // The message of a failed save: "读写数据库错误！" for "999", else the
@@ -178,6 +207,9 @@ protected:
 
 private:
     void runSave(const QString& closeSign);
+    // The list sent whose reply could not be read: "ok" when the list read
+    // again holds it, else empty (m_unreadText set when the read failed).
+    QString followUnread(const std::vector<BatchRow>& sent);
     // Before the popup shows: each grid operation it holds is offered when
     // the right press that opened it reached what the operation acts on (a
     // popup opened from anywhere but the grid reaches no row of it), and
@@ -185,6 +217,13 @@ private:
     void offerPopupCommands();
 
     QString m_failureText;
+    bool m_notSent = false; // set by notSent() during a save
+    bool m_nothingRead = false; // set by the default readStored()
+    // What the failed read after a lost reply says, in place of the failure
+    // text; empty when no such read failed.
+    QString m_unreadText;
+    // The page was just read after a lost reply: the save needs no reload.
+    bool m_pageJustRead = false;
     QVBoxLayout* m_layout = nullptr;
     bool m_loadFailed = false;
     loadfailure::Watch m_loadWatch; // restarted as the load begins

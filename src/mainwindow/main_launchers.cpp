@@ -4,10 +4,13 @@
 // grid rows and the double-clicks of the trees and grids.
 #include "mainwindow/CommandRules.h"
 #include "mainwindow/DialogFactory.h"
+#include "mainwindow/GridPages.h"
 #include "mainwindow/Guarded.h"
 #include "mainwindow/main.h"
 #include "platform/Dialogs.h"
 #include "platform/Trim.h"
+#include "service/JsonText.h"
+#include "service/LoadFailure.h"
 #include "service/UnitHttp.h"
 
 #include <QAction>
@@ -15,6 +18,7 @@
 #include <QTextCursor>
 #include <QTextEdit>
 #include <QToolButton>
+#include <algorithm>
 #include <functional>
 
 using commandrules::gridLauncherRuns;
@@ -39,10 +43,18 @@ bool itemSelected(const TProjectTree* tree)
     return node && node->parent();
 }
 
+// The page's loader and the list it holds, which a delete with no readable
+// reply reads again.
+struct PageList {
+    void (TFormMain::*load)();
+    JsonRef TFormMain::*list;
+};
+
 // Deletes the current row of `grid` after asking; `stillApplies`, tested after
 // the answer, can call it off. A row without an id asks nothing.
 void deleteGridRow(const MainGrid* grid, const std::function<QString(const QString& id)>& send,
-    const std::function<void()>& reload, const std::function<bool()>& stillApplies = nullptr)
+    const std::function<void()>& reload, const PageList& page,
+    const std::function<bool()>& stillApplies = nullptr)
 {
     const std::optional<int> id = gridRowId(currentIdCell(grid));
     if (!id)
@@ -52,10 +64,27 @@ void deleteGridRow(const MainGrid* grid, const std::function<QString(const QStri
     if (stillApplies && !stillApplies())
         return;
     const QString code = send(QString::number(*id));
-    if (code == QLatin1String("ok"))
+    if (code == QLatin1String("ok")) {
         reload();
-    else
-        Dialogs::message(commandrules::gridDeleteFailureText(code));
+        return;
+    }
+    if (code.isEmpty() && FormMain) {
+        // No reply that could be read: the service may have deleted the row,
+        // and only the page's list read again tells. The read shows it; a
+        // row gone is what the user asked for.
+        const loadfailure::Watch watch;
+        if (!FormMain->readPageAfterUnreadWrite(page.load, page.list)) {
+            Dialogs::message(watch.text());
+            return;
+        }
+        const auto* rows = gridpages::listRows((FormMain->*page.list).get());
+        const auto held = [&id](const nlohmann::ordered_json& row) {
+            return row.is_object() && jsonText(row, "id") == QString::number(*id);
+        };
+        if (rows && std::none_of(rows->begin(), rows->end(), held))
+            return;
+    }
+    Dialogs::message(commandrules::gridDeleteFailureText(code));
 }
 
 } // namespace
@@ -272,6 +301,7 @@ void TFormMain::deleteGridDb()
     deleteGridRow(
         gridDb, [table](const QString& id) { return FormHttp->FieldsDelete(QString::number(table), id); },
         [this] { reloadAfterWrite(&TFormMain::loadGridDb); },
+        { &TFormMain::loadGridDb, &TFormMain::gJsonFields },
         [this, table] { return table > 0 && shownTableId() == table; });
 }
 
@@ -285,6 +315,7 @@ void TFormMain::deleteGridDictionary()
             return FormHttp->DataDictionaryValueDelete(QString::number(dictionary), id);
         },
         [this] { reloadAfterWrite(&TFormMain::loadGridDataDictionary); },
+        { &TFormMain::loadGridDataDictionary, &TFormMain::gJsonDataDictionaryValue },
         [this, dictionary] { return dictionary != 0 && shownDictionaryId(2) == dictionary; });
 }
 
@@ -292,14 +323,16 @@ void TFormMain::deleteGridErrorCode()
 {
     deleteGridRow(
         gridErrorCode, [](const QString& id) { return FormHttp->ErrorCodeDelete(id); },
-        [this] { reloadAfterWrite(&TFormMain::loadGridErrorCode); });
+        [this] { reloadAfterWrite(&TFormMain::loadGridErrorCode); },
+        { &TFormMain::loadGridErrorCode, &TFormMain::gJsonErrorCode });
 }
 
 void TFormMain::deleteGridPrompt()
 {
     deleteGridRow(
         gridPrompt, [](const QString& id) { return FormHttp->PromptDelete(id); },
-        [this] { reloadAfterWrite(&TFormMain::loadGridPrompt); });
+        [this] { reloadAfterWrite(&TFormMain::loadGridPrompt); },
+        { &TFormMain::loadGridPrompt, &TFormMain::gJsonPrompt });
 }
 
 void TFormMain::setSaveFalse() { }

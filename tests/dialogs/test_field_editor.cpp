@@ -101,12 +101,16 @@ TEST_F(FieldEditTest, ApplyStaysOpenAndAFailedSaveKeepsTheRows)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         dialogs.clear();
+        // Rows other than those stored: a reply that cannot be read is
+        // judged by the list read again, which then lacks them.
+        const QString typed = QStringLiteral("编号改") + QString::fromUtf8(c.what);
+        e->grid->setCells(2, 1, typed);
         service.scriptOnce(Listener::Project, "/tarnwick/FieldsNewMuti", c.reply);
         e->ButtonOk->click();
         EXPECT_FALSE(closed());
         EXPECT_EQ(dialogs.texts(), QStringList({ c.message }));
         EXPECT_EQ(column(*e->grid, 1), codes);
-        EXPECT_EQ(e->grid->Cells(2, 1), "编号改");
+        EXPECT_EQ(e->grid->Cells(2, 1), typed);
         EXPECT_TRUE(e->ButtonOk->isEnabled());
     }
 }

@@ -368,13 +368,17 @@ TEST_F(CommandsTest, GridRowDeletesAskThenReloadOrSayWhyNot)
         trigger("NDeleteGridErrorCode");
         EXPECT_EQ(dialogs.texts(), QStringList({ "确定要删除吗？", QString::fromUtf8(c.message) }))
             << c.reply;
-        EXPECT_EQ(hits("/tarnwick/ErrorCodeList"), lists) << "no reload after " << c.reply;
+        // A reply that cannot be read is judged by the list read again, which
+        // still holds the row; any other failure reads nothing.
+        const bool unread = !qstrcmp(c.reply, "not json");
+        EXPECT_EQ(hits("/tarnwick/ErrorCodeList"), lists + (unread ? 1 : 0)) << "reloads after " << c.reply;
         EXPECT_EQ(w.gridErrorCode->Cells(0, 2), "42");
     }
 
     // "ok" reloads: the deleted row is gone because the service no longer
     // lists it.
     dialogs.clear();
+    w.gridErrorCode->setRow(2);
     dialogs.answerYes();
     trigger("NDeleteGridErrorCode");
     EXPECT_EQ(dialogs.texts(), QStringList { "确定要删除吗？" });
