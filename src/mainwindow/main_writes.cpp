@@ -83,6 +83,20 @@ TFormMain::WriteSeen TFormMain::showFound(
             showTreeSelection(kind);
         return WriteSeen::Stored;
     }
+    // Stored under a container the read no longer holds (another user
+    // deleted it meanwhile): what was typed has nowhere to be shown, and the
+    // container is told gone.
+    if (stored->parentId > 0 || (stored->parentId == 0 && kind == TreeKind::Notes)) {
+        bool parentShown = false;
+        for (QTreeWidgetItem* node : tree->allNodes())
+            if (TProjectTree::isContainer(node) && TProjectTree::nodeData(node) == stored->parentId
+                && (!root || treequery::topAncestor(node) == root))
+                parentShown = true;
+        if (!parentShown) {
+            Dialogs::message(QStringLiteral("对象不存在！"));
+            return WriteSeen::Unread;
+        }
+    }
     // Held but not shown: the list and the tree disagree, which a read
     // never leaves.
     return WriteSeen::Absent;

@@ -14,6 +14,7 @@
 #include "mainwindow/DialogFactory.h"
 #include "mainwindow/TreeQueries.h"
 #include "platform/HttpTransport.h"
+#include "service/JsonText.h"
 #include "service/LoadFailure.h"
 #include "testservice/CloudServers.h"
 #include "testservice/DemoDocuments.h"
@@ -562,3 +563,48 @@ INSTANTIATE_TEST_SUITE_P(NotesRoots, NotesRootFolderCreateTest, ::testing::Value
             + (info.param.sub ? "_SubOfRoot_" : "_BesideTopFolder_")
             + (info.param.fault == FaultInjector::Fault::BareOk ? "PlainOk" : "LostReply");
     });
+
+// Another user deleted 会议纪要 while the tree still showed it; 添加子文件夹
+// on it is stored (the store keeps the orphan) with the reply lost: the read
+// shows the folder gone, the user is told so rather than told the create
+// failed, and the dialog keeps what was typed.
+TEST_F(ContentWriteFixture, AFolderStoredUnderAFolderDeletedMeanwhileIsToldGone)
+{
+    TFormMain& w = openDemoProjectLoaded();
+    w.selectPage(6);
+    selectNode(w.TreeViewNotes, 71, true);
+    QCoreApplication::processEvents();
+    auto& folders = store.project(testservice::demo::kProjectCode)->lists[QStringLiteral("NotesFolderList")];
+    const auto before = folders.size();
+    for (auto it = folders.begin(); it != folders.end(); ++it)
+        if (jsonText(*it, "notesfolderid") == QLatin1String("71")) {
+            folders.erase(it);
+            break;
+        }
+    ASSERT_EQ(folders.size(), before - 1);
+    dialogs.clear();
+    m_faults.clearInjected();
+    m_faults.forceNext(FaultInjector::Fault::LostReply);
+    QString kept;
+    modal.then([&](QDialog& d) {
+        auto* edit = d.findChild<QLineEdit*>(QStringLiteral("EditName"));
+        edit->setText(QStringLiteral("周报"));
+        QPointer<QDialog> alive(&d);
+        d.findChild<QPushButton*>(QStringLiteral("ButtonOk"))->click();
+        if (!alive || alive->result() == QDialog::Accepted)
+            return int(QDialog::Accepted);
+        kept = edit->text();
+        alive->reject();
+        return int(QDialog::Rejected);
+    });
+    w.newNotesFolder(QStringLiteral("new"), QStringLiteral("sub"));
+    QCoreApplication::processEvents();
+    const auto injected = m_faults.injected();
+    ASSERT_EQ(injected.size(), 1u);
+    ASSERT_TRUE(injected.front().stored) << "the store took the folder";
+    EXPECT_EQ(dialogs.texts(), QStringList { QStringLiteral("对象不存在！") });
+    EXPECT_EQ(kept, QStringLiteral("周报"));
+    EXPECT_TRUE(w.treeShowsHeldList(TreeKind::Notes));
+    for (QTreeWidgetItem* n : w.TreeViewNotes->allNodes())
+        EXPECT_NE(TProjectTree::nodeData(n), 71) << n->text(0).toStdString();
+}
