@@ -97,16 +97,9 @@
 namespace {
 
 // The kinds of step, and "faults", that the CI default leaves out while the
-// mends they wait for are missing (PELLMORA_WALK_LEAVE_OUT replaces the list).
-// "otherfaults": the writes outside the trees (field and test-data grids,
-// document content, baselines) still tell a write the store took as failed,
-// and a document saved with its reply lost is shown as it was; the trees' own
-// writes meet faults in the default, and so do deletes and drags on trees
-// marked out of date ("stale").
-// The notes folder create answered "ok" alone is still told failed: with
-// "otherfaults" left out, it meets no fault either.
-const char* const kLeftOutByDefault[] = { "otherfaults" };
-const char* const kUnfaultedByDefault[] = { "NotesFolderNew" };
+// mends they wait for are missing (PELLMORA_WALK_LEAVE_OUT replaces the list);
+// today every kind runs, faults on every write included.
+const char* const kLeftOutByDefault[] = { "" };
 
 using WalkJson = nlohmann::ordered_json;
 namespace walkdemo = testservice::demo;
@@ -2604,9 +2597,7 @@ bool WalkFixture::walk(unsigned seed, int steps, QString& report)
     if (leftOutKinds().contains(QStringLiteral("otherfaults")))
         m_faults.setFilter([](const testservice::LoggedRequest& r) {
             const QByteArray op = opOf(r);
-            return treePageOfWrite(op) >= 0
-                && std::find(std::begin(kUnfaultedByDefault), std::end(kUnfaultedByDefault), op)
-                == std::end(kUnfaultedByDefault);
+            return treePageOfWrite(op) >= 0;
         });
     else
         m_faults.setFilter(nullptr);
