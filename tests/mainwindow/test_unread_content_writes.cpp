@@ -564,24 +564,30 @@ INSTANTIATE_TEST_SUITE_P(NotesRoots, NotesRootFolderCreateTest, ::testing::Value
             + (info.param.fault == FaultInjector::Fault::BareOk ? "PlainOk" : "LostReply");
     });
 
-// Another user deleted 会议纪要 while the tree still showed it; 添加子文件夹
-// on it is stored (the store keeps the orphan) with the reply lost: the read
-// shows the folder gone, the user is told so rather than told the create
-// failed, and the dialog keeps what was typed.
+// 添加子文件夹 on 会议纪要 is stored with its reply lost, and another user
+// deletes 会议纪要 before the read that follows (the store keeps the orphan):
+// the read shows the folder gone, the user is told so rather than told the
+// create failed, and the dialog keeps what was typed.
 TEST_F(ContentWriteFixture, AFolderStoredUnderAFolderDeletedMeanwhileIsToldGone)
 {
     TFormMain& w = openDemoProjectLoaded();
     w.selectPage(6);
     selectNode(w.TreeViewNotes, 71, true);
     QCoreApplication::processEvents();
-    auto& folders = store.project(testservice::demo::kProjectCode)->lists[QStringLiteral("NotesFolderList")];
-    const auto before = folders.size();
-    for (auto it = folders.begin(); it != folders.end(); ++it)
-        if (jsonText(*it, "notesfolderid") == QLatin1String("71")) {
-            folders.erase(it);
-            break;
+    bool erased = false;
+    service.setBackend(m_faults.wrap([this, &erased](const testservice::LoggedRequest& r) -> std::optional<Reply> {
+        if (r.path().endsWith("/NotesFolderList") && !m_faults.injected().empty() && !erased) {
+            auto& folders
+                = store.project(testservice::demo::kProjectCode)->lists[QStringLiteral("NotesFolderList")];
+            for (auto it = folders.begin(); it != folders.end(); ++it)
+                if (jsonText(*it, "notesfolderid") == QLatin1String("71")) {
+                    folders.erase(it);
+                    erased = true;
+                    break;
+                }
         }
-    ASSERT_EQ(folders.size(), before - 1);
+        return store.handle(r);
+    }));
     dialogs.clear();
     m_faults.clearInjected();
     m_faults.forceNext(FaultInjector::Fault::LostReply);
@@ -602,6 +608,7 @@ TEST_F(ContentWriteFixture, AFolderStoredUnderAFolderDeletedMeanwhileIsToldGone)
     const auto injected = m_faults.injected();
     ASSERT_EQ(injected.size(), 1u);
     ASSERT_TRUE(injected.front().stored) << "the store took the folder";
+    ASSERT_TRUE(erased);
     EXPECT_EQ(dialogs.texts(), QStringList { QStringLiteral("对象不存在！") });
     EXPECT_EQ(kept, QStringLiteral("周报"));
     EXPECT_TRUE(w.treeShowsHeldList(TreeKind::Notes));

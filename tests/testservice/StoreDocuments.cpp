@@ -94,6 +94,11 @@ Reply folderWrite(Store& store, Json& folders, const Shape& k, const Params& p, 
         (*f)[k.folderName] = s(name);
         return Store::code("ok");
     }
+    // A folder goes under a stored folder, or at the top: 0, or a note
+    // space's own root.
+    static const QStringList tops { QStringLiteral("0"), QStringLiteral("999999998"), QStringLiteral("999999999") };
+    if (!tops.contains(parent) && !findFolder(folders, k, parent))
+        return Store::code("212");
     const QString fresh = store.newId();
     Json folder { { k.folderId, s(fresh) }, { "pareantid", s(parent) }, { k.folderName, s(name) } };
     if (&k == &kNotes)

@@ -132,6 +132,9 @@ std::optional<Reply> folderWrite(Store& store, StoreProject& project, const Para
         (*self)["foldername"] = s(name);
         return Store::code("ok");
     }
+    // A folder goes under a stored folder, or at the top.
+    if (parent != QLatin1String("0") && !findFolder(project, parent))
+        return Store::code("212");
     const QString fresh = store.newId();
     folders(project).push_back({ { "folderid", s(fresh) }, { "pareantid", s(parent) },
         { "foldername", s(name) }, { "interfaces", Json::array() } });
