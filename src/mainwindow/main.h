@@ -240,7 +240,7 @@ public:
     // Before a create or an edit from the tree: a tree that may not show what
     // is stored is read first. False when that read fails or the selected
     // item is gone ("对象不存在！").
-    bool treeReadyForWrite(treerules::TreeKind kind);
+    bool treeReadyForWrite(treerules::TreeKind kind, const QString& sign = QString());
     // After a grid row's write whose reply could not be read: `load` reads
     // the page again. A read that fails keeps the page and `list` as they
     // were (they may still be all the service holds) and tells the failure.
@@ -711,6 +711,9 @@ private:
     bool reloadFollowsSave() const;
     // Raised by reloadAfterWrite while its reloads run.
     int m_savesBeforeReload = 0;
+    // The item a tree dialog was opened on was found gone by a read while it
+    // stayed open; reset at the next opening.
+    bool m_dialogTargetGone = false;
     void reloadAfterWrite(void (TFormMain::*load)());
     // Empties what a page shows for its tree's selection when the tree has
     // none (a rebuilt tree selects nothing).

@@ -93,20 +93,20 @@ void deleteGridRow(const MainGrid* grid, const std::function<QString(const QStri
 
 void TFormMain::newDatabase(const QString& sign, const QString&)
 {
-    if (treeLauncherRuns(sign, TreeViewDb->Selected()) && treeReadyForWrite(treerules::TreeKind::Db))
+    if (treeLauncherRuns(sign, TreeViewDb->Selected()) && treeReadyForWrite(treerules::TreeKind::Db, sign))
         DialogFactory::launch(QStringLiteral("TFormNewDatabase"), this, { { "sEditSign", sign } });
 }
 
 void TFormMain::newTable(const QString& sign)
 {
-    if (treeLauncherRuns(sign, TreeViewDb->Selected()) && treeReadyForWrite(treerules::TreeKind::Db))
+    if (treeLauncherRuns(sign, TreeViewDb->Selected()) && treeReadyForWrite(treerules::TreeKind::Db, sign))
         DialogFactory::launch(QStringLiteral("TFormNewTable"), this, { { "sEditSign", sign } });
 }
 
 void TFormMain::newInterfaceFolder(const QString& sign, const QString& subSign)
 {
     if (treeLauncherRuns(sign, TreeViewInterface->Selected())
-        && treeReadyForWrite(treerules::TreeKind::Interface))
+        && treeReadyForWrite(treerules::TreeKind::Interface, sign))
         DialogFactory::launch(QStringLiteral("TFormInterfacesFolder"), this,
             { { "sEditSign", sign }, { "sSubSign", subSign } });
 }
@@ -114,21 +114,21 @@ void TFormMain::newInterfaceFolder(const QString& sign, const QString& subSign)
 void TFormMain::newInterface(const QString& sign)
 {
     if (treeLauncherRuns(sign, TreeViewInterface->Selected())
-        && treeReadyForWrite(treerules::TreeKind::Interface))
+        && treeReadyForWrite(treerules::TreeKind::Interface, sign))
         DialogFactory::launch(QStringLiteral("TFormNewInterfaces"), this, { { "sEditSign", sign } });
 }
 
 void TFormMain::newDictionary(const QString& sign, const QString&)
 {
     if (treeLauncherRuns(sign, itemSelected(TreeViewDictionary))
-        && treeReadyForWrite(treerules::TreeKind::Dictionary))
+        && treeReadyForWrite(treerules::TreeKind::Dictionary, sign))
         DialogFactory::launch(QStringLiteral("TFormNewDataDictionary"), this, { { "sEditSign", sign } });
 }
 
 void TFormMain::newRequirementFolder(const QString& sign, const QString& subSign)
 {
     if (treeLauncherRuns(sign, TreeViewRequirement->Selected())
-        && treeReadyForWrite(treerules::TreeKind::Requirement))
+        && treeReadyForWrite(treerules::TreeKind::Requirement, sign))
         DialogFactory::launch(QStringLiteral("TFormNewRequirementFolder"), this,
             { { "sEditSign", sign }, { "sSubSign", subSign } });
 }
@@ -136,20 +136,20 @@ void TFormMain::newRequirementFolder(const QString& sign, const QString& subSign
 void TFormMain::newRequirement(const QString& sign)
 {
     if (treeLauncherRuns(sign, TreeViewRequirement->Selected())
-        && treeReadyForWrite(treerules::TreeKind::Requirement))
+        && treeReadyForWrite(treerules::TreeKind::Requirement, sign))
         DialogFactory::launch(QStringLiteral("TFormNewRequirement"), this, { { "sEditSign", sign } });
 }
 
 void TFormMain::newNotesFolder(const QString& sign, const QString& subSign)
 {
-    if (treeLauncherRuns(sign, itemSelected(TreeViewNotes)) && treeReadyForWrite(treerules::TreeKind::Notes))
+    if (treeLauncherRuns(sign, itemSelected(TreeViewNotes)) && treeReadyForWrite(treerules::TreeKind::Notes, sign))
         DialogFactory::launch(
             QStringLiteral("TFormNewNotesFolder"), this, { { "sEditSign", sign }, { "sSubSign", subSign } });
 }
 
 void TFormMain::newNotes(const QString& sign)
 {
-    if (treeLauncherRuns(sign, itemSelected(TreeViewNotes)) && treeReadyForWrite(treerules::TreeKind::Notes))
+    if (treeLauncherRuns(sign, itemSelected(TreeViewNotes)) && treeReadyForWrite(treerules::TreeKind::Notes, sign))
         DialogFactory::launch(QStringLiteral("TFormNewNotes"), this, { { "sEditSign", sign } });
 }
 

@@ -27,14 +27,24 @@ QString standingOf(const QTreeWidgetItem* node)
 TFormMain::WriteSeen TFormMain::followUnreadWrite(
     TreeKind kind, int notesRoot, const std::function<std::optional<StoredNode>()>& find)
 {
-    if (!readTreeAgain(kind, notesRoot))
+    const bool hadSelection = treeOf(kind)->Selected() != nullptr;
+    bool kept = false;
+    if (!readTreeAgain(kind, notesRoot, &kept))
         return WriteSeen::Unread;
+    // The item the open dialog started from is gone: a save sent again would
+    // go where nothing is selected, so it is stopped until a new opening.
+    if (hadSelection && !kept)
+        m_dialogTargetGone = true;
     return showFound(kind, notesRoot, find);
 }
 
 TFormMain::WriteSeen TFormMain::followBeforeSend(
     TreeKind kind, int notesRoot, const std::function<std::optional<StoredNode>()>& find)
 {
+    if (m_dialogTargetGone) {
+        Dialogs::message(QStringLiteral("对象不存在！"));
+        return WriteSeen::Unread;
+    }
     if (!treeUnsure(kind, notesRoot))
         return WriteSeen::Absent;
     // A save sent again from a dialog left open: the first may be stored,
@@ -45,6 +55,7 @@ TFormMain::WriteSeen TFormMain::followBeforeSend(
     if (!readTreeAgain(kind, notesRoot, &kept))
         return WriteSeen::Unread;
     if (hadSelection && !kept) {
+        m_dialogTargetGone = true;
         Dialogs::message(QStringLiteral("对象不存在！"));
         return WriteSeen::Unread;
     }
@@ -102,8 +113,10 @@ TFormMain::WriteSeen TFormMain::showFound(
     return WriteSeen::Absent;
 }
 
-bool TFormMain::treeReadyForWrite(TreeKind kind)
+bool TFormMain::treeReadyForWrite(TreeKind kind, const QString& sign)
 {
+    // A dialog opened now starts from the item it is opened on.
+    m_dialogTargetGone = false;
     TProjectTree* tree = treeOf(kind);
     QTreeWidgetItem* selected = tree->Selected();
     const int root = kind == TreeKind::Notes && selected
@@ -124,8 +137,10 @@ bool TFormMain::treeReadyForWrite(TreeKind kind)
     }
     // Moved by another user meanwhile: a new item would go into a container
     // the user did not point at, so the tree shows where it now stands and
-    // the user chooses again.
-    if (QTreeWidgetItem* now = tree->Selected(); hadSelection && now && standingOf(now) != placeBefore) {
+    // the user chooses again. An edit or a baseline acts on the item itself,
+    // wherever it now stands.
+    if (QTreeWidgetItem* now = tree->Selected(); sign == QLatin1String("new") && hadSelection && now
+        && standingOf(now) != placeBefore) {
         for (QTreeWidgetItem* p = now->parent(); p; p = p->parent())
             p->setExpanded(true);
         tree->scrollToItem(now);

@@ -509,3 +509,95 @@ TEST_F(GoneSaveTest, ASaveAnsweredGoneShowsTheTreeAsStoredAndKeepsTheDialog)
             dialogs.clear();
         }
 }
+
+namespace {
+
+// A sub-folder dialog opened on a folder another user deleted meanwhile.
+struct GoneTargetCase {
+    const char* name;
+    int page;
+    TProjectTree* TFormMain::*tree;
+    Listener listener;
+    const char* createOp;
+    int folder;
+    bool privateNotes; // the folder lies in 个人笔记, read at its double-click
+};
+
+const GoneTargetCase kGoneTargets[] = {
+    { "requirement", 0, &TFormMain::TreeViewRequirement, Listener::Project, "RequirementFolderNew", 62, false },
+    { "interface", 2, &TFormMain::TreeViewInterface, Listener::Project, "InterfacesFolderNew", 23, false },
+    { "privatenotes", 6, &TFormMain::TreeViewNotes, Listener::Manage, "NotesFolderNew", 81, true },
+};
+
+void PrintTo(const GoneTargetCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
+
+class GoneTargetSaveTest : public GoneSaveTest, public ::testing::WithParamInterface<GoneTargetCase> { };
+
+} // namespace
+
+// The first 确定 is answered that the folder is gone; the tree is read and
+// shows nothing selected. A second 确定 from the dialog left open sends
+// nothing: it is told the folder is gone, so nothing is stored at the top of
+// the tree or among the project's notes, where the user never pointed.
+TEST_P(GoneTargetSaveTest, ASecondOkAfterTheFolderWasToldGoneSendsNothing)
+{
+    const GoneTargetCase& c = GetParam();
+    const QString privateList = QStringLiteral("pm000000000000000000/NotesFolderList");
+    if (c.privateNotes)
+        store.sharedLists[privateList] = GoneJson::array(
+            { { { "notesfolderid", std::to_string(c.folder) }, { "pareantid", std::to_string(treerules::NotesPrivateRoot) },
+                { "notesfoldername", testservice::Store::encode(QStringLiteral("资料")).toStdString() },
+                { "ordernumber", std::to_string(c.folder) }, { "notess", GoneJson::array() } } });
+    TFormMain& w = openPage(c.page, c.tree);
+    if (c.privateNotes) {
+        w.loadNotesTreePrivate();
+        w.TreeViewNotes->expandAll();
+    }
+    TProjectTree* tree = w.*(c.tree);
+    goneClick(tree, goneNode(tree, true, c.folder));
+    if (c.privateNotes)
+        store.sharedLists[privateList] = GoneJson::array();
+    else
+        ASSERT_TRUE(eraseStored(storedList(c.page == 0 ? "RequirementFolderList" : "InterfacesFolderList"),
+            c.page == 0 ? "requirementfolderid" : "folderid", c.folder));
+    const QByteArray newPath = gonePath(c.listener, c.createOp);
+    service.scriptOnce(c.listener, newPath, Reply::json(R"({"code":"212"})"));
+    const auto projectLists = store.project(testservice::demo::kProjectCode)->lists;
+    QString kept;
+    modal.then([&](QDialog& d) {
+        auto* name = d.findChild<QLineEdit*>(QStringLiteral("EditName"));
+        auto* ok = d.findChild<QPushButton*>(QStringLiteral("ButtonOk"));
+        EXPECT_TRUE(name && ok);
+        if (!name || !ok)
+            return int(QDialog::Rejected);
+        name->setText(QStringLiteral("审计"));
+        QPointer<QDialog> alive(&d);
+        for (int i = 0; i < 2 && alive && alive->result() != QDialog::Accepted; ++i)
+            ok->click();
+        if (alive && alive->result() != QDialog::Accepted) {
+            kept = name->text();
+            d.reject();
+        }
+        return int(QDialog::Rejected);
+    });
+    service.clearLog();
+    dialogs.clear();
+    if (c.page == 2)
+        w.newInterfaceFolder(QStringLiteral("new"), QStringLiteral("sub"));
+    else if (c.page == 0)
+        w.newRequirementFolder(QStringLiteral("new"), QStringLiteral("sub"));
+    else
+        w.newNotesFolder(QStringLiteral("new"), QStringLiteral("sub"));
+    EXPECT_EQ(sentTo(newPath), 1u) << "a second create was sent after the folder was told gone";
+    ASSERT_FALSE(told().isEmpty());
+    EXPECT_EQ(told().back(), QStringLiteral("对象不存在！")) << told().join('|').toStdString();
+    EXPECT_EQ(kept, QStringLiteral("审计"));
+    EXPECT_TRUE(store.project(testservice::demo::kProjectCode)->lists == projectLists)
+        << "a folder was stored where the user never pointed";
+}
+
+INSTANTIATE_TEST_SUITE_P(Folders, GoneTargetSaveTest, ::testing::ValuesIn(kGoneTargets),
+    [](const ::testing::TestParamInfo<GoneTargetCase>& i) { return std::string(i.param.name); });
