@@ -417,7 +417,10 @@ void TFormBusinessDb::showEvent(QShowEvent* event)
     if (m_shown)
         return;
     m_shown = true;
-    loadTree(QString());
+    // A first read that fails says nothing of what is stored: the tree is
+    // read again before its first change.
+    if (!loadTree(QString()))
+        m_treeUnsure = true;
     setWindowState(windowState() | Qt::WindowMaximized);
     grid->setEditing(true);
     PageControl->setCurrentIndex(0);
