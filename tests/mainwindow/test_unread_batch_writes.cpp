@@ -76,6 +76,37 @@ protected:
 
 // ---- the batch editors ----
 
+// The pages the batch editors and the row deletes work on, shown as the user
+// shows them.
+void batchShowErrorCodes(TFormMain& w)
+{
+    w.selectPage(4);
+    w.loadGridErrorCode();
+}
+
+void batchShowPrompts(TFormMain& w)
+{
+    w.selectPage(5);
+    w.loadGridPrompt();
+}
+
+std::function<void(TFormMain&)> batchShowDictionary(int id)
+{
+    return [id](TFormMain& w) {
+        w.selectPage(3);
+        BatchWriteFixture::pickNode(w.TreeViewDictionary, id, false);
+        w.loadGridDataDictionary();
+    };
+}
+
+void batchShowFields(TFormMain& w)
+{
+    w.selectPage(1);
+    BatchWriteFixture::pickNode(w.TreeViewDb, 101, false);
+    w.TreeViewDbClick();
+    w.loadGridDb();
+}
+
 // One editor: how its page is shown, how it opens, the cell typed into, the
 // list the save replaces, and what a failed save says.
 struct BatchEditorKind {
@@ -95,48 +126,29 @@ const std::vector<BatchEditorKind>& batchEditorKinds()
 {
     static const std::vector<BatchEditorKind> kinds = {
         { "ErrorCodes", "ErrorCodeNewMuti", "ErrorCodeList", QStringLiteral("ErrorCodeList"),
-            [](TFormMain& w) {
-                w.selectPage(4);
-                w.loadGridErrorCode();
-            },
+            batchShowErrorCodes,
             [](TFormMain& w) { w.EditGridErrorCode(QString()); }, 2, QStringLiteral("建错误码失败"),
             QStringLiteral("读写数据库错误！"),
             [](TFormMain& w) -> const TStringGrid* { return w.gridErrorCode; } },
         { "Prompts", "PromptNewMuti", "PromptList", QStringLiteral("PromptList"),
-            [](TFormMain& w) {
-                w.selectPage(5);
-                w.loadGridPrompt();
-            },
+            batchShowPrompts,
             [](TFormMain& w) { w.EditGridPrompt(QString()); }, 2, QStringLiteral("建提示信息失败"),
             QStringLiteral("读写数据库错误！"),
             [](TFormMain& w) -> const TStringGrid* { return w.gridPrompt; } },
         { "DictionaryValues", "DataDictionaryValueNewMuti", "DataDictionaryValueList",
             QStringLiteral("DataDictionaryValueList/31"),
-            [](TFormMain& w) {
-                w.selectPage(3);
-                BatchWriteFixture::pickNode(w.TreeViewDictionary, 31, false);
-                w.loadGridDataDictionary();
-            },
+            batchShowDictionary(31),
             [](TFormMain& w) { w.EditGridDictionary(QString()); }, 2, QStringLiteral("建字典失败"),
             QStringLiteral("读写数据库错误！"),
             [](TFormMain& w) -> const TStringGrid* { return w.gridDataDictionary; } },
         { "DynamicDictionary", "DataDictionaryValueNewOther", "DataDictionaryValueListOther",
             QStringLiteral("DataDictionaryValueListOther/33"),
-            [](TFormMain& w) {
-                w.selectPage(3);
-                BatchWriteFixture::pickNode(w.TreeViewDictionary, 33, false);
-                w.loadGridDataDictionary();
-            },
+            batchShowDictionary(33),
             [](TFormMain& w) { w.EditGridDictionary(QString()); }, 5, QStringLiteral("建字典值失败"),
             QStringLiteral("建字典值失败"),
             [](TFormMain& w) -> const TStringGrid* { return w.gridDataDictionary; } },
         { "Fields", "FieldsNewMuti", "FieldsList", QStringLiteral("FieldsList/101"),
-            [](TFormMain& w) {
-                w.selectPage(1);
-                BatchWriteFixture::pickNode(w.TreeViewDb, 101, false);
-                w.TreeViewDbClick();
-                w.loadGridDb();
-            },
+            batchShowFields,
             [](TFormMain& w) { w.EditGridDb(QString()); }, 2, QStringLiteral("建字段失败"),
             QStringLiteral("读写数据库错误！"), [](TFormMain& w) -> const TStringGrid* { return w.gridDb; } },
         { "Parameters", "InterfacesDetailNewMuti", "InterfacesDetailList",
@@ -280,35 +292,20 @@ const std::vector<RowDeleteKind>& rowDeleteKinds()
 {
     static const std::vector<RowDeleteKind> kinds = {
         { "ErrorCode", "ErrorCodeDelete", "ErrorCodeList", QStringLiteral("ErrorCodeList"),
-            [](TFormMain& w) {
-                w.selectPage(4);
-                w.loadGridErrorCode();
-            },
+            batchShowErrorCodes,
             [](TFormMain& w) { return w.gridErrorCode; }, [](TFormMain& w) { w.deleteGridErrorCode(); },
             QStringLiteral("42") },
         { "Prompt", "PromptDelete", "PromptList", QStringLiteral("PromptList"),
-            [](TFormMain& w) {
-                w.selectPage(5);
-                w.loadGridPrompt();
-            },
+            batchShowPrompts,
             [](TFormMain& w) { return w.gridPrompt; }, [](TFormMain& w) { w.deleteGridPrompt(); },
             QStringLiteral("52") },
         { "DictionaryValue", "DataDictionaryValueDelete", "DataDictionaryValueList",
             QStringLiteral("DataDictionaryValueList/31"),
-            [](TFormMain& w) {
-                w.selectPage(3);
-                BatchWriteFixture::pickNode(w.TreeViewDictionary, 31, false);
-                w.loadGridDataDictionary();
-            },
+            batchShowDictionary(31),
             [](TFormMain& w) { return w.gridDataDictionary; }, [](TFormMain& w) { w.deleteGridDictionary(); },
             QStringLiteral("3102") },
         { "Field", "FieldsDelete", "FieldsList", QStringLiteral("FieldsList/101"),
-            [](TFormMain& w) {
-                w.selectPage(1);
-                BatchWriteFixture::pickNode(w.TreeViewDb, 101, false);
-                w.TreeViewDbClick();
-                w.loadGridDb();
-            },
+            batchShowFields,
             [](TFormMain& w) { return w.gridDb; }, [](TFormMain& w) { w.deleteGridDb(); },
             QStringLiteral("1003") },
     };

@@ -82,6 +82,25 @@ protected:
         LostWriteTest::TearDown();
     }
 
+    // Table 101's stored test data.
+    nlohmann::ordered_json& storedTestData()
+    {
+        return store.project(testservice::demo::kProjectCode)->lists[QStringLiteral("DbTestDataList/101")];
+    }
+
+    // The demo project with table 101's test data shown.
+    TFormMain& openTestDataOf101()
+    {
+        TFormMain& w = openDemoProject();
+        w.selectPage(1);
+        w.initDb();
+        selectNode(w.TreeViewDb, 101, false);
+        w.TreeViewDbClick();
+        w.PageControlTable->setCurrentIndex(2);
+        w.LoadDbTestData();
+        return w;
+    }
+
     testservice::CloudServers m_cloud;
     testservice::PortRedirectTransport m_redirect { HttpTransport::instance(), 8024,
         m_cloud.port(testservice::CloudListener::Token) };
@@ -92,11 +111,6 @@ protected:
 
 class UnreadTestDataSaveTest : public ContentWriteFixture, public ::testing::WithParamInterface<SaveCase> {
 protected:
-    nlohmann::ordered_json& storedTestData()
-    {
-        return store.project(testservice::demo::kProjectCode)->lists[QStringLiteral("DbTestDataList/101")];
-    }
-
     // The stored cells, "code=value" each, the values decoded.
     QStringList storedCells()
     {
@@ -123,13 +137,7 @@ protected:
 TEST_P(UnreadTestDataSaveTest, JudgedByTheStoredTestData)
 {
     const SaveCase k = GetParam();
-    TFormMain& w = openDemoProject();
-    w.selectPage(1);
-    w.initDb();
-    selectNode(w.TreeViewDb, 101, false);
-    w.TreeViewDbClick();
-    w.PageControlTable->setCurrentIndex(2);
-    w.LoadDbTestData();
+    TFormMain& w = openTestDataOf101();
     ASSERT_EQ(w.testDataShownFor(), 101);
     ASSERT_EQ(pageRow(w, 2), QStringList({ "1", "张三", "1", "10" }));
     const QStringList storedBefore = storedCells();
@@ -207,17 +215,11 @@ INSTANTIATE_TEST_SUITE_P(TestDataSaves, UnreadTestDataSaveTest, ::testing::Value
 // between): a lost reply is then told as a failed save.
 TEST_F(ContentWriteFixture, TestDataStoredOtherwiseIsToldFailed)
 {
-    TFormMain& w = openDemoProject();
-    w.selectPage(1);
-    w.initDb();
-    selectNode(w.TreeViewDb, 101, false);
-    w.TreeViewDbClick();
-    w.PageControlTable->setCurrentIndex(2);
-    w.LoadDbTestData();
+    TFormMain& w = openTestDataOf101();
     ASSERT_EQ(w.testDataShownFor(), 101);
     dialogs.clear();
     m_write.arm("DbTestDataNewMuti", "DbTestDataList", Answer::LostUnstored, Read::Good);
-    auto& cells = store.project(testservice::demo::kProjectCode)->lists[QStringLiteral("DbTestDataList/101")];
+    auto& cells = storedTestData();
     cells[1]["fieldvalue"] = testservice::Store::encode(QStringLiteral("赵六")).toStdString();
     bool closed = true;
     QStringList told;

@@ -227,6 +227,17 @@ protected:
         return nullptr;
     }
 
+    // Presses 确定 on the dialog: whether that closed it.
+    static bool pressRowOk(QDialog& d)
+    {
+        auto* ok = d.findChild<QPushButton*>(QStringLiteral("ButtonOk"));
+        EXPECT_NE(ok, nullptr);
+        QPointer<QDialog> alive(&d);
+        if (ok)
+            ok->click();
+        return !alive || alive->result() == QDialog::Accepted;
+    }
+
     static QStringList gridRows(const MainGrid& grid)
     {
         QStringList rows;
@@ -274,12 +285,8 @@ TEST_P(UnreadPageRowWriteTest, ToldByWhatTheReadShows)
     QString left;
     modal.then([&](QDialog& d) {
         c.fill(d);
-        auto* ok = d.findChild<QPushButton*>(QStringLiteral("ButtonOk"));
-        EXPECT_NE(ok, nullptr);
         QPointer<QDialog> alive(&d);
-        if (ok)
-            ok->click();
-        closed = !alive || alive->result() == QDialog::Accepted;
+        closed = pressRowOk(d);
         if (alive && !closed) {
             auto* edit = d.findChild<QLineEdit*>(
                 QLatin1String(c.storedKey == std::string("tablecode") ? "EditTablecode"
@@ -513,20 +520,15 @@ TEST_P(PageRowResendTest, ReadsThePageBeforeItSendsAgain)
     int writesBetween = 0;
     modal.then([&](QDialog& d) {
         c.fill(d);
-        auto* ok = d.findChild<QPushButton*>(QStringLiteral("ButtonOk"));
-        EXPECT_NE(ok, nullptr);
         QPointer<QDialog> alive(&d);
-        if (ok)
-            ok->click();
-        closedFirst = !alive || alive->result() == QDialog::Accepted;
+        closedFirst = pressRowOk(d);
         if (!alive || closedFirst)
             return int(QDialog::Accepted);
         // The service answers again; the user presses 确定 once more.
         m_write.read = unreadwrites::Read::Good;
         readsBetween = requestsTo(c.listOp);
         writesBetween = requestsTo(c.writeOp);
-        ok->click();
-        closed = !alive || alive->result() == QDialog::Accepted;
+        closed = pressRowOk(*alive);
         if (alive && !closed)
             alive->reject();
         return int(closed ? QDialog::Accepted : QDialog::Rejected);
