@@ -9,6 +9,7 @@
 #include "controls/UnitDataGrid.h"
 #include "mainwindow/DialogFactory.h"
 #include "mainwindow/MainWindowFixture.h"
+#include "mainwindow/TreeBuilders.h"
 #include "platform/Clock.h"
 
 #include <QCheckBox>
@@ -62,6 +63,24 @@ protected:
         QDialog* d = DialogFactory::create(QStringLiteral("TFormCreateCode"), window.get());
         ASSERT_NE(d, nullptr);
         ModalRunner::exec(*d);
+    }
+    // What the interface tree shows and what the store holds, both as
+    // placements, sorted.
+    static QStringList interfaceTreeShown(TFormMain& w)
+    {
+        QStringList out = treebuild::placement(*w.TreeViewInterface);
+        out.sort();
+        return out;
+    }
+    QStringList interfaceTreeStored()
+    {
+        testservice::StoreProject* p = store.project(testservice::demo::kProjectCode);
+        if (!p)
+            return { "<no project>" };
+        const Json list { { "code", "ok" }, { "data", p->lists[QStringLiteral("InterfacesFolderList")] } };
+        QStringList out = treebuild::heldPlacement(treerules::TreeKind::Interface, list);
+        out.sort();
+        return out;
     }
     bool closed()
     {

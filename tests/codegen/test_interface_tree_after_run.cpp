@@ -17,28 +17,10 @@ using treerules::TreeKind;
 
 class InterfaceTreeAfterRunTest : public CreateCodeTest {
 protected:
-    // What the interface tree shows and what the store holds, both as
-    // placements, sorted.
-    QStringList shown(TFormMain& w) const
-    {
-        QStringList out = treebuild::placement(*w.TreeViewInterface);
-        out.sort();
-        return out;
-    }
-    QStringList stored()
-    {
-        testservice::StoreProject* p = store.project(testservice::demo::kProjectCode);
-        if (!p)
-            return { "<no project>" };
-        const Json list { { "code", "ok" }, { "data", p->lists[QStringLiteral("InterfacesFolderList")] } };
-        QStringList out = treebuild::heldPlacement(TreeKind::Interface, list);
-        out.sort();
-        return out;
-    }
     int interfacesStored()
     {
         int n = 0;
-        for (const QString& entry : stored())
+        for (const QString& entry : interfaceTreeStored())
             n += entry.startsWith(QLatin1Char('i'));
         return n;
     }
@@ -49,8 +31,8 @@ TEST_F(InterfaceTreeAfterRunTest, AServletRunStoppedByAMissingTemplateShowsWhatI
     TFormMain& w = openDemoProject();
     w.selectPage(2);
     w.initInterfaces();
-    const QStringList before = shown(w);
-    ASSERT_EQ(before, stored());
+    const QStringList before = interfaceTreeShown(w);
+    ASSERT_EQ(before, interfaceTreeStored());
     scriptCheckTemplateMissing();
     const int storedBefore = interfacesStored();
     launch([](TFormCreateCode& d) { tickAndRun(d, { "t_plain", "t_checked" }, true); });
@@ -61,7 +43,7 @@ TEST_F(InterfaceTreeAfterRunTest, AServletRunStoppedByAMissingTemplateShowsWhatI
 
     // t_plain's five interfaces are stored, and shown, in their folder.
     EXPECT_EQ(interfacesStored(), storedBefore + 5);
-    EXPECT_EQ(shown(w), stored());
+    EXPECT_EQ(interfaceTreeShown(w), interfaceTreeStored());
     EXPECT_TRUE(w.treeShowsHeldList(TreeKind::Interface));
     const auto found = w.TreeViewInterface->findItems(QStringLiteral("表"), Qt::MatchExactly);
     ASSERT_EQ(found.size(), 1);
@@ -76,7 +58,7 @@ TEST_F(InterfaceTreeAfterRunTest, ASpringRunStoppedByAFileErrorShowsTheFolderItM
     TFormMain& w = openDemoProject();
     w.selectPage(2);
     w.initInterfaces();
-    ASSERT_EQ(shown(w), stored());
+    ASSERT_EQ(interfaceTreeShown(w), interfaceTreeStored());
     // t_log's copy of baseA.txt cannot take its new name: a folder holds it.
     QTemporaryDir models;
     QDir().mkpath(models.filePath("base/T_logA.txt"));
@@ -87,7 +69,7 @@ TEST_F(InterfaceTreeAfterRunTest, ASpringRunStoppedByAFileErrorShowsTheFolderItM
         TSpringManager* m = cloud ? static_cast<TSpringManager*>(SpringCloudManager())
                                   : static_cast<TSpringManager*>(SpringBootManager());
         m->setModelPath(models.path());
-        const QStringList before = stored();
+        const QStringList before = interfaceTreeStored();
         dialogs.clear();
         launch([cloud](TFormCreateCode& d) {
             QRadioButton* button = cloud ? d.RadioButtonSprinCloud : d.RadioButtonSprinBoot;
@@ -100,9 +82,9 @@ TEST_F(InterfaceTreeAfterRunTest, ASpringRunStoppedByAFileErrorShowsTheFolderItM
         EXPECT_EQ(dialogs.calls().back().kind, Dialogs::Kind::Error);
         if (cloud) {
             // The first run made the two tables' folders before it stopped.
-            EXPECT_NE(stored(), before);
+            EXPECT_NE(interfaceTreeStored(), before);
         }
-        EXPECT_EQ(shown(w), stored());
+        EXPECT_EQ(interfaceTreeShown(w), interfaceTreeStored());
         EXPECT_TRUE(w.treeShowsHeldList(TreeKind::Interface));
         delete dialog.data();
     }

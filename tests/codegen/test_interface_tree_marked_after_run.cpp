@@ -17,22 +17,6 @@ enum class MarkedRun { ServletStopped, ServletFinished, SpringBoot };
 
 class TreeMarkedAfterRunTest : public CreateCodeTest, public ::testing::WithParamInterface<MarkedRun> {
 protected:
-    QStringList stored()
-    {
-        testservice::StoreProject* p = store.project(testservice::demo::kProjectCode);
-        if (!p)
-            return { "<no project>" };
-        const Json list { { "code", "ok" }, { "data", p->lists[QStringLiteral("InterfacesFolderList")] } };
-        QStringList out = treebuild::heldPlacement(TreeKind::Interface, list);
-        out.sort();
-        return out;
-    }
-    QStringList shown(TFormMain& w) const
-    {
-        QStringList out = treebuild::placement(*w.TreeViewInterface);
-        out.sort();
-        return out;
-    }
     // The place in the log of the first request to `op` from `from` on; -1
     // when none came.
     int requestAt(const char* op, int from) const
@@ -57,7 +41,7 @@ TEST_P(TreeMarkedAfterRunTest, TheNextDeleteReadsTheTreeFirst)
     TFormMain& w = openDemoProject();
     w.selectPage(2);
     w.initInterfaces();
-    ASSERT_EQ(shown(w), stored());
+    ASSERT_EQ(interfaceTreeShown(w), interfaceTreeStored());
     const QStringList tables = stops ? QStringList { "t_plain", "t_checked" } : QStringList { "t_plain" };
     scriptTables(tables);
     if (stops) {
@@ -67,7 +51,7 @@ TEST_P(TreeMarkedAfterRunTest, TheNextDeleteReadsTheTreeFirst)
             Json::array({ fieldJson("id", "int", { "isrealkey" }),
                 fieldJson("code", "varchar", { "isnew", "checkduplication" }) }));
     }
-    const QStringList shownBefore = shown(w);
+    const QStringList shownBefore = interfaceTreeShown(w);
     // The tree's read after the run is refused.
     service.scriptOnce(Listener::Project, "/tarnwick/InterfacesFolderList", Reply::json(R"({"code":"999"})"));
     dialogs.clear();
@@ -93,9 +77,9 @@ TEST_P(TreeMarkedAfterRunTest, TheNextDeleteReadsTheTreeFirst)
     // The servlet run registered t_plain's interfaces; the tree could not
     // show them.
     if (!spring) {
-        EXPECT_NE(stored(), shownBefore);
+        EXPECT_NE(interfaceTreeStored(), shownBefore);
     }
-    EXPECT_EQ(shown(w), shownBefore);
+    EXPECT_EQ(interfaceTreeShown(w), shownBefore);
 
     // 删除接口 on getUser: the tree is read before the delete is sent, and
     // then shows the store.
@@ -109,8 +93,8 @@ TEST_P(TreeMarkedAfterRunTest, TheNextDeleteReadsTheTreeFirst)
     EXPECT_GE(read, 0) << "the marked tree was not read before the delete";
     ASSERT_GE(deleted, 0) << dialogs.texts().join(u'|').toStdString();
     EXPECT_LT(read, deleted);
-    EXPECT_EQ(shown(w), stored());
-    EXPECT_FALSE(stored().join(u'|').contains(QStringLiteral("i:202 ")));
+    EXPECT_EQ(interfaceTreeShown(w), interfaceTreeStored());
+    EXPECT_FALSE(interfaceTreeStored().join(u'|').contains(QStringLiteral("i:202 ")));
 }
 
 INSTANTIATE_TEST_SUITE_P(Runs, TreeMarkedAfterRunTest,

@@ -3,20 +3,17 @@
 // tree nor the page keeps what is gone, and the user is told; a read that
 // fails leaves the tree marked, so the next drag reads first. Each case is
 // the user's gesture on the real window, checked on the wire and in the store.
-#include "ShownItemFixture.h"
+#include "TreeChangeFixture.h"
 
 #include "controls/ProjectTree.h"
 #include "mainwindow/TreeBuilders.h"
-#include "testservice/HostileReplies.h"
 
 #include <QTest>
 
 namespace {
 
 using testservice::Listener;
-using testservice::Reply;
 using treerules::TreeKind;
-using Json = nlohmann::ordered_json;
 
 const QString kGoneDropText = QStringLiteral("对象不存在！");
 
@@ -49,58 +46,10 @@ void PrintTo(const GoneDropCase& c, std::ostream* os)
     *os << c.name;
 }
 
-Reply goneDropNoReply()
-{
-    Reply r;
-    r.closeWithoutReply = true;
-    return r;
-}
-
-class GoneDropTest : public ShownItemFixture, public ::testing::WithParamInterface<GoneDropCase> {
+class GoneDropTest : public TreeChangeFixture, public ::testing::WithParamInterface<GoneDropCase> {
 protected:
-    Json& storedList(const char* list)
-    {
-        return store.project(testservice::demo::kProjectCode)->lists[QString::fromLatin1(list)];
-    }
-
-    QStringList stored(const GoneDropCase& c)
-    {
-        return treebuild::heldPlacement(c.kind, Json { { "data", storedList(c.list) } });
-    }
-
-    // Another user deletes the item straight from the store.
-    void deleteItemInStore(const GoneDropCase& c)
-    {
-        for (Json& container : storedList(c.list)) {
-            Json& items = container[c.itemsKey];
-            for (auto it = items.begin(); it != items.end(); ++it)
-                if ((*it)[c.itemKey] == std::to_string(c.gone)) {
-                    items.erase(it);
-                    return;
-                }
-        }
-        ADD_FAILURE() << "no item " << c.gone << " stored";
-    }
-
-    // Another user deletes the container straight from the store.
-    void deleteContainerInStore(const GoneDropCase& c)
-    {
-        Json& list = storedList(c.list);
-        for (auto it = list.begin(); it != list.end(); ++it)
-            if ((*it)[c.containerKey] == std::to_string(c.target)) {
-                list.erase(it);
-                return;
-            }
-        ADD_FAILURE() << "no container " << c.target << " stored";
-    }
-
-    static QTreeWidgetItem* containerNode(TProjectTree* tree, int id)
-    {
-        for (QTreeWidgetItem* n : tree->allNodes())
-            if (TProjectTree::isContainer(n) && TProjectTree::nodeData(n) == id)
-                return n;
-        return nullptr;
-    }
+    // Where the stored list keeps the case's tree.
+    static StoredTree storedTree(const GoneDropCase& c) { return { c.list, c.containerKey, c.itemsKey, c.itemKey }; }
 
     // The user's drag: a press on the item's label, a move onto the
     // container's label, the release there.
@@ -136,17 +85,17 @@ TEST_P(GoneDropTest, ADragOfAnItemGoneIsToldGoneAndNeitherTreeNorPageKeepsIt)
     TFormMain& w = openOn(c.page, c.tree, c.shown);
     TProjectTree* tree = w.*(c.tree);
     ASSERT_EQ(pageShows(w, c), QString::number(c.shown));
-    deleteItemInStore(c);
-    const QStringList before = stored(c);
+    deleteInStore(storedTree(c), c.gone);
+    const QStringList before = storedTreePlacement(c.kind, c.list);
 
-    dragOnto(tree, item(tree, c.gone), containerNode(tree, c.target));
+    dragOnto(tree, item(tree, c.gone), node(tree, true, c.target));
     ASSERT_EQ(sent(c.move).size(), 1u);
     EXPECT_EQ(told(), QStringList { kGoneDropText });
     EXPECT_EQ(item(tree, c.gone), nullptr);
     EXPECT_EQ(tree->Selected(), nullptr);
     EXPECT_EQ(pageShows(w, c), QString());
     EXPECT_EQ(treebuild::placement(*tree), before);
-    EXPECT_EQ(stored(c), before);
+    EXPECT_EQ(storedTreePlacement(c.kind, c.list), before);
 }
 
 // The container dropped onto is gone: the tree is read, the dragged item
@@ -156,13 +105,13 @@ TEST_P(GoneDropTest, ADragOntoAContainerGoneIsToldGoneAndTheItemStaysShown)
     const GoneDropCase& c = GetParam();
     TFormMain& w = openOn(c.page, c.tree, c.shown);
     TProjectTree* tree = w.*(c.tree);
-    deleteContainerInStore(c);
-    const QStringList before = stored(c);
+    deleteContainerInStore(storedTree(c), c.target);
+    const QStringList before = storedTreePlacement(c.kind, c.list);
 
-    dragOnto(tree, item(tree, c.gone), containerNode(tree, c.target));
+    dragOnto(tree, item(tree, c.gone), node(tree, true, c.target));
     ASSERT_EQ(sent(c.move).size(), 1u);
     EXPECT_EQ(told(), QStringList { kGoneDropText });
-    EXPECT_EQ(containerNode(tree, c.target), nullptr);
+    EXPECT_EQ(node(tree, true, c.target), nullptr);
     EXPECT_EQ(tree->Selected(), item(tree, c.gone));
     EXPECT_EQ(pageShows(w, c), QString::number(c.gone));
     EXPECT_EQ(treebuild::placement(*tree), before);
@@ -174,19 +123,16 @@ TEST_P(GoneDropTest, ADragOntoAContainerGoneIsToldGoneAndTheItemStaysShown)
 TEST_P(GoneDropTest, AFailedReadAfterTheGoneDropKeepsTheTreeMarked)
 {
     const GoneDropCase& c = GetParam();
-    const std::pair<const char*, Reply> badReads[] = { { "no_reply", goneDropNoReply() },
-        { "html", hostile::htmlPage() }, { "refused", Reply::json(R"({"code":"999"})") } };
-    const auto lists = store.project(testservice::demo::kProjectCode)->lists;
-    for (const auto& [name, reply] : badReads) {
-        SCOPED_TRACE(name);
-        store.project(testservice::demo::kProjectCode)->lists = lists;
+    for (const FailedRead& bad : failedReads()) {
+        SCOPED_TRACE(bad.name);
+        restoreLists();
         TFormMain& w = openOn(c.page, c.tree, c.shown);
         TProjectTree* tree = w.*(c.tree);
-        deleteItemInStore(c);
+        deleteInStore(storedTree(c), c.gone);
         const QStringList shown = treebuild::placement(*tree);
         const QByteArray listPath = QByteArray("/tarnwick/") + c.list;
-        service.scriptOnce(Listener::Project, listPath, reply);
-        dragOnto(tree, item(tree, c.gone), containerNode(tree, c.target));
+        service.scriptOnce(Listener::Project, listPath, bad.reply);
+        dragOnto(tree, item(tree, c.gone), node(tree, true, c.target));
         EXPECT_FALSE(told().isEmpty());
         EXPECT_FALSE(told().contains(kGoneDropText));
         EXPECT_EQ(treebuild::placement(*tree), shown);
@@ -196,11 +142,11 @@ TEST_P(GoneDropTest, AFailedReadAfterTheGoneDropKeepsTheTreeMarked)
         dialogs.clear();
         service.clearLog();
         const int reads = hits(listPath.constData());
-        dragOnto(tree, item(tree, c.shown), containerNode(tree, c.target));
+        dragOnto(tree, item(tree, c.shown), node(tree, true, c.target));
         EXPECT_GT(hits(listPath.constData()), reads);
         EXPECT_EQ(sent(c.move).size(), 1u);
         EXPECT_TRUE(told().isEmpty()) << told().join(' ').toStdString();
-        EXPECT_EQ(treebuild::placement(*tree), stored(c));
+        EXPECT_EQ(treebuild::placement(*tree), storedTreePlacement(c.kind, c.list));
         ASSERT_NE(item(tree, c.shown), nullptr);
         EXPECT_EQ(TProjectTree::nodeData(item(tree, c.shown)->parent()), c.target);
         window.reset();

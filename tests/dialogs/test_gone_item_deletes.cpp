@@ -5,11 +5,10 @@
 // (刷新, a notes root's double-click), leaves the tree to be read before its
 // next change. Each case is a user's sequence through the real window,
 // checked on the wire and in the store.
-#include "ShownItemFixture.h"
+#include "TreeChangeFixture.h"
 
 #include "controls/ProjectTree.h"
 #include "mainwindow/TreeBuilders.h"
-#include "testservice/HostileReplies.h"
 
 #include <QLineEdit>
 #include <QPointer>
@@ -26,25 +25,6 @@ using treerules::TreeKind;
 using GoneJson = nlohmann::ordered_json;
 
 const QString kGoneText = QStringLiteral("对象不存在！");
-
-Reply goneNoReply()
-{
-    Reply r;
-    r.closeWithoutReply = true;
-    return r;
-}
-
-// A read of a list that fails: no reply, an error page, a refusal.
-struct GoneBadRead {
-    const char* name;
-    Reply reply;
-};
-
-std::vector<GoneBadRead> goneBadReads()
-{
-    return { { "no_reply", goneNoReply() }, { "html", hostile::htmlPage() },
-        { "refused", Reply::json(R"({"code":"999"})") } };
-}
 
 // One delete of each tree: the page, the tree, the list the tree is built
 // from, the delete sent, and the node deleted (a folder, or an item).
@@ -92,28 +72,8 @@ QByteArray gonePath(Listener listener, const char* op)
     return testservice::listenerPrefix(listener) + op;
 }
 
-class GoneItemFixture : public ShownItemFixture {
+class GoneItemFixture : public TreeChangeFixture {
 protected:
-    void SetUp() override
-    {
-        ShownItemFixture::SetUp();
-        // The documents are not saved yet: showing one fetches nothing.
-        for (const char* list : { "RequirementFolderList", "NotesFolderList" })
-            for (GoneJson& folder : storedList(list))
-                for (const char* items : { "requirements", "notess" })
-                    if (folder.contains(items))
-                        for (GoneJson& document : folder[items])
-                            document["content"] = "";
-        m_lists = store.project(testservice::demo::kProjectCode)->lists;
-    }
-
-    void restoreLists() { store.project(testservice::demo::kProjectCode)->lists = m_lists; }
-
-    GoneJson& storedList(const char* list)
-    {
-        return store.project(testservice::demo::kProjectCode)->lists[QString::fromLatin1(list)];
-    }
-
     // Another user deletes the entry `key` = `id` from a stored list: a
     // folder of it, or an item of one of its folders.
     static bool eraseStored(GoneJson& list, const char* key, int id)
@@ -131,45 +91,12 @@ protected:
         return false;
     }
 
-    TFormMain& openPage(int page, TProjectTree* TFormMain::*tree)
-    {
-        TFormMain& w = openDemoProjectLoaded();
-        w.selectPage(page);
-        firstActivationDismissed(w);
-        w.show();
-        EXPECT_TRUE(QTest::qWaitForWindowExposed(&w));
-        (w.*tree)->expandAll();
-        return w;
-    }
-
     static QTreeWidgetItem* goneNode(TProjectTree* tree, bool folder, int id)
     {
         for (QTreeWidgetItem* n : tree->allNodes())
             if ((TProjectTree::nodeImage(n) == 0) == folder && TProjectTree::nodeData(n) == id)
                 return n;
         return nullptr;
-    }
-
-    static void goneClick(TProjectTree* tree, QTreeWidgetItem* n)
-    {
-        ASSERT_NE(n, nullptr);
-        tree->scrollToItem(n);
-        QTest::mouseClick(tree->viewport(), Qt::LeftButton, {}, tree->labelRect(n).center());
-        ASSERT_EQ(tree->Selected(), n);
-    }
-
-    static void pressDelete(TProjectTree* tree)
-    {
-        tree->setFocus();
-        QTest::keyClick(tree, Qt::Key_Delete);
-    }
-
-    // What the user was told, the question before a delete left out.
-    QStringList toldBesidesQuestion()
-    {
-        QStringList out = told();
-        out.removeAll(QStringLiteral("确定要删除吗？"));
-        return out;
     }
 
     std::size_t sentTo(const QByteArray& path) const
@@ -186,10 +113,6 @@ protected:
     {
         return treebuild::placement(*tree,
             kind == TreeKind::Notes ? treebuild::topNode(*tree, treerules::NotesProjectRoot) : nullptr);
-    }
-    QStringList storedPlacement(const GoneDeleteCase& c)
-    {
-        return treebuild::heldPlacement(c.kind, GoneJson { { "data", storedList(c.list) } });
     }
 
     // The delete of `c` reaches the service just after another user deleted
@@ -211,8 +134,6 @@ protected:
             return store.handle(r);
         });
     }
-
-    std::map<QString, GoneJson> m_lists;
 };
 
 class GoneDeleteTest : public GoneItemFixture, public ::testing::WithParamInterface<GoneDeleteCase> { };
@@ -225,9 +146,9 @@ class GoneDeleteTest : public GoneItemFixture, public ::testing::WithParamInterf
 TEST_P(GoneDeleteTest, ADeleteAnsweredGoneShowsTheTreeAsStoredAndSaysSo)
 {
     const GoneDeleteCase& c = GetParam();
-    TFormMain& w = openPage(c.page, c.tree);
+    TFormMain& w = showTree(c.page, c.tree);
     TProjectTree* tree = w.*(c.tree);
-    goneClick(tree, goneNode(tree, c.folder, c.id));
+    clickSelects(tree, goneNode(tree, c.folder, c.id));
     goneOnTheWay(c);
     const QByteArray deletePath = gonePath(c.listener, c.deleteOp);
     const QByteArray listPath = gonePath(c.listener, c.list);
@@ -240,7 +161,7 @@ TEST_P(GoneDeleteTest, ADeleteAnsweredGoneShowsTheTreeAsStoredAndSaysSo)
     EXPECT_EQ(toldBesidesQuestion(), QStringList { kGoneText });
     EXPECT_EQ(goneNode(tree, c.folder, c.id), nullptr);
     EXPECT_EQ(tree->Selected(), nullptr);
-    EXPECT_EQ(shownPlacement(tree, c.kind), storedPlacement(c));
+    EXPECT_EQ(shownPlacement(tree, c.kind), storedTreePlacement(c.kind, c.list));
     EXPECT_TRUE(w.treeShowsHeldList(c.kind));
 
     service.clearLog();
@@ -258,13 +179,13 @@ TEST_P(GoneDeleteTest, AFailedReadAfterTheGoneAnswerKeepsTheTreeAndReadsBeforeTh
     const GoneDeleteCase& c = GetParam();
     const QByteArray deletePath = gonePath(c.listener, c.deleteOp);
     const QByteArray listPath = gonePath(c.listener, c.list);
-    for (const GoneBadRead& bad : goneBadReads()) {
+    for (const FailedRead& bad : failedReads()) {
         SCOPED_TRACE(bad.name);
         restoreLists();
         store.attach(service);
-        TFormMain& w = openPage(c.page, c.tree);
+        TFormMain& w = showTree(c.page, c.tree);
         TProjectTree* tree = w.*(c.tree);
-        goneClick(tree, goneNode(tree, c.folder, c.id));
+        clickSelects(tree, goneNode(tree, c.folder, c.id));
         const QStringList shown = shownPlacement(tree, c.kind);
         goneOnTheWay(c, bad.reply);
         service.clearLog();
@@ -288,7 +209,7 @@ TEST_P(GoneDeleteTest, AFailedReadAfterTheGoneAnswerKeepsTheTreeAndReadsBeforeTh
         EXPECT_EQ(sentTo(deletePath), 0u);
         EXPECT_EQ(dialogs.pendingAnswers(), 1u);
         EXPECT_EQ(toldBesidesQuestion(), QStringList { kGoneText });
-        EXPECT_EQ(shownPlacement(tree, c.kind), storedPlacement(c));
+        EXPECT_EQ(shownPlacement(tree, c.kind), storedTreePlacement(c.kind, c.list));
         window.reset();
         service.clearLog();
         dialogs.clear();
@@ -322,12 +243,12 @@ TEST_P(FailedTreeReadTest, AFailedRefreshThenDeleteReadsFirst)
     const GoneDeleteCase& c = GetParam();
     const QByteArray deletePath = gonePath(c.listener, c.deleteOp);
     const QByteArray listPath = gonePath(c.listener, c.list);
-    for (const GoneBadRead& bad : goneBadReads()) {
+    for (const FailedRead& bad : failedReads()) {
         SCOPED_TRACE(bad.name);
         restoreLists();
-        TFormMain& w = openPage(c.page, c.tree);
+        TFormMain& w = showTree(c.page, c.tree);
         TProjectTree* tree = w.*(c.tree);
-        goneClick(tree, goneNode(tree, c.folder, c.id));
+        clickSelects(tree, goneNode(tree, c.folder, c.id));
         const QStringList shown = shownPlacement(tree, c.kind);
         service.scriptOnce(c.listener, listPath, bad.reply);
         dialogs.clear();
@@ -337,7 +258,7 @@ TEST_P(FailedTreeReadTest, AFailedRefreshThenDeleteReadsFirst)
         EXPECT_FALSE(told().isEmpty());
         ASSERT_EQ(shownPlacement(tree, c.kind), shown);
         ASSERT_NE(goneNode(tree, c.folder, c.id), nullptr);
-        goneClick(tree, goneNode(tree, c.folder, c.id));
+        clickSelects(tree, goneNode(tree, c.folder, c.id));
 
         ASSERT_TRUE(eraseStored(storedList(c.list), c.idKey, c.id));
         service.clearLog();
@@ -372,17 +293,17 @@ TEST_F(FailedNotesRootLoadTest, AFailedNotesRootLoadThenDeleteReadsFirst)
     ASSERT_EQ(c.kind, TreeKind::Notes);
     ASSERT_FALSE(c.folder);
     const QByteArray listPath = gonePath(c.listener, c.list);
-    TFormMain& w = openPage(c.page, c.tree);
+    TFormMain& w = showTree(c.page, c.tree);
     TProjectTree* tree = w.*(c.tree);
     QTreeWidgetItem* root = treebuild::topNode(*tree, treerules::NotesProjectRoot);
     ASSERT_NE(root, nullptr);
-    goneClick(tree, root);
-    service.scriptOnce(c.listener, listPath, goneNoReply());
+    clickSelects(tree, root);
+    service.scriptOnce(c.listener, listPath, closedWithoutReply());
     dialogs.clear();
     QTest::mouseDClick(tree->viewport(), Qt::LeftButton, {}, tree->labelRect(root).center());
     EXPECT_FALSE(told().isEmpty());
     tree->expandAll();
-    goneClick(tree, goneNode(tree, c.folder, c.id));
+    clickSelects(tree, goneNode(tree, c.folder, c.id));
     const int reads = hits(listPath.constData());
     service.clearLog();
     dialogs.clear();
@@ -449,9 +370,9 @@ TEST_F(GoneSaveTest, ASaveAnsweredGoneShowsTheTreeAsStoredAndKeepsTheDialog)
             SCOPED_TRACE(std::string(c.name) + (readFails ? ", the read after fails" : ""));
             restoreLists();
             store.attach(service);
-            TFormMain& w = openPage(c.page, c.tree);
+            TFormMain& w = showTree(c.page, c.tree);
             TProjectTree* tree = w.*(c.tree);
-            goneClick(tree, goneNode(tree, c.folder, c.id));
+            clickSelects(tree, goneNode(tree, c.folder, c.id));
             const QStringList shown = shownPlacement(tree, c.kind);
             ASSERT_TRUE(eraseStored(storedList(c.list), c.idKey, c.id));
             const QByteArray listPath = gonePath(Listener::Project, c.list);
@@ -488,7 +409,7 @@ TEST_F(GoneSaveTest, ASaveAnsweredGoneShowsTheTreeAsStoredAndKeepsTheDialog)
                 EXPECT_EQ(goneNode(tree, c.folder, c.id), nullptr);
                 EXPECT_EQ(tree->Selected(), nullptr);
                 EXPECT_EQ(shownPlacement(tree, c.kind),
-                    treebuild::heldPlacement(c.kind, GoneJson { { "data", storedList(c.list) } }));
+                    storedTreePlacement(c.kind, c.list));
                 EXPECT_TRUE(w.treeShowsHeldList(c.kind));
             } else {
                 const QStringList toldNow = told();

@@ -22,13 +22,6 @@ using Json = nlohmann::ordered_json;
 const QString kGone = QStringLiteral("对象不存在！");
 const QString kChangedBelow = QStringLiteral("所选节点下的内容已被修改，请查看后重新选择！");
 
-Reply noReply()
-{
-    Reply r;
-    r.closeWithoutReply = true;
-    return r;
-}
-
 // The requirement or database tree, with what the tests drag and delete.
 struct TreeCase {
     const char* name;
@@ -62,103 +55,27 @@ void PrintTo(const TreeCase& c, std::ostream* os)
 
 class MarkedTreeTest : public TreeChangeFixture {
 protected:
-    void SetUp() override
-    {
-        TreeChangeFixture::SetUp();
-        m_lists = store.project(testservice::demo::kProjectCode)->lists;
-    }
-
-    // The project's lists as they were before the test wrote to them.
-    void restoreLists() { store.project(testservice::demo::kProjectCode)->lists = m_lists; }
-
-    TFormMain& openPage(int page, TProjectTree* TFormMain::*tree)
-    {
-        TFormMain& w = showPage(page);
-        (w.*tree)->expandAll();
-        return w;
-    }
-
-    static void click(TProjectTree* tree, QTreeWidgetItem* n)
-    {
-        clickOn(tree, n);
-        ASSERT_EQ(tree->Selected(), n);
-    }
-
     // The drop of `c.markDragged` onto `c.markTarget` is lost on its way and
     // the read after it fails: the tree may no longer show what is stored.
     void markTree(TFormMain& w, const TreeCase& c)
     {
         TProjectTree* tree = w.*(c.tree);
-        click(tree, node(tree, false, c.markDragged));
-        service.scriptOnce(Listener::Project, QByteArray("/tarnwick/") + c.itemMove, noReply());
-        service.scriptOnce(Listener::Project, QByteArray("/tarnwick/") + c.list, noReply());
+        clickSelects(tree, node(tree, false, c.markDragged));
+        service.scriptOnce(Listener::Project, QByteArray("/tarnwick/") + c.itemMove, closedWithoutReply());
+        service.scriptOnce(Listener::Project, QByteArray("/tarnwick/") + c.list, closedWithoutReply());
         dropOnto(w, tree, node(tree, true, c.markTarget), "child");
         ASSERT_FALSE(told().isEmpty());
         dialogs.clear();
         service.clearLog();
     }
 
-    // The stored list's members for the case's tree.
-    static const char* itemsKey(const TreeCase& c) { return c.kind == TreeKind::Db ? "tables" : "requirements"; }
-    static const char* itemKey(const TreeCase& c) { return c.kind == TreeKind::Db ? "tableid" : "requirementid"; }
-    static const char* containerKey(const TreeCase& c)
+    // Where the stored list keeps the case's tree.
+    static StoredTree storedTree(const TreeCase& c)
     {
-        return c.kind == TreeKind::Db ? "databaseid" : "requirementfolderid";
+        if (c.kind == TreeKind::Db)
+            return { c.list, "databaseid", "tables", "tableid" };
+        return { c.list, "requirementfolderid", "requirements", "requirementid" };
     }
-
-    // Another user takes item `id` out of its container in the store; null
-    // when the store holds no such item.
-    Json takeFromStore(const TreeCase& c, int id)
-    {
-        for (Json& container : storedList(c.list)) {
-            Json& list = container[itemsKey(c)];
-            for (auto it = list.begin(); it != list.end(); ++it)
-                if ((*it)[itemKey(c)] == std::to_string(id)) {
-                    Json taken = *it;
-                    list.erase(it);
-                    return taken;
-                }
-        }
-        return nullptr;
-    }
-
-    // Another user deletes item `id` from the store.
-    void deleteInStore(const TreeCase& c, int id)
-    {
-        if (takeFromStore(c, id).is_null())
-            ADD_FAILURE() << "no item " << id << " stored";
-    }
-
-    // Another user moves item `id` into container `to` in the store.
-    void moveInStore(const TreeCase& c, int id, int to)
-    {
-        Json moved = takeFromStore(c, id);
-        ASSERT_FALSE(moved.is_null()) << "no item " << id << " stored";
-        for (Json& container : storedList(c.list))
-            if (container[containerKey(c)] == std::to_string(to))
-                container[itemsKey(c)].push_back(moved);
-    }
-
-    QStringList stored(const TreeCase& c)
-    {
-        return treebuild::heldPlacement(c.kind, Json { { "data", storedList(c.list) } });
-    }
-
-    void pressDelete(TProjectTree* tree)
-    {
-        tree->setFocus();
-        QTest::keyClick(tree, Qt::Key_Delete);
-    }
-
-    // What the user was told, the question before a delete left out.
-    QStringList messages()
-    {
-        QStringList out = told();
-        out.removeAll(QStringLiteral("确定要删除吗？"));
-        return out;
-    }
-
-    std::map<QString, Json> m_lists;
 };
 
 class GoneItemTest : public MarkedTreeTest, public ::testing::WithParamInterface<TreeCase> { };
@@ -171,12 +88,12 @@ class GoneItemTest : public MarkedTreeTest, public ::testing::WithParamInterface
 TEST_P(GoneItemTest, DeleteOnAnItemGoneFromTheStoreTellsItGoneAndDeletesNothing)
 {
     const TreeCase& c = GetParam();
-    TFormMain& w = openPage(c.page, c.tree);
+    TFormMain& w = showTree(c.page, c.tree);
     TProjectTree* tree = w.*(c.tree);
     markTree(w, c);
-    click(tree, node(tree, false, c.gone));
-    deleteInStore(c, c.gone);
-    const QStringList before = stored(c);
+    clickSelects(tree, node(tree, false, c.gone));
+    deleteInStore(storedTree(c), c.gone);
+    const QStringList before = storedTreePlacement(c.kind, c.list);
 
     dialogs.answerYes();
     pressDelete(tree);
@@ -192,7 +109,7 @@ TEST_P(GoneItemTest, DeleteOnAnItemGoneFromTheStoreTellsItGoneAndDeletesNothing)
     EXPECT_EQ(dialogs.pendingAnswers(), 1u); // nothing asked
     EXPECT_TRUE(sent(c.itemDelete).empty());
     EXPECT_TRUE(sent(c.containerDelete).empty());
-    EXPECT_EQ(stored(c), before);
+    EXPECT_EQ(storedTreePlacement(c.kind, c.list), before);
 }
 
 // The same with the read before the delete failing again: nothing is sent,
@@ -203,10 +120,10 @@ TEST_P(GoneItemTest, AReadThatFailsAgainSendsNothingAndKeepsTheTreeMarked)
     for (const FailedRead& bad : failedReads()) {
         SCOPED_TRACE(bad.name);
         restoreLists();
-        TFormMain& w = openPage(c.page, c.tree);
+        TFormMain& w = showTree(c.page, c.tree);
         TProjectTree* tree = w.*(c.tree);
         markTree(w, c);
-        click(tree, node(tree, false, c.gone));
+        clickSelects(tree, node(tree, false, c.gone));
         const QByteArray listPath = QByteArray("/tarnwick/") + c.list;
         const int reads = hits(listPath.constData());
         service.scriptOnce(Listener::Project, listPath, bad.reply);
@@ -244,13 +161,13 @@ class MovedItemTest : public MarkedTreeTest, public ::testing::WithParamInterfac
 TEST_P(MovedItemTest, ANewItemBesideAnItemMovedMeanwhileOpensNothingAndSaysSo)
 {
     const TreeCase& c = GetParam();
-    TFormMain& w = openPage(c.page, c.tree);
+    TFormMain& w = showTree(c.page, c.tree);
     TProjectTree* tree = w.*(c.tree);
     markTree(w, c);
-    click(tree, node(tree, false, c.gone));
+    clickSelects(tree, node(tree, false, c.gone));
     const int elsewhere = c.kind == TreeKind::Db ? 12 : 62;
     ASSERT_NE(elsewhere, c.goneContainer);
-    moveInStore(c, c.gone, elsewhere);
+    moveInStore(storedTree(c), c.gone, elsewhere);
     const auto launch = [&w, &c] {
         if (c.kind == TreeKind::Db)
             w.newTable(QStringLiteral("new"));
@@ -302,12 +219,12 @@ TEST_P(MarkedDragTest, ADragOnAMarkedTreeReadsThenMoves)
 {
     const TreeCase& c = GetParam();
     const Drag d = dragFor(c);
-    TFormMain& w = openPage(c.page, c.tree);
+    TFormMain& w = showTree(c.page, c.tree);
     TProjectTree* tree = w.*(c.tree);
     markTree(w, c);
     const QByteArray listPath = QByteArray("/tarnwick/") + c.list;
     const int reads = hits(listPath.constData());
-    click(tree, node(tree, false, d.dragged));
+    clickSelects(tree, node(tree, false, d.dragged));
     dropOnto(w, tree, node(tree, true, d.target), "child");
     EXPECT_GT(hits(listPath.constData()), reads);
     ASSERT_EQ(sent(c.itemMove).size(), 1u);
@@ -316,7 +233,7 @@ TEST_P(MarkedDragTest, ADragOnAMarkedTreeReadsThenMoves)
     EXPECT_EQ(TProjectTree::nodeData(moved->parent()), d.target);
     EXPECT_EQ(tree->Selected(), moved);
     EXPECT_TRUE(told().isEmpty()) << told().join(' ').toStdString();
-    EXPECT_EQ(treebuild::placement(*tree), stored(c));
+    EXPECT_EQ(treebuild::placement(*tree), storedTreePlacement(c.kind, c.list));
 }
 
 // The container dropped onto is gone meanwhile: nothing is sent and the user
@@ -325,20 +242,15 @@ TEST_P(MarkedDragTest, ADragOntoAContainerGoneMeanwhileIsToldGone)
 {
     const TreeCase& c = GetParam();
     const Drag d = dragFor(c);
-    TFormMain& w = openPage(c.page, c.tree);
+    TFormMain& w = showTree(c.page, c.tree);
     TProjectTree* tree = w.*(c.tree);
     markTree(w, c);
-    Json& list = storedList(c.list);
-    for (auto it = list.begin(); it != list.end(); ++it)
-        if ((*it)[containerKey(c)] == std::to_string(d.target)) {
-            list.erase(it);
-            break;
-        }
-    click(tree, node(tree, false, d.dragged));
+    deleteContainerInStore(storedTree(c), d.target);
+    clickSelects(tree, node(tree, false, d.dragged));
     dropOnto(w, tree, node(tree, true, d.target), "child");
     EXPECT_TRUE(sent(c.itemMove).empty());
     EXPECT_EQ(told(), QStringList { kGone });
-    EXPECT_EQ(treebuild::placement(*tree), stored(c));
+    EXPECT_EQ(treebuild::placement(*tree), storedTreePlacement(c.kind, c.list));
 }
 
 // Another user put the dragged item into the very container it is dropped
@@ -348,15 +260,15 @@ TEST_P(MarkedDragTest, ADropTheReadShowsRefusedSendsNothingAndSaysNothing)
 {
     const TreeCase& c = GetParam();
     const Drag d = dragFor(c);
-    TFormMain& w = openPage(c.page, c.tree);
+    TFormMain& w = showTree(c.page, c.tree);
     TProjectTree* tree = w.*(c.tree);
     markTree(w, c);
-    ASSERT_NO_FATAL_FAILURE(moveInStore(c, d.dragged, d.target));
-    click(tree, node(tree, false, d.dragged));
+    ASSERT_NO_FATAL_FAILURE(moveInStore(storedTree(c), d.dragged, d.target));
+    clickSelects(tree, node(tree, false, d.dragged));
     dropOnto(w, tree, node(tree, true, d.target), "child");
     EXPECT_TRUE(sent(c.itemMove).empty());
     EXPECT_TRUE(told().isEmpty()) << told().join(' ').toStdString();
-    EXPECT_EQ(treebuild::placement(*tree), stored(c));
+    EXPECT_EQ(treebuild::placement(*tree), storedTreePlacement(c.kind, c.list));
 }
 
 // The read before the move fails again: nothing is sent, the user is told,
@@ -368,12 +280,12 @@ TEST_P(MarkedDragTest, ADragWhoseReadFailsAgainSendsNothing)
     for (const FailedRead& bad : failedReads()) {
         SCOPED_TRACE(bad.name);
         restoreLists();
-        TFormMain& w = openPage(c.page, c.tree);
+        TFormMain& w = showTree(c.page, c.tree);
         TProjectTree* tree = w.*(c.tree);
         markTree(w, c);
         const QStringList shown = treebuild::placement(*tree);
         const QByteArray listPath = QByteArray("/tarnwick/") + c.list;
-        click(tree, node(tree, false, d.dragged));
+        clickSelects(tree, node(tree, false, d.dragged));
         service.scriptOnce(Listener::Project, listPath, bad.reply);
         dropOnto(w, tree, node(tree, true, d.target), "child");
         EXPECT_TRUE(sent(c.itemMove).empty());
@@ -385,7 +297,7 @@ TEST_P(MarkedDragTest, ADragWhoseReadFailsAgainSendsNothing)
         dropOnto(w, tree, node(tree, true, d.target), "child");
         EXPECT_GT(hits(listPath.constData()), reads);
         EXPECT_EQ(sent(c.itemMove).size(), 1u) << told().join(' ').toStdString();
-        EXPECT_EQ(treebuild::placement(*tree), stored(c));
+        EXPECT_EQ(treebuild::placement(*tree), storedTreePlacement(c.kind, c.list));
         window.reset();
         service.clearLog();
         dialogs.clear();
@@ -416,30 +328,30 @@ TEST_P(LostDeleteTest, ALostDeleteReplyIsFollowedByWhatTheListShows)
                 ? (container ? QStringLiteral("删除数据库失败") : QStringLiteral("删除表失败"))
                 : (container ? QStringLiteral("删除文件夹失败") : QStringLiteral("删除需求失败"));
             restoreLists();
-            TFormMain& w = openPage(c.page, c.tree);
+            TFormMain& w = showTree(c.page, c.tree);
             TProjectTree* tree = w.*(c.tree);
-            click(tree, node(tree, container, id));
+            clickSelects(tree, node(tree, container, id));
             if (taken)
                 service.setBackend([this, path](const testservice::LoggedRequest& r) -> std::optional<Reply> {
                     std::optional<Reply> reply = store.handle(r);
                     if (r.path() == QByteArray("/tarnwick/") + path)
-                        return noReply();
+                        return closedWithoutReply();
                     return reply;
                 });
             else
-                service.scriptOnce(Listener::Project, QByteArray("/tarnwick/") + path, noReply());
+                service.scriptOnce(Listener::Project, QByteArray("/tarnwick/") + path, closedWithoutReply());
             dialogs.clear();
             dialogs.answerYes();
             pressDelete(tree);
             EXPECT_EQ(sent(path).size(), 1u);
             if (taken) {
-                EXPECT_TRUE(messages().isEmpty()) << messages().join(' ').toStdString();
+                EXPECT_TRUE(toldBesidesQuestion().isEmpty()) << toldBesidesQuestion().join(' ').toStdString();
                 EXPECT_EQ(node(tree, container, id), nullptr);
             } else {
-                EXPECT_EQ(messages(), QStringList { failure });
+                EXPECT_EQ(toldBesidesQuestion(), QStringList { failure });
                 EXPECT_EQ(tree->Selected(), node(tree, container, id));
             }
-            EXPECT_EQ(treebuild::placement(*tree), stored(c));
+            EXPECT_EQ(treebuild::placement(*tree), storedTreePlacement(c.kind, c.list));
             EXPECT_TRUE(w.treeShowsHeldList(c.kind));
             store.attach(service);
             window.reset();
@@ -476,11 +388,11 @@ TEST_F(NotesRootPressTest, ARightPressOnARootMakesItThePopupsTarget)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::to_string(c.root) + (c.selectedBefore ? " after a selection" : " on nothing"));
-        TFormMain& w = openPage(6, &TFormMain::TreeViewNotes);
+        TFormMain& w = showTree(6, &TFormMain::TreeViewNotes);
         w.gNotesPublic = QStringLiteral("1");
         TProjectTree* tree = w.TreeViewNotes;
         if (c.selectedBefore)
-            click(tree, node(tree, true, 71));
+            clickSelects(tree, node(tree, true, 71));
         else
             tree->setSelected(nullptr);
         QTreeWidgetItem* root = treebuild::topNode(*tree, c.root);
@@ -540,16 +452,16 @@ TEST_F(NotesRootDropTest, AFolderDroppedOntoARootIsShownThereAndNotToldFailed)
     const Case cases[] = { { 0, 73 }, { 999999998, 83 } };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.root);
-        TFormMain& w = openPage(6, &TFormMain::TreeViewNotes);
+        TFormMain& w = showTree(6, &TFormMain::TreeViewNotes);
         TProjectTree* tree = w.TreeViewNotes;
         QTreeWidgetItem* root = treebuild::topNode(*tree, c.root);
         ASSERT_NE(root, nullptr);
         if (c.root != 0) {
-            click(tree, root);
+            clickSelects(tree, root);
             QTest::mouseDClick(tree->viewport(), Qt::LeftButton, {}, tree->labelRect(root).center());
         }
         tree->expandAll();
-        click(tree, node(tree, true, c.folder));
+        clickSelects(tree, node(tree, true, c.folder));
         service.clearLog();
         dialogs.clear();
         dropOnto(w, tree, treebuild::topNode(*tree, c.root), "child");
@@ -580,18 +492,18 @@ class ContainerDeleteTest : public MarkedTreeTest, public ::testing::WithParamIn
 TEST_P(ContainerDeleteTest, AContainerThatHoldsWhatTheTreeDidNotShowIsNotDeleted)
 {
     const TreeCase& c = GetParam();
-    TFormMain& w = openPage(c.page, c.tree);
+    TFormMain& w = showTree(c.page, c.tree);
     TProjectTree* tree = w.*(c.tree);
-    click(tree, node(tree, true, c.markTarget));
-    ASSERT_NO_FATAL_FAILURE(moveInStore(c, c.markDragged, c.markTarget));
+    clickSelects(tree, node(tree, true, c.markTarget));
+    ASSERT_NO_FATAL_FAILURE(moveInStore(storedTree(c), c.markDragged, c.markTarget));
     service.clearLog();
     dialogs.clear();
     dialogs.answerYes();
     pressDelete(tree);
     EXPECT_TRUE(sent(c.containerDelete).empty());
     EXPECT_EQ(dialogs.pendingAnswers(), 1u); // nothing asked
-    EXPECT_EQ(messages(), QStringList { kChangedBelow });
-    EXPECT_EQ(treebuild::placement(*tree), stored(c));
+    EXPECT_EQ(toldBesidesQuestion(), QStringList { kChangedBelow });
+    EXPECT_EQ(treebuild::placement(*tree), storedTreePlacement(c.kind, c.list));
     ASSERT_NE(tree->Selected(), nullptr);
     EXPECT_EQ(TProjectTree::nodeData(tree->Selected()), c.markTarget);
 
@@ -600,7 +512,7 @@ TEST_P(ContainerDeleteTest, AContainerThatHoldsWhatTheTreeDidNotShowIsNotDeleted
     pressDelete(tree);
     EXPECT_EQ(sent(c.containerDelete).size(), 1u);
     EXPECT_EQ(node(tree, true, c.markTarget), nullptr);
-    EXPECT_EQ(treebuild::placement(*tree), stored(c));
+    EXPECT_EQ(treebuild::placement(*tree), storedTreePlacement(c.kind, c.list));
 }
 
 INSTANTIATE_TEST_SUITE_P(Trees, ContainerDeleteTest, ::testing::ValuesIn(kTrees),

@@ -15,14 +15,10 @@
 #include "dialogs/FormPromptEdit.h"
 #include "mainwindow/DialogFactory.h"
 #include "service/LoadFailure.h"
-#include "testservice/FaultInjector.h"
 
 #include <QPointer>
 #include <QPushButton>
-#include <atomic>
 
-using testservice::FaultInjector;
-using testservice::Reply;
 using unreadwrites::Answer;
 using unreadwrites::Read;
 
@@ -51,16 +47,17 @@ bool batchGridHolds(const TStringGrid& grid, const QString& text)
     return false;
 }
 
-// The service with the faults of one write: the write `m_writeOp` meets the
-// case's answer, and the reads `m_readOp` after it the case's read.
-class BatchWriteFixture : public MainWindowTest {
+// The service with the faults of one write: the write armed meets the case's
+// answer, a refusal being the database's "999", and the list reads after it
+// the case's read.
+class BatchWriteFixture : public unreadwrites::LostWriteTest {
 public:
     static void pickNode(TProjectTree* tree, int id, bool container) { selectNode(tree, id, container); }
 
 protected:
     void SetUp() override
     {
-        MainWindowTest::SetUp();
+        LostWriteTest::SetUp();
         DialogFactory::add<TFormErrorCodeEdit>();
         DialogFactory::add<TFormPromptEdit>();
         DialogFactory::add<TFormDataDictionaryEdit>();
@@ -68,61 +65,47 @@ protected:
         DialogFactory::add<TFormFieldEdit>();
         DialogFactory::add<TFormParamEdit>();
         DialogFactory::add<TFormInterfaceValue>();
-        service.setBackend(m_faults.wrap([this](const testservice::LoggedRequest& r) -> std::optional<Reply> {
-            const QByteArray op = r.path().mid(r.path().lastIndexOf('/') + 1);
-            if (op == m_writeOp && m_dropNextWrite.exchange(false)) {
-                m_written = true;
-                Reply closed;
-                closed.closeWithoutReply = true;
-                return closed;
-            }
-            if (op == m_writeOp)
-                m_written = true;
-            if (op == m_readOp && m_written && m_read != Read::Good)
-                return unreadwrites::failedRead(m_read);
-            return store.handle(r);
-        }));
-        dialogs.onFailure = [](const QString& f) { ADD_FAILURE() << f.toStdString(); };
-        modal.onFailure = [](const QString& f) { ADD_FAILURE() << f.toStdString(); };
-    }
-
-    void arm(const QByteArray& writeOp, const QByteArray& readOp, Answer answer, Read read)
-    {
-        m_writeOp = writeOp;
-        m_readOp = readOp;
-        m_read = read;
-        m_written = false;
-        switch (answer) {
-        case Answer::LostStored: m_faults.forceNext(FaultInjector::Fault::LostReply); break;
-        case Answer::OkWithoutId: m_faults.forceNext(FaultInjector::Fault::BareOk); break;
-        case Answer::Refused: m_faults.forceNext(FaultInjector::Fault::Refused); break;
-        case Answer::LostUnstored: m_dropNextWrite = true; break;
-        }
-    }
-
-    int requestsTo(const QByteArray& op) const
-    {
-        int n = 0;
-        for (const testservice::LoggedRequest& r : service.requests())
-            if (r.path().endsWith("/" + op))
-                ++n;
-        return n;
+        m_write.refusal = R"({"code":"999"})";
     }
 
     const nlohmann::ordered_json& storedList(const QString& path)
     {
         return store.project(testservice::demo::kProjectCode)->lists[path];
     }
-
-    FaultInjector m_faults { 1, 0 };
-    std::atomic<bool> m_dropNextWrite { false };
-    std::atomic<bool> m_written { false };
-    std::atomic<Read> m_read { Read::Good };
-    QByteArray m_writeOp;
-    QByteArray m_readOp;
 };
 
 // ---- the batch editors ----
+
+// The pages the batch editors and the row deletes work on, shown as the user
+// shows them.
+void batchShowErrorCodes(TFormMain& w)
+{
+    w.selectPage(4);
+    w.loadGridErrorCode();
+}
+
+void batchShowPrompts(TFormMain& w)
+{
+    w.selectPage(5);
+    w.loadGridPrompt();
+}
+
+std::function<void(TFormMain&)> batchShowDictionary(int id)
+{
+    return [id](TFormMain& w) {
+        w.selectPage(3);
+        BatchWriteFixture::pickNode(w.TreeViewDictionary, id, false);
+        w.loadGridDataDictionary();
+    };
+}
+
+void batchShowFields(TFormMain& w)
+{
+    w.selectPage(1);
+    BatchWriteFixture::pickNode(w.TreeViewDb, 101, false);
+    w.TreeViewDbClick();
+    w.loadGridDb();
+}
 
 // One editor: how its page is shown, how it opens, the cell typed into, the
 // list the save replaces, and what a failed save says.
@@ -143,48 +126,29 @@ const std::vector<BatchEditorKind>& batchEditorKinds()
 {
     static const std::vector<BatchEditorKind> kinds = {
         { "ErrorCodes", "ErrorCodeNewMuti", "ErrorCodeList", QStringLiteral("ErrorCodeList"),
-            [](TFormMain& w) {
-                w.selectPage(4);
-                w.loadGridErrorCode();
-            },
+            batchShowErrorCodes,
             [](TFormMain& w) { w.EditGridErrorCode(QString()); }, 2, QStringLiteral("建错误码失败"),
             QStringLiteral("读写数据库错误！"),
             [](TFormMain& w) -> const TStringGrid* { return w.gridErrorCode; } },
         { "Prompts", "PromptNewMuti", "PromptList", QStringLiteral("PromptList"),
-            [](TFormMain& w) {
-                w.selectPage(5);
-                w.loadGridPrompt();
-            },
+            batchShowPrompts,
             [](TFormMain& w) { w.EditGridPrompt(QString()); }, 2, QStringLiteral("建提示信息失败"),
             QStringLiteral("读写数据库错误！"),
             [](TFormMain& w) -> const TStringGrid* { return w.gridPrompt; } },
         { "DictionaryValues", "DataDictionaryValueNewMuti", "DataDictionaryValueList",
             QStringLiteral("DataDictionaryValueList/31"),
-            [](TFormMain& w) {
-                w.selectPage(3);
-                BatchWriteFixture::pickNode(w.TreeViewDictionary, 31, false);
-                w.loadGridDataDictionary();
-            },
+            batchShowDictionary(31),
             [](TFormMain& w) { w.EditGridDictionary(QString()); }, 2, QStringLiteral("建字典失败"),
             QStringLiteral("读写数据库错误！"),
             [](TFormMain& w) -> const TStringGrid* { return w.gridDataDictionary; } },
         { "DynamicDictionary", "DataDictionaryValueNewOther", "DataDictionaryValueListOther",
             QStringLiteral("DataDictionaryValueListOther/33"),
-            [](TFormMain& w) {
-                w.selectPage(3);
-                BatchWriteFixture::pickNode(w.TreeViewDictionary, 33, false);
-                w.loadGridDataDictionary();
-            },
+            batchShowDictionary(33),
             [](TFormMain& w) { w.EditGridDictionary(QString()); }, 5, QStringLiteral("建字典值失败"),
             QStringLiteral("建字典值失败"),
             [](TFormMain& w) -> const TStringGrid* { return w.gridDataDictionary; } },
         { "Fields", "FieldsNewMuti", "FieldsList", QStringLiteral("FieldsList/101"),
-            [](TFormMain& w) {
-                w.selectPage(1);
-                BatchWriteFixture::pickNode(w.TreeViewDb, 101, false);
-                w.TreeViewDbClick();
-                w.loadGridDb();
-            },
+            batchShowFields,
             [](TFormMain& w) { w.EditGridDb(QString()); }, 2, QStringLiteral("建字段失败"),
             QStringLiteral("读写数据库错误！"), [](TFormMain& w) -> const TStringGrid* { return w.gridDb; } },
         { "Parameters", "InterfacesDetailNewMuti", "InterfacesDetailList",
@@ -241,7 +205,7 @@ TEST_P(UnreadBatchSaveTest, JudgedByTheListReadAgain)
     ASSERT_FALSE(batchJsonHolds(storedList(kind.storePath), typed));
     dialogs.clear();
 
-    arm(kind.writeOp, kind.readOp, c.answer, c.read);
+    m_write.arm(kind.writeOp, kind.readOp, c.answer, c.read);
     const int readsBefore = requestsTo(kind.readOp);
     bool opened = false;
     bool closed = false;
@@ -328,35 +292,20 @@ const std::vector<RowDeleteKind>& rowDeleteKinds()
 {
     static const std::vector<RowDeleteKind> kinds = {
         { "ErrorCode", "ErrorCodeDelete", "ErrorCodeList", QStringLiteral("ErrorCodeList"),
-            [](TFormMain& w) {
-                w.selectPage(4);
-                w.loadGridErrorCode();
-            },
+            batchShowErrorCodes,
             [](TFormMain& w) { return w.gridErrorCode; }, [](TFormMain& w) { w.deleteGridErrorCode(); },
             QStringLiteral("42") },
         { "Prompt", "PromptDelete", "PromptList", QStringLiteral("PromptList"),
-            [](TFormMain& w) {
-                w.selectPage(5);
-                w.loadGridPrompt();
-            },
+            batchShowPrompts,
             [](TFormMain& w) { return w.gridPrompt; }, [](TFormMain& w) { w.deleteGridPrompt(); },
             QStringLiteral("52") },
         { "DictionaryValue", "DataDictionaryValueDelete", "DataDictionaryValueList",
             QStringLiteral("DataDictionaryValueList/31"),
-            [](TFormMain& w) {
-                w.selectPage(3);
-                BatchWriteFixture::pickNode(w.TreeViewDictionary, 31, false);
-                w.loadGridDataDictionary();
-            },
+            batchShowDictionary(31),
             [](TFormMain& w) { return w.gridDataDictionary; }, [](TFormMain& w) { w.deleteGridDictionary(); },
             QStringLiteral("3102") },
         { "Field", "FieldsDelete", "FieldsList", QStringLiteral("FieldsList/101"),
-            [](TFormMain& w) {
-                w.selectPage(1);
-                BatchWriteFixture::pickNode(w.TreeViewDb, 101, false);
-                w.TreeViewDbClick();
-                w.loadGridDb();
-            },
+            batchShowFields,
             [](TFormMain& w) { return w.gridDb; }, [](TFormMain& w) { w.deleteGridDb(); },
             QStringLiteral("1003") },
     };
@@ -419,7 +368,7 @@ TEST_P(UnreadRowDeleteTest, JudgedByThePageReadAgain)
     grid->setRow(row);
     dialogs.clear();
     dialogs.answerYes(); // 确定要删除吗？
-    arm(kind.writeOp, kind.readOp, c.answer, c.read);
+    m_write.arm(kind.writeOp, kind.readOp, c.answer, c.read);
     const int readsBefore = requestsTo(kind.readOp);
     kind.remove(w);
     QCoreApplication::processEvents();
@@ -489,7 +438,7 @@ TEST_P(UnreadParamValueTest, JudgedByTheInterfaceReadAgain)
     ASSERT_FALSE(batchGridHolds(*w.gridParamPost, typed));
     dialogs.clear();
 
-    arm("InterfacesDetailUpdateValue", "InterfacesList", c.answer, c.read);
+    m_write.arm("InterfacesDetailUpdateValue", "InterfacesList", c.answer, c.read);
     const int readsBefore = requestsTo("InterfacesList");
     bool opened = false;
     bool closed = false;

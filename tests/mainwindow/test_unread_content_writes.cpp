@@ -23,10 +23,8 @@
 #include <QPointer>
 #include <QTextBrowser>
 #include <QTextEdit>
-#include <atomic>
 
 using testservice::FaultInjector;
-using testservice::Reply;
 using treerules::TreeKind;
 using unreadwrites::Answer;
 using unreadwrites::Read;
@@ -58,13 +56,14 @@ std::vector<SaveCase> saveCases()
     return all;
 }
 
-// The service with the faults of one save: the write `m_writeOp` meets the
-// case's reply, and the reads `m_readOp` after it the case's read.
-class ContentWriteFixture : public MainWindowTest {
+// The service with the faults of one save: the write armed meets the case's
+// reply, a refusal being the database's "999", and the reads after it the
+// case's read; `m_faults` forces a fault on the next write of any kind.
+class ContentWriteFixture : public unreadwrites::LostWriteTest {
 protected:
     void SetUp() override
     {
-        MainWindowTest::SetUp();
+        LostWriteTest::SetUp();
         DialogFactory::add<TFormDbTestDataEdit>();
         DialogFactory::add<TFormRichEdit>();
         DialogFactory::add<TFormNewNotesFolder>();
@@ -72,75 +71,46 @@ protected:
         HttpTransport::setInstance(&m_redirect);
         writeConfig({ { QStringLiteral("tokenip"), QStringLiteral("localhost") },
             { QStringLiteral("osshost"), m_cloud.storeHost() } });
-        service.setBackend(m_faults.wrap([this](const testservice::LoggedRequest& r) -> std::optional<Reply> {
-            const QByteArray op = r.path().mid(r.path().lastIndexOf('/') + 1);
-            if (op == m_writeOp && m_dropNextWrite.exchange(false)) {
-                m_written = true;
-                Reply closed;
-                closed.closeWithoutReply = true;
-                return closed;
-            }
-            if (op == m_writeOp)
-                m_written = true;
-            if (op == m_readOp && m_written && m_read != Read::Good)
-                return unreadwrites::failedRead(m_read);
-            return store.handle(r);
-        }));
-        dialogs.onFailure = [](const QString& f) { ADD_FAILURE() << f.toStdString(); };
-        modal.onFailure = [](const QString& f) { ADD_FAILURE() << f.toStdString(); };
+        m_write.refusal = R"({"code":"999"})";
+        service.setBackend(m_faults.wrap(armedBackend()));
     }
 
     void TearDown() override
     {
         window.reset();
         HttpTransport::setInstance(nullptr);
-        MainWindowTest::TearDown();
+        LostWriteTest::TearDown();
     }
 
-    // The next `writeOp` gets the case's reply; `readOp` after it the case's read.
-    void arm(const QByteArray& writeOp, const QByteArray& readOp, const SaveCase& k)
+    // Table 101's stored test data.
+    nlohmann::ordered_json& storedTestData()
     {
-        m_writeOp = writeOp;
-        m_readOp = readOp;
-        m_read = k.read;
-        m_written = false;
-        switch (k.reply) {
-        case Answer::LostStored: m_faults.forceNext(FaultInjector::Fault::LostReply); break;
-        case Answer::OkWithoutId: m_faults.forceNext(FaultInjector::Fault::BareOk); break;
-        case Answer::Refused: m_faults.forceNext(FaultInjector::Fault::Refused); break;
-        case Answer::LostUnstored: m_dropNextWrite = true; break;
-        }
+        return store.project(testservice::demo::kProjectCode)->lists[QStringLiteral("DbTestDataList/101")];
     }
 
-    int requestsTo(const QByteArray& op) const
+    // The demo project with table 101's test data shown.
+    TFormMain& openTestDataOf101()
     {
-        int n = 0;
-        for (const testservice::LoggedRequest& r : service.requests())
-            if (r.path().endsWith("/" + op))
-                ++n;
-        return n;
+        TFormMain& w = openDemoProject();
+        w.selectPage(1);
+        w.initDb();
+        selectNode(w.TreeViewDb, 101, false);
+        w.TreeViewDbClick();
+        w.PageControlTable->setCurrentIndex(2);
+        w.LoadDbTestData();
+        return w;
     }
 
     testservice::CloudServers m_cloud;
     testservice::PortRedirectTransport m_redirect { HttpTransport::instance(), 8024,
         m_cloud.port(testservice::CloudListener::Token) };
     FaultInjector m_faults { 1, 0 };
-    std::atomic<bool> m_dropNextWrite { false };
-    std::atomic<bool> m_written { false };
-    std::atomic<Read> m_read { Read::Good };
-    QByteArray m_writeOp;
-    QByteArray m_readOp;
 };
 
 // ---- the test-data editor ----
 
 class UnreadTestDataSaveTest : public ContentWriteFixture, public ::testing::WithParamInterface<SaveCase> {
 protected:
-    nlohmann::ordered_json& storedTestData()
-    {
-        return store.project(testservice::demo::kProjectCode)->lists[QStringLiteral("DbTestDataList/101")];
-    }
-
     // The stored cells, "code=value" each, the values decoded.
     QStringList storedCells()
     {
@@ -167,19 +137,13 @@ protected:
 TEST_P(UnreadTestDataSaveTest, JudgedByTheStoredTestData)
 {
     const SaveCase k = GetParam();
-    TFormMain& w = openDemoProject();
-    w.selectPage(1);
-    w.initDb();
-    selectNode(w.TreeViewDb, 101, false);
-    w.TreeViewDbClick();
-    w.PageControlTable->setCurrentIndex(2);
-    w.LoadDbTestData();
+    TFormMain& w = openTestDataOf101();
     ASSERT_EQ(w.testDataShownFor(), 101);
     ASSERT_EQ(pageRow(w, 2), QStringList({ "1", "张三", "1", "10" }));
     const QStringList storedBefore = storedCells();
     dialogs.clear();
 
-    arm("DbTestDataNewMuti", "DbTestDataList", k);
+    m_write.arm("DbTestDataNewMuti", "DbTestDataList", k.reply, k.read);
     const int readsBefore = requestsTo("DbTestDataList");
     bool closed = false;
     QString typedLeft;
@@ -251,19 +215,11 @@ INSTANTIATE_TEST_SUITE_P(TestDataSaves, UnreadTestDataSaveTest, ::testing::Value
 // between): a lost reply is then told as a failed save.
 TEST_F(ContentWriteFixture, TestDataStoredOtherwiseIsToldFailed)
 {
-    TFormMain& w = openDemoProject();
-    w.selectPage(1);
-    w.initDb();
-    selectNode(w.TreeViewDb, 101, false);
-    w.TreeViewDbClick();
-    w.PageControlTable->setCurrentIndex(2);
-    w.LoadDbTestData();
+    TFormMain& w = openTestDataOf101();
     ASSERT_EQ(w.testDataShownFor(), 101);
     dialogs.clear();
-    m_writeOp = "DbTestDataNewMuti";
-    m_readOp = "DbTestDataList";
-    m_dropNextWrite = true;
-    auto& cells = store.project(testservice::demo::kProjectCode)->lists[QStringLiteral("DbTestDataList/101")];
+    m_write.arm("DbTestDataNewMuti", "DbTestDataList", Answer::LostUnstored, Read::Good);
+    auto& cells = storedTestData();
     cells[1]["fieldvalue"] = testservice::Store::encode(QStringLiteral("赵六")).toStdString();
     bool closed = true;
     QStringList told;
@@ -372,7 +328,7 @@ TEST_P(UnreadDocumentSaveTest, JudgedByTheItemReadAgain)
     dialogs.clear();
 
     const QByteArray infoOp = c.requirement ? "RequirementInfo" : "NotesInfo";
-    arm(c.requirement ? "RequirementUpdateContent" : "NotesUpdateContent", infoOp, k);
+    m_write.arm(c.requirement ? "RequirementUpdateContent" : "NotesUpdateContent", infoOp, k.reply, k.read);
     const int readsBefore = requestsTo(infoOp);
     const QString line = QStringLiteral("新增一行：退款走原路返回。");
     bool closed = false;
@@ -414,7 +370,7 @@ TEST_P(UnreadDocumentSaveTest, JudgedByTheItemReadAgain)
         EXPECT_EQ(page->toPlainText(), shownBefore);
         // The next edit starts from the item read again: the document the
         // store holds, the new one when it took the save.
-        m_read = Read::Good;
+        m_write.read = Read::Good;
         dialogs.clear();
         QString opened;
         modal.then([&opened](QDialog& d) {

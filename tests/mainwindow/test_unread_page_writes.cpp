@@ -20,7 +20,6 @@
 #include <atomic>
 #include <functional>
 
-using testservice::Reply;
 using treerules::TreeKind;
 
 namespace {
@@ -30,46 +29,6 @@ QString pageReadFailureText(unreadwrites::Read r)
 {
     return r == unreadwrites::Read::NoReply ? kServiceUnreachable : loadfailure::kListUnloaded;
 }
-
-// A service that answers the next write `op` as `answer`, and every read of
-// `listOp` after it as `read`.
-class FaultyPageService {
-public:
-    std::atomic<bool> armed { false };
-    std::atomic<bool> written { false };
-    std::atomic<unreadwrites::Answer> answer { unreadwrites::Answer::LostStored };
-    std::atomic<unreadwrites::Read> read { unreadwrites::Read::Good };
-    QByteArray op;
-    QByteArray listOp;
-
-    void install(testservice::TestService& service, testservice::Store& store)
-    {
-        service.setBackend([this, &store](const testservice::LoggedRequest& r) -> std::optional<Reply> {
-            const QByteArray name = r.path().mid(r.path().lastIndexOf('/') + 1);
-            if (armed && name == op) {
-                armed = false;
-                return unreadwrites::answerWrite(answer, [&] {
-                    written = true;
-                    return store.handle(r);
-                });
-            }
-            if (name == listOp && (written || answer == unreadwrites::Answer::LostUnstored)
-                && read != unreadwrites::Read::Good)
-                return unreadwrites::failedRead(read);
-            return store.handle(r);
-        });
-    }
-
-    void arm(const char* writeOp, const char* readOp, unreadwrites::Answer a, unreadwrites::Read r)
-    {
-        op = writeOp;
-        listOp = readOp;
-        answer = a;
-        read = r;
-        written = false;
-        armed = true;
-    }
-};
 
 // ---- the page-row dialogs ----
 
@@ -239,25 +198,16 @@ std::vector<RowCase> rowCases()
     return all;
 }
 
-class PageRowWriteFixture : public MainWindowTest {
+class PageRowWriteFixture : public unreadwrites::LostWriteTest {
 protected:
     void SetUp() override
     {
-        MainWindowTest::SetUp();
+        LostWriteTest::SetUp();
         DialogFactory::add<TFormNewDictionary>();
         DialogFactory::add<TFormNewDictionaryOther>();
         DialogFactory::add<TFormNewErrorCode>();
         DialogFactory::add<TFormNewPrompt>();
         DialogFactory::add<TFormNewInterfacesDebug>();
-        faults.install(service, store);
-        dialogs.onFailure = [](const QString& f) { ADD_FAILURE() << f.toStdString(); };
-        modal.onFailure = [](const QString& f) { ADD_FAILURE() << f.toStdString(); };
-    }
-
-    void TearDown() override
-    {
-        window.reset();
-        MainWindowTest::TearDown();
     }
 
     const nlohmann::ordered_json& storedList(const char* name)
@@ -277,6 +227,17 @@ protected:
         return nullptr;
     }
 
+    // Presses 确定 on the dialog: whether that closed it.
+    static bool pressRowOk(QDialog& d)
+    {
+        auto* ok = d.findChild<QPushButton*>(QStringLiteral("ButtonOk"));
+        EXPECT_NE(ok, nullptr);
+        QPointer<QDialog> alive(&d);
+        if (ok)
+            ok->click();
+        return !alive || alive->result() == QDialog::Accepted;
+    }
+
     static QStringList gridRows(const MainGrid& grid)
     {
         QStringList rows;
@@ -290,16 +251,6 @@ protected:
         return rows;
     }
 
-    int reads(const char* listOp) const
-    {
-        int n = 0;
-        for (const testservice::LoggedRequest& r : service.requests())
-            if (r.path().endsWith(QByteArray("/") + listOp))
-                ++n;
-        return n;
-    }
-
-    FaultyPageService faults;
 };
 
 class UnreadPageRowWriteTest : public PageRowWriteFixture, public ::testing::WithParamInterface<RowCase> { };
@@ -328,18 +279,14 @@ TEST_P(UnreadPageRowWriteTest, ToldByWhatTheReadShows)
     ASSERT_FALSE(rowsBefore.isEmpty());
     ASSERT_EQ(storedRow(c), nullptr) << "the store holds the write before it is sent";
 
-    const int readsBefore = reads(c.listOp);
-    faults.arm(c.writeOp, c.listOp, k.answer, k.read);
+    const int readsBefore = requestsTo(c.listOp);
+    m_write.arm(c.writeOp, c.listOp, k.answer, k.read);
     bool closed = false;
     QString left;
     modal.then([&](QDialog& d) {
         c.fill(d);
-        auto* ok = d.findChild<QPushButton*>(QStringLiteral("ButtonOk"));
-        EXPECT_NE(ok, nullptr);
         QPointer<QDialog> alive(&d);
-        if (ok)
-            ok->click();
-        closed = !alive || alive->result() == QDialog::Accepted;
+        closed = pressRowOk(d);
         if (alive && !closed) {
             auto* edit = d.findChild<QLineEdit*>(
                 QLatin1String(c.storedKey == std::string("tablecode") ? "EditTablecode"
@@ -352,21 +299,21 @@ TEST_P(UnreadPageRowWriteTest, ToldByWhatTheReadShows)
     });
     c.launch(w);
     QCoreApplication::processEvents();
-    EXPECT_FALSE(faults.armed) << "the write was never sent";
+    EXPECT_FALSE(m_write.armed) << "the write was never sent";
     EXPECT_EQ(modal.pendingDrivers(), 0u);
     const nlohmann::ordered_json* stored = storedRow(c);
     ASSERT_EQ(stored != nullptr, unreadwrites::isStored(k.answer)) << "the store's side of the case";
 
     if (k.answer == unreadwrites::Answer::Refused) {
         // An answer that was read decides: no read, the failure told.
-        EXPECT_EQ(reads(c.listOp), readsBefore);
+        EXPECT_EQ(requestsTo(c.listOp), readsBefore);
         EXPECT_EQ(dialogs.texts(), QStringList { c.failure });
         EXPECT_FALSE(closed);
         EXPECT_EQ(left, c.storedValue);
         EXPECT_EQ(gridRows(grid), rowsBefore);
         return;
     }
-    EXPECT_EQ(reads(c.listOp), readsBefore + 1) << "the write is followed by one read of the list";
+    EXPECT_EQ(requestsTo(c.listOp), readsBefore + 1) << "the write is followed by one read of the list";
     if (k.read != unreadwrites::Read::Good) {
         // Not known stored: only the failed read is told; the dialog keeps
         // what was typed and the page what it showed.
@@ -467,20 +414,9 @@ const nlohmann::ordered_json* storedItemById(
     return nullptr;
 }
 
-class UnreadBaselineTest : public MainWindowTest, public ::testing::WithParamInterface<BaselineCase> {
+class UnreadBaselineTest : public unreadwrites::LostWriteTest,
+                           public ::testing::WithParamInterface<BaselineCase> {
 protected:
-    void SetUp() override
-    {
-        MainWindowTest::SetUp();
-        faults.install(service, store);
-        dialogs.onFailure = [](const QString& f) { ADD_FAILURE() << f.toStdString(); };
-    }
-
-    void TearDown() override
-    {
-        window.reset();
-        MainWindowTest::TearDown();
-    }
 
     bool published(const BaselineTree& t)
     {
@@ -491,15 +427,6 @@ protected:
         return item && item->value("base", "") == "1";
     }
 
-    int count(const char* op) const
-    {
-        int n = 0;
-        for (const testservice::LoggedRequest& r : service.requests())
-            if (r.path().endsWith(QByteArray("/") + op))
-                ++n;
-        return n;
-    }
-
     static QTreeWidgetItem* itemNode(TProjectTree& tree, int id)
     {
         for (QTreeWidgetItem* node : tree.allNodes())
@@ -507,8 +434,6 @@ protected:
                 return node;
         return nullptr;
     }
-
-    FaultyPageService faults;
 };
 
 } // namespace
@@ -524,18 +449,18 @@ TEST_P(UnreadBaselineTest, ToldByWhatTheListHolds)
     ASSERT_FALSE(published(t));
     dialogs.clear();
     const QString question = QStringLiteral("确定要发布基线吗？");
-    const int readsBefore = count(t.listOp);
-    faults.arm(t.writeOp, t.listOp, k.answer, k.read);
+    const int readsBefore = requestsTo(t.listOp);
+    m_write.arm(t.writeOp, t.listOp, k.answer, k.read);
     dialogs.answerYes();
     (w.*t.publish)();
     QCoreApplication::processEvents();
-    EXPECT_FALSE(faults.armed) << "the baseline was never sent";
+    EXPECT_FALSE(m_write.armed) << "the baseline was never sent";
     ASSERT_EQ(published(t), unreadwrites::isStored(k.answer)) << "the store's side of the case";
     QTreeWidgetItem* node = itemNode(tree, t.id);
     ASSERT_NE(node, nullptr);
     const bool lost
         = k.answer == unreadwrites::Answer::LostStored || k.answer == unreadwrites::Answer::LostUnstored;
-    EXPECT_EQ(count(t.listOp), readsBefore + (lost ? 1 : 0))
+    EXPECT_EQ(requestsTo(t.listOp), readsBefore + (lost ? 1 : 0))
         << "only a reply that cannot be read is followed by a read";
 
     if (lost && k.read != unreadwrites::Read::Good) {
@@ -547,14 +472,14 @@ TEST_P(UnreadBaselineTest, ToldByWhatTheListHolds)
         EXPECT_EQ(dialogs.texts(), (QStringList { question, told }));
         EXPECT_EQ(TProjectTree::nodeImage(node), t.image);
         EXPECT_EQ(tree.Selected(), node);
-        faults.read = unreadwrites::Read::Good;
-        faults.arm(t.writeOp, t.listOp, unreadwrites::Answer::OkWithoutId, unreadwrites::Read::Good);
-        const int readsThen = count(t.listOp);
+        m_write.read = unreadwrites::Read::Good;
+        m_write.arm(t.writeOp, t.listOp, unreadwrites::Answer::OkWithoutId, unreadwrites::Read::Good);
+        const int readsThen = requestsTo(t.listOp);
         dialogs.clear();
         dialogs.answerYes();
         (w.*t.publish)();
-        EXPECT_EQ(count(t.listOp), readsThen + 1) << "the marked tree is read before the next baseline";
-        EXPECT_FALSE(faults.armed);
+        EXPECT_EQ(requestsTo(t.listOp), readsThen + 1) << "the marked tree is read before the next baseline";
+        EXPECT_FALSE(m_write.armed);
         EXPECT_EQ(dialogs.texts(), QStringList { question });
         node = itemNode(tree, t.id);
         ASSERT_NE(node, nullptr);
@@ -586,14 +511,7 @@ TEST_P(PageRowResendTest, ReadsThePageBeforeItSendsAgain)
     TFormMain& w = openDemoProjectLoaded();
     c.prepare(w, c);
     dialogs.clear();
-    const auto writes = [&] {
-        int n = 0;
-        for (const testservice::LoggedRequest& r : service.requests())
-            if (r.path().endsWith(QByteArray("/") + c.writeOp))
-                ++n;
-        return n;
-    };
-    faults.arm(c.writeOp, c.listOp,
+    m_write.arm(c.writeOp, c.listOp,
         k.firstStored ? unreadwrites::Answer::LostStored : unreadwrites::Answer::LostUnstored,
         unreadwrites::Read::Html);
     bool closedFirst = true;
@@ -602,20 +520,15 @@ TEST_P(PageRowResendTest, ReadsThePageBeforeItSendsAgain)
     int writesBetween = 0;
     modal.then([&](QDialog& d) {
         c.fill(d);
-        auto* ok = d.findChild<QPushButton*>(QStringLiteral("ButtonOk"));
-        EXPECT_NE(ok, nullptr);
         QPointer<QDialog> alive(&d);
-        if (ok)
-            ok->click();
-        closedFirst = !alive || alive->result() == QDialog::Accepted;
+        closedFirst = pressRowOk(d);
         if (!alive || closedFirst)
             return int(QDialog::Accepted);
         // The service answers again; the user presses 确定 once more.
-        faults.read = unreadwrites::Read::Good;
-        readsBetween = reads(c.listOp);
-        writesBetween = writes();
-        ok->click();
-        closed = !alive || alive->result() == QDialog::Accepted;
+        m_write.read = unreadwrites::Read::Good;
+        readsBetween = requestsTo(c.listOp);
+        writesBetween = requestsTo(c.writeOp);
+        closed = pressRowOk(*alive);
         if (alive && !closed)
             alive->reject();
         return int(closed ? QDialog::Accepted : QDialog::Rejected);
@@ -624,9 +537,9 @@ TEST_P(PageRowResendTest, ReadsThePageBeforeItSendsAgain)
     QCoreApplication::processEvents();
     ASSERT_FALSE(closedFirst) << "a save whose read failed closed its dialog";
     EXPECT_TRUE(closed);
-    EXPECT_GE(reads(c.listOp), readsBetween + 1) << "the page was not read before the second save";
+    EXPECT_GE(requestsTo(c.listOp), readsBetween + 1) << "the page was not read before the second save";
     // Sent again only when the first did not take.
-    EXPECT_EQ(writes(), writesBetween + (k.firstStored ? 0 : 1));
+    EXPECT_EQ(requestsTo(c.writeOp), writesBetween + (k.firstStored ? 0 : 1));
     // The failed read, and nothing after it.
     EXPECT_EQ(dialogs.texts(), QStringList { loadfailure::kListUnloaded });
     ASSERT_NE(storedRow(c), nullptr);
