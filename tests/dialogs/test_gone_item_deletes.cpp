@@ -472,13 +472,13 @@ TEST_P(GoneTargetSaveTest, ASecondOkAfterTheFolderWasToldGoneSendsNothing)
             { { { "notesfolderid", std::to_string(c.folder) }, { "pareantid", std::to_string(treerules::NotesPrivateRoot) },
                 { "notesfoldername", testservice::Store::encode(QStringLiteral("资料")).toStdString() },
                 { "ordernumber", std::to_string(c.folder) }, { "notess", GoneJson::array() } } });
-    TFormMain& w = openPage(c.page, c.tree);
+    TFormMain& w = showTree(c.page, c.tree);
     if (c.privateNotes) {
         w.loadNotesTreePrivate();
         w.TreeViewNotes->expandAll();
     }
     TProjectTree* tree = w.*(c.tree);
-    goneClick(tree, goneNode(tree, true, c.folder));
+    clickSelects(tree, goneNode(tree, true, c.folder));
     if (c.privateNotes)
         store.sharedLists[privateList] = GoneJson::array();
     else

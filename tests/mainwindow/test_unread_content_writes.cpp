@@ -531,7 +531,7 @@ TEST_F(ContentWriteFixture, AFolderStoredUnderAFolderDeletedMeanwhileIsToldGone)
     selectNode(w.TreeViewNotes, 71, true);
     QCoreApplication::processEvents();
     bool erased = false;
-    service.setBackend(m_faults.wrap([this, &erased](const testservice::LoggedRequest& r) -> std::optional<Reply> {
+    service.setBackend(m_faults.wrap([this, &erased](const testservice::LoggedRequest& r) -> std::optional<testservice::Reply> {
         if (r.path().endsWith("/NotesFolderList") && !m_faults.injected().empty() && !erased) {
             auto& folders
                 = store.project(testservice::demo::kProjectCode)->lists[QStringLiteral("NotesFolderList")];
