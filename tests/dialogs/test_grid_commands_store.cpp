@@ -7,6 +7,7 @@
 // keeps the editor open with what was typed.
 #include "FieldEditFixture.h"
 #include "ListDialogFixture.h"
+#include "StoredListSupport.h"
 
 #include "controls/UnitDataGrid.h"
 #include "dialogs/FormDbTestDataEdit.h"
@@ -43,45 +44,15 @@ void rightPressForPopup(TJStringDataGrid& g, int col, int row)
     QApplication::sendEvent(g.viewport(), &release);
 }
 
-QAction* commandOf(const QWidget* holder, const char* text)
-{
-    for (QAction* a : holder->actions())
-        if (a->text() == QString::fromUtf8(text))
-            return a;
-    return nullptr;
-}
 
-// Chooses the item of an open popup menu, which then closes.
-void choose(QMenu* menu, const char* text)
-{
-    ASSERT_TRUE(menu->isVisible()) << "no popup";
-    QAction* a = commandOf(menu, text);
-    ASSERT_NE(a, nullptr) << text;
-    a->trigger();
-    menu->hide();
-}
 
-QStringList storedMembers(const ordered_json& list, const char* key)
-{
-    QStringList out;
-    if (list.is_array())
-        for (const ordered_json& e : list)
-            out << QString::fromStdString(e.value(key, std::string("<none>")));
-    return out;
-}
 
-// The stored error codes as "code|description", the description decoded.
-QStringList storedCodes(const ordered_json& list)
-{
-    QStringList out;
-    if (list.is_array())
-        for (const ordered_json& e : list)
-            out << QString::fromStdString(e.value("code", std::string("<none>"))) + '|'
-                    + QUrl::fromPercentEncoding(QByteArray::fromStdString(e.value("descs", std::string())));
-    return out;
-}
 
-const QStringList kDemoCodes { "ok|成功", "210|代码重复", "999|读写数据库错误" };
+using storedlists::choose;
+using storedlists::commandOf;
+using storedlists::kDemoCodes;
+using storedlists::storedCodes;
+using storedlists::storedMembers;
 
 // How a save ends: stored, refused by the service, or never answered.
 enum class SaveEnd { stored, refused, none };

@@ -6,6 +6,7 @@
 // offers no command that acts on a row or a cell. Each sequence is judged by
 // what the service stored.
 #include "ListDialogFixture.h"
+#include "StoredListSupport.h"
 #include "controls/GridPressSupport.h"
 
 #include "controls/ProjectTree.h"
@@ -47,43 +48,15 @@ QPoint pointOf(const TJStringDataGrid& grid, Where where, int col, int row)
     return {};
 }
 
-QAction* itemOf(const QWidget* holder, const char* text)
-{
-    for (QAction* a : holder->actions())
-        if (a->text() == QString::fromUtf8(text))
-            return a;
-    return nullptr;
-}
 
-// Chooses the item as the user can: a disabled item does nothing.
-void choose(QMenu* menu, const char* text)
-{
-    ASSERT_TRUE(menu->isVisible()) << "no popup";
-    QAction* a = itemOf(menu, text);
-    ASSERT_NE(a, nullptr) << text;
-    a->trigger();
-    menu->hide();
-}
 
-// The stored error codes as "code|description", the description decoded.
-QStringList storedCodes(const ordered_json& list)
-{
-    QStringList out;
-    if (list.is_array())
-        for (const ordered_json& e : list)
-            out << QString::fromStdString(e.value("code", std::string("<none>"))) + '|'
-                    + QUrl::fromPercentEncoding(QByteArray::fromStdString(e.value("descs", std::string())));
-    return out;
-}
 
-QStringList storedMembers(const ordered_json& list, const char* key)
-{
-    QStringList out;
-    if (list.is_array())
-        for (const ordered_json& e : list)
-            out << QString::fromStdString(e.value(key, std::string("<none>")));
-    return out;
-}
+
+using storedlists::choose;
+using storedlists::kDemoCodes;
+using storedlists::storedCodes;
+using storedlists::storedMembers;
+using storedlists::commandOf;
 
 // The stored test data as records "v1|v2|v3|v4", one value per field of the
 // four-field table.
@@ -112,7 +85,6 @@ protected:
     }
 };
 
-const QStringList kDemoCodes { "ok|成功", "210|代码重复", "999|读写数据库错误" };
 
 } // namespace
 
@@ -252,15 +224,15 @@ TEST_F(GridPopupPressTest, TheFieldEditorsPasteActsOnTheFrozenCellPressed)
         ASSERT_TRUE(testsupport::showActive(*e));
         TJStringDataGrid& g = *e->grid;
         ASSERT_EQ(g.Cells(1, 3), "sex");
-        itemOf(e->ToolBar, "冻结")->trigger();
+        commandOf(e->ToolBar, "冻结")->trigger();
         ASSERT_EQ(g.FixedCols(), 3);
         g.setRow(1);
         g.setCol(9); // 注释
         QApplication::clipboard()->setText("email");
         rightPressForPopup(g, pointOf(g, c.where, c.cell.x(), c.cell.y()));
         const bool onCell = c.where == Where::cell;
-        EXPECT_EQ(itemOf(e->PopupMenuGrid, "粘贴")->isEnabled(), onCell);
-        EXPECT_EQ(itemOf(e->PopupMenuGrid, "剪切")->isEnabled(), onCell);
+        EXPECT_EQ(commandOf(e->PopupMenuGrid, "粘贴")->isEnabled(), onCell);
+        EXPECT_EQ(commandOf(e->PopupMenuGrid, "剪切")->isEnabled(), onCell);
         choose(e->PopupMenuGrid, "粘贴");
         QTest::mouseClick(e->ButtonOk, Qt::LeftButton);
         EXPECT_EQ(dialogs.texts(), QStringList());
@@ -376,12 +348,12 @@ TEST_F(GridPopupPressTest, ACopiedRecordWithAnEmptyEdgeCellPastesIntoItsOwnColum
             click(c.emptied);
         QTest::keyClick(&g, Qt::Key_Delete);
         click(c.to, Qt::ShiftModifier);
-        itemOf(e->ToolBar, "复制")->trigger();
+        commandOf(e->ToolBar, "复制")->trigger();
         if (c.addRow)
-            itemOf(e->ToolBar, "增加")->trigger();
+            commandOf(e->ToolBar, "增加")->trigger();
         click(c.target);
         ASSERT_EQ(QPoint(g.Col(), g.Row()), c.target);
-        itemOf(e->ToolBar, "粘贴")->trigger();
+        commandOf(e->ToolBar, "粘贴")->trigger();
         QTest::mouseClick(e->ButtonOk, Qt::LeftButton);
         EXPECT_TRUE(closed());
         EXPECT_EQ(dialogs.texts(), QStringList());
