@@ -63,6 +63,7 @@
 #include "dialogs/FormNewTable.h"
 #include "dialogs/FormRichEdit.h"
 #include "mainwindow/DialogFactory.h"
+#include "mainwindow/TreeRules.h"
 #include "platform/HttpTransport.h"
 #include "platform/RichDoc.h"
 #include "testservice/CloudServers.h"
@@ -1121,6 +1122,16 @@ bool WalkFixture::stepDelete(std::mt19937& rng, QString& what)
     bool ran = true;
     runDelete([&] {
         if (key) {
+            // The key deletes only what its rule lets it (an interface two
+            // levels down, a database's field, nothing at all).
+            using treerules::TreeKind;
+            const TreeKind kind = p == kDbPage ? TreeKind::Db
+                : p == kInterfacePage         ? TreeKind::Interface
+                : p == kRequirementPage       ? TreeKind::Requirement
+                : p == kNotesPage             ? TreeKind::Notes
+                                              : TreeKind::Dictionary;
+            ran = treerules::deleteKeyOp(kind, n != nullptr, TProjectTree::nodeLevel(n), TProjectTree::nodeImage(n))
+                != treerules::DeleteOp::None;
             tree()->setFocus();
             QTest::keyClick(tree(), Qt::Key_Delete);
         } else if (!menuItem(treeMenuRule(p), item)) {
