@@ -331,11 +331,30 @@ bool TFormBusinessDirction::save(const QString& closeSign)
         if (!Trim(line).isEmpty())
             values << Trim(line);
     const bool isNew = sEditSign == QLatin1String("new");
-    const QString reply = isNew
+    QString reply = isNew
         ? FormHttp->BusinessDirctionNew(applicationId(), code, name, ComboBoxType->currentText(),
             ComboBoxLevels->currentText(), values.join(QLatin1Char(',')))
         : FormHttp->BusinessDirctionUpdate(applicationId(), QString::number(BusinessDirctionid), code, name,
             ComboBoxType->currentText(), ComboBoxLevels->currentText(), values.join(QLatin1Char(',')));
+    // No reply that could be read: the stored source, read by its code,
+    // tells whether the service took it.
+    const QString memo = values.join(QLatin1Char(','));
+    if (reply.isEmpty()) {
+        const bool read = FormHttp->BusinessDirctionInfo(applicationId(), code) == QLatin1String("ok");
+        const JsonRef& held = FormMain->gJsonBusinessDirction;
+        if (!read || !held || !held->is_object()) {
+            Dialogs::message(kSourceLoadFailed);
+            return false;
+        }
+        auto data = held->find("data");
+        if (data != held->end() && data->is_array())
+            for (const nlohmann::ordered_json& d : *data)
+                if (d.is_object() && jsonText(d, "code") == code && jsonDecoded(d, "name") == name
+                    && jsonDecoded(d, "type") == ComboBoxType->currentText()
+                    && jsonText(d, "levels") == ComboBoxLevels->currentText()
+                    && jsonDecoded(d, "memoText") == memo)
+                    reply = QStringLiteral("ok");
+    }
     if (reply == QLatin1String("ok")) {
         const int row = currentRow();
         if (row > 0) {

@@ -533,3 +533,52 @@ TEST_F(LostWrites, AnAnswerGivenForACreateThatFailedDoesNotCarryOver)
     EXPECT_EQ(f.TreeViewDb->Selected(), node(kOrder));
     EXPECT_EQ(f.grid->Cells(kColName, 2), QStringLiteral("订单编号"));
 }
+
+// A new value source saved with its reply lost: the stored source, read by its
+// code, tells that it was taken; the window goes on as after an "ok" and says
+// nothing. With that read failing too, the dialog stays with what was typed
+// and the failure is told.
+TEST_F(LostWrites, AValueSourceStoredWithItsReplyLostIsSavedAndNotToldFailed)
+{
+    for (const bool readFails : { false, true }) {
+        SCOPED_TRACE(readFails ? "the read after fails" : "the read after succeeds");
+        TFormBusinessDb& f = restart();
+        click(kOrder);
+        f.grid->setRow(2);
+        f.grid->setCells(2, 2, QStringLiteral(" 单号 "));
+        dialogs.clear();
+        faults.arm(Fault::Lost);
+        if (readFails)
+            service.scriptOnce(testservice::Listener::Project, "/tarnwick/BusinessDirctionInfo",
+                Reply::json(R"({"code":"999"})"));
+        bool closed = false;
+        QString memoKept;
+        modal.then([&](QDialog& d) {
+            auto* memo = d.findChild<QPlainTextEdit*>(QStringLiteral("Memo"));
+            auto* ok = d.findChild<QPushButton*>(QStringLiteral("ButtonOk"));
+            EXPECT_TRUE(memo && ok);
+            if (!memo || !ok)
+                return int(QDialog::Rejected);
+            memo->setPlainText(QStringLiteral("现金\n月结"));
+            QPointer<QDialog> alive(&d);
+            ok->click();
+            closed = !alive || alive->result() == QDialog::Accepted;
+            if (alive && !closed) {
+                memoKept = memo->toPlainText();
+                alive->reject();
+            }
+            return int(closed ? QDialog::Accepted : QDialog::Rejected);
+        });
+        f.findChild<QAction*>(QStringLiteral("ToolButtonDirction"))->trigger();
+        EXPECT_TRUE(faults.taken()) << "the store took the source";
+        if (readFails) {
+            EXPECT_FALSE(closed);
+            EXPECT_EQ(memoKept, QStringLiteral("现金\n月结"));
+            EXPECT_EQ(dialogs.texts(), QStringList { QStringLiteral("取值来源加载失败，请选择其它取值或关闭！") });
+        } else {
+            EXPECT_TRUE(closed);
+            EXPECT_TRUE(dialogs.texts().isEmpty()) << dialogs.texts().join(u'|').toStdString();
+            EXPECT_EQ(f.grid->Cells(30, 2), QStringLiteral("xsd_dh")); // saved and reloaded
+        }
+    }
+}
