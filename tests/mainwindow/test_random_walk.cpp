@@ -1122,16 +1122,20 @@ bool WalkFixture::stepDelete(std::mt19937& rng, QString& what)
     bool ran = true;
     runDelete([&] {
         if (key) {
-            // The key deletes only what its rule lets it (an interface two
-            // levels down, a database's field, nothing at all).
+            // The key deletes only what its rule lets it (not an interface
+            // two levels down, for one).
             using treerules::TreeKind;
             const TreeKind kind = p == kDbPage ? TreeKind::Db
                 : p == kInterfacePage         ? TreeKind::Interface
                 : p == kRequirementPage       ? TreeKind::Requirement
                 : p == kNotesPage             ? TreeKind::Notes
                                               : TreeKind::Dictionary;
-            ran = treerules::deleteKeyOp(kind, n != nullptr, TProjectTree::nodeLevel(n), TProjectTree::nodeImage(n))
-                != treerules::DeleteOp::None;
+            // Nor where the user may not change the tree.
+            const bool mayChange = !window->isReadonly(treerules::rightsArea(kind), QStringLiteral("u"))
+                && (kind != TreeKind::Notes || window->hasNotesPublicAuthor());
+            ran = mayChange
+                && treerules::deleteKeyOp(kind, n != nullptr, TProjectTree::nodeLevel(n), TProjectTree::nodeImage(n))
+                    != treerules::DeleteOp::None;
             tree()->setFocus();
             QTest::keyClick(tree(), Qt::Key_Delete);
         } else if (!menuItem(treeMenuRule(p), item)) {
