@@ -1,7 +1,10 @@
 #include "dialogs/FormImportDatabase.h"
 
 #include "controls/UnitCheckTreeview.h"
+#include "dialogs/ImportFollow.h"
 #include "dialogs/ImportRows.h"
+#include "dialogs/WriteFollow.h"
+#include "dialogs/ItemRules.h"
 #include "mainwindow/TreeBuilders.h"
 #include "platform/Dialogs.h"
 #include "service/JsonText.h"
@@ -32,7 +35,19 @@ bool TFormImportDatabase::loadNodes()
 
 std::optional<int> TFormImportDatabase::containerStep(QTreeWidgetItem* node)
 {
-    const QString code = FormHttp->DatabaseNew(QString(), node->text(0), QString());
+    const QString name = node->text(0);
+    const QString code = FormHttp->DatabaseNew(QString(), name, QString());
+    const auto follow = importfollow::afterCreate(code, treerules::TreeKind::Db, [&] {
+        const auto* db = writefollow::findByText(itemrules::dataOf(FormMain->gJsonDb), "databasename", name, true);
+        return db ? std::optional(TFormMain::StoredNode { true, writefollow::idOf(*db, "databaseid"), 0 })
+                  : std::nullopt;
+    });
+    if (follow.seen == importfollow::Seen::Stored)
+        return follow.id;
+    if (follow.seen == importfollow::Seen::Unread) {
+        stopRun();
+        return std::nullopt;
+    }
     if (code == kReplyOk)
         return workspace().newDatabaseId;
     if (code == QLatin1String("211"))
@@ -60,7 +75,18 @@ void TFormImportDatabase::itemStep(QTreeWidgetItem* node)
     const QString tablename = jsonDecoded(*table, "tablename");
     const QString code = FormHttp->TableNew(QString::number(*databaseId), tablecode, tablename,
         jsonDecoded(*table, "maintable"), jsonDecoded(*table, "descs"));
-    if (code != kReplyOk) {
+    const auto follow = importfollow::afterCreate(code, treerules::TreeKind::Db, [&] {
+        auto* tables = itemrules::arrayOf(
+            itemrules::findById(itemrules::dataOf(FormMain->gJsonDb), "databaseid", *databaseId), "tables");
+        const auto* stored = writefollow::findByText(tables, "tablecode", tablecode, false);
+        return stored ? std::optional(TFormMain::StoredNode { false, writefollow::idOf(*stored, "tableid"), *databaseId })
+                      : std::nullopt;
+    });
+    if (follow.seen == importfollow::Seen::Unread) {
+        stopRun();
+        return;
+    }
+    if (follow.seen != importfollow::Seen::Stored && code != kReplyOk) {
         if (code == QLatin1String("210"))
             Dialogs::message(QStringLiteral("表：") + tablename + QStringLiteral(", ") + tablecode
                 + QStringLiteral("代码重复！"));
@@ -70,7 +96,8 @@ void TFormImportDatabase::itemStep(QTreeWidgetItem* node)
             Dialogs::message(kTableFailed);
         return;
     }
-    const QString newTableId = QString::number(workspace().newTableId);
+    const QString newTableId
+        = QString::number(follow.seen == importfollow::Seen::Stored ? follow.id : workspace().newTableId);
     if (FormHttp->FieldsListImport(parentProjectId(), tableId) != kReplyOk
         || !workspace().gJsonFieldsImport) {
         Dialogs::message(kFieldsFailed);

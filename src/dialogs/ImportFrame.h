@@ -70,6 +70,10 @@ protected:
     // was created in this run (a top-level node always has).
     virtual bool hasParent(QTreeWidgetItem* node) const;
 
+    // Ends the run after the current step: a tree that could not be read
+    // after a write is kept as it was (marked), not reloaded.
+    void stopRun() { m_stopped = true; }
+
     // The id this run created for a container node, or nullopt.
     std::optional<int> createdId(QTreeWidgetItem* node) const;
 
@@ -95,5 +99,6 @@ private:
     QString m_parentProjectId;
     QHash<QTreeWidgetItem*, int> m_created;
     bool m_running = false;
+    bool m_stopped = false;
     bool m_shown = false;
 };
