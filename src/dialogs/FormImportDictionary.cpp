@@ -2,7 +2,9 @@
 
 #include "controls/ProjectTree.h"
 #include "controls/UnitCheckTreeview.h"
+#include "dialogs/ImportFollow.h"
 #include "dialogs/ImportRows.h"
+#include "dialogs/WriteFollow.h"
 #include "dialogs/ItemRules.h"
 #include "dialogs/SimpleListRules.h"
 #include "mainwindow/TreeBuilders.h"
@@ -61,13 +63,25 @@ void TFormImportDictionary::itemStep(QTreeWidgetItem* node)
     const auto entry = m_entries.value(node);
     const QString label = entry.first + kSeparator + entry.second;
     const QString code = FormHttp->DataDictionaryNew(entry.first, entry.second, type);
-    if (code != kReplyOk) {
+    const auto follow = importfollow::afterCreate(code, treerules::TreeKind::Dictionary, [&] {
+        const auto* e
+            = writefollow::findByText(itemrules::dataOf(FormMain->gJsonDataDictionary), "code", entry.first, false);
+        if (!e || jsonText(*e, "type") != type)
+            return std::optional<TFormMain::StoredNode>();
+        return std::optional(TFormMain::StoredNode { false, writefollow::idOf(*e, "datadictionaryid"), -1 });
+    });
+    if (follow.seen == importfollow::Seen::Unread) {
+        stopRun();
+        return;
+    }
+    if (follow.seen != importfollow::Seen::Stored && code != kReplyOk) {
         Dialogs::message(label
             + (code == QLatin1String("210") ? QStringLiteral(": 代码重复！")
                                             : QStringLiteral(": 建字典失败")));
         return;
     }
-    const QString newId = QString::number(workspace().newDictionaryId);
+    const QString newId
+        = QString::number(follow.seen == importfollow::Seen::Stored ? follow.id : workspace().newDictionaryId);
     if (type == QLatin1String("1"))
         copyDefinition(nodeId(node), newId, label);
     else

@@ -1,7 +1,10 @@
 #include "dialogs/FormImportInterface.h"
 
 #include "controls/UnitCheckTreeview.h"
+#include "dialogs/ImportFollow.h"
 #include "dialogs/ImportRows.h"
+#include "dialogs/ItemRules.h"
+#include "dialogs/WriteFollow.h"
 #include "mainwindow/TreeBuilders.h"
 #include "platform/Dialogs.h"
 #include "service/JsonText.h"
@@ -37,7 +40,20 @@ int TFormImportInterface::parentFolderId(QTreeWidgetItem* node) const
 std::optional<int> TFormImportInterface::containerStep(QTreeWidgetItem* node)
 {
     const QString name = node->text(0);
-    const QString code = FormHttp->InterfacesFolderNew(QString::number(parentFolderId(node)), name);
+    const int parentId = parentFolderId(node);
+    const QString code = FormHttp->InterfacesFolderNew(QString::number(parentId), name);
+    const auto follow = importfollow::afterCreate(code, treerules::TreeKind::Interface, [&] {
+        const auto* folder = writefollow::findByText(
+            itemrules::dataOf(FormMain->gJsonInterfacesFolder), "foldername", name, true, "pareantid", parentId);
+        return folder ? std::optional(TFormMain::StoredNode { true, writefollow::idOf(*folder, "folderid"), parentId })
+                      : std::nullopt;
+    });
+    if (follow.seen == importfollow::Seen::Stored)
+        return follow.id;
+    if (follow.seen == importfollow::Seen::Unread) {
+        stopRun();
+        return std::nullopt;
+    }
     if (code == kReplyOk)
         return workspace().newFolderId;
     Dialogs::message(name
@@ -58,16 +74,29 @@ void TFormImportInterface::itemStep(QTreeWidgetItem* node)
     }
     const QString interfacecode = jsonText(*item, "interfacecode");
     const QString interfacename = jsonDecoded(*item, "interfacename");
-    const QString code = FormHttp->InterfacesNew(QString::number(parentFolderId(node)), interfacecode,
-        interfacename, jsonDecoded(*item, "descs"), jsonText(*item, "interfactype"), jsonText(*item, "path"),
+    const int folderId = parentFolderId(node);
+    const QString code = FormHttp->InterfacesNew(QString::number(folderId), interfacecode, interfacename,
+        jsonDecoded(*item, "descs"), jsonText(*item, "interfactype"), jsonText(*item, "path"),
         jsonText(*item, "modelName"));
-    if (code != kReplyOk) {
+    const auto follow = importfollow::afterCreate(code, treerules::TreeKind::Interface, [&] {
+        auto* folder = itemrules::findById(itemrules::dataOf(FormMain->gJsonInterfacesFolder), "folderid", folderId);
+        const auto* e = writefollow::findByText(itemrules::arrayOf(folder, "interfaces"), "interfacecode",
+            interfacecode, false);
+        return e ? std::optional(TFormMain::StoredNode { false, writefollow::idOf(*e, "interfaceid"), folderId })
+                 : std::nullopt;
+    });
+    if (follow.seen == importfollow::Seen::Unread) {
+        stopRun();
+        return;
+    }
+    if (follow.seen != importfollow::Seen::Stored && code != kReplyOk) {
         Dialogs::message(interfacecode + QStringLiteral(", ") + interfacename
             + (code == QLatin1String("210") ? QStringLiteral(": 代码重复！")
                                             : QStringLiteral(": 建接口失败")));
         return;
     }
-    const QString newId = QString::number(workspace().newInterfaceId);
+    const QString newId
+        = QString::number(follow.seen == importfollow::Seen::Stored ? follow.id : workspace().newInterfaceId);
     if (FormHttp->InterfacesDetailListAllImport(parentProjectId(), interfaceId) != kReplyOk
         || !workspace().gJsonInterfacesDetailAllImport) {
         Dialogs::message(kParamsFailed);

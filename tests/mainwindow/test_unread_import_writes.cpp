@@ -8,6 +8,8 @@
 #include "controls/ProjectTree.h"
 #include "controls/UnitCheckTreeview.h"
 #include "dialogs/FormImportDatabase.h"
+#include "dialogs/FormImportDictionary.h"
+#include "dialogs/FormImportInterface.h"
 #include "dialogs/ItemRules.h"
 #include "dialogs/WriteFollow.h"
 #include "mainwindow/TreeBuilders.h"
@@ -24,32 +26,89 @@ using unreadwrites::Read;
 
 namespace {
 
+// One create of an import run whose reply is lost.
+struct ImportStep {
+    const char* writeOp; // the create
+    const char* listOp; // the list its tree is read from
+    const char* importClass;
+    QStringList checked; // the nodes of the import's tree the run takes
+    const char* nextOp; // the write that follows from the created item
+    const char* nextIdKey; // its member naming that item
+    QString failure; // what the step tells when nothing was stored
+    // After the run and a read of the tree: the id the service holds for
+    // what the next write should go into.
+    std::function<QString(TFormMain&)> storedId;
+    int writesBefore = 0; // the step's own writes before the armed one
+};
+
 struct ImportLossCase {
-    const char* writeOp; // the create whose reply is lost
+    int step;
     Answer answer;
     Read read;
 };
 
+const std::vector<ImportStep>& importSteps()
+{
+    using writefollow::findByText;
+    static const std::vector<ImportStep> steps = {
+        { "DatabaseNew", "DatabaseList", "TFormImportDatabase", { "基础库", "t_dept 部门" }, "TableNew",
+            "databaseid", QStringLiteral("建数据库失败"),
+            [](TFormMain& w) {
+                const auto* db = findByText(itemrules::dataOf(w.gJsonDb), "databasename", "基础库", true);
+                return db ? jsonText(*db, "databaseid") : QString();
+            } },
+        { "TableNew", "DatabaseList", "TFormImportDatabase", { "基础库", "t_dept 部门" }, "FieldsNewMuti",
+            "tableid", QStringLiteral("建表失败"),
+            [](TFormMain& w) {
+                auto* db = findByText(itemrules::dataOf(w.gJsonDb), "databasename", "基础库", true);
+                const auto* t = findByText(itemrules::arrayOf(db, "tables"), "tablecode", "t_dept", false);
+                return t ? jsonText(*t, "tableid") : QString();
+            } },
+        { "InterfacesFolderNew", "InterfacesFolderList", "TFormImportInterface", { "公共", "dictList 字典列表" },
+            "InterfacesNew", "folderid", QStringLiteral("公共: 建文件夹失败"),
+            [](TFormMain& w) {
+                const auto* f = findByText(
+                    itemrules::dataOf(w.gJsonInterfacesFolder), "foldername", "公共", true, "pareantid", 0);
+                return f ? jsonText(*f, "folderid") : QString();
+            } },
+        { "InterfacesNew", "InterfacesFolderList", "TFormImportInterface", { "公共", "dictList 字典列表" },
+            "InterfacesDetailNewMutiAll", "interfaceid", QStringLiteral("dictList, 字典列表: 建接口失败"),
+            [](TFormMain& w) {
+                auto* folders = itemrules::dataOf(w.gJsonInterfacesFolder);
+                auto* f = findByText(folders, "foldername", "公共", true, "pareantid", 0);
+                const auto* i = findByText(itemrules::arrayOf(f, "interfaces"), "interfacecode", "dictList", false);
+                return i ? jsonText(*i, "interfaceid") : QString();
+            } },
+        { "DataDictionaryNew", "DataDictionaryList", "TFormImportDictionary", { "paytype 支付 方式" },
+            "DataDictionaryValueNewMuti", "datadictionaryid", QStringLiteral("paytype, 支付 方式: 建字典失败"),
+            [](TFormMain& w) {
+                const auto* d = findByText(itemrules::dataOf(w.gJsonDataDictionary), "code", "paytype", false);
+                return d ? jsonText(*d, "datadictionaryid") : QString();
+            } },
+    };
+    return steps;
+}
+
 std::string importLossName(const testing::TestParamInfo<ImportLossCase>& info)
 {
-    return std::string(info.param.writeOp) + "_" + unreadwrites::answerName(info.param.answer) + "_"
-        + unreadwrites::readName(info.param.read);
+    return std::string(importSteps().at(info.param.step).writeOp) + "_"
+        + unreadwrites::answerName(info.param.answer) + "_" + unreadwrites::readName(info.param.read);
 }
 
 std::vector<ImportLossCase> importLossCases()
 {
     std::vector<ImportLossCase> all;
-    for (const char* op : { "DatabaseNew", "TableNew" }) {
-        all.push_back({ op, Answer::LostStored, Read::Good });
-        all.push_back({ op, Answer::OkWithoutId, Read::Good });
-        all.push_back({ op, Answer::LostUnstored, Read::Good });
-        all.push_back({ op, Answer::LostStored, Read::NoReply });
-        all.push_back({ op, Answer::LostStored, Read::Refusal });
+    for (int i = 0; i < int(importSteps().size()); ++i) {
+        all.push_back({ i, Answer::LostStored, Read::Good });
+        all.push_back({ i, Answer::OkWithoutId, Read::Good });
+        all.push_back({ i, Answer::LostUnstored, Read::Good });
+        all.push_back({ i, Answer::LostStored, Read::NoReply });
+        all.push_back({ i, Answer::LostStored, Read::Refusal });
     }
     return all;
 }
 
-class UnreadImportDatabaseTest : public unreadwrites::LostWriteTest,
+class UnreadImportTest : public unreadwrites::LostWriteTest,
                                  public testing::WithParamInterface<ImportLossCase> {
 protected:
     void SetUp() override
@@ -90,69 +149,72 @@ protected:
     }
 };
 
-TEST_P(UnreadImportDatabaseTest, RunGoesOnFromWhatTheTreeReadShows)
+TEST_P(UnreadImportTest, RunGoesOnFromWhatTheTreeReadShows)
 {
     const ImportLossCase k = GetParam();
+    const ImportStep& c = importSteps().at(k.step);
     TFormMain& w = openDemoProjectLoaded();
-    const QStringList before = treebuild::placement(*w.TreeViewDb);
+    TProjectTree* tree = QByteArray(c.listOp) == "DatabaseList" ? w.TreeViewDb
+        : QByteArray(c.listOp) == "DataDictionaryList"          ? w.TreeViewDictionary
+                                                                : w.TreeViewInterface;
+    const treerules::TreeKind kind = tree == w.TreeViewDb ? treerules::TreeKind::Db
+        : tree == w.TreeViewDictionary                    ? treerules::TreeKind::Dictionary
+                                                          : treerules::TreeKind::Interface;
+    const QStringList before = treebuild::placement(*tree);
 
-    QPointer<TFormImportDatabase> f = new TFormImportDatabase(&w);
+    const QByteArray importClass = c.importClass;
+    QPointer<ImportFrame> f;
+    if (importClass == "TFormImportDatabase")
+        f = new TFormImportDatabase(&w);
+    else if (importClass == "TFormImportInterface")
+        f = new TFormImportInterface(&w);
+    else
+        f = new TFormImportDictionary(&w);
     f->initParentProjectList();
     f->loadTree();
     f->treeview->SelectAllFree();
     int checked = 0;
     for (QTreeWidgetItem* n : f->allNodes())
-        if (n->text(0) == QStringLiteral("基础库") || n->text(0) == QStringLiteral("t_dept 部门")) {
+        if (c.checked.contains(n->text(0))) {
             f->treeview->check(n, true);
             ++checked;
         }
-    ASSERT_EQ(checked, 2);
+    ASSERT_EQ(checked, c.checked.size());
     dialogs.clear();
-    m_write.arm(k.writeOp, "DatabaseList", k.answer, k.read);
-    const int listsBefore = projectRequestsTo("DatabaseList");
+    m_write.arm(c.writeOp, c.listOp, k.answer, k.read);
+    const int listsBefore = projectRequestsTo(c.listOp);
     f->ButtonOk->click();
     ASSERT_TRUE(m_write.written.load());
 
-    const bool database = QByteArray(k.writeOp) == "DatabaseNew";
-    const int listReads = projectRequestsTo("DatabaseList") - listsBefore;
+    const int listReads = projectRequestsTo(c.listOp) - listsBefore;
     if (k.read != Read::Good) {
         // Told once, the run stopped there, the tree kept as it was.
-        const QString told
-            = k.read == Read::NoReply ? loadfailure::kServiceUnreachable : QStringLiteral("加载数据表失败！");
+        const QString told = k.read == Read::NoReply ? loadfailure::kServiceUnreachable
+            : kind == treerules::TreeKind::Db        ? QStringLiteral("加载数据表失败！")
+                                                     : loadfailure::kListUnloaded;
         EXPECT_EQ(dialogs.texts(), QStringList { told });
         EXPECT_EQ(listReads, 1) << "no reload after the failed read";
-        EXPECT_EQ(projectRequestsTo("TableNew"), database ? 0 : 1);
-        EXPECT_EQ(projectRequestsTo("FieldsNewMuti"), 0);
-        EXPECT_EQ(treebuild::placement(*w.TreeViewDb), before);
+        EXPECT_EQ(projectRequestsTo(c.nextOp), 0);
+        EXPECT_EQ(treebuild::placement(*tree), before);
         return;
     }
     if (!unreadwrites::isStored(k.answer)) {
-        EXPECT_EQ(dialogs.texts(),
-            QStringList { database ? QStringLiteral("建数据库失败") : QStringLiteral("建表失败") });
-        EXPECT_EQ(projectRequestsTo("TableNew"), database ? 0 : 1);
-        EXPECT_EQ(projectRequestsTo("FieldsNewMuti"), 0);
+        EXPECT_EQ(dialogs.texts(), QStringList { c.failure });
+        EXPECT_EQ(projectRequestsTo(c.nextOp), 0);
         return;
     }
-    // Stored: nothing told, and the rest goes into what was stored.
+    // Stored: nothing told, and what follows goes into what was stored.
     EXPECT_TRUE(dialogs.texts().isEmpty()) << dialogs.texts().join(u'|').toStdString();
-    // What the service now holds.
-    ASSERT_EQ(w.followUnreadWrite(treerules::TreeKind::Db, 0, [] { return std::optional<TFormMain::StoredNode>(); }),
+    ASSERT_EQ(w.followUnreadWrite(kind, 0, [] { return std::optional<TFormMain::StoredNode>(); }),
         TFormMain::WriteSeen::Absent);
-    auto* dbs = itemrules::dataOf(w.gJsonDb);
-    auto* db = writefollow::findByText(dbs, "databasename", QStringLiteral("基础库"), true);
-    ASSERT_NE(db, nullptr);
-    auto* table = writefollow::findByText(itemrules::arrayOf(db, "tables"), "tablecode", QStringLiteral("t_dept"), false);
-    ASSERT_NE(table, nullptr) << "the table went into the stored database";
-    const auto tables = importForms("TableNew");
-    ASSERT_EQ(tables.size(), 1u);
-    EXPECT_EQ(tables.at(0).at("databaseid"), jsonText(*db, "databaseid"));
-    const auto fields = importForms("FieldsNewMuti");
-    ASSERT_EQ(fields.size(), 1u);
-    EXPECT_EQ(fields.at(0).at("tableid"), jsonText(*table, "tableid"));
-    EXPECT_TRUE(fields.at(0).at("insertList").contains(QStringLiteral("dept name")));
+    const QString stored = c.storedId(w);
+    ASSERT_FALSE(stored.isEmpty());
+    const auto next = importForms(c.nextOp);
+    ASSERT_EQ(next.size(), 1u);
+    EXPECT_EQ(next.at(0).at(c.nextIdKey), stored);
 }
 
 INSTANTIATE_TEST_SUITE_P(
-    Steps, UnreadImportDatabaseTest, testing::ValuesIn(importLossCases()), importLossName);
+    Steps, UnreadImportTest, testing::ValuesIn(importLossCases()), importLossName);
 
 } // namespace
