@@ -36,12 +36,14 @@ bool TFormImportDatabase::loadNodes()
 std::optional<int> TFormImportDatabase::containerStep(QTreeWidgetItem* node)
 {
     const QString name = node->text(0);
-    const QString code = FormHttp->DatabaseNew(QString(), name, QString());
-    const auto follow = importfollow::afterCreate(code, treerules::TreeKind::Db, [&] {
+    const auto find = [&] {
         const auto* db = writefollow::findByText(itemrules::dataOf(FormMain->gJsonDb), "databasename", name, true);
         return db ? std::optional(TFormMain::StoredNode { true, writefollow::idOf(*db, "databaseid"), 0 })
                   : std::nullopt;
-    });
+    };
+    const importfollow::Create create(treerules::TreeKind::Db, find);
+    const QString code = FormHttp->DatabaseNew(QString(), name, QString());
+    const auto follow = create.after(code);
     if (follow.seen == importfollow::Seen::Stored)
         return follow.id;
     if (follow.seen == importfollow::Seen::Unread) {
@@ -73,15 +75,17 @@ void TFormImportDatabase::itemStep(QTreeWidgetItem* node)
     }
     const QString tablecode = jsonText(*table, "tablecode");
     const QString tablename = jsonDecoded(*table, "tablename");
-    const QString code = FormHttp->TableNew(QString::number(*databaseId), tablecode, tablename,
-        jsonDecoded(*table, "maintable"), jsonDecoded(*table, "descs"));
-    const auto follow = importfollow::afterCreate(code, treerules::TreeKind::Db, [&] {
+    const auto find = [&] {
         auto* tables = itemrules::arrayOf(
             itemrules::findById(itemrules::dataOf(FormMain->gJsonDb), "databaseid", *databaseId), "tables");
         const auto* stored = writefollow::findByText(tables, "tablecode", tablecode, false);
         return stored ? std::optional(TFormMain::StoredNode { false, writefollow::idOf(*stored, "tableid"), *databaseId })
                       : std::nullopt;
-    });
+    };
+    const importfollow::Create create(treerules::TreeKind::Db, find);
+    const QString code = FormHttp->TableNew(QString::number(*databaseId), tablecode, tablename,
+        jsonDecoded(*table, "maintable"), jsonDecoded(*table, "descs"));
+    const auto follow = create.after(code);
     if (follow.seen == importfollow::Seen::Unread) {
         stopRun();
         return;

@@ -62,14 +62,16 @@ void TFormImportDictionary::itemStep(QTreeWidgetItem* node)
     const QString type = simplelist::dictionaryKind(TProjectTree::nodeData(node->parent()));
     const auto entry = m_entries.value(node);
     const QString label = entry.first + kSeparator + entry.second;
-    const QString code = FormHttp->DataDictionaryNew(entry.first, entry.second, type);
-    const auto follow = importfollow::afterCreate(code, treerules::TreeKind::Dictionary, [&] {
+    const auto find = [&] {
         const auto* e
             = writefollow::findByText(itemrules::dataOf(FormMain->gJsonDataDictionary), "code", entry.first, false);
         if (!e || jsonText(*e, "type") != type)
             return std::optional<TFormMain::StoredNode>();
         return std::optional(TFormMain::StoredNode { false, writefollow::idOf(*e, "datadictionaryid"), -1 });
-    });
+    };
+    const importfollow::Create create(treerules::TreeKind::Dictionary, find);
+    const QString code = FormHttp->DataDictionaryNew(entry.first, entry.second, type);
+    const auto follow = create.after(code);
     if (follow.seen == importfollow::Seen::Unread) {
         stopRun();
         return;

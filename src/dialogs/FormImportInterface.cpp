@@ -41,13 +41,15 @@ std::optional<int> TFormImportInterface::containerStep(QTreeWidgetItem* node)
 {
     const QString name = node->text(0);
     const int parentId = parentFolderId(node);
-    const QString code = FormHttp->InterfacesFolderNew(QString::number(parentId), name);
-    const auto follow = importfollow::afterCreate(code, treerules::TreeKind::Interface, [&] {
+    const auto find = [&] {
         const auto* folder = writefollow::findByText(
             itemrules::dataOf(FormMain->gJsonInterfacesFolder), "foldername", name, true, "pareantid", parentId);
         return folder ? std::optional(TFormMain::StoredNode { true, writefollow::idOf(*folder, "folderid"), parentId })
                       : std::nullopt;
-    });
+    };
+    const importfollow::Create create(treerules::TreeKind::Interface, find);
+    const QString code = FormHttp->InterfacesFolderNew(QString::number(parentId), name);
+    const auto follow = create.after(code);
     if (follow.seen == importfollow::Seen::Stored)
         return follow.id;
     if (follow.seen == importfollow::Seen::Unread) {
@@ -75,16 +77,18 @@ void TFormImportInterface::itemStep(QTreeWidgetItem* node)
     const QString interfacecode = jsonText(*item, "interfacecode");
     const QString interfacename = jsonDecoded(*item, "interfacename");
     const int folderId = parentFolderId(node);
-    const QString code = FormHttp->InterfacesNew(QString::number(folderId), interfacecode, interfacename,
-        jsonDecoded(*item, "descs"), jsonText(*item, "interfactype"), jsonText(*item, "path"),
-        jsonText(*item, "modelName"));
-    const auto follow = importfollow::afterCreate(code, treerules::TreeKind::Interface, [&] {
+    const auto find = [&] {
         auto* folder = itemrules::findById(itemrules::dataOf(FormMain->gJsonInterfacesFolder), "folderid", folderId);
         const auto* e = writefollow::findByText(itemrules::arrayOf(folder, "interfaces"), "interfacecode",
             interfacecode, false);
         return e ? std::optional(TFormMain::StoredNode { false, writefollow::idOf(*e, "interfaceid"), folderId })
                  : std::nullopt;
-    });
+    };
+    const importfollow::Create create(treerules::TreeKind::Interface, find);
+    const QString code = FormHttp->InterfacesNew(QString::number(folderId), interfacecode, interfacename,
+        jsonDecoded(*item, "descs"), jsonText(*item, "interfactype"), jsonText(*item, "path"),
+        jsonText(*item, "modelName"));
+    const auto follow = create.after(code);
     if (follow.seen == importfollow::Seen::Unread) {
         stopRun();
         return;

@@ -2,17 +2,27 @@
 
 namespace importfollow {
 
-Follow afterCreate(const QString& code, treerules::TreeKind kind,
-    const std::function<std::optional<TFormMain::StoredNode>()>& find)
+Create::Create(treerules::TreeKind kind, Find find)
+    : m_kind(kind)
+    , m_find(std::move(find))
+{
+    if (const auto held = m_find())
+        m_heldBefore = held->id;
+}
+
+Follow Create::after(const QString& code) const
 {
     if (!code.isEmpty() || !FormMain)
         return {};
     std::optional<TFormMain::StoredNode> found;
-    const auto look = [&]() {
-        found = find();
+    const auto look = [&]() -> std::optional<TFormMain::StoredNode> {
+        found = m_find();
+        // The item held before the send is another's, not this create's.
+        if (found && m_heldBefore && found->id == *m_heldBefore)
+            found.reset();
         return found;
     };
-    switch (FormMain->followUnreadWrite(kind, 0, look)) {
+    switch (FormMain->followUnreadWrite(m_kind, 0, look)) {
     case TFormMain::WriteSeen::Stored:
         if (found)
             return { Seen::Stored, found->id };

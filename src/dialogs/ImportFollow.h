@@ -24,8 +24,23 @@ struct Follow {
     int id = -1; // the stored item's id when Stored
 };
 
-// `find` looks in the list just read for what the create sent.
-Follow afterCreate(const QString& code, treerules::TreeKind kind,
-    const std::function<std::optional<TFormMain::StoredNode>()>& find);
+using Find = std::function<std::optional<TFormMain::StoredNode>()>;
+
+// One create of an import step, made before it is sent: `find` looks in the
+// tree's held list for what the create sends. An item the list held already
+// (a name taken before the run) is never taken for the one this create
+// stored.
+class Create {
+public:
+    Create(treerules::TreeKind kind, Find find);
+    // What the reply `code` leaves: a reply that could not be read (empty)
+    // is followed by a read of the tree.
+    Follow after(const QString& code) const;
+
+private:
+    treerules::TreeKind m_kind;
+    Find m_find;
+    std::optional<int> m_heldBefore;
+};
 
 } // namespace importfollow

@@ -10,6 +10,7 @@
 #include "dialogs/FormImportDatabase.h"
 #include "dialogs/FormImportDictionary.h"
 #include "dialogs/FormImportInterface.h"
+#include "dialogs/FormImportRequirement.h"
 #include "dialogs/ItemRules.h"
 #include "dialogs/WriteFollow.h"
 #include "mainwindow/TreeBuilders.h"
@@ -45,6 +46,8 @@ struct ImportLossCase {
     int step;
     Answer answer;
     Read read;
+    // The open project holds a folder of the imported one's name already.
+    bool nameTaken = false;
 };
 
 const std::vector<ImportStep>& importSteps()
@@ -85,6 +88,23 @@ const std::vector<ImportStep>& importSteps()
                 const auto* d = findByText(itemrules::dataOf(w.gJsonDataDictionary), "code", "paytype", false);
                 return d ? jsonText(*d, "datadictionaryid") : QString();
             } },
+        { "RequirementFolderNew", "RequirementFolderList", "TFormImportRequirement", { "总体需求", "平台说明" },
+            "RequirementNew", "requirementfolderid", QStringLiteral("总体需求: 建文件夹失败"),
+            [](TFormMain& w) {
+                const auto* f = findByText(itemrules::dataOf(w.gJsonRequirementFolder), "requirementfoldername",
+                    "总体需求", true, "pareantid", 0);
+                return f ? jsonText(*f, "requirementfolderid") : QString();
+            } },
+        // Without content nothing follows the document's create.
+        { "RequirementNew", "RequirementFolderList", "TFormImportRequirement", { "总体需求", "平台说明" }, nullptr,
+            nullptr, QStringLiteral("建需求失败"),
+            [](TFormMain& w) {
+                auto* f = findByText(itemrules::dataOf(w.gJsonRequirementFolder), "requirementfoldername",
+                    "总体需求", true, "pareantid", 0);
+                const auto* d
+                    = findByText(itemrules::arrayOf(f, "requirements"), "requirementname", "平台说明", true);
+                return d ? jsonText(*d, "requirementid") : QString();
+            } },
     };
     return steps;
 }
@@ -92,7 +112,8 @@ const std::vector<ImportStep>& importSteps()
 std::string importLossName(const testing::TestParamInfo<ImportLossCase>& info)
 {
     return std::string(importSteps().at(info.param.step).writeOp) + "_"
-        + unreadwrites::answerName(info.param.answer) + "_" + unreadwrites::readName(info.param.read);
+        + unreadwrites::answerName(info.param.answer) + "_" + unreadwrites::readName(info.param.read)
+        + (info.param.nameTaken ? "_NameTaken" : "");
 }
 
 std::vector<ImportLossCase> importLossCases()
@@ -105,6 +126,9 @@ std::vector<ImportLossCase> importLossCases()
         all.push_back({ i, Answer::LostStored, Read::NoReply });
         all.push_back({ i, Answer::LostStored, Read::Refusal });
     }
+    // Refused as a name taken, the reply lost: the folder the tree held
+    // before is not the one the run goes on into.
+    all.push_back({ 5, Answer::LostStored, Read::Good, true });
     return all;
 }
 
@@ -153,13 +177,26 @@ TEST_P(UnreadImportTest, RunGoesOnFromWhatTheTreeReadShows)
 {
     const ImportLossCase k = GetParam();
     const ImportStep& c = importSteps().at(k.step);
+    ASSERT_EQ(QByteArray(importSteps().at(5).writeOp), "RequirementFolderNew");
+    if (!k.nameTaken) {
+        // The open project's own folder of that name renamed: the import's
+        // create is not refused.
+        auto& folders = store.project(testservice::demo::kProjectCode)->lists["RequirementFolderList"];
+        for (auto& folder : folders)
+            if (testservice::Store::decode(testservice::Store::member(folder, "requirementfoldername"))
+                == QStringLiteral("总体需求"))
+                folder["requirementfoldername"] = testservice::Store::encode(std::string("需求总览"));
+    }
     TFormMain& w = openDemoProjectLoaded();
-    TProjectTree* tree = QByteArray(c.listOp) == "DatabaseList" ? w.TreeViewDb
-        : QByteArray(c.listOp) == "DataDictionaryList"          ? w.TreeViewDictionary
-                                                                : w.TreeViewInterface;
-    const treerules::TreeKind kind = tree == w.TreeViewDb ? treerules::TreeKind::Db
-        : tree == w.TreeViewDictionary                    ? treerules::TreeKind::Dictionary
-                                                          : treerules::TreeKind::Interface;
+    const QByteArray listOp = c.listOp;
+    const treerules::TreeKind kind = listOp == "DatabaseList" ? treerules::TreeKind::Db
+        : listOp == "DataDictionaryList"                      ? treerules::TreeKind::Dictionary
+        : listOp == "RequirementFolderList"                   ? treerules::TreeKind::Requirement
+                                                              : treerules::TreeKind::Interface;
+    TProjectTree* tree = kind == treerules::TreeKind::Db ? w.TreeViewDb
+        : kind == treerules::TreeKind::Dictionary        ? w.TreeViewDictionary
+        : kind == treerules::TreeKind::Requirement       ? w.TreeViewRequirement
+                                                         : w.TreeViewInterface;
     const QStringList before = treebuild::placement(*tree);
 
     const QByteArray importClass = c.importClass;
@@ -168,6 +205,8 @@ TEST_P(UnreadImportTest, RunGoesOnFromWhatTheTreeReadShows)
         f = new TFormImportDatabase(&w);
     else if (importClass == "TFormImportInterface")
         f = new TFormImportInterface(&w);
+    else if (importClass == "TFormImportRequirement")
+        f = new TFormImportRequirement(&w);
     else
         f = new TFormImportDictionary(&w);
     f->initParentProjectList();
@@ -194,13 +233,20 @@ TEST_P(UnreadImportTest, RunGoesOnFromWhatTheTreeReadShows)
                                                      : loadfailure::kListUnloaded;
         EXPECT_EQ(dialogs.texts(), QStringList { told });
         EXPECT_EQ(listReads, 1) << "no reload after the failed read";
-        EXPECT_EQ(projectRequestsTo(c.nextOp), 0);
+        if (c.nextOp)
+            EXPECT_EQ(projectRequestsTo(c.nextOp), 0);
         EXPECT_EQ(treebuild::placement(*tree), before);
+        return;
+    }
+    if (k.nameTaken) {
+        EXPECT_EQ(dialogs.texts(), QStringList { c.failure });
+        EXPECT_EQ(projectRequestsTo("RequirementNew"), 0);
         return;
     }
     if (!unreadwrites::isStored(k.answer)) {
         EXPECT_EQ(dialogs.texts(), QStringList { c.failure });
-        EXPECT_EQ(projectRequestsTo(c.nextOp), 0);
+        if (c.nextOp)
+            EXPECT_EQ(projectRequestsTo(c.nextOp), 0);
         return;
     }
     // Stored: nothing told, and what follows goes into what was stored.
@@ -209,6 +255,9 @@ TEST_P(UnreadImportTest, RunGoesOnFromWhatTheTreeReadShows)
         TFormMain::WriteSeen::Absent);
     const QString stored = c.storedId(w);
     ASSERT_FALSE(stored.isEmpty());
+    EXPECT_EQ(projectRequestsTo(c.writeOp), 1) << "stored once, never sent again";
+    if (!c.nextOp)
+        return;
     const auto next = importForms(c.nextOp);
     ASSERT_EQ(next.size(), 1u);
     EXPECT_EQ(next.at(0).at(c.nextIdKey), stored);
