@@ -8,6 +8,7 @@
 #include "mainwindow/TreeBuilders.h"
 #include "platform/Dialogs.h"
 #include "service/JsonText.h"
+#include "service/LoadFailure.h"
 #include "service/UnitHttp.h"
 
 #include <QTreeWidgetItem>
@@ -109,6 +110,20 @@ void TFormImportDatabase::itemStep(QTreeWidgetItem* node)
     }
     const QString sent = FormHttp->FieldsNewMuti(
         newTableId, insertList(workspace().gJsonFieldsImport, importrows::fieldRow));
+    if (sent.isEmpty()) {
+        // No reply that could be read: the new table's fields tell whether
+        // they were stored.
+        loadfailure::Watch watch;
+        FieldValueTargets read;
+        const auto* stored = FormHttp->FieldsList2(newTableId, read) == kReplyOk ? rowsOf(read.gJsonFields) : nullptr;
+        if (!stored) {
+            watch.tell();
+            stopRun();
+        } else if (!importfollow::holdsSent(*rowsOf(workspace().gJsonFieldsImport), *stored, "code")) {
+            Dialogs::message(kFieldsFailed);
+        }
+        return;
+    }
     if (sent == QLatin1String("999"))
         Dialogs::message(kDbError);
     else if (sent != kReplyOk)

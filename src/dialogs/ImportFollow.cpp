@@ -1,5 +1,9 @@
 #include "dialogs/ImportFollow.h"
 
+#include "service/JsonText.h"
+
+#include <QStringList>
+
 namespace importfollow {
 
 Create::Create(treerules::TreeKind kind, Find find)
@@ -31,6 +35,20 @@ Follow Create::after(const QString& code) const
     case TFormMain::WriteSeen::Absent: break;
     }
     return { Seen::Absent };
+}
+
+bool holdsSent(const nlohmann::ordered_json& sent, const nlohmann::ordered_json& stored, const char* key)
+{
+    const auto keys = [key](const nlohmann::ordered_json& rows) {
+        QStringList out;
+        if (rows.is_array())
+            for (const auto& row : rows)
+                if (row.is_object())
+                    out << jsonText(row, key);
+        out.sort();
+        return out;
+    };
+    return stored.is_array() && keys(sent) == keys(stored);
 }
 
 } // namespace importfollow

@@ -5,6 +5,7 @@
 
 #include <QString>
 #include <functional>
+#include <nlohmann/json.hpp>
 #include <optional>
 
 // An import's create whose reply could not be read (none came, or "ok"
@@ -42,5 +43,10 @@ private:
     Find m_find;
     std::optional<int> m_heldBefore;
 };
+
+// Whether `stored`, an item's list read again after a batch write into it
+// whose reply could not be read, holds exactly the rows `sent` (by their
+// `key` member, in any order).
+bool holdsSent(const nlohmann::ordered_json& sent, const nlohmann::ordered_json& stored, const char* key);
 
 } // namespace importfollow

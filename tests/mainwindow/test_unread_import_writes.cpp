@@ -105,6 +105,23 @@ const std::vector<ImportStep>& importSteps()
                     = findByText(itemrules::arrayOf(f, "requirements"), "requirementname", "平台说明", true);
                 return d ? jsonText(*d, "requirementid") : QString();
             } },
+        // A batch into the table just created: its fields read again.
+        { "FieldsNewMuti", "FieldsList", "TFormImportDatabase", { "基础库", "t_dept 部门" }, nullptr, nullptr,
+            QStringLiteral("建字段失败"),
+            [](TFormMain& w) {
+                w.followUnreadWrite(treerules::TreeKind::Db, 0, [] { return std::optional<TFormMain::StoredNode>(); });
+                auto* db = findByText(itemrules::dataOf(w.gJsonDb), "databasename", "基础库", true);
+                const auto* t = findByText(itemrules::arrayOf(db, "tables"), "tablecode", "t_dept", false);
+                if (!t)
+                    return QString();
+                FieldValueTargets read;
+                if (FormHttp->FieldsList2(jsonText(*t, "tableid"), read) != kReplyOk)
+                    return QString();
+                const auto* stored = itemrules::dataOf(read.gJsonFields);
+                return stored && stored->size() == 2 && jsonText(stored->at(1), "code") == "dept name"
+                    ? jsonText(*t, "tableid")
+                    : QString();
+            } },
     };
     return steps;
 }
