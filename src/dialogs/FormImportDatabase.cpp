@@ -119,7 +119,7 @@ void TFormImportDatabase::itemStep(QTreeWidgetItem* node)
         if (!stored) {
             watch.tell();
             stopRun();
-        } else if (!importfollow::holdsSent(*rowsOf(workspace().gJsonFieldsImport), *stored, "code")) {
+        } else if (!importfollow::holdsSent(rowsOf(workspace().gJsonFieldsImport), *stored, "code")) {
             Dialogs::message(kFieldsFailed);
         }
         return;

@@ -11,6 +11,7 @@
 #include "mainwindow/TreeRules.h"
 #include "platform/Dialogs.h"
 #include "service/JsonText.h"
+#include "service/LoadFailure.h"
 #include "service/UnitHttp.h"
 
 namespace {
@@ -102,6 +103,22 @@ void TFormImportDictionary::copyValues(const QString& parentId, const QString& n
         return;
     const QString sent = FormHttp->DataDictionaryValueNewMuti(
         newId, insertList(workspace().gJsonDataDictionaryValueImport, importrows::dictionaryValueRow));
+    if (sent.isEmpty()) {
+        // No reply that could be read: the new dictionary's values tell
+        // whether they were stored. The main window's cached list is kept.
+        loadfailure::Watch watch;
+        const JsonRef held = workspace().gJsonDataDictionaryValue;
+        const bool read = FormHttp->DataDictionaryValueList(newId) == kReplyOk;
+        const JsonRef values = std::exchange(workspace().gJsonDataDictionaryValue, held);
+        const auto* stored = read ? rowsOf(values) : nullptr;
+        if (!stored) {
+            watch.tell();
+            stopRun();
+        } else if (!importfollow::holdsSent(rowsOf(workspace().gJsonDataDictionaryValueImport), *stored, "code")) {
+            Dialogs::message(QStringLiteral("建字典失败"));
+        }
+        return;
+    }
     if (sent == QLatin1String("999"))
         Dialogs::message(QStringLiteral("读写数据库错误！"));
     else if (sent != kReplyOk)

@@ -8,6 +8,7 @@
 #include "mainwindow/TreeBuilders.h"
 #include "platform/Dialogs.h"
 #include "service/JsonText.h"
+#include "service/LoadFailure.h"
 #include "service/UnitHttp.h"
 
 #include <QTreeWidgetItem>
@@ -108,6 +109,22 @@ void TFormImportInterface::itemStep(QTreeWidgetItem* node)
     }
     const QString sent = FormHttp->InterfacesDetailNewMutiAll(
         newId, insertList(workspace().gJsonInterfacesDetailAllImport, importrows::paramRow));
+    if (sent.isEmpty()) {
+        // No reply that could be read: the new interface's parameters tell
+        // whether they were stored. The main window's cached list is kept.
+        loadfailure::Watch watch;
+        const JsonRef held = workspace().gJsonInterfacesDetailAll;
+        const bool read = FormHttp->InterfacesDetailListAll(newId) == kReplyOk;
+        const JsonRef params = std::exchange(workspace().gJsonInterfacesDetailAll, held);
+        const auto* stored = read ? rowsOf(params) : nullptr;
+        if (!stored) {
+            watch.tell();
+            stopRun();
+        } else if (!importfollow::holdsSent(rowsOf(workspace().gJsonInterfacesDetailAllImport), *stored, "code")) {
+            Dialogs::message(kParamsFailed);
+        }
+        return;
+    }
     if (sent == QLatin1String("999"))
         Dialogs::message(QStringLiteral("读写数据库错误！"));
     else if (sent != kReplyOk)

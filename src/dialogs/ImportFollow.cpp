@@ -37,7 +37,7 @@ Follow Create::after(const QString& code) const
     return { Seen::Absent };
 }
 
-bool holdsSent(const nlohmann::ordered_json& sent, const nlohmann::ordered_json& stored, const char* key)
+bool holdsSent(const nlohmann::ordered_json* sent, const nlohmann::ordered_json& stored, const char* key)
 {
     const auto keys = [key](const nlohmann::ordered_json& rows) {
         QStringList out;
@@ -48,7 +48,7 @@ bool holdsSent(const nlohmann::ordered_json& sent, const nlohmann::ordered_json&
         out.sort();
         return out;
     };
-    return stored.is_array() && keys(sent) == keys(stored);
+    return stored.is_array() && (sent ? keys(*sent) : QStringList()) == keys(stored);
 }
 
 } // namespace importfollow

@@ -46,7 +46,7 @@ private:
 
 // Whether `stored`, an item's list read again after a batch write into it
 // whose reply could not be read, holds exactly the rows `sent` (by their
-// `key` member, in any order).
-bool holdsSent(const nlohmann::ordered_json& sent, const nlohmann::ordered_json& stored, const char* key);
+// `key` member, in any order); a null `sent` sent none.
+bool holdsSent(const nlohmann::ordered_json* sent, const nlohmann::ordered_json& stored, const char* key);
 
 } // namespace importfollow

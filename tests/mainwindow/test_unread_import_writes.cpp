@@ -122,6 +122,30 @@ const std::vector<ImportStep>& importSteps()
                     ? jsonText(*t, "tableid")
                     : QString();
             } },
+        { "DataDictionaryValueNewMuti", "DataDictionaryValueList", "TFormImportDictionary",
+            { "paytype 支付 方式" }, nullptr, nullptr, QStringLiteral("建字典失败"),
+            [](TFormMain& w) {
+                w.followUnreadWrite(
+                    treerules::TreeKind::Dictionary, 0, [] { return std::optional<TFormMain::StoredNode>(); });
+                const auto* d = findByText(itemrules::dataOf(w.gJsonDataDictionary), "code", "paytype", false);
+                if (!d || FormHttp->DataDictionaryValueList(jsonText(*d, "datadictionaryid")) != kReplyOk)
+                    return QString();
+                const auto* values = itemrules::dataOf(FormHttp->workspace().gJsonDataDictionaryValue);
+                return values && values->size() == 2 ? jsonText(*d, "datadictionaryid") : QString();
+            } },
+        { "InterfacesDetailNewMutiAll", "InterfacesDetailListAll", "TFormImportInterface",
+            { "公共", "dictList 字典列表" }, nullptr, nullptr, QStringLiteral("建接口参数失败"),
+            [](TFormMain& w) {
+                w.followUnreadWrite(
+                    treerules::TreeKind::Interface, 0, [] { return std::optional<TFormMain::StoredNode>(); });
+                auto* f = findByText(
+                    itemrules::dataOf(w.gJsonInterfacesFolder), "foldername", "公共", true, "pareantid", 0);
+                const auto* i = findByText(itemrules::arrayOf(f, "interfaces"), "interfacecode", "dictList", false);
+                if (!i || FormHttp->InterfacesDetailListAll(jsonText(*i, "interfaceid")) != kReplyOk)
+                    return QString();
+                const auto* params = itemrules::dataOf(FormHttp->workspace().gJsonInterfacesDetailAll);
+                return params && !params->empty() ? jsonText(*i, "interfaceid") : QString();
+            } },
     };
     return steps;
 }
