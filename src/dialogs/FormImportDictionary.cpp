@@ -148,6 +148,23 @@ void TFormImportDictionary::copyDefinition(
         tablename, jsonDecoded(*first, "tablewhere"), jsonDecoded(*first, "descs"));
     if (code == kReplyOk)
         return;
+    if (code.isEmpty()) {
+        // No reply that could be read: the new dictionary's definition tells
+        // whether it was stored. The main window's cached list is kept.
+        loadfailure::Watch watch;
+        const JsonRef held = workspace().gJsonDataDictionaryValueOther;
+        const bool read = FormHttp->DataDictionaryValueListOther(newId) == kReplyOk;
+        const JsonRef definition = std::exchange(workspace().gJsonDataDictionaryValueOther, held);
+        const auto* stored = read ? rowsOf(definition) : nullptr;
+        if (!stored) {
+            watch.tell();
+            stopRun();
+            return;
+        }
+        for (const auto& row : *stored)
+            if (row.is_object() && jsonText(row, "tablecode") == tablecode)
+                return;
+    }
     Dialogs::message(tablecode + kSeparator + tablename
         + (code == QLatin1String("210") ? QStringLiteral(": 代码重复！") : QStringLiteral(": 建字典值失败")));
 }

@@ -146,6 +146,17 @@ const std::vector<ImportStep>& importSteps()
                 const auto* params = itemrules::dataOf(FormHttp->workspace().gJsonInterfacesDetailAll);
                 return params && !params->empty() ? jsonText(*i, "interfaceid") : QString();
             } },
+        { "DataDictionaryValueNewOther", "DataDictionaryValueListOther", "TFormImportDictionary",
+            { "deptlist 部门列表" }, nullptr, nullptr, QStringLiteral("t_dept, 部门: 建字典值失败"),
+            [](TFormMain& w) {
+                w.followUnreadWrite(
+                    treerules::TreeKind::Dictionary, 0, [] { return std::optional<TFormMain::StoredNode>(); });
+                const auto* d = findByText(itemrules::dataOf(w.gJsonDataDictionary), "code", "deptlist", false);
+                if (!d || FormHttp->DataDictionaryValueListOther(jsonText(*d, "datadictionaryid")) != kReplyOk)
+                    return QString();
+                const auto* rows = itemrules::dataOf(FormHttp->workspace().gJsonDataDictionaryValueOther);
+                return rows && rows->size() == 1 ? jsonText(*d, "datadictionaryid") : QString();
+            } },
     };
     return steps;
 }
