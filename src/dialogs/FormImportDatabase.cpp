@@ -118,7 +118,7 @@ void TFormImportDatabase::itemStep(QTreeWidgetItem* node)
         const auto* stored = FormHttp->FieldsList2(newTableId, read) == kReplyOk ? rowsOf(read.gJsonFields) : nullptr;
         if (!stored) {
             watch.tell();
-            stopRun();
+            stopRun(false);
         } else if (!importfollow::holdsSent(rowsOf(workspace().gJsonFieldsImport), *stored, "code")) {
             Dialogs::message(kFieldsFailed);
         }

@@ -113,7 +113,7 @@ void TFormImportDictionary::copyValues(const QString& parentId, const QString& n
         const auto* stored = read ? rowsOf(values) : nullptr;
         if (!stored) {
             watch.tell();
-            stopRun();
+            stopRun(false);
         } else if (!importfollow::holdsSent(rowsOf(workspace().gJsonDataDictionaryValueImport), *stored, "code")) {
             Dialogs::message(QStringLiteral("建字典失败"));
         }
@@ -158,7 +158,7 @@ void TFormImportDictionary::copyDefinition(
         const auto* stored = read ? rowsOf(definition) : nullptr;
         if (!stored) {
             watch.tell();
-            stopRun();
+            stopRun(false);
             return;
         }
         for (const auto& row : *stored)

@@ -119,7 +119,7 @@ void TFormImportInterface::itemStep(QTreeWidgetItem* node)
         const auto* stored = read ? rowsOf(params) : nullptr;
         if (!stored) {
             watch.tell();
-            stopRun();
+            stopRun(false);
         } else if (!importfollow::holdsSent(rowsOf(workspace().gJsonInterfacesDetailAllImport), *stored, "code")) {
             Dialogs::message(kParamsFailed);
         }

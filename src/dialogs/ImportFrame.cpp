@@ -211,6 +211,7 @@ void ImportFrame::save()
     const int n = static_cast<int>(checked.size());
     m_created.clear();
     m_stopped = false;
+    m_treeUnread = false;
     try {
         beginRun();
         for (int k = 1; k <= n && !m_stopped; ++k) {
@@ -231,7 +232,7 @@ void ImportFrame::save()
         Dialogs::message(QString::fromUtf8(e.what()));
     }
     ProgressBar->setValue(100);
-    if (FormMain && !m_stopped)
+    if (FormMain && !m_treeUnread)
         FormMain->inittree();
     setRunning(false);
     close();
