@@ -2,6 +2,9 @@
 
 #include "controls/ProjectTree.h"
 #include "controls/UnitCheckTreeview.h"
+#include "dialogs/ImportFollow.h"
+#include "dialogs/ItemRules.h"
+#include "dialogs/WriteFollow.h"
 #include "mainwindow/TreeBuilders.h"
 #include "mainwindow/main.h"
 #include "platform/Dialogs.h"
@@ -44,7 +47,23 @@ int TFormImportRequirement::parentFolderId(QTreeWidgetItem* node) const
 std::optional<int> TFormImportRequirement::containerStep(QTreeWidgetItem* node)
 {
     const QString name = node->text(0);
-    const QString code = FormHttp->RequirementFolderNew(QString::number(parentFolderId(node)), name);
+    const int parentId = parentFolderId(node);
+    const auto find = [&] {
+        const auto* folder = writefollow::findByText(itemrules::dataOf(FormMain->gJsonRequirementFolder),
+            "requirementfoldername", name, true, "pareantid", parentId);
+        return folder ? std::optional(TFormMain::StoredNode {
+                            true, writefollow::idOf(*folder, "requirementfolderid"), parentId })
+                      : std::nullopt;
+    };
+    const importfollow::Create create(treerules::TreeKind::Requirement, find);
+    const QString code = FormHttp->RequirementFolderNew(QString::number(parentId), name);
+    const auto follow = create.after(code);
+    if (follow.seen == importfollow::Seen::Stored)
+        return follow.id;
+    if (follow.seen == importfollow::Seen::Unread) {
+        stopRun();
+        return std::nullopt;
+    }
     if (code == kReplyOk)
         return workspace().newRequirementFolderId;
     Dialogs::message(name
@@ -64,9 +83,23 @@ void TFormImportRequirement::itemStep(QTreeWidgetItem* node)
     }
     const QString name = jsonDecoded(*document, "requirementname");
     const QString content = jsonText(*document, "content");
-    const QString code
-        = FormHttp->RequirementNew(QString::number(parentFolderId(node)), QString(), name, QString());
-    if (code != kReplyOk) {
+    const int folderId = parentFolderId(node);
+    const auto find = [&] {
+        auto* folder = itemrules::findById(
+            itemrules::dataOf(FormMain->gJsonRequirementFolder), "requirementfolderid", folderId);
+        const auto* d
+            = writefollow::findByText(itemrules::arrayOf(folder, "requirements"), "requirementname", name, true);
+        return d ? std::optional(TFormMain::StoredNode { false, writefollow::idOf(*d, "requirementid"), folderId })
+                 : std::nullopt;
+    };
+    const importfollow::Create create(treerules::TreeKind::Requirement, find);
+    const QString code = FormHttp->RequirementNew(QString::number(folderId), QString(), name, QString());
+    const auto follow = create.after(code);
+    if (follow.seen == importfollow::Seen::Unread) {
+        stopRun();
+        return;
+    }
+    if (follow.seen != importfollow::Seen::Stored && code != kReplyOk) {
         if (code == QLatin1String("211"))
             Dialogs::message(name + QStringLiteral(": 名称重复！"));
         else if (code == QLatin1String("999"))
@@ -76,7 +109,8 @@ void TFormImportRequirement::itemStep(QTreeWidgetItem* node)
         return;
     }
     if (!content.isEmpty())
-        copyContent(content, QString::number(workspace().newRequirementId));
+        copyContent(content,
+            QString::number(follow.seen == importfollow::Seen::Stored ? follow.id : workspace().newRequirementId));
 }
 
 void TFormImportRequirement::copyContent(const QString& content, const QString& newRequirementId)

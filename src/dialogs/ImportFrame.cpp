@@ -210,9 +210,11 @@ void ImportFrame::save()
             checked.append(node);
     const int n = static_cast<int>(checked.size());
     m_created.clear();
+    m_stopped = false;
+    m_treeUnread = false;
     try {
         beginRun();
-        for (int k = 1; k <= n; ++k) {
+        for (int k = 1; k <= n && !m_stopped; ++k) {
             QTreeWidgetItem* node = checked[k - 1];
             if (hasParent(node)) {
                 if (TProjectTree::nodeImage(node) == 0) {
@@ -230,7 +232,7 @@ void ImportFrame::save()
         Dialogs::message(QString::fromUtf8(e.what()));
     }
     ProgressBar->setValue(100);
-    if (FormMain)
+    if (FormMain && !m_treeUnread)
         FormMain->inittree();
     setRunning(false);
     close();

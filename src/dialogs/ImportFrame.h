@@ -70,6 +70,15 @@ protected:
     // was created in this run (a top-level node always has).
     virtual bool hasParent(QTreeWidgetItem* node) const;
 
+    // Ends the run after the current step. A tree that could not be read
+    // after a write is kept as it was (marked), not reloaded; after a failed
+    // read of an item's own list the trees are reloaded as after any run.
+    void stopRun(bool treeUnread = true)
+    {
+        m_stopped = true;
+        m_treeUnread = m_treeUnread || treeUnread;
+    }
+
     // The id this run created for a container node, or nullopt.
     std::optional<int> createdId(QTreeWidgetItem* node) const;
 
@@ -95,5 +104,7 @@ private:
     QString m_parentProjectId;
     QHash<QTreeWidgetItem*, int> m_created;
     bool m_running = false;
+    bool m_stopped = false;
+    bool m_treeUnread = false;
     bool m_shown = false;
 };
